@@ -1,0 +1,61 @@
+#pragma once
+// The classes the container can place by name ("TextBox", "Data", "Tavrion.axButton"), with the
+// member tables they publish: dispatch identifiers, help strings and enumerations.
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QObject;
+
+namespace platform {
+
+class Control;
+
+struct MemberInfo {
+    enum Kind { Property, ReadOnlyProperty, Method, Event };
+    QString name;
+    Kind kind = Property;
+    qint32 dispid = 0;
+    QString help;
+    QString type;        // the published type of a property or result, e.g. "Boolean", "vbuStyle"
+};
+
+struct EnumInfo {
+    QString name;                              // e.g. "vbuStyle"
+    QList<QPair<QString, int>> values;         // published enumerator names, spaces included
+};
+
+struct ClassInfo {
+    QString progId;                  // the name forms use
+    const QMetaObject* meta = nullptr;
+    // Creates a control on `parent`; null for classes clients cannot create.
+    std::function<Control*(QWidget* parent)> create;
+    bool userControl = false;        // restored and saved through a property bag
+    bool creatable = true;
+    QString defaultInterface;        // e.g. "_axButton"
+    QString eventInterface;          // e.g. "__axButton"
+    QList<MemberInfo> members;       // in interface order
+    QList<EnumInfo> enums;
+};
+
+class ClassRegistry {
+public:
+    static ClassRegistry& instance();
+    void add(ClassInfo info);        // replaces a class of the same name
+    const ClassInfo* find(const QString& progId) const;   // regardless of letter case
+    const ClassInfo* findByMeta(const QMetaObject* meta) const;
+    // Creates a control of a registered class; throws Error 429-like (ErrFormFile) when unknown
+    // or not creatable.
+    Control* create(const QString& progId, QWidget* parent) const;
+    QStringList names() const;
+
+private:
+    QList<ClassInfo> classes_;
+};
+
+// The type test: whether obj is of the registered class (or derives from it).
+bool typeIs(const QObject* obj, const QString& progId);
+
+}  // namespace platform

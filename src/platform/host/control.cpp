@@ -1,0 +1,151 @@
+#include "platform/host/control.h"
+
+#include "platform/host/control_collection.h"
+#include "platform/host/error.h"
+#include "platform/host/form.h"
+#include "platform/host/units.h"
+
+#include <QPalette>
+
+namespace platform {
+
+Control::Control(QWidget* parent) : QWidget(parent) {
+    const QFont f = parent ? parent->font() : QFont();
+    setFont(f);
+}
+
+Control::~Control() {
+    if (collection_) collection_->remove(this);
+}
+
+void Control::setName(const QString& n) {
+    name_ = n;
+    setObjectName(index_ >= 0 ? QStringLiteral("%1(%2)").arg(n).arg(index_) : n);
+}
+
+int Control::Index() const {
+    if (index_ < 0) throw Error(ErrNotAnArray);
+    return index_;
+}
+
+Form* Control::form() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* f = qobject_cast<Form*>(w)) return f;
+    return nullptr;
+}
+
+int Control::Left() const { return units::pixelsToTwips(x()); }
+int Control::Top() const { return units::pixelsToTwips(y()); }
+int Control::Width() const { return units::pixelsToTwips(width()); }
+int Control::Height() const { return units::pixelsToTwips(height()); }
+
+void Control::setLeft(int twips) { QWidget::move(units::twipsToPixels(twips), y()); }
+void Control::setTop(int twips) { QWidget::move(x(), units::twipsToPixels(twips)); }
+void Control::setWidth(int twips) { resize(std::max(0, units::twipsToPixels(twips)), height()); }
+void Control::setHeight(int twips) { resize(width(), std::max(0, units::twipsToPixels(twips))); }
+
+void Control::move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
+    setLeft(leftTwips);
+    setTop(topTwips);
+    setWidth(widthTwips);
+    setHeight(heightTwips);
+}
+
+void Control::setVisible_(bool v) {
+    visible_ = v;
+    QWidget::setVisible(v);
+}
+
+void Control::setBackColor(quint32 c) {
+    backColor_ = c;
+    applyColors();
+}
+
+void Control::setForeColor(quint32 c) {
+    foreColor_ = c;
+    applyColors();
+}
+
+void Control::applyColors() {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(backColor_));
+    p.setColor(QPalette::Base, toQColor(backColor_));
+    p.setColor(QPalette::Button, toQColor(backColor_));
+    p.setColor(QPalette::WindowText, toQColor(foreColor_));
+    p.setColor(QPalette::Text, toQColor(foreColor_));
+    p.setColor(QPalette::ButtonText, toQColor(foreColor_));
+    setPalette(p);
+}
+
+void Control::setMousePointer(int p) {
+    mousePointer_ = p;
+    switch (p) {
+        case PointerDefault: unsetCursor(); break;
+        case PointerArrow: setCursor(Qt::ArrowCursor); break;
+        case PointerIBeam: setCursor(Qt::IBeamCursor); break;
+        case PointerHourglass: setCursor(Qt::WaitCursor); break;
+        case PointerCustom: setCursor(customPointer_); break;
+        default: unsetCursor(); break;
+    }
+}
+
+void Control::setCustomPointer(const QCursor& c) {
+    customPointer_ = c;
+    if (mousePointer_ == PointerCustom) setCursor(c);
+}
+
+void Control::markEdited() {
+    dataChanged_ = true;
+    emit boundValueEdited();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ControlCollection::~ControlCollection() {
+    for (const auto& c : items_)
+        if (c) c->collection_ = nullptr;
+}
+
+void ControlCollection::add(Control* c, const QString& name, int index) {
+    if (!c || name.isEmpty()) throw Error(ErrInvalidCall, QStringLiteral("A control needs a name"));
+    for (const auto& other : items_) {
+        if (!other || other == c) continue;
+        if (other->Name().compare(name, Qt::CaseInsensitive) != 0) continue;
+        if ((other->arrayIndex() < 0) != (index < 0) || other->arrayIndex() == index)
+            throw Error(ErrInvalidCall, index < 0 ? QStringLiteral("The name %1 is already in use").arg(name)
+                                                   : QStringLiteral("The element %1(%2) already exists").arg(name).arg(index));
+    }
+    if (c->collection_ && c->collection_ != this) c->collection_->remove(c);
+    c->index_ = index;
+    c->setName(name);
+    if (!items_.contains(c)) items_.push_back(c);
+    c->collection_ = this;
+    c->attached();
+}
+
+void ControlCollection::remove(Control* c) {
+    items_.removeAll(c);
+    if (c && c->collection_ == this) c->collection_ = nullptr;
+}
+
+Control* ControlCollection::Item(int i) const {
+    const QList<Control*> list = all();
+    if (i < 0 || i >= list.size()) throw Error(ErrSubscript);
+    return list[i];
+}
+
+QList<Control*> ControlCollection::all() const {
+    QList<Control*> out;
+    out.reserve(items_.size());
+    for (const auto& c : items_)
+        if (c) out.push_back(c.data());
+    return out;
+}
+
+Control* ControlCollection::find(const QString& name, int index) const {
+    for (const auto& c : items_)
+        if (c && c->arrayIndex() == index && c->Name().compare(name, Qt::CaseInsensitive) == 0) return c.data();
+    return nullptr;
+}
+
+}  // namespace platform

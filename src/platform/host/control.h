@@ -1,0 +1,139 @@
+#pragma once
+// The base of everything a form places: widgets of the widget set, the data control and the
+// library's own controls. It carries the container's side of a control (the "extender"): its
+// name, its index in a control array, its position and size in twips, its visibility and
+// tooltip, and the binding to a data control.
+#include "platform/host/colors.h"
+#include "platform/host/picture.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+namespace platform {
+
+class ControlCollection;
+class Form;
+
+class Control : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name)
+    Q_PROPERTY(int Left READ Left WRITE setLeft)
+    Q_PROPERTY(int Top READ Top WRITE setTop)
+    Q_PROPERTY(int Width READ Width WRITE setWidth)
+    Q_PROPERTY(int Height READ Height WRITE setHeight)
+    Q_PROPERTY(bool Visible READ Visible WRITE setVisible_)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled_)
+    Q_PROPERTY(QString ToolTipText READ ToolTipText WRITE setToolTipText)
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
+    Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
+    Q_PROPERTY(QString Tag READ Tag WRITE setTag)
+    Q_PROPERTY(int TabIndex READ TabIndex WRITE setTabIndex)
+    Q_PROPERTY(QString DataSource READ DataSource WRITE setDataSource)
+    Q_PROPERTY(QString DataField READ DataField WRITE setDataField)
+    Q_PROPERTY(bool DataChanged READ DataChanged WRITE setDataChanged)
+
+public:
+    // Mouse pointers: 0 the default, 99 the custom pointer set by setCustomPointer().
+    enum { PointerDefault = 0, PointerArrow = 1, PointerIBeam = 3, PointerHourglass = 11, PointerCustom = 99 };
+
+    explicit Control(QWidget* parent = nullptr);
+    ~Control() override;
+
+    // The class name the container knows this control by ("TextBox", "Data", "Tavrion.axButton").
+    QString className() const { return className_; }
+    void setClassName(const QString& n) { className_ = n; }
+
+    QString Name() const { return name_; }
+    void setName(const QString& n);
+    bool isArrayElement() const { return index_ >= 0; }
+    // The element's index; throws Error 343 for a control outside a control array.
+    int Index() const;
+    int arrayIndex() const { return index_; }   // -1 outside an array
+    void setArrayIndex(int i) { index_ = i; }
+
+    // The collection that lists this control (its form's, or a user control's own).
+    ControlCollection* collection() const { return collection_; }
+    Form* form() const;
+    // The container the control sits in (a frame, a panel, the form or a user control surface).
+    QWidget* containerWidget() const { return parentWidget(); }
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    virtual void setWidth(int twips);
+    virtual void setHeight(int twips);
+    void move(int leftTwips, int topTwips, int widthTwips, int heightTwips);
+
+    bool Visible() const { return visible_; }
+    virtual void setVisible_(bool v);
+    bool Enabled() const { return isEnabled(); }
+    virtual void setEnabled_(bool e) { setEnabled(e); }
+    QString ToolTipText() const { return toolTip(); }
+    virtual void setToolTipText(const QString& t) { setToolTip(t); }
+    quint32 BackColor() const { return backColor_; }
+    virtual void setBackColor(quint32 c);
+    quint32 ForeColor() const { return foreColor_; }
+    virtual void setForeColor(quint32 c);
+    QFont Font() const { return font(); }
+    virtual void setFont_(const QFont& f) { setFont(f); }
+    int MousePointer() const { return mousePointer_; }
+    void setMousePointer(int p);
+    void setCustomPointer(const QCursor& c);
+    QString Tag() const { return tag_; }
+    void setTag(const QString& t) { tag_ = t; }
+    int TabIndex() const { return tabIndex_; }
+    void setTabIndex(int i) { tabIndex_ = i; }
+
+    // Binding to a data control: a bindable control shows one field of the current record.
+    QString DataSource() const { return dataSource_; }
+    void setDataSource(const QString& s) { dataSource_ = s; }
+    QString DataField() const { return dataField_; }
+    void setDataField(const QString& f) { dataField_ = f; }
+    bool DataChanged() const { return dataChanged_; }
+    void setDataChanged(bool c) { dataChanged_ = c; }
+    virtual bool isBindable() const { return false; }
+    virtual QVariant boundValue() const { return {}; }
+    // Shows a field's value (NULL as an invalid QVariant) and clears DataChanged.
+    virtual void setBoundValue(const QVariant&) {}
+
+    // Called by the container once the control has its name and is listed.
+    virtual void attached() {}
+    // Called once when the form is first shown, after its Load event (a data control opens
+    // its record set here, so that Load may still set its database and record source).
+    virtual void formLoaded() {}
+
+signals:
+    // A bindable control emits this when the user changes its value.
+    void boundValueEdited();
+
+protected:
+    virtual void applyColors();
+    void markEdited();
+
+private:
+    friend class ControlCollection;
+    QString className_;
+    QString name_;
+    int index_ = -1;
+    ControlCollection* collection_ = nullptr;
+    bool visible_ = true;
+    quint32 backColor_ = 0x8000000Fu;
+    quint32 foreColor_ = 0x80000012u;
+    int mousePointer_ = 0;
+    QCursor customPointer_;
+    QString tag_;
+    int tabIndex_ = 0;
+    QString dataSource_, dataField_;
+    bool dataChanged_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// An ordered collection of controls: a form's (what its controls see as HostControls) or a
+// user control's own inner widgets. The order is the order of adding and never changes.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace platform {
+
+class Control;
+
+class ControlCollection {
+public:
+    explicit ControlCollection(QWidget* owner) : owner_(owner) {}
+    ~ControlCollection();
+    ControlCollection(const ControlCollection&) = delete;
+    ControlCollection& operator=(const ControlCollection&) = delete;
+
+    // Lists the control under its name (and array index, -1 outside an array). Fails with
+    // error 5 for an empty name, or when the name and index are taken, or when the name
+    // mixes array and non-array use.
+    void add(Control* c, const QString& name, int index = -1);
+    void remove(Control* c);
+
+    int Count() const { return int(items_.size()); }
+    // Item from 0; throws error 9 out of range.
+    Control* Item(int i) const;
+    Control* find(const QString& name, int index = -1) const;   // name matched regardless of case
+    QList<Control*> all() const;
+    QWidget* owner() const { return owner_; }
+
+private:
+    QWidget* owner_;
+    QList<QPointer<Control>> items_;
+};
+
+}  // namespace platform

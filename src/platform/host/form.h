@@ -1,0 +1,106 @@
+#pragma once
+// A form: the top-level window that holds an ordered collection of controls. It is the
+// container of the controls on it: it lists them (HostControls), routes access keys, gives
+// ambient properties, knows design time from run time, and can be shown modally.
+#include "platform/host/control.h"
+#include "platform/host/control_collection.h"
+
+#include <QEventLoop>
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace platform {
+
+class Control;
+class UserControl;
+
+class Form : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(int Width READ Width WRITE setWidth)
+    Q_PROPERTY(int Height READ Height WRITE setHeight)
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
+
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString Name() const { return objectName(); }
+    void setName(const QString& n) { setObjectName(n); }
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& c) { setWindowTitle(c); }
+    int Width() const;
+    int Height() const;
+    void setWidth(int twips);
+    void setHeight(int twips);
+    quint32 BackColor() const { return backColor_; }
+    void setBackColor(quint32 c);
+    QFont Font() const { return font(); }
+    void setFont_(const QFont& f);
+
+    // The controls of the form in a stable order: what a control sees as HostControls.
+    ControlCollection& controls() { return controls_; }
+    const ControlCollection& controls() const { return controls_; }
+
+    // Places a control on the form (or inside `container`, a control or the form itself),
+    // lists it under its name, and returns it. The form owns it through Qt parenthood.
+    template <class T>
+    T* add(const QString& name, int index = -1, QWidget* container = nullptr) {
+        auto* c = new T(container ? container : this);
+        place(c, name, index);
+        return c;
+    }
+    void place(Control* c, const QString& name, int index = -1);
+
+    // The directory that relative paths of this form (database names, pictures) resolve against.
+    QString directory() const { return directory_; }
+    void setDirectory(const QString& d) { directory_ = d; }
+    QString resolvePath(const QString& path) const;
+
+    // Design time (the designer) or run time (the finished application): the ambient UserMode.
+    bool userMode() const { return userMode_; }
+    void setUserMode(bool u);
+
+    // The control that shows as the form's default (Enter) button; ambient "DisplayAsDefault".
+    Control* defaultControl() const { return defaultControl_; }
+    void setDefaultControl(Control* c);
+    Control* cancelControl() const { return cancelControl_; }
+    void setCancelControl(Control* c) { cancelControl_ = c; }
+
+    // Modal show: returns once the form is unloaded (closed or unload() called).
+    void showModal();
+    void unload();
+    bool isLoaded() const { return !unloaded_; }
+
+signals:
+    void Load();
+    void Unload();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void notifyAmbient(const QString& name);
+    bool routeAccessKey(QChar c);
+    ControlCollection controls_;
+    QString directory_;
+    bool userMode_ = true;
+    quint32 backColor_ = 0x8000000Fu;
+    QPointer<Control> defaultControl_, cancelControl_;
+    QEventLoop* modalLoop_ = nullptr;
+    bool unloaded_ = false;
+    bool filterInstalled_ = false;
+    bool loadedOnce_ = false;
+};
+
+// The form a widget sits on, if any.
+Form* formOf(const QWidget* w);
+
+}  // namespace platform

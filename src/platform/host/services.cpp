@@ -1,0 +1,158 @@
+#include "platform/host/services.h"
+
+#include "platform/host/version_info.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+class QtMessageBox final : public MessageBoxService {
+public:
+    int show(const QString& prompt, int flags, const QString& title, QWidget* parent) override {
+        QMessageBox box(parent ? parent->window() : nullptr);
+        box.setWindowTitle(title.isEmpty() ? versionInfo().Title : title);
+        box.setText(prompt);
+        switch (flags & 0xF0) {
+            case vbCritical: box.setIcon(QMessageBox::Critical); break;
+            case vbQuestion: box.setIcon(QMessageBox::Question); break;
+            case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+            case vbInformation: box.setIcon(QMessageBox::Information); break;
+            default: break;
+        }
+        struct B { QMessageBox::StandardButton b; int answer; };
+        QList<B> buttons;
+        switch (flags & 0x0F) {
+            case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+            case vbAbortRetryIgnore: buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}}; break;
+            case vbYesNoCancel: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
+            case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+            case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+            default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+        }
+        for (const B& b : buttons) box.addButton(b.b);
+        const int def = (flags & 0xF00) == vbDefaultButton2 ? 1 : (flags & 0xF00) == vbDefaultButton3 ? 2 : 0;
+        if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
+        box.exec();
+        const auto clicked = box.standardButton(box.clickedButton());
+        for (const B& b : buttons)
+            if (b.b == clicked) return b.answer;
+        // Closed without a button: the cancel answer where there is one, else the only one.
+        for (const B& b : buttons)
+            if (b.answer == vbCancel || b.answer == vbNo) return b.answer;
+        return buttons.first().answer;
+    }
+};
+
+class QtBeep final : public BeepService {
+public:
+    void beep() override { QApplication::beep(); }
+};
+
+class QtTimers final : public TimerService {
+public:
+    ~QtTimers() override { qDeleteAll(timers_); }
+    int setTimer(int id, int intervalMs, Callback cb) override {
+        if (intervalMs < 1) intervalMs = 1;
+        if (id != 0) {
+            if (auto* t = timers_.value(id)) {
+                callbacks_[id] = std::move(cb);
+                t->start(intervalMs);
+                return id;
+            }
+        }
+        const int nid = next_++;
+        auto* t = new QTimer;
+        t->setTimerType(Qt::PreciseTimer);
+        callbacks_[nid] = std::move(cb);
+        QObject::connect(t, &QTimer::timeout, [this, nid] {
+            auto it = callbacks_.find(nid);
+            if (it == callbacks_.end()) return;
+            Callback copy = it.value();   // the callback may kill its own timer
+            copy(nid);
+        });
+        timers_.insert(nid, t);
+        t->start(intervalMs);
+        return nid;
+    }
+    bool killTimer(int id) override {
+        QTimer* t = timers_.take(id);
+        if (!t) return false;
+        callbacks_.remove(id);
+        t->stop();
+        t->deleteLater();
+        return true;
+    }
+
+private:
+    int next_ = 1;
+    QHash<int, QTimer*> timers_;
+    QHash<int, Callback> callbacks_;
+};
+
+class QtPointer final : public PointerService {
+public:
+    bool isPointerOver(const QWidget* w) override {
+        if (!w || !w->isVisible()) return false;
+        const QPoint pos = QCursor::pos();
+        QWidget* at = QApplication::widgetAt(pos);
+        return at == w;
+    }
+};
+
+class QtClock final : public ClockService {
+public:
+    QtClock() { t_.start(); }
+    qint64 nowMs() override { return t_.elapsed(); }
+
+private:
+    QElapsedTimer t_;
+};
+
+struct Current {
+    std::unique_ptr<MessageBoxService> messageBox = std::make_unique<QtMessageBox>();
+    std::unique_ptr<BeepService> beeper = std::make_unique<QtBeep>();
+    std::unique_ptr<TimerService> timers = std::make_unique<QtTimers>();
+    std::unique_ptr<PointerService> pointer = std::make_unique<QtPointer>();
+    std::unique_ptr<ClockService> clock = std::make_unique<QtClock>();
+};
+
+Current& current() {
+    static Current c;
+    return c;
+}
+
+template <class T>
+std::unique_ptr<T> swapIn(std::unique_ptr<T>& slot, std::unique_ptr<T> s) {
+    std::swap(slot, s);
+    return s;
+}
+
+}  // namespace
+
+MessageBoxService& Services::messageBox() { return *current().messageBox; }
+BeepService& Services::beeper() { return *current().beeper; }
+TimerService& Services::timers() { return *current().timers; }
+PointerService& Services::pointer() { return *current().pointer; }
+ClockService& Services::clock() { return *current().clock; }
+std::unique_ptr<MessageBoxService> Services::setMessageBox(std::unique_ptr<MessageBoxService> s) { return swapIn(current().messageBox, std::move(s)); }
+std::unique_ptr<BeepService> Services::setBeeper(std::unique_ptr<BeepService> s) { return swapIn(current().beeper, std::move(s)); }
+std::unique_ptr<TimerService> Services::setTimers(std::unique_ptr<TimerService> s) { return swapIn(current().timers, std::move(s)); }
+std::unique_ptr<PointerService> Services::setPointer(std::unique_ptr<PointerService> s) { return swapIn(current().pointer, std::move(s)); }
+std::unique_ptr<ClockService> Services::setClock(std::unique_ptr<ClockService> s) { return swapIn(current().clock, std::move(s)); }
+
+int MsgBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
+    return Services::messageBox().show(prompt, flags, title, parent);
+}
+
+void Beep() { Services::beeper().beep(); }
+
+}  // namespace platform
