@@ -15,11 +15,11 @@ class Control;
 
 struct MemberInfo {
     enum Kind { Property, ReadOnlyProperty, Method, Event };
-    QString name;
+    QString name = {};
     Kind kind = Property;
     qint32 dispid = 0;
-    QString help;
-    QString type;        // the published type of a property or result, e.g. "Boolean", "vbuStyle"
+    QString help = {};
+    QString type = {};       // the published type of a property or result, e.g. "Boolean", "vbuStyle"
 };
 
 struct EnumInfo {
@@ -28,16 +28,16 @@ struct EnumInfo {
 };
 
 struct ClassInfo {
-    QString progId;                  // the name forms use
+    QString progId = {};             // the name forms use
     const QMetaObject* meta = nullptr;
     // Creates a control on `parent`; null for classes clients cannot create.
-    std::function<Control*(QWidget* parent)> create;
+    std::function<Control*(QWidget* parent)> create = {};
     bool userControl = false;        // restored and saved through a property bag
     bool creatable = true;
-    QString defaultInterface;        // e.g. "_axButton"
-    QString eventInterface;          // e.g. "__axButton"
-    QList<MemberInfo> members;       // in interface order
-    QList<EnumInfo> enums;
+    QString defaultInterface = {};   // e.g. "_axButton"
+    QString eventInterface = {};     // e.g. "__axButton"
+    QList<MemberInfo> members = {};  // in interface order
+    QList<EnumInfo> enums = {};
 };
 
 class ClassRegistry {

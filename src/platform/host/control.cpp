@@ -1,5 +1,6 @@
 #include "platform/host/control.h"
 
+#include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
@@ -115,6 +116,8 @@ void ControlCollection::add(Control* c, const QString& name, int index) {
             throw Error(ErrInvalidCall, index < 0 ? QStringLiteral("The name %1 is already in use").arg(name)
                                                    : QStringLiteral("The element %1(%2) already exists").arg(name).arg(index));
     }
+    if (c->className_.isEmpty())
+        if (const ClassInfo* info = ClassRegistry::instance().findByMeta(c->metaObject())) c->className_ = info->progId;
     if (c->collection_ && c->collection_ != this) c->collection_->remove(c);
     c->index_ = index;
     c->setName(name);

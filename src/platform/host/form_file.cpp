@@ -264,7 +264,10 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
                 try {
                     uc->restore(&bag);
                 } catch (const Error& e) {
-                    fail(fileName, 0, QStringLiteral("%1: %2").arg(who, e.description()));
+                    // A bad value in the bag already names the file and line.
+                    if (e.description().startsWith(fileName + QLatin1Char(':')))
+                        throw Error(ErrFormFile, QStringLiteral("%1 (in %2)").arg(e.description(), who));
+                    fail(fileName, line, QStringLiteral("%1: %2").arg(who, e.description()));
                 }
             }
         }
@@ -369,8 +372,8 @@ QString saveFormToText(Form& form, const QString& baseDir) {
     out += QStringLiteral("Font = %1\n").arg(fontText(form.font()));
 
     // Defaults of each class, to write only what differs from a new control.
+    QWidget scratch;   // parent of the default instances; declared first so it outlives them
     std::map<QString, std::unique_ptr<Control>> defaults;
-    QWidget scratch;
     for (Control* c : form.controls().all()) {
         out += QStringLiteral("\n[[control]]\nClass = %1\nName = %2\n").arg(quoted(c->className()), quoted(c->Name()));
         if (c->arrayIndex() >= 0) out += QStringLiteral("Index = %1\n").arg(c->arrayIndex());

@@ -1,3 +1,535 @@
+// The container: control collections, by-name access, bags, form files, notifications.
+#include "platform/host/class_registry.h"
+#include "platform/host/colors.h"
+#include "platform/host/dispatch.h"
 #include "platform/host/error.h"
+#include "platform/host/form.h"
+#include "platform/host/form_file.h"
+#include "platform/host/property_bag.h"
+#include "platform/host/services.h"
+#include "platform/host/test_services.h"
+#include "platform/host/units.h"
+#include "platform/host/user_control.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
-TEST(Error, StandardText) { EXPECT_EQ(platform::Error(91).description(), QStringLiteral("Object variable or With block variable not set")); }
+
+using namespace platform;
+
+namespace {
+
+// A plain control with a few published members of each kind.
+class Probe : public Control {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(int Count READ Count WRITE setCount)
+    Q_PROPERTY(bool Flag READ Flag WRITE setFlag)
+    Q_PROPERTY(quint32 MaskColor READ MaskColor WRITE setMaskColor)
+    Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture)
+public:
+    using Control::Control;
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& c) { caption_ = c; }
+    int Count() const { return count_; }
+    void setCount(int c) { count_ = c; }
+    bool Flag() const { return flag_; }
+    void setFlag(bool f) { flag_ = f; }
+    quint32 MaskColor() const { return mask_; }
+    void setMaskColor(quint32 m) { mask_ = m; }
+    PicturePtr Picture() const { return picture_; }
+    void setPicture(const PicturePtr& p) { picture_ = p; }
+    Q_INVOKABLE int Add(int a, int b) { return a + b; }
+    Q_INVOKABLE QString List(int i) const { return items_.value(i); }
+    Q_INVOKABLE void setList(int i, const QString& s) {
+        if (items_.size() <= i) items_.resize(i + 1);
+        items_[i] = s;
+    }
+
+private:
+    QString caption_;
+    int count_ = 0;
+    bool flag_ = false;
+    quint32 mask_ = 0x8000000Fu;
+    PicturePtr picture_;
+    QStringList items_;
+};
+
+// A library control: restored and saved through a bag; records its notifications.
+class Gadget : public UserControl {
+    Q_OBJECT
+public:
+    using UserControl::UserControl;
+    QStringList log;
+    QString text = QStringLiteral("new");
+    OleColor colour = 0;
+    PicturePtr picture;
+    QFont fnt;
+    int number = 0;
+    void InitProperties() override { log << QStringLiteral("InitProperties"); }
+    void ReadProperties(const PropertyBag& b) override {
+        log << QStringLiteral("ReadProperties");
+        text = b.readString(QStringLiteral("Text"), QStringLiteral("default"));
+        colour = b.readColor(QStringLiteral("Colour"), 0x00C0C0C0u);
+        picture = b.readPicture(QStringLiteral("Picture"));
+        fnt = b.readFont(QStringLiteral("Font"), QFont());
+        number = b.readInt(QStringLiteral("Number"), 7);
+    }
+    void WriteProperties(PropertyBag& b) override {
+        b.write(QStringLiteral("Text"), text, QStringLiteral("default"));
+        b.writeColor(QStringLiteral("Colour"), colour, 0x00C0C0C0u);
+        b.writePicture(QStringLiteral("Picture"), picture);
+        b.write(QStringLiteral("Font"), fnt, QVariant());
+        b.write(QStringLiteral("Number"), number, 7);
+    }
+    void Show() override { log << QStringLiteral("Show"); }
+    void AccessKeyPress(int k) override { log << QStringLiteral("AccessKeyPress %1").arg(QChar(k)); }
+    void AmbientChanged(const QString& n) override { log << QStringLiteral("AmbientChanged %1").arg(n); }
+    void EnterFocus() override { log << QStringLiteral("EnterFocus"); }
+    void ExitFocus() override { log << QStringLiteral("ExitFocus"); }
+    void KeyDown(int& k, int s) override { log << QStringLiteral("KeyDown %1 %2").arg(k).arg(s); }
+    void KeyPress(int& k) override { log << QStringLiteral("KeyPress %1").arg(k); }
+    void MouseDown(int b, int s, double x, double y) override { log << QStringLiteral("MouseDown %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y); }
+    void MouseUp(int b, int s, double x, double y) override { log << QStringLiteral("MouseUp %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y); }
+    void DblClick() override { log << QStringLiteral("DblClick"); }
+};
+
+void registerTestClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ClassRegistry::instance().add({QStringLiteral("Probe"), &Probe::staticMetaObject, [](QWidget* p) { return new Probe(p); }});
+    ClassInfo g;
+    g.progId = QStringLiteral("Test.Gadget");
+    g.meta = &Gadget::staticMetaObject;
+    g.create = [](QWidget* p) { return new Gadget(p); };
+    g.userControl = true;
+    ClassRegistry::instance().add(g);
+}
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Errors, StandardNumbersHaveTheirTexts) {
+    EXPECT_EQ(Error(5).description(), QStringLiteral("Invalid procedure call or argument"));
+    EXPECT_EQ(Error(9).description(), QStringLiteral("Subscript out of range"));
+    EXPECT_EQ(Error(91).description(), QStringLiteral("Object variable or With block variable not set"));
+    EXPECT_EQ(Error(438).description(), QStringLiteral("Object doesn't support this property or method"));
+    EXPECT_EQ(Error(457).description(), QStringLiteral("This key is already associated with an element of this collection"));
+    EXPECT_EQ(Error(5, QStringLiteral("own")).description(), QStringLiteral("own"));
+}
+
+TEST(Colors, SystemColoursTranslateAndPlainOnesKeepTheirBytes) {
+    EXPECT_EQ(translateColor(SysColor::ButtonFace), rgb(192, 192, 192));
+    EXPECT_EQ(translateColor(SysColor::ButtonShadow), rgb(128, 128, 128));
+    EXPECT_EQ(translateColor(SysColor::Highlight3D), rgb(255, 255, 255));
+    EXPECT_EQ(translateColor(SysColor::DarkShadow3D), rgb(0, 0, 0));
+    EXPECT_EQ(translateColor(SysColor::ButtonText), rgb(0, 0, 0));
+    EXPECT_EQ(translateColor(0x00FF0000u), 0x00FF0000u);   // blue
+    EXPECT_EQ(translateColor(0x01123456u), 0x00123456u);
+    EXPECT_EQ(colorToText(0x00C0C0C0u), QStringLiteral("&H00C0C0C0&"));
+    OleColor c = 0;
+    ASSERT_TRUE(colorFromText(QStringLiteral("&H8000000F&"), &c));
+    EXPECT_EQ(c, SysColor::ButtonFace);
+    EXPECT_FALSE(colorFromText(QStringLiteral("C0C0C0"), &c));
+}
+
+TEST(Units, TwipsPixelsHimetric) {
+    EXPECT_EQ(units::twipsToPixels(7620), 508);
+    EXPECT_EQ(units::twipsToPixels(1605), 107);
+    EXPECT_EQ(units::pixelsToTwips(25), 375);
+    EXPECT_EQ(units::himetricToPixels(423), 16);   // a 16-pixel picture's HIMETRIC width
+    EXPECT_NEAR(units::pixelsToHimetric(16), 423.33, 0.01);
+}
+
+TEST(Collection, StableOrderArraysAndIndex) {
+    Form form;
+    auto* a = form.add<Probe>(QStringLiteral("Data1"));
+    auto* b0 = form.add<Probe>(QStringLiteral("Btn"), 0);
+    auto* b2 = form.add<Probe>(QStringLiteral("Btn"), 2);
+    auto* inner = form.add<Probe>(QStringLiteral("Inside"), -1, a);   // inside a container
+    ControlCollection& hc = form.controls();
+    ASSERT_EQ(hc.Count(), 4);
+    EXPECT_EQ(hc.Item(0), a);
+    EXPECT_EQ(hc.Item(1), b0);
+    EXPECT_EQ(hc.Item(2), b2);
+    EXPECT_EQ(hc.Item(3), inner);
+    EXPECT_EQ(errorOf([&] { hc.Item(4); }), 9);
+    EXPECT_EQ(b2->Index(), 2);
+    EXPECT_EQ(errorOf([&] { a->Index(); }), int(ErrNotAnArray));
+    EXPECT_EQ(errorOf([&] { getProperty(a, QStringLiteral("Index")); }), int(ErrNotAnArray));
+    EXPECT_EQ(getProperty(b2, QStringLiteral("index")).toInt(), 2);
+    EXPECT_EQ(hc.find(QStringLiteral("btn"), 2), b2);
+    // A taken name, a taken element and mixing array and plain use are refused.
+    EXPECT_EQ(errorOf([&] { form.add<Probe>(QStringLiteral("DATA1")); }), 5);
+    EXPECT_EQ(errorOf([&] { form.add<Probe>(QStringLiteral("Btn"), 2); }), 5);
+    EXPECT_EQ(errorOf([&] { form.add<Probe>(QStringLiteral("Btn")); }), 5);
+    EXPECT_EQ(hc.Count(), 4);
+    delete b0;   // a destroyed control leaves the collection
+    EXPECT_EQ(hc.Count(), 3);
+    EXPECT_EQ(hc.Item(1), b2);
+}
+
+TEST(Collection, UserControlsOwnWidgetsAreNotListed) {
+    registerTestClasses();
+    Form form;
+    auto* g = form.add<Gadget>(QStringLiteral("Gadget1"));
+    g->addOwn<Probe>(QStringLiteral("Label1"));
+    EXPECT_EQ(form.controls().Count(), 1);
+    EXPECT_EQ(g->hostControls(), &form.controls());
+    EXPECT_EQ(g->ownControls().Count(), 1);
+    EXPECT_EQ(g->Extender(), g);
+}
+
+TEST(ByName, PropertiesAndMethodsMatchRegardlessOfCase) {
+    Form form;
+    auto* p = form.add<Probe>(QStringLiteral("P"));
+    setProperty(p, QStringLiteral("caption"), QStringLiteral("Hello"));
+    EXPECT_EQ(getProperty(p, QStringLiteral("CAPTION")).toString(), QStringLiteral("Hello"));
+    setProperty(p, QStringLiteral("Count"), 41);
+    EXPECT_EQ(getProperty(p, QStringLiteral("count")).toInt(), 41);
+    setProperty(p, QStringLiteral("MaskColor"), QVariant::fromValue(Color{0x00FF00FFu}));
+    EXPECT_EQ(p->MaskColor(), 0x00FF00FFu);
+    setProperty(p, QStringLiteral("Left"), 300);
+    EXPECT_EQ(p->Left(), 300);
+    EXPECT_EQ(getProperty(p, QStringLiteral("Name")).toString(), QStringLiteral("P"));
+    EXPECT_EQ(callMethod(p, QStringLiteral("add"), {2, 3}).toInt(), 5);
+    setProperty(p, QStringLiteral("List"), QStringLiteral("third"), {2});
+    EXPECT_EQ(getProperty(p, QStringLiteral("List"), {2}).toString(), QStringLiteral("third"));
+}
+
+TEST(ByName, MissingMembersAndNullObjectsFail) {
+    Form form;
+    auto* p = form.add<Probe>(QStringLiteral("P"));
+    struct Case { const char* what; std::function<void()> call; int number; };
+    const Case cases[] = {
+        {"missing property read", [&] { getProperty(p, QStringLiteral("Nope")); }, 438},
+        {"missing property write", [&] { setProperty(p, QStringLiteral("Nope"), 1); }, 438},
+        {"missing method", [&] { callMethod(p, QStringLiteral("Nope")); }, 438},
+        {"method with the wrong argument count", [&] { callMethod(p, QStringLiteral("Add"), {1}); }, 438},
+        {"Qt's own members are not published", [&] { getProperty(p, QStringLiteral("objectName")); }, 438},
+        {"Qt's own methods are not published", [&] { callMethod(p, QStringLiteral("deleteLater")); }, 438},
+        {"read-only property", [&] { setProperty(p, QStringLiteral("Name"), QStringLiteral("X")); }, 438},
+        {"null object read", [&] { getProperty(nullptr, QStringLiteral("Caption")); }, 91},
+        {"null object call", [&] { callMethod(nullptr, QStringLiteral("Add"), {1, 2}); }, 91},
+        {"type mismatch", [&] { setProperty(p, QStringLiteral("Count"), QStringLiteral("many")); }, 13},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.call), c.number) << c.what;
+}
+
+TEST(TypeTest, RegisteredClassesAndTheirDescendants) {
+    registerTestClasses();
+    Form form;
+    auto* p = form.add<Probe>(QStringLiteral("P"));
+    auto* g = form.add<Gadget>(QStringLiteral("G"));
+    EXPECT_TRUE(typeIs(p, QStringLiteral("probe")));
+    EXPECT_FALSE(typeIs(g, QStringLiteral("Probe")));
+    EXPECT_TRUE(typeIs(g, QStringLiteral("Test.Gadget")));
+    EXPECT_FALSE(typeIs(nullptr, QStringLiteral("Probe")));
+    EXPECT_FALSE(typeIs(p, QStringLiteral("NoSuchClass")));
+}
+
+TEST(PropertyBag, KeysIgnoreCaseReadsNameDefaultsWritesOmitDefaults) {
+    PropertyBag bag;
+    bag.setRaw(QStringLiteral("maskcolor"), QStringLiteral("&H00FF0000&"));
+    bag.setRaw(QStringLiteral("Caption"), QStringLiteral("Ok"));
+    bag.setRaw(QStringLiteral("Count"), 3);
+    EXPECT_EQ(bag.readColor(QStringLiteral("MaskColor"), 0), 0x00FF0000u);
+    EXPECT_EQ(bag.readString(QStringLiteral("CAPTION"), QString()), QStringLiteral("Ok"));
+    EXPECT_EQ(bag.readInt(QStringLiteral("Missing"), 12), 12);
+    EXPECT_EQ(bag.readColor(QStringLiteral("Count"), 0), 3u);   // integers are colours too
+    EXPECT_EQ(errorOf([&] { bag.readBool(QStringLiteral("Caption"), false); }), 13);
+    EXPECT_EQ(errorOf([&] { bag.readInt(QStringLiteral("Caption"), 0); }), 13);
+
+    PropertyBag out;
+    out.write(QStringLiteral("A"), 5, 5);         // equal to its default: not stored
+    out.write(QStringLiteral("B"), 6, 5);
+    out.write(QStringLiteral("b"), 7, 5);         // same key, other case: replaces
+    out.writeColor(QStringLiteral("C"), 0x00C0C0C0u, 0x8000000Fu);
+    ASSERT_EQ(out.entries().size(), 2);
+    EXPECT_FALSE(out.contains(QStringLiteral("A")));
+    EXPECT_EQ(out.readInt(QStringLiteral("B"), 0), 7);
+    EXPECT_EQ(out.readColor(QStringLiteral("c"), 0), 0x00C0C0C0u);
+    out.write(QStringLiteral("B"), 5, 5);         // back to the default: removed
+    EXPECT_FALSE(out.contains(QStringLiteral("B")));
+}
+
+TEST(PropertyBag, NoneAndEmptyPicturesAreDifferent) {
+    PropertyBag bag;
+    bag.writePicture(QStringLiteral("Picture"), Picture::empty());
+    ASSERT_TRUE(bag.contains(QStringLiteral("Picture")));
+    const PicturePtr p = bag.readPicture(QStringLiteral("Picture"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Type(), int(Picture::None));
+    EXPECT_EQ(p->Handle(), 0u);
+    bag.writePicture(QStringLiteral("Picture"), nullptr);
+    EXPECT_FALSE(bag.contains(QStringLiteral("Picture")));
+    EXPECT_EQ(bag.readPicture(QStringLiteral("Picture")), nullptr);
+}
+
+TEST(Pictures, LoadBitmapsAndIconsWithTypeSizeAndHandle) {
+    QTemporaryDir dir;
+    QImage img(16, 15, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(dir.filePath(QStringLiteral("a.bmp"))));
+    QImage ico(32, 32, QImage::Format_ARGB32);
+    ico.fill(Qt::transparent);
+    const bool icoSaved = ico.save(dir.filePath(QStringLiteral("a.ico")));
+    const PicturePtr bmp = Picture::load(dir.filePath(QStringLiteral("a.bmp")));
+    EXPECT_EQ(bmp->Type(), int(Picture::Bitmap));
+    EXPECT_EQ(bmp->Width(), 423);
+    EXPECT_EQ(bmp->Height(), 397);
+    EXPECT_NE(bmp->Handle(), 0u);
+    EXPECT_EQ(Picture::fromHandle(bmp->Handle()), bmp);
+    if (icoSaved) {
+        EXPECT_EQ(Picture::load(dir.filePath(QStringLiteral("a.ico")))->Type(), int(Picture::Icon));
+    }
+    EXPECT_EQ(errorOf([&] { Picture::load(dir.filePath(QStringLiteral("none.bmp"))); }), int(ErrFileNotFound));
+}
+
+TEST(FormFile, RoundTripKeepsPropertiesAndBags) {
+    registerTestClasses();
+    QTemporaryDir dir;
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(dir.filePath(QStringLiteral("pic.bmp"))));
+    const QString text = QStringLiteral(R"([form]
+Name = "frmTest"
+Caption = "Prova"
+Width = 6000
+Height = 4000
+
+[[control]]
+Class = "Probe"
+Name = "Probe1"
+Left = 120
+Top = 240
+Width = 1500
+Height = 300
+Caption = "Città"
+MaskColor = "&H00C0C0C0&"
+Flag = true
+ToolTipText = "Suggerimento"
+
+[[control]]
+Class = "Probe"
+Name = "Arr"
+Index = 3
+Container = "Probe1"
+Visible = false
+
+[[control]]
+Class = "Test.Gadget"
+Name = "Gadget1"
+Left = 15
+text = "from the file"
+Colour = "&H00FF0000&"
+Number = 7
+Font = { Name = "DejaVu Sans", Size = 9.75, Bold = true }
+Picture = { File = "pic.bmp" }
+)");
+    auto form = loadFormFromText(text, QStringLiteral("t.form"), dir.path());
+    ASSERT_EQ(form->controls().Count(), 3);
+    auto* probe = qobject_cast<Probe*>(form->controls().Item(0));
+    auto* arr = qobject_cast<Probe*>(form->controls().Item(1));
+    auto* gadget = qobject_cast<Gadget*>(form->controls().Item(2));
+    ASSERT_TRUE(probe && arr && gadget);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Prova"));
+    EXPECT_EQ(probe->Caption(), QStringLiteral("Città"));
+    EXPECT_EQ(probe->MaskColor(), 0x00C0C0C0u);
+    EXPECT_TRUE(probe->Flag());
+    EXPECT_EQ(probe->Top(), 240);
+    EXPECT_EQ(probe->ToolTipText(), QStringLiteral("Suggerimento"));
+    EXPECT_EQ(arr->Index(), 3);
+    EXPECT_EQ(arr->parentWidget(), probe);
+    EXPECT_FALSE(arr->Visible());
+    EXPECT_EQ(gadget->log.value(0), QStringLiteral("ReadProperties"));
+    EXPECT_EQ(gadget->text, QStringLiteral("from the file"));   // the bag matched "text" to "Text"
+    EXPECT_EQ(gadget->colour, 0x00FF0000u);
+    EXPECT_EQ(gadget->number, 7);
+    EXPECT_TRUE(gadget->fnt.bold());
+    ASSERT_TRUE(gadget->picture);
+    EXPECT_EQ(gadget->picture->Type(), int(Picture::Bitmap));
+
+    const QString saved = saveFormToText(*form, dir.path());
+    auto again = loadFormFromText(saved, QStringLiteral("saved.form"), dir.path());
+    ASSERT_EQ(again->controls().Count(), 3);
+    auto* g2 = qobject_cast<Gadget*>(again->controls().Item(2));
+    auto* p2 = qobject_cast<Probe*>(again->controls().Item(0));
+    ASSERT_TRUE(g2 && p2);
+    EXPECT_EQ(p2->Caption(), probe->Caption());
+    EXPECT_EQ(p2->MaskColor(), probe->MaskColor());
+    EXPECT_EQ(p2->Left(), probe->Left());
+    EXPECT_EQ(again->controls().Item(1)->arrayIndex(), 3);
+    EXPECT_EQ(again->controls().Item(1)->parentWidget(), p2);
+    EXPECT_EQ(g2->text, gadget->text);
+    EXPECT_EQ(g2->colour, gadget->colour);
+    EXPECT_EQ(g2->fnt.family(), gadget->fnt.family());
+    EXPECT_DOUBLE_EQ(g2->fnt.pointSizeF(), 9.75);
+    ASSERT_TRUE(g2->picture);
+    EXPECT_EQ(g2->picture->sourceFile(), gadget->picture->sourceFile());
+    EXPECT_FALSE(saved.contains(QStringLiteral("Number")));   // equal to its default: not written
+    EXPECT_EQ(saveFormToText(*again, dir.path()), saved);    // a second save changes nothing
+}
+
+TEST(FormFile, EmptyPictureAndInMemoryPicturesSurvive) {
+    registerTestClasses();
+    Form form;
+    auto* g = form.add<Gadget>(QStringLiteral("G"));
+    g->picture = Picture::empty();
+    auto* h = form.add<Gadget>(QStringLiteral("H"));
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(QColor(1, 2, 3));
+    h->picture = Picture::fromBitmap(img);
+    const QString saved = saveFormToText(form, QDir::tempPath());
+    auto again = loadFormFromText(saved, QStringLiteral("s.form"), QDir::tempPath());
+    auto* g2 = qobject_cast<Gadget*>(again->controls().Item(0));
+    auto* h2 = qobject_cast<Gadget*>(again->controls().Item(1));
+    ASSERT_TRUE(g2->picture);
+    EXPECT_EQ(g2->picture->Type(), int(Picture::None));
+    ASSERT_TRUE(h2->picture);
+    EXPECT_EQ(h2->picture->image().pixel(2, 1), QColor(1, 2, 3).rgb());
+}
+
+TEST(FormFile, BadFilesFailWithFileLineAndWhat) {
+    registerTestClasses();
+    struct Case { const char* name; QString text; QString expected; };
+    const Case cases[] = {
+        {"syntax error", QStringLiteral("[form]\nName = \"x\"\n\n[[control]]\nClass = \"Probe\"\nName = \n"), QStringLiteral("bad.form:6: syntax error")},
+        {"unknown class", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\n\n[[control]]\nClass = \"Nope\"\nName = \"B\"\n"), QStringLiteral("bad.form:6: unknown control class \"Nope\"")},
+        {"wrong value type", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\nCount = \"three\"\n"), QStringLiteral("bad.form:4: Count should be an integer")},
+        {"wrong colour", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\nMaskColor = \"red\"\n"), QStringLiteral("bad.form:4: MaskColor should be a colour")},
+        {"wrong type in a bag", QStringLiteral("[[control]]\nClass = \"Test.Gadget\"\nName = \"G\"\nNumber = \"seven\"\n"), QStringLiteral("bad.form:4: Number should be an integer")},
+        {"missing picture", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\nPicture = { File = \"nowhere.bmp\" }\n"), QStringLiteral("bad.form:4: picture file not found: nowhere.bmp")},
+        {"unknown property", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\nColour = 1\n"), QStringLiteral("bad.form:4: A has no property Colour")},
+        {"no name", QStringLiteral("[[control]]\nClass = \"Probe\"\n"), QStringLiteral("bad.form:1: a control needs Name")},
+        {"unknown container", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\nContainer = \"Frame9\"\n"), QStringLiteral("bad.form:4: the container Frame9")},
+        {"duplicate name", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\n[[control]]\nClass = \"Probe\"\nName = \"a\"\n"), QStringLiteral("bad.form:4: The name a is already in use")},
+    };
+    const int before = int(QApplication::allWidgets().size());
+    for (const Case& c : cases) {
+        try {
+            loadFormFromText(c.text, QStringLiteral("bad.form"), QDir::tempPath());
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), int(ErrFormFile)) << c.name;
+            EXPECT_TRUE(e.description().startsWith(c.expected)) << c.name << ": " << qPrintable(e.description());
+        }
+    }
+    EXPECT_EQ(int(QApplication::allWidgets().size()), before);   // nothing is left half loaded
+}
+
+TEST(UserControlNotifications, ShowMouseKeysFocusAndAccessKeys) {
+    registerTestClasses();
+    Form form;
+    form.resize(300, 200);
+    auto* g = form.add<Gadget>(QStringLiteral("G"));
+    auto* other = form.add<Probe>(QStringLiteral("Other"));
+    other->setFocusPolicy(Qt::StrongFocus);
+    g->setFocusPolicy(Qt::StrongFocus);
+    g->setGeometry(10, 10, 50, 30);
+    other->setGeometry(100, 10, 50, 30);
+    g->setScaleMode(UserControl::Pixels);
+    g->setAccessKeys(QStringLiteral("k"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(g->log.contains(QStringLiteral("Show")));
+    g->log.clear();
+
+    QTest::mousePress(g, Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 5));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::ShiftModifier, QPoint(6, 7));
+    EXPECT_EQ(g->log.value(0), QStringLiteral("MouseDown 1 1 4 5"));
+    EXPECT_EQ(g->log.value(1), QStringLiteral("MouseUp 1 1 6 7"));
+    g->log.clear();
+
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_TRUE(g->log.contains(QStringLiteral("KeyDown 32 0")));
+    EXPECT_TRUE(g->log.contains(QStringLiteral("KeyPress 32")));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(g->log.contains(QStringLiteral("ExitFocus")));
+    g->log.clear();
+
+    QTest::keyClick(other, Qt::Key_K, Qt::AltModifier);   // Alt + one of its access keys
+    EXPECT_TRUE(g->log.contains(QStringLiteral("AccessKeyPress k"))) << qPrintable(g->log.join(QLatin1Char(',')));
+    EXPECT_TRUE(g->log.contains(QStringLiteral("EnterFocus")));
+    g->log.clear();
+    QTest::keyClick(other, Qt::Key_J, Qt::AltModifier);
+    EXPECT_FALSE(g->log.join(QLatin1Char(',')).contains(QStringLiteral("AccessKeyPress")));
+}
+
+TEST(UserControlNotifications, AmbientDefaultAndUserMode) {
+    registerTestClasses();
+    Form form;
+    auto* g = form.add<Gadget>(QStringLiteral("G"));
+    EXPECT_TRUE(g->Ambient().UserMode);
+    EXPECT_FALSE(g->Ambient().DisplayAsDefault);
+    form.setDefaultControl(g);
+    EXPECT_TRUE(g->Ambient().DisplayAsDefault);
+    EXPECT_TRUE(g->log.contains(QStringLiteral("AmbientChanged DisplayAsDefault")));
+    form.setUserMode(false);
+    EXPECT_FALSE(g->Ambient().UserMode);
+    EXPECT_TRUE(g->log.contains(QStringLiteral("AmbientChanged UserMode")));
+}
+
+TEST(Modal, ShowReturnsAfterUnload) {
+    Form form;
+    bool unloadedSeen = false;
+    QObject::connect(&form, &Form::Unload, [&] { unloadedSeen = true; });
+    QTimer::singleShot(0, &form, [&] { form.unload(); });
+    form.showModal();
+    EXPECT_TRUE(unloadedSeen);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Services, RealTimersRearmInPlaceAndStop) {
+    TimerService& t = Services::timers();
+    int ticks = 0;
+    const int id = t.setTimer(0, 5, [&](int) { ++ticks; });
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(t.setTimer(id, 10, [&](int) { ++ticks; }), id);   // re-armed, same identifier
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 5000));
+    EXPECT_TRUE(t.killTimer(id));
+    EXPECT_FALSE(t.killTimer(id));
+    const int after = ticks;
+    QTest::qWait(40);
+    EXPECT_EQ(ticks, after);
+    const int id2 = t.setTimer(0, 5, [](int) {});
+    EXPECT_NE(id2, id);
+    t.killTimer(id2);
+}
+
+TEST(Services, DoublesReplaceTheRealOnes) {
+    {
+        platform::testing::MessageBoxGuard box;
+        box->answers = {vbYes};
+        EXPECT_EQ(MsgBox(QStringLiteral("Sei sicuro?"), vbYesNo | vbQuestion, QStringLiteral("T")), int(vbYes));
+        EXPECT_EQ(MsgBox(QStringLiteral("again")), int(vbOK));
+        ASSERT_EQ(box->shown.size(), 2);
+        EXPECT_EQ(box->shown[0].flags, 36);
+        platform::testing::BeepGuard beep;
+        Beep();
+        EXPECT_EQ(beep->count, 1);
+    }
+    platform::testing::TimerGuard timers;
+    QList<int> fired;
+    const int a = Services::timers().setTimer(0, 50, [&](int id) { fired << id; });
+    const int b = Services::timers().setTimer(0, 20, [&](int id) { fired << id; });
+    timers->advance(60);
+    EXPECT_EQ(fired, (QList<int>{b, b, a, b}));
+    EXPECT_EQ(timers.clock().now, 60);
+}
+
+#include "host_tests.moc"
