@@ -1,0 +1,53 @@
+#pragma once
+// An interval timer that needs no window: while Enabled it raises Timer every Interval ms.
+// Clients cannot create it; the library makes one with objTimer::create(). The running timers are
+// found through modTimer's registry, which keeps no owning reference: a running timer does not
+// keep its object alive, and the object's end stops and unregisters it.
+#include <QObject>
+#include <memory>
+
+namespace support {
+
+class objTimer;
+
+namespace modTimer {
+void TimerProc(int timerId);
+}
+
+class objTimer final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int Interval READ Interval WRITE setInterval)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
+
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+
+public:
+    static std::shared_ptr<objTimer> create();
+    explicit objTimer(Passkey);   // only create() can make the key
+    ~objTimer() override;
+    objTimer(const objTimer&) = delete;
+    objTimer& operator=(const objTimer&) = delete;
+
+    int Interval() const { return interval_; }
+    void setInterval(int ms);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // The identifier of the last start; 0 when that start failed. Kept when the timer stops.
+    int TimerID() const { return timerId_; }
+
+signals:
+    void Timer();
+
+private:
+    friend void modTimer::TimerProc(int timerId);
+    void RaiseTimer() { emit Timer(); }
+
+    int interval_ = 1;
+    bool enabled_ = false;
+    int timerId_ = 0;
+    qint64 handle_ = 0;   // this object's slot in the module's table of weak references
+};
+
+}  // namespace support

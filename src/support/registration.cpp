@@ -1,0 +1,23 @@
+#include "support/registration.h"
+
+#include "platform/host/class_registry.h"
+#include "support/obj_timer.h"
+
+namespace support {
+
+void registerSupportClasses() {
+    platform::ClassInfo info;
+    info.progId = QStringLiteral("Tavrion.objTimer");
+    info.meta = &objTimer::staticMetaObject;
+    info.creatable = false;   // only the library makes timers
+    info.defaultInterface = QStringLiteral("_objTimer");
+    info.eventInterface = QStringLiteral("__objTimer");
+    info.members = {
+        {QStringLiteral("Interval"), platform::MemberInfo::Property, 0x68030001, QString(), QStringLiteral("Long")},
+        {QStringLiteral("Enabled"), platform::MemberInfo::Property, 0x68030000, QString(), QStringLiteral("Boolean")},
+        {QStringLiteral("Timer"), platform::MemberInfo::Event, 1, QString(), QString()},
+    };
+    platform::ClassRegistry::instance().add(std::move(info));
+}
+
+}  // namespace support
