@@ -1,23 +1,111 @@
-// tavrion: runs a form file (run time) or opens it at design time.
+// tavrion: the command line of the library.
+//   tavrion run FORM [--screenshot PNG]      runs a form file
+//   tavrion design FORM [--screenshot PNG]   opens it at design time
+//   tavrion about [--screenshot PNG]         shows the library's about box
+#include "apps/tavrion/classes.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
+#include <functional>
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: tavrion run FORM [--screenshot PNG]\n"
+                 "       tavrion design FORM [--screenshot PNG]\n"
+                 "       tavrion about [--screenshot PNG]\n");
+}
+
+// Once the window is on screen and has painted, grabs it into a PNG and quits.
+void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    auto waited = std::make_shared<int>(0);
+    QPointer<QWidget> w(window);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        *waited += 20;
+        if (!w) return;
+        QWindow* handle = w->windowHandle();
+        const bool exposed = handle && handle->isExposed();
+        if (!exposed && *waited < 5000) return;
+        if (*waited < 300) return;   // let the first paints and any data loading settle
+        poll->stop();
+        // A modal dialog grabs itself; its own loop is then ended by closing it.
+        const QPixmap shot = w->grab();
+        if (shot.isNull() || !shot.save(png)) {
+            std::fprintf(stderr, "tavrion: cannot write the screenshot %s\n", qPrintable(png));
+            *exitCode = 1;
+        } else {
+            std::printf("screenshot: %s (%dx%d)\n", qPrintable(png), shot.width(), shot.height());
+        }
+        w->close();
+        QTimer::singleShot(0, qApp, [] { QApplication::exit(); });
+    });
+    poll->start();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // A screenshot needs no display: use the offscreen platform when there is none.
+    bool wantsShot = false;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--screenshot") wantsShot = true;
+    if (wantsShot && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 3 || args[1] != QLatin1String("run")) {
-        std::fprintf(stderr, "usage: tavrion run FORM [--screenshot PNG]\n");
+    QApplication::setApplicationName(QStringLiteral("Tavrion"));
+    QStringList args = app.arguments();
+    args.removeFirst();
+    QString screenshot;
+    const int s = int(args.indexOf(QStringLiteral("--screenshot")));
+    if (s >= 0) {
+        if (s + 1 >= args.size()) {
+            usage();
+            return 2;
+        }
+        screenshot = args[s + 1];
+        args.remove(s, 2);
+    }
+    if (args.isEmpty()) {
+        usage();
         return 2;
     }
+    tavrion_app::registerClasses();
+    const QString command = args[0];
+    int exitCode = 0;
     try {
-        auto form = platform::loadForm(args[2]);
+        if (command == QLatin1String("about")) {
+            if (args.size() != 1) {
+                usage();
+                return 2;
+            }
+            return tavrion_app::showAbout(screenshot, &screenshotWhenShown);
+        }
+        if ((command != QLatin1String("run") && command != QLatin1String("design")) || args.size() != 2) {
+            usage();
+            return 2;
+        }
+        platform::FormLoadOptions options;
+        options.userMode = command == QLatin1String("run");
+        auto form = platform::loadForm(args[1], options);
+        if (form->Caption().isEmpty()) form->setCaption(QFileInfo(args[1]).completeBaseName());
+        if (!options.userMode) form->setCaption(form->Caption() + QStringLiteral(" [design]"));
         form->show();
-        return app.exec();
+        if (!screenshot.isEmpty()) screenshotWhenShown(form.get(), screenshot, &exitCode);
+        QObject::connect(form.get(), &platform::Form::Unload, &app, [] { QApplication::quit(); });
+        const int rc = app.exec();
+        return exitCode ? exitCode : rc;
     } catch (const platform::Error& e) {
         std::fprintf(stderr, "tavrion: %s\n", qPrintable(e.description()));
         return 1;
