@@ -1,0 +1,60 @@
+#include "platform/widgets/image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+Image::Image(QWidget* parent) : Control(parent) {
+    setAutoFillBackground(false);
+}
+
+void Image::setPicture(const PicturePtr& p) {
+    picture_ = p;
+    fit();
+    update();
+}
+
+void Image::setStretch(bool s) {
+    stretch_ = s;
+    fit();
+    update();
+}
+
+void Image::setBorderStyle(int b) {
+    borderStyle_ = b;
+    fit();
+    update();
+}
+
+// Without Stretch the control takes the size of its picture.
+void Image::fit() {
+    if (stretch_ || !picture_ || picture_->image().isNull()) return;
+    const int frame = borderStyle_ != 0 ? 2 : 0;
+    resize(picture_->pixelWidth() + frame, picture_->pixelHeight() + frame);
+}
+
+void Image::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QRect area = rect();
+    if (borderStyle_ != 0) {
+        p.setPen(Qt::black);
+        p.drawRect(area.adjusted(0, 0, -1, -1));
+        area.adjust(1, 1, -1, -1);
+    }
+    if (!picture_ || picture_->image().isNull()) return;
+    const QImage& img = picture_->image();
+    if (stretch_) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(area, img);
+    } else {
+        p.drawImage(area.topLeft(), img);
+    }
+}
+
+void Image::mouseReleaseEvent(QMouseEvent* e) {
+    Control::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+}
+
+}  // namespace platform

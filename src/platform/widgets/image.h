@@ -1,0 +1,38 @@
+#pragma once
+// The image: shows a bitmap or an icon, at its own size or stretched to the control.
+#include "platform/host/control.h"
+#include "platform/host/picture.h"
+
+namespace platform {
+
+class Image : public Control {
+    Q_OBJECT
+    Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
+
+public:
+    explicit Image(QWidget* parent = nullptr);
+
+    PicturePtr Picture() const { return picture_; }
+    void setPicture(const PicturePtr& p);
+    bool Stretch() const { return stretch_; }
+    void setStretch(bool s);
+    int BorderStyle() const { return borderStyle_; }   // 0 none, 1 fixed single
+    void setBorderStyle(int b);
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void fit();
+    PicturePtr picture_;
+    bool stretch_ = false;
+    int borderStyle_ = 0;
+};
+
+}  // namespace platform

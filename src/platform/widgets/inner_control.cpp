@@ -1,0 +1,78 @@
+#include "platform/widgets/inner_control.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QResizeEvent>
+
+namespace platform {
+
+InnerControl::InnerControl(QWidget* parent) : Control(parent) {}
+
+void InnerControl::setInner(QWidget* w) {
+    if (inner_ && inner_ != w) {
+        inner_->hide();
+        inner_->deleteLater();
+    }
+    inner_ = w;
+    if (!w) return;
+    w->setParent(this);
+    QWidget* targets[2] = {w, nullptr};
+    if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) targets[1] = sa->viewport();
+    for (int i = 0; i < 2; ++i)
+        own_[i] = targets[i] ? OwnCursor{targets[i], targets[i]->testAttribute(Qt::WA_SetCursor), targets[i]->cursor()} : OwnCursor{};
+    w->setGeometry(rect());
+    w->setFont(font());
+    w->lower();   // controls placed inside a container control stay above it
+    w->show();
+    applyColors();
+    forwardCursor();
+}
+
+void InnerControl::applyColors() {
+    Control::applyColors();
+    if (inner_) {
+        inner_->setPalette(palette());
+        if (auto* sa = qobject_cast<QAbstractScrollArea*>(inner_)) sa->viewport()->setPalette(palette());
+    }
+}
+
+void InnerControl::resizeEvent(QResizeEvent* e) {
+    Control::resizeEvent(e);
+    if (inner_) inner_->setGeometry(rect());
+}
+
+void InnerControl::changeEvent(QEvent* e) {
+    Control::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        if (inner_) inner_->setFont(font());
+        fontChanged();
+    }
+}
+
+bool InnerControl::event(QEvent* e) {
+    const bool r = Control::event(e);
+    if (e->type() == QEvent::CursorChange) forwardCursor();
+    return r;
+}
+
+// The inner widget (and a scroll area's viewport) would otherwise keep its own pointer, so the
+// control's MousePointer would never show over it.
+void InnerControl::forwardCursor() {
+    if (!inner_) return;
+    for (const OwnCursor& o : own_) {
+        if (!o.widget) continue;
+        if (MousePointer() != PointerDefault) o.widget->setCursor(cursor());
+        else if (o.set) o.widget->setCursor(o.cursor);
+        else o.widget->unsetCursor();
+    }
+}
+
+Qt::Alignment horizontalAlignment(int a) {
+    switch (a) {
+        case 1: return Qt::AlignRight;
+        case 2: return Qt::AlignHCenter;
+        default: return Qt::AlignLeft;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include "platform/widgets/line.h"
+
+#include "platform/host/units.h"
+
+#include <QPainter>
+
+namespace platform {
+
+Line::Line(QWidget* parent) : Control(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    place();
+}
+
+void Line::setX1(int v) { x1_ = v; place(); }
+void Line::setY1(int v) { y1_ = v; place(); }
+void Line::setX2(int v) { x2_ = v; place(); }
+void Line::setY2(int v) { y2_ = v; place(); }
+
+void Line::setBorderColor(quint32 c) {
+    borderColor_ = c;
+    update();
+}
+
+void Line::setBorderWidth(int w) {
+    borderWidth_ = std::max(1, w);
+    place();
+}
+
+void Line::setBorderStyle(int s) {
+    borderStyle_ = s;
+    update();
+}
+
+// The bounding box of the pixels the line sets: both end points included, BorderWidth pixels thick.
+void Line::place() {
+    const int px1 = units::twipsToPixels(x1_), py1 = units::twipsToPixels(y1_);
+    const int px2 = units::twipsToPixels(x2_), py2 = units::twipsToPixels(y2_);
+    const int w = borderWidth_;
+    setGeometry(std::min(px1, px2), std::min(py1, py2), std::abs(px2 - px1) + w, std::abs(py2 - py1) + w);
+    update();
+}
+
+void Line::paintEvent(QPaintEvent*) {
+    if (borderStyle_ == 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor colour = toQColor(borderColor_);
+    const int px1 = units::twipsToPixels(x1_) - x(), py1 = units::twipsToPixels(y1_) - y();
+    const int px2 = units::twipsToPixels(x2_) - x(), py2 = units::twipsToPixels(y2_) - y();
+    const int w = borderWidth_;
+    const bool solid = borderStyle_ == 1 || borderStyle_ == 6 || w > 1;
+    if (solid && (py1 == py2 || px1 == px2)) {
+        // Straight lines as exact pixel runs: the painter's wide pens would centre on the line.
+        p.fillRect(QRect(QPoint(std::min(px1, px2), std::min(py1, py2)), QPoint(std::max(px1, px2) + w - 1, std::max(py1, py2) + w - 1)), colour);
+        return;
+    }
+    QPen pen(colour);
+    pen.setWidth(w == 1 ? 0 : w);
+    pen.setCapStyle(Qt::SquareCap);
+    switch (borderStyle_) {
+        case 2: pen.setStyle(Qt::DashLine); break;
+        case 3: pen.setStyle(Qt::DotLine); break;
+        case 4: pen.setStyle(Qt::DashDotLine); break;
+        case 5: pen.setStyle(Qt::DashDotDotLine); break;
+        default: pen.setStyle(Qt::SolidLine); break;
+    }
+    p.setPen(pen);
+    const int off = w / 2;   // keeps a wide pen inside the box
+    p.drawLine(px1 + off, py1 + off, px2 + off, py2 + off);
+}
+
+}  // namespace platform

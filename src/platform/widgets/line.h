@@ -1,0 +1,48 @@
+#pragma once
+// The line: a straight line between two points of its container, in twips. The widget covers
+// the line's bounding box and lets the mouse through to what lies under it.
+#include "platform/host/control.h"
+
+namespace platform {
+
+class Line : public Control {
+    Q_OBJECT
+    Q_PROPERTY(int X1 READ X1 WRITE setX1)
+    Q_PROPERTY(int Y1 READ Y1 WRITE setY1)
+    Q_PROPERTY(int X2 READ X2 WRITE setX2)
+    Q_PROPERTY(int Y2 READ Y2 WRITE setY2)
+    Q_PROPERTY(quint32 BorderColor READ BorderColor WRITE setBorderColor)
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE setBorderWidth)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
+
+public:
+    // Border styles: 0 transparent, 1 solid, 2 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot, 6 inside solid.
+    explicit Line(QWidget* parent = nullptr);
+
+    int X1() const { return x1_; }
+    int Y1() const { return y1_; }
+    int X2() const { return x2_; }
+    int Y2() const { return y2_; }
+    void setX1(int v);
+    void setY1(int v);
+    void setX2(int v);
+    void setY2(int v);
+    quint32 BorderColor() const { return borderColor_; }
+    void setBorderColor(quint32 c);
+    int BorderWidth() const { return borderWidth_; }
+    void setBorderWidth(int w);
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int s);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void place();
+    int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    quint32 borderColor_ = SysColor::WindowText;
+    int borderWidth_ = 1;
+    int borderStyle_ = 1;
+};
+
+}  // namespace platform

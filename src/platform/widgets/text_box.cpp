@@ -1,0 +1,170 @@
+#include "platform/widgets/text_box.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace platform {
+
+TextBox::TextBox(QWidget* parent) : InnerControl(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    build();
+    setBackColor(SysColor::Window);
+    setForeColor(SysColor::WindowText);
+}
+
+void TextBox::build() {
+    const QString text = last_;
+    line_ = nullptr;
+    plain_ = nullptr;
+    if (multiLine_) {
+        plain_ = new QPlainTextEdit(this);
+        plain_->setTabChangesFocus(true);
+        plain_->setPlainText(text);
+        connect(plain_, &QPlainTextEdit::textChanged, this, &TextBox::onTextChanged);
+        setInner(plain_);
+    } else {
+        line_ = new QLineEdit(this);
+        // A single-line box shows the first line of a multi-line text.
+        line_->setText(text);
+        connect(line_, &QLineEdit::textChanged, this, &TextBox::onTextChanged);
+        setInner(line_);
+    }
+    setFocusProxy(inner());
+    applySettings();
+}
+
+void TextBox::applySettings() {
+    if (line_) {
+        line_->setReadOnly(locked_);
+        line_->setAlignment(horizontalAlignment(alignment_) | Qt::AlignVCenter);
+        line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+        line_->setFrame(borderStyle_ != 0);
+    } else if (plain_) {
+        plain_->setReadOnly(locked_);
+        // Read-only hides the caret and refuses keyboard selection; keep both, as a locked box
+        // is still focusable and its text can be copied.
+        plain_->setTextInteractionFlags(locked_ ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                                : Qt::TextEditorInteraction);
+        plain_->setFrameShape(borderStyle_ != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+        QTextOption opt = plain_->document()->defaultTextOption();
+        opt.setAlignment(horizontalAlignment(alignment_));
+        plain_->document()->setDefaultTextOption(opt);
+    }
+}
+
+void TextBox::onTextChanged() {
+    QString now = line_ ? line_->text() : plain_->toPlainText();
+    if (plain_ && maxLength_ > 0 && now.size() > maxLength_ && !byCode_) {
+        // The multi-line editor has no length limit of its own: cut what the user typed beyond it.
+        QTextCursor c = plain_->textCursor();
+        const int pos = c.position();
+        const QSignalBlocker block(plain_);
+        now.truncate(maxLength_);
+        plain_->setPlainText(now);
+        c = plain_->textCursor();
+        c.setPosition(std::min(pos, int(now.size())));
+        plain_->setTextCursor(c);
+    }
+    if (now == last_) return;
+    last_ = now;
+    if (!byCode_) markEdited();
+    emit Change();
+}
+
+QString TextBox::Text() const { return last_; }
+
+void TextBox::setText(const QString& t) {
+    if (t == last_) return;
+    byCode_ = true;
+    if (line_) line_->setText(t);
+    else plain_->setPlainText(t);
+    byCode_ = false;
+    // A single-line box may have cut the text at its line end or MaxLength.
+    onTextChanged();
+}
+
+void TextBox::setBoundValue(const QVariant& v) {
+    setText(v.isValid() && !v.isNull() ? v.toString() : QString());
+    setDataChanged(false);
+}
+
+void TextBox::setLocked(bool l) {
+    locked_ = l;
+    applySettings();
+}
+
+void TextBox::setMultiLine(bool m) {
+    if (m == multiLine_) return;
+    multiLine_ = m;
+    const bool focused = inner() && inner()->hasFocus();
+    build();
+    if (focused) inner()->setFocus();
+}
+
+void TextBox::setAlignment(int a) {
+    alignment_ = a;
+    applySettings();
+}
+
+void TextBox::setMaxLength(int n) {
+    maxLength_ = std::max(0, n);
+    applySettings();
+}
+
+void TextBox::setBorderStyle(int b) {
+    borderStyle_ = b;
+    applySettings();
+}
+
+int TextBox::SelStart() const {
+    if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    return plain_->textCursor().selectionStart();
+}
+
+int TextBox::SelLength() const {
+    if (line_) return int(line_->selectedText().size());
+    const QTextCursor c = plain_->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+QString TextBox::SelText() const {
+    if (line_) return line_->selectedText();
+    // The document marks line ends with the paragraph separator.
+    return plain_->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+void TextBox::select(int start, int length) {
+    const int n = int(last_.size());
+    start = std::clamp(start, 0, n);
+    length = std::clamp(length, 0, n - start);
+    if (line_) {
+        if (length > 0) line_->setSelection(start, length);
+        else line_->setCursorPosition(start);
+    } else {
+        QTextCursor c = plain_->textCursor();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        plain_->setTextCursor(c);
+    }
+}
+
+void TextBox::setSelStart(int s) { select(s, 0); }
+
+void TextBox::setSelLength(int n) { select(SelStart(), n); }
+
+void TextBox::setSelText(const QString& t) {
+    const int start = SelStart();
+    byCode_ = true;
+    if (line_) {
+        line_->insert(t);   // replaces the selection, if any
+    } else {
+        plain_->textCursor().insertText(t);
+    }
+    byCode_ = false;
+    onTextChanged();
+    select(start + int(t.size()), 0);
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// The text box: one line (QLineEdit) or several (QPlainTextEdit), switchable at any time.
+#include "platform/widgets/inner_control.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace platform {
+
+class TextBox : public InnerControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
+    Q_PROPERTY(bool MultiLine READ MultiLine WRITE setMultiLine)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE setMaxLength)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(int SelStart READ SelStart WRITE setSelStart STORED false)
+    Q_PROPERTY(int SelLength READ SelLength WRITE setSelLength STORED false)
+    Q_PROPERTY(QString SelText READ SelText WRITE setSelText STORED false)
+
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    QString Text() const;
+    void setText(const QString& t);
+    bool Locked() const { return locked_; }
+    void setLocked(bool l);
+    bool MultiLine() const { return multiLine_; }
+    void setMultiLine(bool m);
+    int Alignment() const { return alignment_; }
+    void setAlignment(int a);
+    int MaxLength() const { return maxLength_; }   // 0: no limit
+    void setMaxLength(int n);
+    int BorderStyle() const { return borderStyle_; }   // 0 none, 1 fixed single
+    void setBorderStyle(int b);
+    int SelStart() const;
+    void setSelStart(int s);
+    int SelLength() const;
+    void setSelLength(int n);
+    QString SelText() const;
+    void setSelText(const QString& t);
+
+    bool isBindable() const override { return true; }
+    QVariant boundValue() const override { return Text(); }
+    void setBoundValue(const QVariant& v) override;
+
+    QLineEdit* lineEdit() const { return line_; }
+    QPlainTextEdit* plainTextEdit() const { return plain_; }
+
+signals:
+    void Change();
+
+private:
+    void build();
+    void applySettings();
+    void onTextChanged();
+    void select(int start, int length);
+    QLineEdit* line_ = nullptr;
+    QPlainTextEdit* plain_ = nullptr;
+    QString last_;
+    bool byCode_ = false;
+    bool locked_ = false;
+    bool multiLine_ = false;
+    int alignment_ = 0;
+    int maxLength_ = 0;
+    int borderStyle_ = 1;
+};
+
+}  // namespace platform
