@@ -14,6 +14,7 @@ QString standardDescription(int number) {
         {ErrFileNotFound, QStringLiteral("File not found")},
         {ErrObjectNotSet, QStringLiteral("Object variable or With block variable not set")},
         {ErrNotAnArray, QStringLiteral("Object not an array")},
+        {ErrInvalidArrayIndex, QStringLiteral("Invalid property array index")},
         {ErrNotSupported, QStringLiteral("Object doesn't support this property or method")},
         {ErrKeyInUse, QStringLiteral("This key is already associated with an element of this collection")},
         {ErrInvalidPicture, QStringLiteral("Invalid picture")},

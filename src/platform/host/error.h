@@ -17,6 +17,7 @@ enum ErrorNumber : int {
     ErrObjectNotSet = 91,          // "Object variable or With block variable not set"
     ErrInvalidPicture = 481,
     ErrNotAnArray = 343,
+    ErrInvalidArrayIndex = 381,    // "Invalid property array index"
     ErrNotSupported = 438,         // "Object doesn't support this property or method"
     ErrKeyInUse = 457,             // "This key is already associated with an element of this collection"
     ErrFormFile = 1000,            // a form file that cannot be loaded
