@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QWidget;
+
 namespace platform {
 class UserControl;
 }
