@@ -70,7 +70,10 @@ UserControl::UserControl(QWidget* parent) : Control(parent), own_(this) {
     connect(qApp, &QApplication::focusChanged, this, &UserControl::onFocusChanged);
 }
 
-UserControl::~UserControl() = default;
+UserControl::~UserControl() {
+    // QWidget's destructor may move the focus; this object is no longer a UserControl then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void UserControl::PropertyChanged(const QString& key) { emit propertyChanged(key); }
 

@@ -1,0 +1,493 @@
+#include "button/ax_button.h"
+
+#include "button/button_accessible.h"
+#include "button/hand_cursor.h"
+#include "button/hover_timer.h"
+
+#include "platform/host/class_registry.h"
+#include "platform/host/dispatch.h"
+#include "platform/host/services.h"
+#include "platform/host/units.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace button {
+
+using platform::PicturePtr;
+
+axButton::axButton(QWidget* parent) : platform::UserControl(parent) {
+    setScaleMode(Pixels);
+    setFocusPolicy(Qt::StrongFocus);
+    setCustomPointer(handCursor());
+    setMousePointer(PointerCustom);
+    resize(platform::units::twipsToPixels(NewWidthTwips), platform::units::twipsToPixels(NewHeightTwips));
+    installAccessibleFactory();
+    initSurface();
+}
+
+axButton::~axButton() {
+    // The hover timer must not tick into a half-destroyed button.
+    ExitTimer.reset();
+}
+
+// --- surface properties ----------------------------------------------------------------------
+
+void axButton::setBackColor(quint32 c) {
+    platform::UserControl::setBackColor(c);
+    PropertyChanged(QStringLiteral("BackColor"));
+    DrawButton();
+}
+
+void axButton::setForeColor(quint32 c) {
+    platform::UserControl::setForeColor(c);
+    PropertyChanged(QStringLiteral("ForeColor"));
+    DrawButton();
+}
+
+void axButton::setEnabled_(bool e) {
+    platform::UserControl::setEnabled_(e);
+    PropertyChanged(QStringLiteral("Enabled"));
+    DrawButton();
+}
+
+void axButton::setFont_(const QFont& f) {
+    platform::UserControl::setFont_(f);
+    PropertyChanged(QStringLiteral("Font"));
+    DrawButton();
+}
+
+// --- the button's own properties ------------------------------------------------------------
+
+void axButton::setPicture(const PicturePtr& p) {
+    picture_ = p;
+    PropertyChanged(QStringLiteral("Picture"));
+    DrawButton();
+}
+
+void axButton::setPictureAlign(int a) {
+    pictureAlign_ = a;
+    PropertyChanged(QStringLiteral("PictureAlign"));
+    DrawButton();
+}
+
+void axButton::setCaption(const QString& c) {
+    caption_ = c;
+    PropertyChanged(QStringLiteral("Caption"));
+    SetAccessKey();
+    DrawButton();
+    updateAccessibleName();
+}
+
+void axButton::setMaskColor(quint32 c) {
+    maskColor_ = c;
+    PropertyChanged(QStringLiteral("MaskColor"));
+    DrawButton();
+}
+
+void axButton::setStyle(int s) {
+    style_ = s;
+    PropertyChanged(QStringLiteral("Style"));
+    DrawButton();
+}
+
+void axButton::setDropDown(bool d) {
+    dropDown_ = d;
+    PropertyChanged(QStringLiteral("DropDown"));
+    DrawButton();
+}
+
+void axButton::setColorLightShadow(quint32 c) {
+    if (c != colorLightShadow_) {
+        colorLightShadow_ = c;
+        DrawButton();
+    }
+    PropertyChanged(QStringLiteral("ColorLightShadow"));
+}
+
+void axButton::setColorDarkShadow(quint32 c) {
+    if (c != colorDarkShadow_) {
+        colorDarkShadow_ = c;
+        DrawButton();
+    }
+    PropertyChanged(QStringLiteral("ColorDarkShadow"));
+}
+
+void axButton::setColorHighlight(quint32 c) {
+    if (c != colorHighlight_) {
+        colorHighlight_ = c;
+        DrawButton();
+    }
+    PropertyChanged(QStringLiteral("ColorHighlight"));
+}
+
+void axButton::setDownPicture(const PicturePtr& p) {
+    downPicture_ = p;
+    PropertyChanged(QStringLiteral("DownPicture"));
+}
+
+void axButton::setFlatPicture(const PicturePtr& p) {
+    flatPicture_ = p;
+    DrawButton();
+    PropertyChanged(QStringLiteral("FlatPicture"));
+}
+
+void axButton::setShowFlatGrey(bool g) {
+    showFlatGrey_ = g;
+    PropertyChanged(QStringLiteral("ShowFlatGrey"));
+    DrawButton();
+}
+
+// --- groups and value --------------------------------------------------------------------------
+
+void axButton::setValue(bool v) {
+    if (v != value_) {
+        value_ = v;
+        if (style_ == UpDownButton) {
+            UpdateGroup();
+            clearSurface();
+            DrawButton();
+        }
+        updateAccessibleState();
+    }
+    PropertyChanged(QStringLiteral("Value"));
+}
+
+void axButton::setButtonGroup(const QString& g) {
+    if (g != buttonGroup_) {
+        buttonGroup_ = g;
+        if (style_ == UpDownButton) {
+            UpdateGroup();
+            clearSurface();
+            DrawButton();
+        }
+    }
+    PropertyChanged(QStringLiteral("ButtonGroup"));
+}
+
+void axButton::setButtonGroupDefault(bool d) {
+    if (d != buttonGroupDefault_) {
+        buttonGroupDefault_ = d;
+        if (style_ == UpDownButton) {
+            ReleaseGroupDefault();
+            UpdateGroup();
+            clearSurface();
+            DrawButton();
+        }
+    }
+    PropertyChanged(QStringLiteral("ButtonGroupDefault"));
+}
+
+void axButton::setButtonGroupDefault2(bool d) {
+    if (d != buttonGroupDefault2_) {
+        buttonGroupDefault2_ = d;
+        if (style_ == UpDownButton) {
+            ReleaseGroupDefault2();
+            UpdateGroup();
+            clearSurface();
+            DrawButton();
+        }
+    }
+    PropertyChanged(QStringLiteral("ButtonGroupDefault2"));
+}
+
+QList<QObject*> axButton::members() const {
+    QList<QObject*> out;
+    if (buttonGroup_.isEmpty()) return out;
+    platform::ControlCollection* all = hostControls();
+    if (!all) {
+        out.push_back(const_cast<axButton*>(this));
+        return out;
+    }
+    const int n = all->Count();
+    for (int i = 0; i < n; ++i) {
+        QObject* c = all->Item(i);
+        if (!platform::typeIs(c, QString::fromLatin1(ProgId))) continue;
+        if (platform::getProperty(c, QStringLiteral("ButtonGroup")).toString() == buttonGroup_) out.push_back(c);
+    }
+    return out;
+}
+
+QList<QObject*> axButton::otherMembers() const {
+    QList<QObject*> out = members();
+    out.removeAll(const_cast<axButton*>(this)->Extender());
+    return out;
+}
+
+void axButton::ReleaseGroupDefault() {
+    if (buttonGroup_.isEmpty() || !buttonGroupDefault_) return;
+    for (QObject* m : otherMembers()) platform::setProperty(m, QStringLiteral("ButtonGroupDefault"), false);
+}
+
+void axButton::ReleaseGroupDefault2() {
+    if (buttonGroup_.isEmpty() || !buttonGroupDefault2_) return;
+    for (QObject* m : otherMembers()) platform::setProperty(m, QStringLiteral("ButtonGroupDefault2"), false);
+}
+
+void axButton::UpdateGroup() {
+    if (buttonGroup_.isEmpty()) return;
+    if (value_) {
+        for (QObject* m : otherMembers()) platform::setProperty(m, QStringLiteral("Value"), false);
+        return;
+    }
+    QObject* def = nullptr;
+    QObject* def2 = nullptr;
+    for (QObject* m : members()) {
+        if (platform::getProperty(m, QStringLiteral("Value")).toBool()) return;
+        if (platform::getProperty(m, QStringLiteral("ButtonGroupDefault")).toBool()) def = m;
+        else if (platform::getProperty(m, QStringLiteral("ButtonGroupDefault2")).toBool()) def2 = m;
+    }
+    if (!def) return;
+    if (def2 && buttonGroupDefault_) platform::setProperty(def2, QStringLiteral("Value"), true);
+    else platform::setProperty(def, QStringLiteral("Value"), true);
+}
+
+// --- methods ---------------------------------------------------------------------------------
+
+void axButton::Refresh() { showRetained(); }
+
+void axButton::SetAccessKey() {
+    const int amp = int(caption_.indexOf(QLatin1Char('&')));
+    if (amp < 0) return;
+    const QString next = caption_.mid(amp + 1, 1);
+    if (next == QLatin1String("&")) return;
+    setAccessKeys(next.toLower());
+}
+
+// --- persistence ---------------------------------------------------------------------------
+
+void axButton::InitProperties() {
+    platform::UserControl::setFont_(Ambient().Font);
+    picture_ = platform::Picture::empty();
+    pictureAlign_ = vbPicTop;
+    caption_.clear();
+    maskColor_ = 0x8000000Fu;
+    style_ = CoolButton;
+    value_ = false;
+    dropDown_ = false;
+    st_.HandleFaceColor = 0x8000000Fu;
+    colorLightShadow_ = 0x80000010u;
+    colorDarkShadow_ = 0x80000015u;
+    colorHighlight_ = 0x80000014u;
+    showFlatGrey_ = false;
+    buttonGroup_.clear();
+    buttonGroupDefault_ = false;
+    buttonGroupDefault2_ = false;
+    st_.PressedPart = -1;
+    st_.MouseOver = st_.ButtonPushed = st_.MouseIsDown = st_.HasFocus = st_.DropDownPushed = false;
+    updateAccessibleName();
+}
+
+void axButton::ReadProperties(const platform::PropertyBag& bag) {
+    platform::UserControl::setBackColor(bag.readColor(QStringLiteral("BackColor"), 0x8000000Fu));
+    platform::UserControl::setForeColor(bag.readColor(QStringLiteral("ForeColor"), 0x80000012u));
+    platform::UserControl::setEnabled_(bag.readBool(QStringLiteral("Enabled"), true));
+    platform::UserControl::setFont_(bag.readFont(QStringLiteral("Font"), Ambient().Font));
+    picture_ = bag.readPicture(QStringLiteral("Picture"));
+    downPicture_ = bag.readPicture(QStringLiteral("DownPicture"));
+    flatPicture_ = bag.readPicture(QStringLiteral("FlatPicture"));
+    pictureAlign_ = bag.readInt(QStringLiteral("PictureAlign"), vbPicTop);
+    caption_ = bag.readString(QStringLiteral("Caption"), QString());
+    maskColor_ = bag.readColor(QStringLiteral("MaskColor"), 0xC0C0C0u);
+    style_ = bag.readInt(QStringLiteral("Style"), CoolButton);
+    dropDown_ = bag.readBool(QStringLiteral("DropDown"), false);
+    colorDarkShadow_ = bag.readColor(QStringLiteral("ColorDarkShadow"), 0x80000015u);
+    colorLightShadow_ = bag.readColor(QStringLiteral("ColorLightShadow"), 0x80000010u);
+    colorHighlight_ = bag.readColor(QStringLiteral("ColorHighlight"), 0x80000014u);
+    showFlatGrey_ = bag.readBool(QStringLiteral("ShowFlatGrey"), false);
+    buttonGroup_ = bag.readString(QStringLiteral("ButtonGroup"), QString());
+    buttonGroupDefault_ = bag.readBool(QStringLiteral("ButtonGroupDefault"), false);
+    buttonGroupDefault2_ = bag.readBool(QStringLiteral("ButtonGroupDefault2"), false);
+    SetAccessKey();
+    st_.HandleFaceColor = 0x8000000Fu;
+    st_.PressedPart = -1;
+    updateAccessibleName();
+    DrawButton();
+}
+
+void axButton::WriteProperties(platform::PropertyBag& bag) {
+    bag.writeColor(QStringLiteral("BackColor"), BackColor(), 0x8000000Fu);
+    bag.writeColor(QStringLiteral("ForeColor"), ForeColor(), 0x80000012u);
+    bag.write(QStringLiteral("Enabled"), Enabled(), true);
+    bag.write(QStringLiteral("Font"), Font(), Ambient().Font);
+    bag.writePicture(QStringLiteral("Picture"), picture_);
+    bag.writePicture(QStringLiteral("DownPicture"), downPicture_);
+    bag.writePicture(QStringLiteral("FlatPicture"), flatPicture_);
+    bag.write(QStringLiteral("PictureAlign"), pictureAlign_, int(vbPicTop));
+    bag.write(QStringLiteral("Caption"), caption_, QString());
+    bag.writeColor(QStringLiteral("MaskColor"), maskColor_, 0xC0C0C0u);
+    bag.write(QStringLiteral("Style"), style_, int(CoolButton));
+    bag.write(QStringLiteral("DropDown"), dropDown_, false);
+    bag.writeColor(QStringLiteral("ColorDarkShadow"), colorDarkShadow_, 0x80000015u);
+    bag.writeColor(QStringLiteral("ColorLightShadow"), colorLightShadow_, 0x80000010u);
+    bag.writeColor(QStringLiteral("ColorHighlight"), colorHighlight_, 0x80000014u);
+    bag.write(QStringLiteral("ShowFlatGrey"), showFlatGrey_, false);
+    bag.write(QStringLiteral("ButtonGroup"), buttonGroup_, QString());
+    bag.write(QStringLiteral("ButtonGroupDefault"), buttonGroupDefault_, false);
+    bag.write(QStringLiteral("ButtonGroupDefault2"), buttonGroupDefault2_, false);
+}
+
+// --- interaction -----------------------------------------------------------------------------
+
+bool axButton::IsMouseOver() const { return platform::Services::pointer().isPointerOver(this); }
+
+void axButton::EndHover() {
+    st_.MouseOver = false;
+    ExitTimer.reset();   // safe from inside the timer's own tick
+    DrawButton();
+    emit MouseExit();
+}
+
+void axButton::ExitTimer_Timer() {
+    if (!IsMouseOver()) EndHover();
+}
+
+void axButton::onMouseDown(int Button, int Shift, double X, double Y) {
+    if (dropDown_ && X > float(ScaleWidth() - 11)) {
+        st_.PressedPart = 1;
+        st_.DropDownPushed = true;
+    } else {
+        st_.PressedPart = 0;
+        st_.ButtonPushed = true;
+    }
+    st_.MouseIsDown = true;
+    DrawButton();
+    updateAccessibleState();
+    emit MouseDown(Button, Shift, X, Y);
+}
+
+void axButton::onMouseMove(int Button, int Shift, double X, double Y) {
+    if (Button == platform::vbLeftButton) {
+        const bool inside = X >= 0 && X < ScaleWidth() && Y >= 0 && Y < ScaleHeight();
+        if (st_.PressedPart == 0) st_.ButtonPushed = inside;
+        else st_.DropDownPushed = inside;
+        DrawButton();
+    }
+    if (st_.MouseOver && !IsMouseOver()) {
+        EndHover();
+    } else if (!st_.MouseOver && IsMouseOver()) {
+        st_.MouseOver = true;
+        emit MouseEnter();
+        DrawButton();
+        ExitTimer = std::make_unique<HoverTimer>([this] { ExitTimer_Timer(); });
+        ExitTimer->start(50);
+    }
+    emit MouseMove(Button, Shift, X, Y);
+}
+
+void axButton::onMouseUp(int Button, int Shift, double X, double Y) {
+    emit MouseUp(Button, Shift, X, Y);
+    const double w = ScaleWidth();
+    const bool inside = X >= 0 && X < w && Y >= 0 && Y < ScaleHeight();
+    if (st_.PressedPart == 1 && inside && X > float(w - 10)) emit DropDownClick();
+    st_.ButtonPushed = st_.DropDownPushed = st_.MouseIsDown = false;
+    if (style_ == UpDownButton) {
+        value_ = !value_;
+        UpdateGroup();
+        updateAccessibleState();
+    }
+    DrawButton();
+    if (st_.PressedPart == 0 && inside && (!dropDown_ || X < float(w - 10)) && isPushStyle()) emit Click();
+    st_.PressedPart = -1;
+    DrawButton();
+    updateAccessibleState();
+}
+
+void axButton::onKeyDown(int KeyCode, int Shift) {
+    if (KeyCode == 32) {
+        st_.PressedPart = 0;
+        st_.ButtonPushed = true;
+        DrawButton();
+        updateAccessibleState();
+    }
+    emit KeyDown(KeyCode, Shift);
+}
+
+void axButton::onKeyUp(int KeyCode, int Shift) {
+    if (KeyCode == 32) {
+        st_.PressedPart = -1;
+        st_.ButtonPushed = false;
+        DrawButton();
+        updateAccessibleState();
+        if (isPushStyle()) emit Click();
+    }
+    emit KeyUp(KeyCode, Shift);
+}
+
+void axButton::keyPressEvent(QKeyEvent* e) {
+    if (const int code = platform::keyCodeOf(e)) onKeyDown(code, platform::shiftOf(e->modifiers()));
+    const QString t = e->text();
+    if (!t.isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        (t.at(0).isPrint() || t.at(0) == QLatin1Char('\r') || t.at(0) == QLatin1Char('\b') || t.at(0).unicode() == 27)) {
+        int ascii = t.at(0).unicode();
+        emit KeyPress(ascii);
+    }
+    e->accept();
+}
+
+void axButton::keyReleaseEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat())
+        if (const int code = platform::keyCodeOf(e)) onKeyUp(code, platform::shiftOf(e->modifiers()));
+    e->accept();
+}
+
+void axButton::mousePressEvent(QMouseEvent* e) {
+    onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    e->accept();
+}
+
+void axButton::mouseMoveEvent(QMouseEvent* e) {
+    onMouseMove(platform::buttonsOf(e->buttons()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    e->accept();
+}
+
+void axButton::mouseReleaseEvent(QMouseEvent* e) {
+    onMouseUp(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    e->accept();
+}
+
+void axButton::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second press of a left double click arrives as DblClick, not as a press.
+    if (e->button() == Qt::LeftButton) emit DblClick();
+    else onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    e->accept();
+}
+
+void axButton::AccessKeyPress(int /*KeyAscii*/) {
+    if (isPushStyle()) emit Click();
+}
+
+void axButton::AmbientChanged(const QString& PropertyName) {
+    if (PropertyName == QLatin1String("DisplayAsDefault")) DrawButton();
+}
+
+void axButton::EnterFocus() {
+    st_.HasFocus = true;
+    DrawButton();
+}
+
+void axButton::ExitFocus() {
+    st_.HasFocus = false;
+    DrawButton();
+    Refresh();
+}
+
+void axButton::LostFocus() {
+    st_.HasFocus = false;
+    DrawButton();
+}
+
+void axButton::Resize() { DrawButton(); }
+
+void axButton::Paint() {
+    // The retained image is shown by the host; only a button never drawn, or drawn at another
+    // size, is drawn here (drawing always ends with a repaint request, which would otherwise
+    // paint forever).
+    if (!drawnOnce_ || image().size() != size()) DrawButton();
+}
+
+void axButton::ShowAbout() {
+    // TODO(about box): shown modally once the support library provides it.
+}
+
+}  // namespace button

@@ -1,0 +1,221 @@
+#pragma once
+// The flat, owner-drawn push button. It draws itself completely (DrawButton) into a retained
+// image after every change of a property or of its interaction state; it has eight styles,
+// an optional drop-down strip at its right edge, hover tracking, and toggle groups whose
+// members find each other through the host form's controls.
+#include "platform/host/picture.h"
+#include "platform/host/user_control.h"
+
+#include <QFont>
+#include <QString>
+#include <memory>
+
+namespace platform::gdi { class Surface; class Brush; }
+namespace support { class objTimer; }
+
+namespace button {
+
+// Published enumerations (the registry carries their published names).
+enum vbuStyle {
+    CoolButton = 0, ToolbarButton = 1, Seperator = 2, SeperatorH = 3,
+    ToolbarHandle = 4, ToolbarHandleH = 5, StandardButton = 6, UpDownButton = 7,
+};
+enum envbuPictureAlign { vbPicLeft = 0, vbPicRight = 1, vbPicTop = 2, vbPicBottom = 3 };
+
+class HoverTimer;
+
+class axButton : public platform::UserControl {
+    Q_OBJECT
+    // Interface order; the registry's member table repeats it with DISPIDs and help strings.
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled_)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
+    Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(int PictureAlign READ PictureAlign WRITE setPictureAlign)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(quint32 MaskColor READ MaskColor WRITE setMaskColor)
+    Q_PROPERTY(int Style READ Style WRITE setStyle)
+    Q_PROPERTY(bool DropDown READ DropDown WRITE setDropDown)
+    Q_PROPERTY(quint32 ColorLightShadow READ ColorLightShadow WRITE setColorLightShadow)
+    Q_PROPERTY(quint32 ColorDarkShadow READ ColorDarkShadow WRITE setColorDarkShadow)
+    Q_PROPERTY(quint32 ColorHighlight READ ColorHighlight WRITE setColorHighlight)
+    Q_PROPERTY(platform::PicturePtr DownPicture READ DownPicture WRITE setDownPicture)
+    Q_PROPERTY(platform::PicturePtr FlatPicture READ FlatPicture WRITE setFlatPicture)
+    Q_PROPERTY(bool ShowFlatGrey READ ShowFlatGrey WRITE setShowFlatGrey)
+    Q_PROPERTY(QString ButtonGroup READ ButtonGroup WRITE setButtonGroup)
+    Q_PROPERTY(bool ButtonGroupDefault READ ButtonGroupDefault WRITE setButtonGroupDefault)
+    Q_PROPERTY(bool ButtonGroupDefault2 READ ButtonGroupDefault2 WRITE setButtonGroupDefault2)
+    Q_PROPERTY(bool Value READ Value WRITE setValue)
+
+public:
+    static constexpr const char* ProgId = "Tavrion.axButton";
+    // A newly placed button: 2115 x 615 twips.
+    static constexpr int NewWidthTwips = 2115;
+    static constexpr int NewHeightTwips = 615;
+
+    explicit axButton(QWidget* parent = nullptr);
+    ~axButton() override;
+
+    // --- published properties -----------------------------------------------------------------
+    void setBackColor(quint32 c) override;
+    void setForeColor(quint32 c) override;
+    void setEnabled_(bool e) override;
+    void setFont_(const QFont& f) override;
+    Q_INVOKABLE void Refresh();
+    platform::PicturePtr Picture() const { return picture_; }
+    void setPicture(const platform::PicturePtr& p);
+    int PictureAlign() const { return pictureAlign_; }
+    void setPictureAlign(int a);
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& c);
+    quint32 MaskColor() const { return maskColor_; }
+    void setMaskColor(quint32 c);
+    int Style() const { return style_; }
+    void setStyle(int s);
+    bool DropDown() const { return dropDown_; }
+    void setDropDown(bool d);
+    quint32 ColorLightShadow() const { return colorLightShadow_; }
+    void setColorLightShadow(quint32 c);
+    quint32 ColorDarkShadow() const { return colorDarkShadow_; }
+    void setColorDarkShadow(quint32 c);
+    quint32 ColorHighlight() const { return colorHighlight_; }
+    void setColorHighlight(quint32 c);
+    Q_INVOKABLE void ShowAbout();
+    platform::PicturePtr DownPicture() const { return downPicture_; }
+    void setDownPicture(const platform::PicturePtr& p);
+    platform::PicturePtr FlatPicture() const { return flatPicture_; }
+    void setFlatPicture(const platform::PicturePtr& p);
+    bool ShowFlatGrey() const { return showFlatGrey_; }
+    void setShowFlatGrey(bool g);
+    QString ButtonGroup() const { return buttonGroup_; }
+    void setButtonGroup(const QString& g);
+    bool ButtonGroupDefault() const { return buttonGroupDefault_; }
+    void setButtonGroupDefault(bool d);
+    bool ButtonGroupDefault2() const { return buttonGroupDefault2_; }
+    void setButtonGroupDefault2(bool d);
+    bool Value() const { return value_; }
+    void setValue(bool v);
+
+    // --- the paint routine -----------------------------------------------------------------------
+    void DrawButton();
+
+    // The interaction state that drawing and input share (not published, not persisted).
+    struct State {
+        bool MouseOver = false;
+        bool HasFocus = false;
+        bool MouseIsDown = false;
+        bool ButtonPushed = false;
+        bool DropDownPushed = false;
+        qint16 PressedPart = -1;   // -1 none, 0 main part, 1 drop-down part
+        quint32 HandleFaceColor = 0x8000000Fu;
+        qint16 ContentLeft = 0, ContentTop = 0, ContentWidth = 0, ContentHeight = 0;
+    };
+    const State& state() const { return st_; }
+    // Drawing tests put the button into a state directly, then call DrawButton.
+    State& stateForTest() { return st_; }
+    bool hoverTimerRunning() const { return ExitTimer != nullptr; }
+    bool hasDitherBrush() const { return DitherBrush != nullptr; }
+    int drawCount() const { return drawCount_; }
+    // The retained image the button draws into (what the window shows).
+    const QImage& image() const;
+
+    // --- notifications from the container ---------------------------------------------------
+    void InitProperties() override;
+    void ReadProperties(const platform::PropertyBag& bag) override;
+    void WriteProperties(platform::PropertyBag& bag) override;
+    void Resize() override;
+    void Paint() override;
+    void EnterFocus() override;
+    void ExitFocus() override;
+    void LostFocus() override;
+    void AccessKeyPress(int KeyAscii) override;
+    void AmbientChanged(const QString& PropertyName) override;
+
+    // The input notifications (the events of the same names are the signals below).
+    void onKeyDown(int KeyCode, int Shift);
+    void onKeyUp(int KeyCode, int Shift);
+    void onMouseDown(int Button, int Shift, double X, double Y);
+    void onMouseMove(int Button, int Shift, double X, double Y);
+    void onMouseUp(int Button, int Shift, double X, double Y);
+
+signals:
+    void MouseEnter();
+    void MouseExit();
+    void DropDownClick();
+    void Click();
+    void DblClick();
+    void KeyDown(int& KeyCode, int& Shift);
+    void KeyPress(int& KeyAscii);
+    void KeyUp(int& KeyCode, int& Shift);
+    void MouseDown(int& Button, int& Shift, double& x, double& y);
+    void MouseMove(int& Button, int& Shift, double& x, double& y);
+    void MouseUp(int& Button, int& Shift, double& x, double& y);
+
+protected:
+    // The container's input reaches the button here, in pixels.
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+
+    void SetAccessKey();
+    bool IsMouseOver() const;
+    void EndHover();
+    void ExitTimer_Timer();
+    bool isPushStyle() const { return style_ < 2 || style_ > 5; }   // styles that raise Click
+
+    // Groups: members are found afresh on every walk.
+    QList<QObject*> otherMembers() const;
+    QList<QObject*> members() const;
+    void ReleaseGroupDefault();
+    void ReleaseGroupDefault2();
+    void UpdateGroup();
+
+    // Drawing routines.
+    void DrawBorder(int x, int y, int w, int h, bool sunken, bool thick);
+    void DrawVSeparator(int x, int y, int length);
+    void DrawHSeparator(int x, int y, int length);
+    void DrawVHandle(int x, int y, int length);
+    void DrawHHandle(int x, int y, int length);
+    void FillDither(int left, int top, int width, int height);
+    void MakeDitherBrush();
+
+    // The retained drawing surface.
+    void initSurface();
+    void clearSurface();
+    void showRetained();
+
+    void updateAccessibleName();
+    void updateAccessibleState();
+
+    platform::PicturePtr picture_, downPicture_, flatPicture_;
+    int pictureAlign_ = vbPicTop;
+    QString caption_;
+    quint32 maskColor_ = 0x8000000Fu;
+    int style_ = CoolButton;
+    bool dropDown_ = false;
+    quint32 colorLightShadow_ = 0x80000010u;
+    quint32 colorDarkShadow_ = 0x80000015u;
+    quint32 colorHighlight_ = 0x80000014u;
+    bool showFlatGrey_ = false;
+    QString buttonGroup_;
+    bool buttonGroupDefault_ = false;
+    bool buttonGroupDefault2_ = false;
+    bool value_ = false;
+
+    State st_;
+    std::unique_ptr<HoverTimer> ExitTimer;
+    void* DitherBrush = nullptr;
+    int drawCount_ = 0;
+    bool drawnOnce_ = false;
+};
+
+// Registers "Tavrion.axButton" with the container's class registry.
+void registerButtonClasses();
+
+}  // namespace button
