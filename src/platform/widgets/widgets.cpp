@@ -1,10 +1,17 @@
 #include "platform/widgets/widgets.h"
 
 #include "platform/host/class_registry.h"
+#include "platform/widgets/check_box.h"
+#include "platform/widgets/click_label.h"
+#include "platform/widgets/combo_box.h"
 #include "platform/widgets/command_button.h"
+#include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/frame.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/line.h"
+#include "platform/widgets/list_box.h"
+#include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
 
 namespace platform {
@@ -26,9 +33,17 @@ void registerWidgetClasses() {
     qRegisterMetaType<PicturePtr>();
     add<TextBox>("TextBox");
     add<Label>("Label");
+    add<ListBox>("ListBox");
+    add<ComboBox>("ComboBox");
+    add<CheckBox>("CheckBox");
+    add<OptionButton>("OptionButton");
     add<CommandButton>("CommandButton");
+    add<Frame>("Frame");
     add<Line>("Line");
     add<Image>("Image");
+    add<Panel3D>("Panel3D");
+    add<DropDownList>("DropDownList");
+    add<ClickLabel>("ClickLabel");
 }
 
 }  // namespace platform

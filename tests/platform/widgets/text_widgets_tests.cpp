@@ -12,7 +12,7 @@
 using namespace platform;
 
 TEST_F(WidgetTest, TextBoxMarksEditedOnlyWhenTheUserTypes) {
-    auto* t = form->add<TextBox>("Text1");
+    auto* t = place<TextBox>("Text1");
     QSignalSpy change(t, &TextBox::Change);
     QSignalSpy edited(t, &Control::boundValueEdited);
 
@@ -38,7 +38,7 @@ TEST_F(WidgetTest, TextBoxMarksEditedOnlyWhenTheUserTypes) {
 TEST_F(WidgetTest, LockedTextBoxRefusesTypingButKeepsFocusAndCodeWrites) {
     for (bool multi : {false, true}) {
         SCOPED_TRACE(multi ? "multi-line" : "single-line");
-        auto* t = form->add<TextBox>(multi ? "TextM" : "TextS");
+        auto* t = place<TextBox>(multi ? "TextM" : "TextS");
         t->setMultiLine(multi);
         t->setText("keep");
         t->setLocked(true);
@@ -58,7 +58,7 @@ TEST_F(WidgetTest, LockedTextBoxRefusesTypingButKeepsFocusAndCodeWrites) {
 }
 
 TEST_F(WidgetTest, TextBoxSwitchesMultiLineKeepingTextAndSettings) {
-    auto* t = form->add<TextBox>("Text1");
+    auto* t = place<TextBox>("Text1");
     t->setText("one");
     t->setLocked(true);
     t->setMultiLine(true);
@@ -73,7 +73,7 @@ TEST_F(WidgetTest, TextBoxSwitchesMultiLineKeepingTextAndSettings) {
 TEST_F(WidgetTest, TextBoxSelectionAndMaxLength) {
     for (bool multi : {false, true}) {
         SCOPED_TRACE(multi ? "multi-line" : "single-line");
-        auto* t = form->add<TextBox>(multi ? "TextM" : "TextS");
+        auto* t = place<TextBox>(multi ? "TextM" : "TextS");
         t->setMultiLine(multi);
         t->setText("hello world");
         t->setSelStart(6);
@@ -97,7 +97,7 @@ TEST_F(WidgetTest, TextBoxSelectionAndMaxLength) {
 }
 
 TEST_F(WidgetTest, AutoSizeLabelFollowsItsCaptionAndFont) {
-    auto* l = form->add<Label>("Label1");
+    auto* l = place<Label>("Label1");
     l->resize(300, 100);
     l->setCaption("Funzione");
     l->setAutoSize(true);
@@ -125,7 +125,7 @@ TEST_F(WidgetTest, AutoSizeLabelFollowsItsCaptionAndFont) {
 }
 
 TEST_F(WidgetTest, LabelWithoutAutoSizeKeepsItsSize) {
-    auto* l = form->add<Label>("Label1");
+    auto* l = place<Label>("Label1");
     l->move(0, 0, 1635, 255);
     l->setCaption("a much longer caption than fits in the box");
     EXPECT_EQ(l->Width(), 1635);

@@ -16,5 +16,12 @@ protected:
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
+    // Places a control on the shown form and shows it (Qt leaves children added later hidden).
+    template <class T>
+    T* place(const QString& name, QWidget* container = nullptr) {
+        T* c = form->add<T>(name, -1, container);
+        c->show();
+        return c;
+    }
     std::unique_ptr<platform::Form> form;
 };

@@ -1,0 +1,100 @@
+#include "platform/widgets/check_box.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace platform {
+
+CheckBox::CheckBox(QWidget* parent) : InnerControl(parent), box_(new QCheckBox(this)) {
+    box_->setTristate(true);
+    // A user's click toggles between unchecked and checked; only code sets grayed.
+    connect(box_, &QCheckBox::clicked, this, [this] {
+        value_ = value_ == Checked ? Unchecked : Checked;
+        showValue(value_);
+        markEdited();
+        emit Click();
+    });
+    setInner(box_);
+    setFocusProxy(box_);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+}
+
+void CheckBox::showValue(int v) {
+    const QSignalBlocker block(box_);
+    box_->setCheckState(v == Checked ? Qt::Checked : v == Grayed ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void CheckBox::setCaption(const QString& c) {
+    caption_ = c;
+    box_->setText(c);
+}
+
+void CheckBox::setValue(int v) {
+    if (v == value_) return;
+    value_ = v;
+    showValue(v);
+    emit Click();
+}
+
+void CheckBox::setAlignment(int a) {
+    alignment_ = a;
+    box_->setLayoutDirection(a == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+// A Boolean field reads true as checked; NULL shows unchecked. Showing a record is no click.
+void CheckBox::setBoundValue(const QVariant& v) {
+    int n = Unchecked;
+    if (v.isValid() && !v.isNull()) n = v.typeId() == QMetaType::Bool ? (v.toBool() ? Checked : Unchecked) : v.toInt() != 0 ? Checked : Unchecked;
+    if (v.isValid() && !v.isNull() && v.typeId() != QMetaType::Bool && v.toInt() == Grayed) n = Grayed;
+    value_ = n;
+    showValue(n);
+    setDataChanged(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+OptionButton::OptionButton(QWidget* parent) : InnerControl(parent), radio_(new QRadioButton(this)) {
+    // The buttons sit in separate controls, so Qt's own exclusion cannot see them.
+    radio_->setAutoExclusive(false);
+    connect(radio_, &QRadioButton::clicked, this, [this] {
+        take(true);
+        emit Click();
+    });
+    setInner(radio_);
+    setFocusProxy(radio_);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+}
+
+void OptionButton::setCaption(const QString& c) {
+    caption_ = c;
+    radio_->setText(c);
+}
+
+void OptionButton::take(bool v) {
+    value_ = v;
+    {
+        const QSignalBlocker block(radio_);
+        radio_->setChecked(v);
+    }
+    if (!v || !parentWidget()) return;
+    for (QObject* o : parentWidget()->children()) {
+        auto* other = qobject_cast<OptionButton*>(o);
+        if (other && other != this && other->value_) other->take(false);
+    }
+}
+
+void OptionButton::setValue(bool v) {
+    if (v == value_) return;
+    take(v);
+    if (v) emit Click();
+}
+
+void OptionButton::setAlignment(int a) {
+    alignment_ = a;
+    radio_->setLayoutDirection(a == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+}  // namespace platform

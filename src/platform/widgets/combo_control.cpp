@@ -1,0 +1,245 @@
+#include "platform/widgets/combo_control.h"
+
+#include "platform/host/error.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace platform {
+
+namespace {
+
+struct ByCode {
+    int& depth;
+    explicit ByCode(int& d) : depth(d) { ++depth; }
+    ~ByCode() { --depth; }
+};
+
+}  // namespace
+
+void LockableComboBox::setLocked(bool l) {
+    locked_ = l;
+    if (lineEdit()) lineEdit()->setReadOnly(l);
+}
+
+void LockableComboBox::showPopup() {
+    if (!locked_) QComboBox::showPopup();
+}
+
+void LockableComboBox::keyPressEvent(QKeyEvent* e) {
+    if (locked_ && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+        // Copying stays possible in the edit part.
+        if (lineEdit() && e->matches(QKeySequence::Copy)) lineEdit()->copy();
+        e->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void LockableComboBox::wheelEvent(QWheelEvent* e) {
+    if (locked_) {
+        e->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(e);
+}
+
+void LockableComboBox::mousePressEvent(QMouseEvent* e) {
+    if (locked_ && !isEditable()) {
+        setFocus(Qt::MouseFocusReason);
+        e->accept();
+        return;
+    }
+    QComboBox::mousePressEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ComboControl::ComboControl(QWidget* parent) : InnerControl(parent), combo_(new LockableComboBox(this)) {
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->setMaxVisibleItems(12);
+    connect(combo_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0 && !editable()) text_ = combo_->itemText(i);
+        if (i >= 0 && editable()) {
+            const ByCode c(byCode_);
+            combo_->setEditText(combo_->itemText(i));
+        }
+        showText();
+        if (i >= 0) {
+            const bool user = byCode_ == 0;
+            textMaybeChanged();
+            if (user) userChanged();
+            emit Click();
+        }
+    });
+    connect(combo_, &QComboBox::editTextChanged, this, [this](const QString&) {
+        if (!editable()) return;
+        const bool user = byCode_ == 0;
+        const QString before = lastText_;
+        textMaybeChanged();
+        if (user && lastText_ != before) userChanged();
+    });
+    setInner(combo_);
+    setFocusProxy(combo_);
+    setFocusPolicy(Qt::StrongFocus);
+    setBackColor(SysColor::Window);
+    setForeColor(SysColor::WindowText);
+}
+
+void ComboControl::check(int index) const {
+    if (index < 0 || index >= combo_->count()) throw Error(ErrInvalidArrayIndex);
+}
+
+void ComboControl::AddItem(const QString& item) { AddItem(item, combo_->count()); }
+
+void ComboControl::AddItem(const QString& item, int index) {
+    if (index < 0 || index > combo_->count()) throw Error(ErrInvalidCall);
+    const ByCode c(byCode_);
+    const int current = combo_->currentIndex();
+    const QString edit = combo_->currentText();
+    {
+        // Qt makes the first entry of an empty list current; the list keeps no entry current.
+        const QSignalBlocker block(combo_);
+        combo_->insertItem(index, item);
+        combo_->setCurrentIndex(current < 0 ? -1 : (index <= current ? current + 1 : current));
+        if (editable()) combo_->setEditText(edit);
+    }
+    showText();
+}
+
+void ComboControl::RemoveItem(int index) {
+    check(index);
+    const ByCode c(byCode_);
+    const int current = combo_->currentIndex();
+    {
+        const QSignalBlocker block(combo_);
+        combo_->removeItem(index);
+        combo_->setCurrentIndex(current == index ? -1 : (index < current ? current - 1 : current));
+    }
+    if (current == index && !editable()) text_.clear();
+    showText();
+    textMaybeChanged();
+}
+
+void ComboControl::Clear() {
+    const ByCode c(byCode_);
+    {
+        const QSignalBlocker block(combo_);
+        combo_->clear();
+        combo_->setCurrentIndex(-1);
+        if (editable()) combo_->clearEditText();
+    }
+    text_.clear();
+    showText();
+    textMaybeChanged();
+}
+
+QString ComboControl::List(int index) const {
+    check(index);
+    return combo_->itemText(index);
+}
+
+void ComboControl::setList(int index, const QString& text) {
+    check(index);
+    combo_->setItemText(index, text);
+    if (index == combo_->currentIndex()) {
+        const ByCode c(byCode_);
+        if (editable()) combo_->setEditText(text);
+        else text_ = text;
+        showText();
+        textMaybeChanged();
+    }
+}
+
+QString ComboControl::Text() const { return editable() ? combo_->currentText() : text_; }
+
+void ComboControl::setText(const QString& t) {
+    const ByCode c(byCode_);
+    const int i = combo_->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0) {
+        select(i);
+        return;
+    }
+    {
+        const QSignalBlocker block(combo_);
+        combo_->setCurrentIndex(-1);
+    }
+    if (editable()) {
+        combo_->setEditText(t);
+    } else {
+        text_ = t;
+        showText();
+    }
+    textMaybeChanged();
+}
+
+void ComboControl::setListIndex(int index) {
+    if (index < -1 || index >= combo_->count()) throw Error(380, QStringLiteral("Invalid property value"));
+    const ByCode c(byCode_);
+    if (index == -1) {
+        {
+            const QSignalBlocker block(combo_);
+            combo_->setCurrentIndex(-1);
+            if (editable()) combo_->clearEditText();
+        }
+        text_.clear();
+        showText();
+        textMaybeChanged();
+        return;
+    }
+    select(index);
+}
+
+void ComboControl::select(int index) {
+    if (combo_->currentIndex() == index) {
+        // Already current: only the text may differ (an edited combo text).
+        if (editable()) combo_->setEditText(combo_->itemText(index));
+        return;
+    }
+    combo_->setCurrentIndex(index);   // the handler raises Click and Change
+}
+
+void ComboControl::setEditable(bool e) {
+    if (e == editable()) return;
+    const ByCode c(byCode_);
+    const QString t = Text();
+    combo_->setEditable(e);
+    if (e) {
+        combo_->setInsertPolicy(QComboBox::NoInsert);
+        combo_->lineEdit()->setReadOnly(combo_->locked());
+        combo_->setEditText(t);
+    } else {
+        const int i = combo_->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const QSignalBlocker block(combo_);
+        combo_->setCurrentIndex(i);
+        text_ = t;
+    }
+    applyColors();
+    showText();
+}
+
+void ComboControl::applyColors() {
+    InnerControl::applyColors();
+    showText();
+}
+
+void ComboControl::textMaybeChanged() {
+    const QString now = Text();
+    if (now == lastText_) return;
+    lastText_ = now;
+    emit Change();
+}
+
+// A non-editable list with no current entry still shows a text written from code.
+void ComboControl::showText() {
+    if (editable()) {
+        combo_->setPlaceholderText(QString());
+        return;
+    }
+    combo_->setPlaceholderText(combo_->currentIndex() < 0 ? text_ : QString());
+    QPalette p = combo_->palette();
+    p.setColor(QPalette::PlaceholderText, p.color(QPalette::ButtonText));
+    combo_->setPalette(p);
+}
+
+}  // namespace platform

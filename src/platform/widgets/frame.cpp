@@ -1,0 +1,29 @@
+#include "platform/widgets/frame.h"
+
+#include <QGroupBox>
+#include <QMouseEvent>
+
+namespace platform {
+
+Frame::Frame(QWidget* parent) : InnerControl(parent), box_(new QGroupBox(this)) {
+    box_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setInner(box_);
+    setAutoFillBackground(true);
+}
+
+void Frame::setCaption(const QString& c) {
+    caption_ = c;
+    box_->setTitle(c);
+}
+
+void Frame::setBorderStyle(int b) {
+    borderStyle_ = b;
+    box_->setFlat(b == 0);
+}
+
+void Frame::mouseReleaseEvent(QMouseEvent* e) {
+    InnerControl::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+}
+
+}  // namespace platform

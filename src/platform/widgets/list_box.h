@@ -1,0 +1,67 @@
+#pragma once
+// The list box: a list of texts with one or many selected, in one column or in several columns
+// side by side (entries flow down a column, then into the next, scrolling horizontally).
+#include "platform/widgets/inner_control.h"
+
+class QListWidget;
+
+namespace platform {
+
+class ListBox : public InnerControl {
+    Q_OBJECT
+    Q_PROPERTY(int ListCount READ ListCount)
+    Q_PROPERTY(int ListIndex READ ListIndex WRITE setListIndex STORED false)
+    Q_PROPERTY(int SelCount READ SelCount)
+    Q_PROPERTY(int MultiSelect READ MultiSelect WRITE setMultiSelect)
+    Q_PROPERTY(int Columns READ Columns WRITE setColumns)
+    Q_PROPERTY(QString Text READ Text)
+
+public:
+    enum { MultiSelectNone = 0, MultiSelectSimple = 1, MultiSelectExtended = 2 };
+    explicit ListBox(QWidget* parent = nullptr);
+
+    // Appends, or inserts before entry `index` (0..ListCount; error 5 otherwise).
+    Q_INVOKABLE void AddItem(const QString& item);
+    Q_INVOKABLE void AddItem(const QString& item, int index);
+    Q_INVOKABLE void RemoveItem(int index);
+    Q_INVOKABLE void Clear();
+    // Entry texts; error 381 for an index outside 0..ListCount-1.
+    Q_INVOKABLE QString List(int index) const;
+    Q_INVOKABLE void setList(int index, const QString& text);
+    Q_INVOKABLE bool Selected(int index) const;
+    Q_INVOKABLE void setSelected(int index, bool selected);
+    Q_INVOKABLE int ItemData(int index) const;
+    Q_INVOKABLE void setItemData(int index, int data);
+
+    int ListCount() const;
+    int ListIndex() const;           // -1: none
+    void setListIndex(int index);    // -1 clears; error 380 outside -1..ListCount-1
+    int SelCount() const;
+    int MultiSelect() const { return multiSelect_; }
+    void setMultiSelect(int m);
+    int Columns() const { return columns_; }
+    void setColumns(int n);
+    QString Text() const;            // the entry at ListIndex, or ""
+
+    QListWidget* list() const { return list_; }
+
+signals:
+    void Click();
+    void DblClick();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void fontChanged() override { layoutColumns(); }
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void check(int index) const;
+    void layoutColumns();
+    QListWidget* list_;
+    int multiSelect_ = 0;
+    int columns_ = 0;
+    bool quiet_ = false;            // code changing the list raises no Click
+    bool clickedThisPress_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,256 @@
+// List box, drop-down list and combo box: entries, selection, errors and their events.
+#include "widget_test_support.h"
+
+#include "platform/host/dispatch.h"
+#include "platform/host/error.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/list_box.h"
+
+#include <QAbstractItemView>
+#include <QListWidget>
+#include <QSignalSpy>
+
+using namespace platform;
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QPoint centreOf(QListWidget* l, int row) { return l->visualItemRect(l->item(row)).center(); }
+
+}  // namespace
+
+TEST_F(WidgetTest, ListBoxAddItemAtIndexAndRemove) {
+    auto* lb = place<ListBox>("List1");
+    lb->AddItem("b");
+    lb->AddItem("d");
+    lb->AddItem("a", 0);
+    lb->AddItem("c", 2);
+    lb->AddItem("e", 4);   // at ListCount: appends
+    ASSERT_EQ(lb->ListCount(), 5);
+    QStringList all;
+    for (int i = 0; i < lb->ListCount(); ++i) all << lb->List(i);
+    EXPECT_EQ(all, QStringList({"a", "b", "c", "d", "e"}));
+    lb->RemoveItem(0);
+    lb->setList(0, "B");
+    EXPECT_EQ(lb->List(0), "B");
+    EXPECT_EQ(lb->ListCount(), 4);
+    lb->Clear();
+    EXPECT_EQ(lb->ListCount(), 0);
+    EXPECT_EQ(lb->ListIndex(), -1);
+}
+
+TEST_F(WidgetTest, ListBoxIndexErrors) {
+    auto* lb = place<ListBox>("List1");
+    lb->AddItem("x");
+    lb->AddItem("y");
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        int error;
+    };
+    const Case cases[] = {
+        {"List(2)", [&] { lb->List(2); }, ErrInvalidArrayIndex},
+        {"List(-1)", [&] { lb->List(-1); }, ErrInvalidArrayIndex},
+        {"setList(2)", [&] { lb->setList(2, "z"); }, ErrInvalidArrayIndex},
+        {"Selected(2)", [&] { lb->Selected(2); }, ErrInvalidArrayIndex},
+        {"setSelected(-1)", [&] { lb->setSelected(-1, true); }, ErrInvalidArrayIndex},
+        {"RemoveItem(2)", [&] { lb->RemoveItem(2); }, ErrInvalidArrayIndex},
+        {"ItemData(5)", [&] { lb->ItemData(5); }, ErrInvalidArrayIndex},
+        {"AddItem at 3", [&] { lb->AddItem("z", 3); }, ErrInvalidCall},
+        {"ListIndex = 2", [&] { lb->setListIndex(2); }, 380},
+        {"ListIndex = -2", [&] { lb->setListIndex(-2); }, 380},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.call), c.error);
+    }
+    EXPECT_EQ(standardDescription(ErrInvalidArrayIndex), "Invalid property array index");
+    EXPECT_EQ(lb->ListCount(), 2);   // nothing failed half-way
+}
+
+TEST_F(WidgetTest, ListBoxListIndexAndClick) {
+    auto* lb = place<ListBox>("List1");
+    lb->move(0, 0, 2000, 1500);
+    for (const char* s : {"n° 1", "n° 2", "n° 3"}) lb->AddItem(s);
+    QSignalSpy click(lb, &ListBox::Click);
+    EXPECT_EQ(lb->ListIndex(), -1);
+    EXPECT_EQ(lb->Text(), "");
+    EXPECT_EQ(click.count(), 0);   // filling the list is no click
+
+    lb->setListIndex(1);
+    EXPECT_EQ(click.count(), 1);
+    EXPECT_EQ(lb->Text(), "n° 2");
+    EXPECT_TRUE(lb->Selected(1));
+
+    QTest::mouseClick(lb->list()->viewport(), Qt::LeftButton, {}, centreOf(lb->list(), 2));
+    EXPECT_EQ(lb->ListIndex(), 2);
+    EXPECT_EQ(click.count(), 2);   // one Click per click
+    QTest::mouseClick(lb->list()->viewport(), Qt::LeftButton, {}, centreOf(lb->list(), 2));
+    EXPECT_EQ(click.count(), 3);   // clicking the current entry again still clicks
+
+    lb->setListIndex(-1);
+    EXPECT_EQ(lb->ListIndex(), -1);
+    EXPECT_EQ(lb->SelCount(), 0);
+    EXPECT_EQ(lb->Text(), "");
+    lb->Clear();
+    EXPECT_EQ(click.count(), 3);
+}
+
+TEST_F(WidgetTest, ListBoxSimpleMultiSelectTogglesOnClick) {
+    auto* lb = place<ListBox>("List2");
+    lb->move(0, 0, 3000, 1500);
+    lb->setMultiSelect(ListBox::MultiSelectSimple);
+    for (const char* s : {"Nome", "Cognome", "Citta", "Telefono"}) lb->AddItem(s);
+    EXPECT_EQ(lb->SelCount(), 0);
+
+    QTest::mouseClick(lb->list()->viewport(), Qt::LeftButton, {}, centreOf(lb->list(), 3));
+    QTest::mouseClick(lb->list()->viewport(), Qt::LeftButton, {}, centreOf(lb->list(), 1));
+    EXPECT_EQ(lb->SelCount(), 2);
+    EXPECT_TRUE(lb->Selected(1));
+    EXPECT_TRUE(lb->Selected(3));
+    EXPECT_FALSE(lb->Selected(0));
+
+    QTest::mouseClick(lb->list()->viewport(), Qt::LeftButton, {}, centreOf(lb->list(), 3));   // toggles off
+    EXPECT_EQ(lb->SelCount(), 1);
+    EXPECT_FALSE(lb->Selected(3));
+
+    lb->setSelected(0, true);
+    lb->setSelected(1, false);
+    EXPECT_EQ(lb->SelCount(), 1);
+    EXPECT_TRUE(lb->Selected(0));
+
+    // Filling again leaves nothing selected.
+    lb->Clear();
+    lb->AddItem("Nome");
+    EXPECT_EQ(lb->SelCount(), 0);
+    EXPECT_FALSE(lb->Selected(0));
+}
+
+TEST_F(WidgetTest, ListBoxColumnsFlowSideBySide) {
+    auto* lb = place<ListBox>("List1");
+    lb->move(0, 0, 2715, 1500);   // room for a few rows above the scroll bar
+    lb->setColumns(5);
+    for (int i = 1; i <= 30; ++i) lb->AddItem(QStringLiteral("n° %1").arg(i));
+    QListWidget* l = lb->list();
+    const QRect first = l->visualItemRect(l->item(0));
+    const QRect second = l->visualItemRect(l->item(1));
+    EXPECT_EQ(second.left(), first.left());   // down the first column
+    EXPECT_GT(second.top(), first.top());
+    // The entry that starts the next column sits to the right, at the top.
+    int next = 1;
+    while (next < 30 && l->visualItemRect(l->item(next)).left() == first.left()) ++next;
+    ASSERT_LT(next, 30);
+    const QRect nextRect = l->visualItemRect(l->item(next));
+    EXPECT_EQ(nextRect.top(), first.top());
+    EXPECT_NEAR(nextRect.left() - first.left(), l->viewport()->width() / 5, 2);
+    EXPECT_EQ(l->flow(), QListView::TopToBottom);
+}
+
+TEST_F(WidgetTest, DropDownListClickByCodeAndByUser) {
+    auto* dd = place<DropDownList>("ComboBox1");
+    dd->move(0, 0, 1095, 315);
+    QSignalSpy click(dd, &DropDownList::Click);
+    QSignalSpy change(dd, &DropDownList::Change);
+    for (const char* s : {"Cerca", "Ordina", "Stampa"}) dd->AddItem(s);
+    EXPECT_EQ(dd->ListIndex(), -1);   // filling makes no entry current
+    EXPECT_EQ(dd->Text(), "");
+    EXPECT_EQ(click.count(), 0);
+
+    dd->setText("Stampa");
+    EXPECT_EQ(dd->ListIndex(), 2);
+    EXPECT_EQ(click.count(), 1);
+    EXPECT_EQ(change.count(), 1);
+
+    dd->setListIndex(0);
+    EXPECT_EQ(dd->Text(), "Cerca");
+    EXPECT_EQ(click.count(), 2);
+
+    // The user picks "Ordina" with the keyboard.
+    dd->combo()->setFocus();
+    QTest::keyClick(dd->combo(), Qt::Key_Down);
+    EXPECT_EQ(dd->Text(), "Ordina");
+    EXPECT_EQ(click.count(), 3);
+    EXPECT_EQ(change.count(), 3);
+
+    // Clear empties list and text; no entry becomes current, so no Click.
+    dd->Clear();
+    EXPECT_EQ(dd->ListCount(), 0);
+    EXPECT_EQ(dd->Text(), "");
+    EXPECT_EQ(dd->ListIndex(), -1);
+    EXPECT_EQ(click.count(), 3);
+    EXPECT_EQ(change.count(), 4);
+
+    // After a refill, the same entry becomes current again and clicks again.
+    for (const char* s : {"Cerca", "Ordina", "Stampa"}) dd->AddItem(s);
+    dd->setText("Cerca");
+    EXPECT_EQ(click.count(), 4);
+}
+
+TEST_F(WidgetTest, ComboBoxStylesLockingAndBinding) {
+    auto* cb = place<ComboBox>("Combo1");
+    cb->move(0, 0, 1500, 315);
+    for (const char* s : {"Roma", "Milano"}) cb->AddItem(s);
+    QSignalSpy edited(cb, &Control::boundValueEdited);
+    QSignalSpy click(cb, &ComboBox::Click);
+
+    // Style 0: free text; a text that is an entry selects it.
+    cb->setText("Torino");
+    EXPECT_EQ(cb->Text(), "Torino");
+    EXPECT_EQ(cb->ListIndex(), -1);
+    cb->setText("Milano");
+    EXPECT_EQ(cb->ListIndex(), 1);
+    EXPECT_EQ(click.count(), 1);
+    EXPECT_EQ(edited.count(), 0);
+
+    cb->setBoundValue(QStringLiteral("Napoli"));
+    cb->combo()->setFocus();
+    QTest::keyClicks(cb->combo(), "x");
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_TRUE(cb->DataChanged());
+
+    cb->setLocked(true);
+    QTest::keyClicks(cb->combo(), "y");
+    QTest::keyClick(cb->combo(), Qt::Key_Down);
+    EXPECT_EQ(cb->Text(), "Napolix");
+    EXPECT_EQ(edited.count(), 1);
+    cb->setLocked(false);
+
+    cb->setStyle(ComboBox::DropDownList);
+    cb->setListIndex(0);
+    EXPECT_EQ(cb->Text(), "Roma");
+    QTest::keyClick(cb->combo(), Qt::Key_Down);
+    EXPECT_EQ(cb->Text(), "Milano");
+    EXPECT_EQ(edited.count(), 2);
+}
+
+TEST_F(WidgetTest, ListMembersByName) {
+    auto* lb = place<ListBox>("List1");
+    for (const char* s : {"a", "b", "c"}) callMethod(lb, "additem", {QString::fromLatin1(s)});
+    callMethod(lb, "AddItem", {QStringLiteral("first"), 0});
+    EXPECT_EQ(getProperty(lb, "LISTCOUNT").toInt(), 4);
+    EXPECT_EQ(getProperty(lb, "List", {2}).toString(), "b");
+    setProperty(lb, "list", QStringLiteral("B"), {2});
+    EXPECT_EQ(lb->List(2), "B");
+    setProperty(lb, "MultiSelect", 1);
+    setProperty(lb, "Selected", true, {3});
+    EXPECT_TRUE(getProperty(lb, "selected", {3}).toBool());
+    EXPECT_EQ(getProperty(lb, "SelCount").toInt(), 1);
+    EXPECT_EQ(errorOf([&] { getProperty(lb, "List", {9}); }), ErrInvalidArrayIndex);
+    EXPECT_EQ(errorOf([&] { getProperty(lb, "NoSuchThing"); }), ErrNotSupported);
+
+    auto* dd = place<DropDownList>("ComboBox2");
+    callMethod(dd, "AddItem", {QStringLiteral("Nome")});
+    setProperty(dd, "text", QStringLiteral("Nome"));
+    EXPECT_EQ(getProperty(dd, "ListIndex").toInt(), 0);
+    callMethod(dd, "clear");
+    EXPECT_EQ(getProperty(dd, "Text").toString(), "");
+}
