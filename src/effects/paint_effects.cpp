@@ -1,0 +1,299 @@
+#include "effects/paint_effects.h"
+
+#include <algorithm>
+
+namespace effects {
+
+namespace {
+
+constexpr QRgb Black = 0xFF000000u;
+constexpr QRgb White = 0xFFFFFFFFu;
+
+QRgb rgbOf(OleColor c, gdi::HPALETTE palette) { return gdi::toQRgb(gdi::oleTranslateColor(c, palette)); }
+
+// The part of a width x height area at (x, y) that lies inside a w x h bitmap, as offsets into
+// the area: columns [x0, x1), rows [y0, y1). Empty when x0 >= x1 or y0 >= y1.
+struct Clip {
+    int x0, x1, y0, y1;
+    Clip(int x, int y, int width, int height, int w, int h)
+        : x0(std::max(0, -x)), x1(std::min(width, w - x)), y0(std::max(0, -y)), y1(std::min(height, h - y)) {}
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The area of a colour image as a copy of it would hold it: pixels outside the image are black,
+// as in a freshly made bitmap that a clipped copy does not reach.
+void readImage(const QImage& img, int sx, int sy, int width, int height, QRgb* out) {
+    std::fill(out, out + std::size_t(width) * height, Black);
+    const Clip c(sx, sy, width, height, img.width(), img.height());
+    if (c.empty()) return;
+    for (int y = c.y0; y < c.y1; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(sy + y)) + sx;
+        QRgb* o = out + std::size_t(y) * width;
+        for (int x = c.x0; x < c.x1; ++x) o[x] = row[x] | 0xFF000000u;
+    }
+}
+
+// The area of any context's bitmap in colour: 1 bits of a monochrome bitmap take `one`, 0 bits
+// `zero`; a 1-bit section shows its table colours. No bitmap (the screen) reads black.
+void readDC(gdi::HDC dc, int sx, int sy, int width, int height, QRgb one, QRgb zero, QRgb* out) {
+    const gdi::HBITMAP bm = dc ? dc->bitmap() : nullptr;
+    if (!bm) {
+        std::fill(out, out + std::size_t(width) * height, Black);
+        return;
+    }
+    if (bm->format() == gdi::Bitmap::Colour) {
+        readImage(bm->image(), sx, sy, width, height, out);
+        return;
+    }
+    std::fill(out, out + std::size_t(width) * height, Black);
+    const Clip c(sx, sy, width, height, bm->width(), bm->height());
+    if (c.empty()) return;
+    const auto table = bm->colorTable();
+    const bool mono = bm->format() == gdi::Bitmap::Mono;
+    const QRgb colours[2] = {mono ? zero : gdi::toQRgb(table[0]), mono ? one : gdi::toQRgb(table[1])};
+    for (int y = c.y0; y < c.y1; ++y)
+        for (int x = c.x0; x < c.x1; ++x)
+            out[std::size_t(y) * width + x] = colours[bm->bit(sx + x, sy + y)];
+}
+
+// Writes a colour area back, clipped to the bitmap. A monochrome bitmap takes 1 for white and
+// 0 for every other colour; a 1-bit section the nearer of its two table colours.
+void writeDC(gdi::HDC dc, int x, int y, int width, int height, const QRgb* in) {
+    const gdi::HBITMAP bm = dc ? dc->bitmap() : nullptr;
+    if (!bm) return;
+    const Clip c(x, y, width, height, bm->width(), bm->height());
+    if (c.empty()) return;
+    if (bm->format() == gdi::Bitmap::Colour) {
+        QImage& img = bm->image();
+        for (int r = c.y0; r < c.y1; ++r) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y + r)) + x;
+            std::copy(in + std::size_t(r) * width + c.x0, in + std::size_t(r) * width + c.x1, row + c.x0);
+        }
+        return;
+    }
+    for (int r = c.y0; r < c.y1; ++r)
+        for (int col = c.x0; col < c.x1; ++col) {
+            const QRgb v = in[std::size_t(r) * width + col];
+            if (bm->format() == gdi::Bitmap::Mono)
+                bm->setBit(x + col, y + r, v == White ? 1 : 0);
+            else
+                bm->setPixel(x + col, y + r, gdi::fromQRgb(v));
+        }
+}
+
+bool hasBitmap(gdi::HDC dc) { return dc && dc->bitmap(); }
+
+// A colour working context of width x height on which an icon is drawn at the standard icon
+// size over `background`, the way the icon paths prepare their source.
+struct IconCanvas {
+    gdi::DcPtr screen = gdi::getDC();
+    gdi::DcPtr dc = gdi::createCompatibleDC(screen.get());
+    gdi::BitmapPtr bitmap;
+    gdi::HBITMAP previous = nullptr;
+    gdi::HPALETTE previousPalette = nullptr;
+
+    IconCanvas(int width, int height, gdi::HPALETTE palette, OleColor background,
+               const platform::Picture& icon)
+        : bitmap(gdi::createCompatibleBitmap(screen.get(), width, height)) {
+        previous = gdi::selectBitmap(dc.get(), bitmap.get());
+        previousPalette = gdi::selectPalette(dc.get(), palette, true);
+        gdi::realizePalette(dc.get());
+        gdi::setBkColor(dc.get(), background);
+        const gdi::BrushPtr brush = gdi::createSolidBrush(background);
+        gdi::fillRect(dc.get(), gdi::Rect{0, 0, width, height}, brush.get());
+        gdi::drawIcon(dc.get(), 0, 0, icon);
+    }
+    ~IconCanvas() {
+        gdi::selectPalette(dc.get(), previousPalette, true);
+        gdi::realizePalette(dc.get());
+        gdi::selectBitmap(dc.get(), previous);
+    }
+};
+
+// A working context holding a bitmap picture's pixels, for the operations that blit it whole.
+struct PictureContext {
+    gdi::DcPtr screen = gdi::getDC();
+    gdi::DcPtr dc = gdi::createCompatibleDC(screen.get());
+    gdi::BitmapPtr bitmap;
+    gdi::HBITMAP previous = nullptr;
+    gdi::HPALETTE previousPalette = nullptr;
+
+    PictureContext(const platform::Picture& picture, gdi::HPALETTE palette)
+        : bitmap(gdi::bitmapOfPicture(picture)) {
+        previousPalette = gdi::selectPalette(dc.get(), palette, true);
+        gdi::realizePalette(dc.get());
+        previous = gdi::selectBitmap(dc.get(), bitmap.get());
+    }
+    ~PictureContext() {
+        gdi::selectBitmap(dc.get(), previous);
+        gdi::selectPalette(dc.get(), previousPalette, true);
+        gdi::realizePalette(dc.get());
+    }
+};
+
+}  // namespace
+
+PaintEffects::PaintEffects() {
+    const gdi::DcPtr screen = gdi::getDC();
+    halftone_ = gdi::createHalftonePalette(screen.get());
+}
+
+PaintEffects::~PaintEffects() = default;
+
+// ------------------------------------------------------------------------------------------------
+// Transparent and normal drawing
+
+void PaintEffects::transparent(gdi::HDC destDC, int destX, int destY, int width, int height, QRgb maskRgb) {
+    const gdi::HBITMAP bm = destDC->bitmap();
+    if (bm->format() == gdi::Bitmap::Colour) {
+        // The common case: change the destination's own pixels where the source is opaque.
+        QImage& img = bm->image();
+        const Clip c(destX, destY, width, height, img.width(), img.height());
+        if (c.empty()) return;
+        for (int y = c.y0; y < c.y1; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(destY + y)) + destX;
+            const QRgb* s = src_.data() + std::size_t(y) * width;
+            for (int x = c.x0; x < c.x1; ++x)
+                if (s[x] != maskRgb) row[x] = s[x];
+        }
+        return;
+    }
+    area_.resize(std::size_t(width) * height);
+    readDC(destDC, destX, destY, width, height, White, Black, area_.data());
+    for (std::size_t i = 0; i < area_.size(); ++i)
+        if (src_[i] != maskRgb) area_[i] = src_[i];
+    writeDC(destDC, destX, destY, width, height, area_.data());
+}
+
+void PaintEffects::PaintTransparentDC(gdi::HDC destDC, int destX, int destY, int width, int height,
+                                      gdi::HDC srcDC, int srcX, int srcY, OleColor maskColor,
+                                      gdi::HPALETTE palette) {
+    if (width <= 0 || height <= 0 || !hasBitmap(destDC) || !srcDC) return;
+    palette = paletteOr(palette);
+    src_.resize(std::size_t(width) * height);
+    readDC(srcDC, srcX, srcY, width, height, gdi::toQRgb(gdi::getBkColor(srcDC)),
+           gdi::toQRgb(gdi::getTextColor(srcDC)), src_.data());
+    transparent(destDC, destX, destY, width, height, rgbOf(maskColor, palette));
+}
+
+void PaintEffects::PaintTransparentStdPic(gdi::HDC destDC, int destX, int destY, int width, int height,
+                                          const PicturePtr& srcPicture, int srcX, int srcY,
+                                          OleColor maskColor, gdi::HPALETTE palette) {
+    if (!srcPicture || width <= 0 || height <= 0 || !hasBitmap(destDC)) return;
+    palette = paletteOr(palette);
+    src_.resize(std::size_t(width) * height);
+    if (srcPicture->Type() == platform::Picture::Bitmap) {
+        readImage(srcPicture->image(), srcX, srcY, width, height, src_.data());
+        transparent(destDC, destX, destY, width, height, rgbOf(maskColor, palette));
+    } else if (srcPicture->Type() == platform::Picture::Icon) {
+        // The icon over the mask colour: its own transparent pixels become mask pixels.
+        const OleColor maskRgb = gdi::oleTranslateColor(maskColor);
+        const IconCanvas canvas(width, height, palette, maskRgb, *srcPicture);
+        readImage(canvas.bitmap->image(), 0, 0, width, height, src_.data());
+        transparent(destDC, destX, destY, width, height, rgbOf(maskRgb, palette));
+    }
+}
+
+void PaintEffects::PaintNormalStdPic(gdi::HDC destDC, int destX, int destY, int width, int height,
+                                     const PicturePtr& srcPicture, int srcX, int srcY,
+                                     gdi::HPALETTE palette) {
+    if (!srcPicture || width <= 0 || height <= 0 || !destDC) return;
+    if (srcPicture->Type() == platform::Picture::Bitmap) {
+        const PictureContext pc(*srcPicture, paletteOr(palette));
+        gdi::bitBlt(destDC, destX, destY, width, height, pc.dc.get(), srcX, srcY, gdi::SRCCOPY);
+    } else if (srcPicture->Type() == platform::Picture::Icon) {
+        gdi::drawIconEx(destDC, destX, destY, *srcPicture, width, height);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Disabled and greyscale drawing
+
+void PaintEffects::disabled(gdi::HDC destDC, int destX, int destY, int width, int height, QRgb maskRgb,
+                            QRgb highlightRgb, QRgb shadowRgb) {
+    // Dark: not the mask colour and nearer black than white.
+    for (QRgb& p : src_) {
+        const bool dark = p != maskRgb && qRed(p) + qGreen(p) + qBlue(p) <= 382;
+        p = dark ? 1 : 0;
+    }
+    const auto dark = [&](int x, int y) { return src_[std::size_t(y) * width + x] != 0; };
+    // The shadow in place over the highlight one pixel right and down; a highlight that would
+    // leave the area is dropped.
+    const auto apply = [&](int x, int y, QRgb& p) {
+        if (dark(x, y))
+            p = shadowRgb;
+        else if (x > 0 && y > 0 && dark(x - 1, y - 1))
+            p = highlightRgb;
+    };
+    const gdi::HBITMAP bm = destDC->bitmap();
+    if (bm->format() == gdi::Bitmap::Colour) {
+        QImage& img = bm->image();
+        const Clip c(destX, destY, width, height, img.width(), img.height());
+        if (c.empty()) return;
+        for (int y = c.y0; y < c.y1; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(destY + y)) + destX;
+            for (int x = c.x0; x < c.x1; ++x) apply(x, y, row[x]);
+        }
+        return;
+    }
+    area_.resize(std::size_t(width) * height);
+    readDC(destDC, destX, destY, width, height, White, Black, area_.data());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) apply(x, y, area_[std::size_t(y) * width + x]);
+    writeDC(destDC, destX, destY, width, height, area_.data());
+}
+
+void PaintEffects::PaintDisabledDC(gdi::HDC destDC, int destX, int destY, int width, int height,
+                                   gdi::HDC srcDC, int srcX, int srcY, OleColor maskColor,
+                                   OleColor highlightColor, OleColor shadowColor, gdi::HPALETTE palette) {
+    if (width <= 0 || height <= 0 || !hasBitmap(destDC) || !srcDC) return;
+    palette = paletteOr(palette);
+    src_.resize(std::size_t(width) * height);
+    readDC(srcDC, srcX, srcY, width, height, gdi::toQRgb(gdi::getBkColor(srcDC)),
+           gdi::toQRgb(gdi::getTextColor(srcDC)), src_.data());
+    disabled(destDC, destX, destY, width, height, rgbOf(maskColor, palette), rgbOf(highlightColor, palette),
+             rgbOf(shadowColor, palette));
+}
+
+void PaintEffects::PaintDisabledStdPic(gdi::HDC destDC, int destX, int destY, int width, int height,
+                                       const PicturePtr& srcPicture, int srcX, int srcY, OleColor maskColor,
+                                       OleColor highlightColor, OleColor shadowColor, gdi::HPALETTE palette) {
+    if (!srcPicture || width <= 0 || height <= 0 || !hasBitmap(destDC)) return;
+    palette = paletteOr(palette);
+    src_.resize(std::size_t(width) * height);
+    if (srcPicture->Type() == platform::Picture::Bitmap) {
+        readImage(srcPicture->image(), srcX, srcY, width, height, src_.data());
+    } else if (srcPicture->Type() == platform::Picture::Icon) {
+        // The icon's transparent pixels show the mask colour and so count as light.
+        const IconCanvas canvas(width, height, palette, gdi::oleTranslateColor(maskColor), *srcPicture);
+        readImage(canvas.bitmap->image(), 0, 0, width, height, src_.data());
+    } else {
+        return;
+    }
+    disabled(destDC, destX, destY, width, height, rgbOf(maskColor, palette), rgbOf(highlightColor, palette),
+             rgbOf(shadowColor, palette));
+}
+
+void PaintEffects::PaintGreyScaleStdPic(gdi::HDC destDC, int destX, int destY, int width, int height,
+                                        const PicturePtr& srcPicture, int srcX, int srcY,
+                                        gdi::HPALETTE palette) {
+    if (!srcPicture || width <= 0 || height <= 0 || !destDC) return;
+    if (srcPicture->Type() == platform::Picture::Bitmap) {
+        const PictureContext pc(*srcPicture, paletteOr(palette));
+        gdi::bitBlt(destDC, destX, destY, width, height, pc.dc.get(), srcX, srcY, gdi::SRCAND);
+    } else if (srcPicture->Type() == platform::Picture::Icon) {
+        gdi::drawIconEx(destDC, destX, destY, *srcPicture, width, height);
+    }
+}
+
+void PaintEffects::PaintGreyScaleCornerStdPic(gdi::HDC destDC, int destX, int destY, int width, int height,
+                                              const PicturePtr& srcPicture, int /*srcX*/, int /*srcY*/,
+                                              gdi::HPALETTE /*palette*/) {
+    if (!srcPicture || width <= 0 || height <= 0 || !destDC) return;
+    const int type = srcPicture->Type();
+    if (type != platform::Picture::Bitmap && type != platform::Picture::Icon) return;
+    const gdi::BrushPtr brush = gdi::createSolidBrush(platform::rgb(100, 100, 100));
+    gdi::drawStateMono(destDC, brush.get(), *srcPicture, destX, destY, width, height);
+}
+
+}  // namespace effects
