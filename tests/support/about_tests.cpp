@@ -144,3 +144,27 @@ TEST(AboutBox, EnterAndEscClose) {
     EXPECT_TRUE(keyCloses(Qt::Key_Escape));
     EXPECT_FALSE(keyCloses(Qt::Key_A));   // the watchdog path: an ordinary key leaves it open
 }
+
+TEST(AboutBox, ShowAboutReturnsOnceTheBoxIsClosed) {
+    QWidget owner;
+    owner.show();
+    bool watchdog = false;
+    QString shownCaption;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownCaption = box->Caption();
+        box->cmdOK->setFocus();
+        QTest::keyClick(box->cmdOK->button(), Qt::Key_Escape);
+    });
+    QTimer watch;
+    watch.setSingleShot(true);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        watchdog = true;
+        if (auto* box = qobject_cast<frmAbout*>(QApplication::activeModalWidget())) box->unload();
+    });
+    watch.start(1000);
+    support::showAbout(&owner);
+    EXPECT_FALSE(watchdog);
+    EXPECT_EQ(shownCaption, QStringLiteral("About ") + platform::versionInfo().Title);
+}
