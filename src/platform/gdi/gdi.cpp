@@ -553,10 +553,10 @@ void forEachScaled(Bitmap* d, const QImage& src, int x, int y, int w, int h, Pai
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, d->width()), y1 = std::min(y + h, d->height());
     for (int py = y0; py < y1; ++py) {
-        const int qy = int((long long)(py - y) * argb.height() / h);
+        const int qy = int((2LL * (py - y) + 1) * argb.height() / (2LL * h));   // pixel centres
         const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(qy));
         for (int px = x0; px < x1; ++px) {
-            const int qx = int((long long)(px - x) * argb.width() / w);
+            const int qx = int((2LL * (px - x) + 1) * argb.width() / (2LL * w));
             paint(px, py, line[qx]);
         }
     }

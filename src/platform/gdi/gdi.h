@@ -66,7 +66,7 @@ constexpr Rop PATINVERT = 0x005A0049;    // D = P ^ D
 constexpr Rop DSTINVERT = 0x00550009;    // D = ~D
 constexpr Rop BLACKNESS = 0x00000042;    // D = 0
 constexpr Rop WHITENESS = 0x00FF0062;    // D = all ones
-constexpr Rop PSDPxax = 0x00B8074A;      // D = (D ^ P) & S ^ P: P where S is 1, D where S is 0
+constexpr Rop PSDPxax = 0x00B8074A;      // D = (D ^ P) & S ^ P: D where S is 1, P where S is 0
 
 // Evaluates a ternary raster operation bitwise over three values (any width up to 32 bits).
 std::uint32_t evalRop(Rop rop, std::uint32_t pattern, std::uint32_t source, std::uint32_t dest);

@@ -52,7 +52,33 @@ bool Surface::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void Surface::resize(int width, int height) {
+void Surface::resize(int width, int height) { resizeImage(width, height); }
+
+void Surface::syncSize() const {
+    if (owner_) resizeImage(owner_->width(), owner_->height());
+}
+
+HDC Surface::hDC() const {
+    syncSize();
+    return dc_.get();
+}
+
+HBITMAP Surface::Image() const {
+    syncSize();
+    return bitmap_.get();
+}
+
+const QImage& Surface::image() const {
+    syncSize();
+    return bitmap_->image();
+}
+
+OleColor Surface::pixel(int x, int y) const {
+    syncSize();
+    return bitmap_->pixel(x, y);
+}
+
+void Surface::resizeImage(int width, int height) const {
     width = std::max(0, width);
     height = std::max(0, height);
     const QImage& old = bitmap_->image();
@@ -69,6 +95,7 @@ void Surface::resize(int width, int height) {
 }
 
 void Surface::fill(int left, int top, int right, int bottom, OleColor colour) {
+    syncSize();
     QImage& img = bitmap_->image();
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -82,7 +109,10 @@ void Surface::fill(int left, int top, int right, int bottom, OleColor colour) {
     }
 }
 
-void Surface::Cls() { fill(0, 0, bitmap_->width(), bitmap_->height(), backColor_); }
+void Surface::Cls() {
+    syncSize();
+    fill(0, 0, bitmap_->width(), bitmap_->height(), backColor_);
+}
 
 void Surface::Line(int x1, int y1, int x2, int y2) { Line(x1, y1, x2, y2, foreColor_); }
 
@@ -153,14 +183,21 @@ bool Surface::Enabled() const { return owner_ ? owner_->isEnabled() : enabled_; 
 
 void Surface::setEnabled(bool e) { enabled_ = e; }
 
-double Surface::ScaleWidth() const { return bitmap_->width(); }
-double Surface::ScaleHeight() const { return bitmap_->height(); }
+double Surface::ScaleWidth() const {
+    syncSize();
+    return bitmap_->width();
+}
+double Surface::ScaleHeight() const {
+    syncSize();
+    return bitmap_->height();
+}
 double Surface::ScaleX(double himetric) const { return units::himetricToPixelsF(himetric); }
 double Surface::ScaleY(double himetric) const { return units::himetricToPixelsF(himetric); }
 
 QWidget* Surface::hWnd() const { return owner_.data(); }
 
 void Surface::Refresh() {
+    syncSize();
     if (owner_) owner_->setRetainedImage(&bitmap_->image());
 }
 

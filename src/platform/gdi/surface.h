@@ -69,9 +69,9 @@ public:
 
     // A context on the retained image: text colour ForeColor, background colour BackColor,
     // transparent background mode, the surface's font. Valid for the surface's life.
-    HDC hDC() const { return dc_.get(); }
+    HDC hDC() const;
     // The retained image as a bitmap (selected into hDC); valid for the surface's life.
-    HBITMAP Image() const { return bitmap_.get(); }
+    HBITMAP Image() const;
     // The window the surface shows in (null for a free-standing surface).
     QWidget* hWnd() const;
 
@@ -80,14 +80,18 @@ public:
 
     // Resizes the image, keeping what fits; new pixels take BackColor.
     void resize(int width, int height);
-    const QImage& image() const { return bitmap_->image(); }
-    OleColor pixel(int x, int y) const { return bitmap_->pixel(x, y); }
+    const QImage& image() const;
+    OleColor pixel(int x, int y) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void init(int width, int height);
+    // Brings the image to the owner's size. A hidden widget gets no resize event until it is
+    // shown, so every entry point checks the size rather than relying on the event alone.
+    void syncSize() const;
+    void resizeImage(int width, int height) const;
     void fill(int left, int top, int right, int bottom, OleColor colour);   // right, bottom exclusive
 
     QPointer<UserControl> owner_;
