@@ -22,6 +22,7 @@ enum ErrorNumber : int {
     ErrKeyInUse = 457,             // "This key is already associated with an element of this collection"
     ErrFormFile = 1000,            // a form file that cannot be loaded
     // The data engine's numbers.
+    ErrInvalidArgument = 3001,
     ErrNoCurrentRecord = 3021,
     ErrUpdateWithoutEdit = 3020,
     ErrDuplicateKey = 3022,
@@ -34,6 +35,7 @@ enum ErrorNumber : int {
     ErrDatabase = 3000,
     ErrDatabaseLocked = 3260,
     ErrNoSuchField = 3265,
+    ErrInvalidBookmark = 3159,
 };
 
 // The standard description of a number; an empty string when the number has none.

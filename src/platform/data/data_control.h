@@ -1,0 +1,90 @@
+#pragma once
+// The data control: a bar with first, previous, next and last arrows around its caption. It
+// opens a record source of a database file and shows the current record in the controls of
+// its form bound to it (DataSource = its name, DataField = a field).
+#include "platform/data/recordset.h"
+#include "platform/host/control.h"
+
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+
+namespace platform {
+
+class Data : public Control {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(QString Connect READ Connect WRITE setConnect)
+    Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE setDatabaseName)
+    Q_PROPERTY(QString RecordSource READ RecordSource WRITE setRecordSource)
+    Q_PROPERTY(bool Exclusive READ Exclusive WRITE setExclusive)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly)
+    Q_PROPERTY(platform::Recordset* Recordset READ recordsetObject WRITE setRecordsetObject)
+
+public:
+    enum Arrow { First, Previous, Next, Last };
+
+    explicit Data(QWidget* parent = nullptr);
+    ~Data() override;
+
+    QString Caption() const;
+    void setCaption(const QString& c);
+    QString Connect() const { return connect_; }
+    void setConnect(const QString& c) { connect_ = c; }
+    // A path; a relative one is taken from the form file's directory.
+    QString DatabaseName() const { return databaseName_; }
+    void setDatabaseName(const QString& d) { databaseName_ = d; }
+    QString RecordSource() const { return recordSource_; }
+    void setRecordSource(const QString& s) { recordSource_ = s; }
+    bool Exclusive() const { return exclusive_; }
+    void setExclusive(bool e) { exclusive_ = e; }
+    bool ReadOnly() const { return readOnly_; }
+    void setReadOnly(bool r) { readOnly_ = r; }
+
+    // The record set the bound controls show; null when none is open.
+    std::shared_ptr<platform::Recordset> recordset() const { return current_; }
+    void setRecordset(std::shared_ptr<platform::Recordset> rs);
+    platform::Recordset* recordsetObject() const { return current_.get(); }
+    void setRecordsetObject(platform::Recordset* rs);
+
+    // Opens the record source anew; its first record becomes current.
+    Q_INVOKABLE void Refresh();
+    // Writes the bound controls' values into the current record (or the pending addition)
+    // and saves it. Without a change or a pending edit there is nothing to save.
+    Q_INVOKABLE void SaveBoundRecord();
+    // Shows the current record again, discarding what the user typed.
+    Q_INVOKABLE void UpdateControls();
+
+    // The form's controls bound to this data control, in the form's order.
+    QList<Control*> boundControls() const;
+    QAbstractButton* arrow(Arrow a) const { return arrows_[a]; }
+
+    void formLoaded() override;
+
+signals:
+    // The current record changed.
+    void Reposition();
+
+private:
+    void onArrow(Arrow a);
+    void showCurrent();
+    QString resolvedDatabasePath() const;
+
+    QString connect_, databaseName_, recordSource_;
+    bool exclusive_ = false;
+    bool readOnly_ = false;
+    QLabel* caption_ = nullptr;
+    QAbstractButton* arrows_[4] = {};
+    std::shared_ptr<sql::Database> db_;
+    // The set opened from RecordSource stays alive while another one is assigned, so that a
+    // caller that set a filtered set can put this one back.
+    std::shared_ptr<platform::Recordset> opened_;
+    std::shared_ptr<platform::Recordset> current_;
+    QMetaObject::Connection currentConnection_;
+};
+
+// Registers "Data" with the class registry.
+void registerDataClasses();
+
+}  // namespace platform

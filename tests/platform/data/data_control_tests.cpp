@@ -1,0 +1,244 @@
+// The data control on a form: opening on load, bound controls, its arrows, Refresh, assigned
+// record sets and SaveBoundRecord.
+#include "data_fixture.h"
+
+#include "platform/data/data_control.h"
+#include "platform/host/class_registry.h"
+#include "platform/host/dispatch.h"
+#include "platform/host/form.h"
+#include "platform/host/test_services.h"
+
+#include <QAbstractButton>
+
+using namespace platform;
+using datatest::BoundBox;
+
+namespace {
+
+class DataControlTest : public datatest::DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        form = std::make_unique<Form>();
+        form->setDirectory(dir.path());
+        data = form->add<Data>(QStringLiteral("Data1"));
+        data->setDatabaseName(QStringLiteral("test.sqlite"));   // relative to the form's directory
+        data->setRecordSource(QStringLiteral("Contatti"));
+        nome = bind(QStringLiteral("txtNome"), QStringLiteral("Nome"));
+        cognome = bind(QStringLiteral("txtCognome"), QStringLiteral("Cognome"));
+        other = form->add<BoundBox>(QStringLiteral("txtAltro"));
+        other->setDataSource(QStringLiteral("Data2"));
+        other->setDataField(QStringLiteral("Nome"));
+    }
+    BoundBox* bind(const QString& name, const QString& field) {
+        auto* b = form->add<BoundBox>(name);
+        b->setDataSource(QStringLiteral("DATA1"));   // the data control's name regardless of case
+        b->setDataField(field);
+        return b;
+    }
+    void click(Data::Arrow a) { data->arrow(a)->click(); }
+
+    std::unique_ptr<Form> form;
+    Data* data = nullptr;
+    BoundBox *nome = nullptr, *cognome = nullptr, *other = nullptr;
+};
+
+TEST_F(DataControlTest, OpensOnLoadAndShowsTheFirstRecord) {
+    EXPECT_EQ(data->recordset(), nullptr);
+    EXPECT_EQ(getProperty(data, "Recordset").value<QObject*>(), nullptr);
+    try {
+        getProperty(getProperty(data, "Recordset").value<QObject*>(), "RecordCount");
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrObjectNotSet);
+    }
+    data->formLoaded();
+    ASSERT_NE(data->recordset(), nullptr);
+    EXPECT_EQ(data->boundControls(), (QList<Control*>{nome, cognome}));
+    EXPECT_EQ(nome->text, QStringLiteral("Mario"));
+    EXPECT_EQ(cognome->text, QStringLiteral("Rossi"));
+    EXPECT_EQ(other->shows, 0);
+    data->recordset()->setAbsolutePosition(3);
+    EXPECT_TRUE(nome->shownNull);   // NULL shows as an invalid value
+    EXPECT_EQ(cognome->text, QStringLiteral("Bianchi"));
+}
+
+TEST_F(DataControlTest, FailedOpenOnLoadTellsTheUser) {
+    platform::testing::MessageBoxGuard box;
+    data->setRecordSource(QStringLiteral("Nessuna"));
+    data->formLoaded();
+    EXPECT_EQ(data->recordset(), nullptr);
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_TRUE(box->shown[0].prompt.contains(QLatin1String("Nessuna")));
+    data->setDatabaseName(QStringLiteral("manca.sqlite"));
+    try {
+        data->Refresh();
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrFileNotFoundDb);
+    }
+}
+
+TEST_F(DataControlTest, ArrowsSaveAChangedRecordBeforeMovingAndStopAtTheEnds) {
+    data->formLoaded();
+    nome->type(QStringLiteral("Mariolino"));
+    click(Data::Next);
+    EXPECT_EQ(datatest::queryText(path, "SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Mariolino"));
+    EXPECT_EQ(data->recordset()->AbsolutePosition(), 1);
+    EXPECT_EQ(nome->text, QStringLiteral("Anna"));
+    EXPECT_FALSE(nome->DataChanged());
+    click(Data::Previous);
+    EXPECT_EQ(nome->text, QStringLiteral("Mariolino"));
+    click(Data::Previous);   // the first stays current
+    EXPECT_EQ(data->recordset()->AbsolutePosition(), 0);
+    click(Data::Last);
+    click(Data::Next);
+    EXPECT_EQ(data->recordset()->AbsolutePosition(), 5);
+    EXPECT_EQ(cognome->text, QStringLiteral("Verdi"));
+    click(Data::First);
+    EXPECT_EQ(cognome->text, QStringLiteral("Rossi"));
+}
+
+TEST_F(DataControlTest, ArrowsDoNotMoveWhenTheSaveIsRefused) {
+    platform::testing::MessageBoxGuard box;
+    data->formLoaded();
+    cognome->type(QString());   // a required field emptied
+    click(Data::Next);
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_TRUE(box->shown[0].prompt.contains(QLatin1String("Cognome")));
+    EXPECT_EQ(data->recordset()->AbsolutePosition(), 0);
+    EXPECT_EQ(data->recordset()->EditMode(), Recordset::EditInProgress);
+    EXPECT_EQ(datatest::queryText(path, "SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossi"));
+    cognome->type(QStringLiteral("Rossetti"));
+    click(Data::Next);
+    EXPECT_EQ(datatest::queryText(path, "SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossetti"));
+    EXPECT_EQ(data->recordset()->AbsolutePosition(), 1);
+}
+
+TEST_F(DataControlTest, SaveBoundRecordForAnAddition) {
+    data->formLoaded();
+    auto rs = data->recordset();
+    data->SaveBoundRecord();   // nothing changed, nothing pending: nothing to do
+    EXPECT_EQ(rs->EditMode(), Recordset::EditNone);
+    rs->AddNew();
+    EXPECT_TRUE(nome->shownNull);   // an addition shows empty values
+    EXPECT_TRUE(cognome->shownNull);
+    nome->type(QStringLiteral("Giulia"));
+    const QByteArray before = datatest::fileHash(path);
+    try {
+        data->SaveBoundRecord();
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrRequiredField);
+    }
+    EXPECT_EQ(datatest::fileHash(path), before);
+    EXPECT_EQ(rs->EditMode(), Recordset::EditAdd);
+    EXPECT_EQ(nome->text, QStringLiteral("Giulia"));   // what the user typed is kept
+    cognome->type(QStringLiteral("Neri"));
+    data->SaveBoundRecord();
+    EXPECT_EQ(rs->EditMode(), Recordset::EditNone);
+    setProperty(rs.get(), "Bookmark", getProperty(rs.get(), "LastModified"));
+    EXPECT_EQ(nome->text, QStringLiteral("Giulia"));
+    EXPECT_EQ(cognome->text, QStringLiteral("Neri"));
+    EXPECT_EQ(datatest::queryText(path, "SELECT Nome || ' ' || Cognome FROM Contatti WHERE ID = 7"), QStringLiteral("Giulia Neri"));
+    // An edit begun by the caller saves what was typed, and only that.
+    rs->Edit();
+    cognome->type(QStringLiteral("Neroni"));
+    callMethod(data, "SaveBoundRecord");
+    EXPECT_EQ(datatest::queryText(path, "SELECT Nome || ' ' || Cognome FROM Contatti WHERE ID = 7"), QStringLiteral("Giulia Neroni"));
+    // A cancelled edit shows the stored values again.
+    rs->Edit();
+    cognome->type(QStringLiteral("Altro"));
+    rs->CancelUpdate(1);
+    EXPECT_EQ(cognome->text, QStringLiteral("Neroni"));
+}
+
+TEST_F(DataControlTest, AssignedRecordSetsAndRefresh) {
+    data->formLoaded();
+    auto full = data->recordset();
+    full->setFilter(QStringLiteral("[Cognome] like '*ros*'"));
+    full->MoveLast();
+    // By name, as a caller holding only objects does it.
+    QObject* filtered = callMethod(full.get(), "OpenRecordset").value<QObject*>();
+    setProperty(data, "Recordset", QVariant::fromValue(filtered));
+    EXPECT_EQ(data->recordsetObject(), filtered);
+    EXPECT_EQ(cognome->text, QStringLiteral("Rossi"));
+    click(Data::Next);
+    EXPECT_EQ(cognome->text, QStringLiteral("Rossini"));
+    full->MoveFirst();   // the set put aside no longer drives the controls
+    EXPECT_EQ(cognome->text, QStringLiteral("Rossini"));
+    data->setRecordset(full);
+    EXPECT_EQ(cognome->text, QStringLiteral("Rossi"));
+
+    datatest::execSql(path, "INSERT INTO Contatti (ID, Nome, Cognome) VALUES (0, 'Zero', 'Abate')");
+    data->recordset()->MoveLast();
+    data->Refresh();
+    EXPECT_NE(data->recordset(), full);
+    EXPECT_EQ(data->recordset()->RecordCount(), 7);
+    EXPECT_EQ(data->recordset()->AbsolutePosition(), 0);
+    EXPECT_EQ(cognome->text, QStringLiteral("Abate"));
+
+    data->setRecordset(nullptr);
+    EXPECT_TRUE(cognome->shownNull);
+    try {
+        data->SaveBoundRecord();
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrObjectNotSet);
+    }
+}
+
+TEST_F(DataControlTest, DeleteThenRefreshAndReadOnly) {
+    data->formLoaded();
+    auto rs = data->recordset();
+    rs->setAbsolutePosition(1);
+    rs->Delete();
+    EXPECT_TRUE(cognome->shownNull);
+    data->Refresh();
+    EXPECT_EQ(data->recordset()->RecordCount(), 5);
+    EXPECT_EQ(cognome->text, QStringLiteral("Rossi"));
+
+    data->setReadOnly(true);
+    data->Refresh();
+    cognome->type(QStringLiteral("Cambiato"));
+    try {
+        data->SaveBoundRecord();
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrReadOnly);
+    }
+    EXPECT_EQ(datatest::queryText(path, "SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossi"));
+}
+
+TEST_F(DataControlTest, ExclusiveKeepsOthersOut) {
+    data->setExclusive(true);
+    data->formLoaded();
+    ASSERT_NE(data->recordset(), nullptr);
+    auto* second = form->add<Data>(QStringLiteral("Data2"));
+    second->setDatabaseName(path);   // an absolute path
+    second->setRecordSource(QStringLiteral("Contatti"));
+    try {
+        second->Refresh();
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrDatabaseLocked);
+    }
+    data->setExclusive(false);
+    data->Refresh();   // the exclusive connection is given up
+    second->Refresh();
+    EXPECT_EQ(other->text, QStringLiteral("Mario"));
+}
+
+TEST_F(DataControlTest, RegisteredAsData) {
+    registerDataClasses();
+    const ClassInfo* info = ClassRegistry::instance().find(QStringLiteral("data"));
+    ASSERT_NE(info, nullptr);
+    auto* c = ClassRegistry::instance().create(QStringLiteral("Data"), form.get());
+    EXPECT_TRUE(typeIs(c, QStringLiteral("Data")));
+    setProperty(c, "Caption", QStringLiteral("Contatti"));
+    EXPECT_EQ(qobject_cast<Data*>(c)->Caption(), QStringLiteral("Contatti"));
+    c->setVisible_(false);   // the bar can be hidden
+    EXPECT_FALSE(c->Visible());
+}
+
+}  // namespace
