@@ -1,18 +1,26 @@
 #include "apps/tavrion/classes.h"
 
+#include "button/ax_button.h"
+#include "platform/data/data_control.h"
+#include "platform/widgets/widgets.h"
+#include "support/frm_about.h"
 #include "support/registration.h"
-
-#include <cstdio>
 
 namespace tavrion_app {
 
 void registerClasses() {
+    platform::registerWidgetClasses();
+    platform::registerDataClasses();
     support::registerSupportClasses();
+    button::registerButtonClasses();
 }
 
-int showAbout(const QString&, void (*)(QWidget*, const QString&, int*)) {
-    std::fprintf(stderr, "tavrion: the about box is not built yet\n");
-    return 1;
+int showAbout(const QString& screenshot, void (*whenShown)(QWidget*, const QString&, int*)) {
+    int exitCode = 0;
+    support::frmAbout box;
+    if (!screenshot.isEmpty()) whenShown(&box, screenshot, &exitCode);
+    box.showModal();
+    return exitCode;
 }
 
 }  // namespace tavrion_app
