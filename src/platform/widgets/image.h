@@ -7,9 +7,11 @@ namespace platform {
 
 class Image : public Control {
     Q_OBJECT
-    Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture)
+    // Stretch and BorderStyle come first so that a form file sets them before the picture,
+    // which sizes an image that does not stretch.
     Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
     Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture)
 
 public:
     explicit Image(QWidget* parent = nullptr);

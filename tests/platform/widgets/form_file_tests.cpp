@@ -1,0 +1,299 @@
+// Widgets through the form file, by-name access, and what reaches the inner Qt widgets.
+#include "widget_test_support.h"
+
+#include "platform/host/class_registry.h"
+#include "platform/host/dispatch.h"
+#include "platform/host/form_file.h"
+#include "platform/widgets/check_box.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/widgets/command_button.h"
+#include "platform/widgets/frame.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/line.h"
+#include "platform/widgets/list_box.h"
+#include "platform/widgets/panel_3d.h"
+#include "platform/widgets/text_box.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+
+using namespace platform;
+
+namespace {
+
+const char* kForm = R"(
+[form]
+Name = "frmTest"
+Caption = "Test"
+Width = 9000
+Height = 6000
+
+[[control]]
+Class = "Panel3D"
+Name = "SSPanel1"
+Left = 0
+Top = 0
+Width = 9000
+Height = 495
+Align = 2
+BevelOuter = 1
+BevelWidth = 2
+Caption = "stato"
+
+[[control]]
+Class = "Frame"
+Name = "Frame1"
+Left = 120
+Top = 120
+Width = 4000
+Height = 3000
+Caption = "Dati"
+
+[[control]]
+Class = "TextBox"
+Name = "txtNote"
+Container = "Frame1"
+Left = 120
+Top = 240
+Width = 2000
+Height = 900
+Text = "riga uno"
+MultiLine = true
+Locked = true
+MaxLength = 40
+Alignment = 2
+BorderStyle = 0
+BackColor = "&H00C0FFFF&"
+ForeColor = "&H00FF0000&"
+DataField = "Note"
+
+[[control]]
+Class = "Label"
+Name = "Label1"
+Left = 5820
+Top = 120
+Width = 1635
+Height = 255
+Caption = "Voce n° 1"
+Alignment = 2
+BackStyle = 0
+WordWrap = true
+Font = { Name = "DejaVu Sans", Size = 10, Bold = true }
+
+[[control]]
+Class = "ListBox"
+Name = "List2"
+Left = 120
+Top = 3300
+Width = 5535
+Height = 615
+Columns = 3
+MultiSelect = 1
+MousePointer = 99
+ToolTipText = "Per tutte le voci non occorre selezionare..."
+
+[[control]]
+Class = "ComboBox"
+Name = "Combo1"
+Left = 4300
+Top = 300
+Width = 1500
+Height = 315
+Style = 2
+
+[[control]]
+Class = "CheckBox"
+Name = "Check1"
+Left = 4300
+Top = 800
+Width = 1500
+Height = 300
+Caption = "Attivo"
+Value = 2
+
+[[control]]
+Class = "CommandButton"
+Name = "cmdOK"
+Left = 4300
+Top = 1300
+Width = 1260
+Height = 345
+Caption = "&OK"
+Default = true
+Cancel = true
+
+[[control]]
+Class = "Line"
+Name = "Line1"
+Index = 1
+X1 = 225
+Y1 = 2430
+X2 = 5450
+Y2 = 2430
+BorderColor = "&H00808080&"
+BorderStyle = 6
+
+[[control]]
+Class = "Image"
+Name = "Image1"
+Left = 180
+Top = 180
+Width = 645
+Height = 675
+Stretch = true
+Picture = { Png = "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGP4z8AARAwQCgAf7gP9i18U1AAAAABJRU5ErkJggg==" }
+)";
+
+// Every published, writable, stored property of plain type, as the file writes it.
+QVariantMap plainProperties(Control* c) {
+    QVariantMap out;
+    const QMetaObject* m = c->metaObject();
+    for (const QString& name : publishedProperties(m)) {
+        const QMetaProperty p = m->property(m->indexOfProperty(name.toLatin1().constData()));
+        if (!p.isWritable() || !p.isStored()) continue;
+        const QVariant v = p.read(c);
+        if (v.metaType() == QMetaType::fromType<PicturePtr>()) {
+            const PicturePtr pic = v.value<PicturePtr>();
+            out.insert(name, pic ? QVariant(pic->image()) : QVariant());
+        } else {
+            out.insert(name, v);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(WidgetTest, FormFileLoadsEveryWidgetClassSetting) {
+    std::unique_ptr<Form> f = loadFormFromText(QString::fromUtf8(kForm), "test.frm", QDir::tempPath());
+    ASSERT_EQ(f->controls().Count(), 10);
+    f->show();
+
+    auto* note = qobject_cast<TextBox*>(f->controls().find("txtNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->parentWidget(), f->controls().find("Frame1"));
+    ASSERT_NE(note->plainTextEdit(), nullptr);
+    EXPECT_TRUE(note->plainTextEdit()->isReadOnly());
+    EXPECT_EQ(note->Text(), "riga uno");
+    // The colours reach the editor itself.
+    EXPECT_EQ(note->plainTextEdit()->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xC0));
+    EXPECT_EQ(note->plainTextEdit()->viewport()->palette().color(QPalette::Text), QColor(0, 0, 0xFF));
+
+    auto* label = qobject_cast<Label*>(f->controls().find("Label1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->label()->font().bold());
+    EXPECT_EQ(label->label()->font().pointSizeF(), 10.0);
+    EXPECT_FALSE(label->autoFillBackground());
+
+    auto* list = qobject_cast<ListBox*>(f->controls().find("List2"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->list()->selectionMode(), QAbstractItemView::MultiSelection);
+    EXPECT_TRUE(list->list()->isWrapping());
+
+    auto* panel = qobject_cast<Panel3D*>(f->controls().find("SSPanel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Top(), 6000 - 495);
+
+    EXPECT_EQ(f->defaultControl(), f->controls().find("cmdOK"));
+    EXPECT_EQ(f->cancelControl(), f->controls().find("cmdOK"));
+    auto* line = qobject_cast<Line*>(f->controls().find("Line1", 1));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->geometry(), QRect(15, 162, 349, 1));
+    auto* image = qobject_cast<Image*>(f->controls().find("Image1"));
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->Picture());
+    EXPECT_EQ(image->Picture()->pixelWidth(), 2);
+    EXPECT_EQ(image->size(), QSize(43, 45));
+}
+
+TEST_F(WidgetTest, FormFileRoundTripKeepsEveryPlainProperty) {
+    std::unique_ptr<Form> first = loadFormFromText(QString::fromUtf8(kForm), "test.frm", QDir::tempPath());
+    const QString saved = saveFormToText(*first, QDir::tempPath());
+    std::unique_ptr<Form> second = loadFormFromText(saved, "saved.frm", QDir::tempPath());
+    ASSERT_EQ(second->controls().Count(), first->controls().Count());
+    for (int i = 0; i < first->controls().Count(); ++i) {
+        Control* a = first->controls().Item(i);
+        Control* b = second->controls().Item(i);
+        SCOPED_TRACE(a->Name().toStdString());
+        EXPECT_EQ(a->className(), b->className());
+        EXPECT_EQ(a->geometry(), b->geometry());
+        const QVariantMap pa = plainProperties(a), pb = plainProperties(b);
+        for (auto it = pa.begin(); it != pa.end(); ++it)
+            EXPECT_EQ(it.value(), pb.value(it.key())) << it.key().toStdString();
+    }
+    // Values changed after loading survive too.
+    auto* combo = qobject_cast<ComboBox*>(first->controls().find("Combo1"));
+    combo->setStyle(ComboBox::DropDownCombo);
+    combo->setText("libero");
+    combo->setLocked(true);
+    std::unique_ptr<Form> third = loadFormFromText(saveFormToText(*first, QDir::tempPath()), "again.frm", QDir::tempPath());
+    auto* combo3 = qobject_cast<ComboBox*>(third->controls().find("Combo1"));
+    EXPECT_EQ(combo3->Style(), 0);
+    EXPECT_EQ(combo3->Text(), "libero");
+    EXPECT_TRUE(combo3->Locked());
+}
+
+TEST_F(WidgetTest, EveryClassIsRegisteredAndCreatable) {
+    const char* names[] = {"TextBox", "Label", "ListBox", "ComboBox", "CheckBox", "OptionButton", "CommandButton",
+                           "Frame", "Line", "Image", "Panel3D", "DropDownList", "ClickLabel"};
+    for (const char* n : names) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<Control> c(ClassRegistry::instance().create(QString::fromLatin1(n), form.get()));
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(typeIs(c.get(), QString::fromLatin1(n)));
+        EXPECT_EQ(c->className(), QString::fromLatin1(n));
+    }
+    // The drop-down list is not the combo box of the locking pass.
+    std::unique_ptr<Control> dd(ClassRegistry::instance().create("DropDownList", form.get()));
+    EXPECT_FALSE(typeIs(dd.get(), "ComboBox"));
+}
+
+TEST_F(WidgetTest, ByNameAccessReachesTheWidgets) {
+    auto* t = place<TextBox>("Text1");
+    setProperty(t, "TEXT", QStringLiteral("ciao"));
+    setProperty(t, "locked", true);
+    EXPECT_EQ(t->Text(), "ciao");
+    EXPECT_TRUE(t->lineEdit()->isReadOnly());
+    EXPECT_EQ(getProperty(t, "Text").toString(), "ciao");
+    setProperty(t, "enabled", false);
+    EXPECT_FALSE(t->lineEdit()->isEnabled());
+
+    auto* l = place<Label>("Label1");
+    setProperty(l, "caption", QStringLiteral("Fine archivio"));
+    EXPECT_EQ(l->label()->text(), "Fine archivio");
+
+    auto* c = place<CommandButton>("cmd");
+    int clicks = 0;
+    QObject::connect(c, &CommandButton::Click, [&] { ++clicks; });
+    callMethod(c, "Click");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetTest, FontAndCustomPointerReachTheInnerWidget) {
+    auto* list = place<ListBox>("List1");
+    QFont f(QStringLiteral("DejaVu Sans"), 12);
+    f.setBold(true);
+    list->setFont_(f);
+    EXPECT_EQ(list->list()->font(), f);
+
+    QPixmap hand(16, 16);
+    hand.fill(Qt::black);
+    list->setCustomPointer(QCursor(hand, 5, 0));
+    list->setMousePointer(Control::PointerCustom);
+    EXPECT_EQ(list->list()->viewport()->cursor().hotSpot(), QPoint(5, 0));
+    list->setMousePointer(Control::PointerDefault);
+    EXPECT_FALSE(list->list()->viewport()->testAttribute(Qt::WA_SetCursor));
+
+    // A text box gets its text pointer back when the pointer is reset.
+    auto* t = place<TextBox>("Text1");
+    const Qt::CursorShape own = t->lineEdit()->cursor().shape();
+    t->setMousePointer(Control::PointerHourglass);
+    EXPECT_EQ(t->lineEdit()->cursor().shape(), Qt::WaitCursor);
+    t->setMousePointer(Control::PointerDefault);
+    EXPECT_EQ(t->lineEdit()->cursor().shape(), own);
+}
