@@ -26,8 +26,10 @@ void readImage(const QImage& img, int sx, int sy, int width, int height, QRgb* o
     std::fill(out, out + std::size_t(width) * height, Black);
     const Clip c(sx, sy, width, height, img.width(), img.height());
     if (c.empty()) return;
+    const uchar* bits = img.constBits();
+    const qsizetype stride = img.bytesPerLine();
     for (int y = c.y0; y < c.y1; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(sy + y)) + sx;
+        const QRgb* row = reinterpret_cast<const QRgb*>(bits + (sy + y) * stride) + sx;
         QRgb* o = out + std::size_t(y) * width;
         for (int x = c.x0; x < c.x1; ++x) o[x] = row[x] | 0xFF000000u;
     }
@@ -65,8 +67,10 @@ void writeDC(gdi::HDC dc, int x, int y, int width, int height, const QRgb* in) {
     if (c.empty()) return;
     if (bm->format() == gdi::Bitmap::Colour) {
         QImage& img = bm->image();
+        uchar* bits = img.bits();
+        const qsizetype stride = img.bytesPerLine();
         for (int r = c.y0; r < c.y1; ++r) {
-            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y + r)) + x;
+            QRgb* row = reinterpret_cast<QRgb*>(bits + (y + r) * stride) + x;
             std::copy(in + std::size_t(r) * width + c.x0, in + std::size_t(r) * width + c.x1, row + c.x0);
         }
         return;
@@ -150,11 +154,13 @@ void PaintEffects::transparent(gdi::HDC destDC, int destX, int destY, int width,
         QImage& img = bm->image();
         const Clip c(destX, destY, width, height, img.width(), img.height());
         if (c.empty()) return;
+        uchar* bits = img.bits();
+        const qsizetype stride = img.bytesPerLine();
         for (int y = c.y0; y < c.y1; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(destY + y)) + destX;
+            QRgb* row = reinterpret_cast<QRgb*>(bits + (destY + y) * stride) + destX;
             const QRgb* s = src_.data() + std::size_t(y) * width;
-            for (int x = c.x0; x < c.x1; ++x)
-                if (s[x] != maskRgb) row[x] = s[x];
+            // Branch-free, so that the mix of mask and picture pixels costs nothing.
+            for (int x = c.x0; x < c.x1; ++x) row[x] = s[x] == maskRgb ? row[x] : s[x];
         }
         return;
     }
@@ -211,27 +217,32 @@ void PaintEffects::PaintNormalStdPic(gdi::HDC destDC, int destX, int destY, int 
 
 void PaintEffects::disabled(gdi::HDC destDC, int destX, int destY, int width, int height, QRgb maskRgb,
                             QRgb highlightRgb, QRgb shadowRgb) {
-    // Dark: not the mask colour and nearer black than white.
-    for (QRgb& p : src_) {
-        const bool dark = p != maskRgb && qRed(p) + qGreen(p) + qBlue(p) <= 382;
-        p = dark ? 1 : 0;
-    }
-    const auto dark = [&](int x, int y) { return src_[std::size_t(y) * width + x] != 0; };
+    // Dark: not the mask colour and nearer black than white. The flags carry an extra top row
+    // and left column of zeros, so that the pixel up and to the left always exists.
+    const std::size_t w1 = std::size_t(width) + 1;
+    dark_.assign(w1 * (std::size_t(height) + 1), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = src_[std::size_t(y) * width + x];
+            dark_[(y + 1) * w1 + x + 1] = p != maskRgb && qRed(p) + qGreen(p) + qBlue(p) <= 382;
+        }
     // The shadow in place over the highlight one pixel right and down; a highlight that would
-    // leave the area is dropped.
+    // leave the area is dropped. Branch-free, as the flags follow the picture's strokes.
     const auto apply = [&](int x, int y, QRgb& p) {
-        if (dark(x, y))
-            p = shadowRgb;
-        else if (x > 0 && y > 0 && dark(x - 1, y - 1))
-            p = highlightRgb;
+        QRgb v = p;
+        v = dark_[y * w1 + x] ? highlightRgb : v;
+        v = dark_[(y + 1) * w1 + x + 1] ? shadowRgb : v;
+        p = v;
     };
     const gdi::HBITMAP bm = destDC->bitmap();
     if (bm->format() == gdi::Bitmap::Colour) {
         QImage& img = bm->image();
         const Clip c(destX, destY, width, height, img.width(), img.height());
         if (c.empty()) return;
+        uchar* bits = img.bits();
+        const qsizetype stride = img.bytesPerLine();
         for (int y = c.y0; y < c.y1; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(destY + y)) + destX;
+            QRgb* row = reinterpret_cast<QRgb*>(bits + (destY + y) * stride) + destX;
             for (int x = c.x0; x < c.x1; ++x) apply(x, y, row[x]);
         }
         return;

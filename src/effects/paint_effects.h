@@ -82,6 +82,7 @@ private:
     // Working areas, kept between calls only to spare allocations.
     std::vector<QRgb> src_;
     std::vector<QRgb> area_;
+    std::vector<std::uint8_t> dark_;
 };
 
 }  // namespace effects
