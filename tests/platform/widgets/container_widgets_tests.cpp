@@ -9,9 +9,11 @@
 #include "platform/widgets/image.h"
 #include "platform/widgets/line.h"
 #include "platform/widgets/panel_3d.h"
+#include "platform/widgets/text_box.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -148,12 +150,18 @@ TEST_F(WidgetTest, DefaultAndCancelButtonsTakeEnterAndEsc) {
     EXPECT_EQ(click.count(), 2);
     QTest::mouseClick(ok->button(), Qt::LeftButton);
     EXPECT_EQ(click.count(), 3);
+    // Enter and Esc typed in a text box reach the form's buttons too.
+    auto* text = place<TextBox>("Text1");
+    text->setFocus();
+    QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(text->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(click.count(), 5);
 
     other->setDefault(true);
     EXPECT_FALSE(ok->Default());
     ok->setEnabled_(false);
     ok->click();
-    EXPECT_EQ(click.count(), 3);   // a disabled button is not pressed
+    EXPECT_EQ(click.count(), 5);   // a disabled button is not pressed
 }
 
 TEST_F(WidgetTest, LineCoversItsBoxAndDrawsOnePixelWide) {
