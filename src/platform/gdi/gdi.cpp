@@ -395,15 +395,17 @@ void blt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, Rop rop,
     if (useS && (!src || !src->bitmap())) return;
     if (useP && !brush) return;
 
-    int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + w, d->width()), y1 = std::min(y + h, d->height());
+    // Clipping in 64 bits: coordinates far outside the bitmap must not wrap around.
+    using L = long long;
+    L x0 = std::max<L>(x, 0), y0 = std::max<L>(y, 0);
+    L x1 = std::min<L>(L(x) + w, d->width()), y1 = std::min<L>(L(y) + h, d->height());
     std::optional<SourceView> sv;
     if (useS) {
         Bitmap* s = src->bitmap();
-        x0 = std::max(x0, x - sx);
-        y0 = std::max(y0, y - sy);
-        x1 = std::min(x1, x - sx + s->width());
-        y1 = std::min(y1, y - sy + s->height());
+        x0 = std::max(x0, L(x) - sx);
+        y0 = std::max(y0, L(y) - sy);
+        x1 = std::min(x1, L(x) - sx + s->width());
+        y1 = std::min(y1, L(y) - sy + s->height());
         if (x0 >= x1 || y0 >= y1) return;
         sv.emplace(s, s == d);
     }
@@ -418,12 +420,12 @@ void blt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, Rop rop,
         QImage& img = d->image();
         const std::uint32_t textRaw = rawOf(destText), bkRaw = rawOf(destBk);
         const std::uint32_t rawTable0 = rawOf(sv ? sv->table[0] : 0), rawTable1 = rawOf(sv ? sv->table[1] : 0);
-        for (int py = y0; py < y1; ++py) {
+        for (int py = int(y0); py < int(y1); ++py) {
             QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(py));
-            for (int px = x0; px < x1; ++px) {
+            for (int px = int(x0); px < int(x1); ++px) {
                 std::uint32_t s = 0, p = 0;
                 if (sv) {
-                    const int qx = px - x + sx, qy = py - y + sy;
+                    const int qx = int(L(px) - x + sx), qy = int(L(py) - y + sy);
                     switch (sv->format) {
                         case Bitmap::Colour: s = sv->raw(qx, qy); break;
                         case Bitmap::Mono: s = sv->bit(qx, qy) ? bkRaw : textRaw; break;
@@ -441,11 +443,11 @@ void blt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, Rop rop,
     // One bit per pixel: the operation runs on the indices.
     std::vector<std::uint8_t>& bits = Access::bits(d);
     const bool toMono = d->format() == Bitmap::Mono;
-    for (int py = y0; py < y1; ++py) {
-        for (int px = x0; px < x1; ++px) {
+    for (int py = int(y0); py < int(y1); ++py) {
+        for (int px = int(x0); px < int(x1); ++px) {
             std::uint32_t s = 0, p = 0;
             if (sv) {
-                const int qx = px - x + sx, qy = py - y + sy;
+                const int qx = int(L(px) - x + sx), qy = int(L(py) - y + sy);
                 if (toMono) {
                     switch (sv->format) {
                         case Bitmap::Colour: s = sv->raw(qx, qy) == srcBkRaw ? 1 : 0; break;
@@ -551,7 +553,8 @@ void forEachScaled(Bitmap* d, const QImage& src, int x, int y, int w, int h, Pai
     if (!d || src.isNull() || w <= 0 || h <= 0) return;
     const QImage argb = src.format() == QImage::Format_ARGB32 ? src : src.convertToFormat(QImage::Format_ARGB32);
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = std::min(x + w, d->width()), y1 = std::min(y + h, d->height());
+    const int x1 = int(std::min<long long>((long long)x + w, d->width()));
+    const int y1 = int(std::min<long long>((long long)y + h, d->height()));
     for (int py = y0; py < y1; ++py) {
         const int qy = int((2LL * (py - y) + 1) * argb.height() / (2LL * h));   // pixel centres
         const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(qy));

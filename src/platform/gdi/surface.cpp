@@ -117,11 +117,22 @@ void Surface::Cls() {
 void Surface::Line(int x1, int y1, int x2, int y2) { Line(x1, y1, x2, y2, foreColor_); }
 
 void Surface::Line(int x1, int y1, int x2, int y2, OleColor colour) {
+    // Straight lines as one block (also keeps far-off end points cheap).
+    const int w = drawWidth_;
+    if (y1 == y2) {
+        if (x1 < x2) fill(x1, y1, x2, y1 + w, colour);
+        else if (x1 > x2) fill(x2 + 1, y1, x1 + 1, y1 + w, colour);
+        return;
+    }
+    if (x1 == x2) {
+        if (y1 < y2) fill(x1, y1, x1 + w, y2, colour);
+        else fill(x1, y2 + 1, x1 + w, y1 + 1, colour);
+        return;
+    }
     // Bresenham from the first point; the end point itself is not drawn.
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
     const bool xMajor = dx >= dy;
-    const int w = drawWidth_;
     int x = x1, y = y1, err = dx - dy;
     while (x != x2 || y != y2) {
         if (xMajor)
