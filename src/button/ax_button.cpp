@@ -2,9 +2,12 @@
 
 #include "button/button_accessible.h"
 #include "button/hand_cursor.h"
-#include "button/hover_timer.h"
 
+#include "effects/paint_effects.h"
+#include "platform/gdi/surface.h"
 #include "platform/host/class_registry.h"
+#include "support/frm_about.h"
+#include "support/obj_timer.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/services.h"
 #include "platform/host/units.h"
@@ -35,12 +38,14 @@ axButton::~axButton() {
 
 void axButton::setBackColor(quint32 c) {
     platform::UserControl::setBackColor(c);
+    syncSurface();
     PropertyChanged(QStringLiteral("BackColor"));
     DrawButton();
 }
 
 void axButton::setForeColor(quint32 c) {
     platform::UserControl::setForeColor(c);
+    syncSurface();
     PropertyChanged(QStringLiteral("ForeColor"));
     DrawButton();
 }
@@ -53,6 +58,7 @@ void axButton::setEnabled_(bool e) {
 
 void axButton::setFont_(const QFont& f) {
     platform::UserControl::setFont_(f);
+    syncSurface();
     PropertyChanged(QStringLiteral("Font"));
     DrawButton();
 }
@@ -258,6 +264,7 @@ void axButton::SetAccessKey() {
 
 void axButton::InitProperties() {
     platform::UserControl::setFont_(Ambient().Font);
+    syncSurface();
     picture_ = platform::Picture::empty();
     pictureAlign_ = vbPicTop;
     caption_.clear();
@@ -283,6 +290,7 @@ void axButton::ReadProperties(const platform::PropertyBag& bag) {
     platform::UserControl::setForeColor(bag.readColor(QStringLiteral("ForeColor"), 0x80000012u));
     platform::UserControl::setEnabled_(bag.readBool(QStringLiteral("Enabled"), true));
     platform::UserControl::setFont_(bag.readFont(QStringLiteral("Font"), Ambient().Font));
+    syncSurface();
     picture_ = bag.readPicture(QStringLiteral("Picture"));
     downPicture_ = bag.readPicture(QStringLiteral("DownPicture"));
     flatPicture_ = bag.readPicture(QStringLiteral("FlatPicture"));
@@ -333,7 +341,7 @@ bool axButton::IsMouseOver() const { return platform::Services::pointer().isPoin
 
 void axButton::EndHover() {
     st_.MouseOver = false;
-    ExitTimer.reset();   // safe from inside the timer's own tick
+    ExitTimer.reset();   // stops it; safe from inside the timer's own tick
     DrawButton();
     emit MouseExit();
 }
@@ -369,8 +377,10 @@ void axButton::onMouseMove(int Button, int Shift, double X, double Y) {
         st_.MouseOver = true;
         emit MouseEnter();
         DrawButton();
-        ExitTimer = std::make_unique<HoverTimer>([this] { ExitTimer_Timer(); });
-        ExitTimer->start(50);
+        ExitTimer = support::objTimer::create();
+        connect(ExitTimer.get(), &support::objTimer::Timer, this, &axButton::ExitTimer_Timer);
+        ExitTimer->setInterval(50);
+        ExitTimer->setEnabled(true);
     }
     emit MouseMove(Button, Shift, X, Y);
 }
@@ -486,8 +496,6 @@ void axButton::Paint() {
     if (!drawnOnce_ || image().size() != size()) DrawButton();
 }
 
-void axButton::ShowAbout() {
-    // TODO(about box): shown modally once the support library provides it.
-}
+void axButton::ShowAbout() { support::showAbout(this); }
 
 }  // namespace button

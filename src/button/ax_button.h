@@ -22,8 +22,6 @@ enum vbuStyle {
 };
 enum envbuPictureAlign { vbPicLeft = 0, vbPicRight = 1, vbPicTop = 2, vbPicBottom = 3 };
 
-class HoverTimer;
-
 class axButton : public platform::UserControl {
     Q_OBJECT
     // Interface order; the registry's member table repeats it with DISPIDs and help strings.
@@ -187,6 +185,8 @@ private:
 
     // The retained drawing surface.
     void initSurface();
+    void syncSurface();   // BackColor, ForeColor and Font onto the surface
+    void setSurfaceForeColor(quint32 c);
     void clearSurface();
     void showRetained();
 
@@ -209,8 +209,9 @@ private:
     bool value_ = false;
 
     State st_;
-    std::unique_ptr<HoverTimer> ExitTimer;
-    void* DitherBrush = nullptr;
+    std::shared_ptr<support::objTimer> ExitTimer;
+    std::unique_ptr<platform::gdi::Brush> DitherBrush;
+    std::unique_ptr<platform::gdi::Surface> surface_;
     int drawCount_ = 0;
     bool drawnOnce_ = false;
 };

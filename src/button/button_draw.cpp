@@ -1,20 +1,297 @@
+// DrawButton and its routines: the whole button is drawn anew into the retained image and
+// shown once at the end.
 #include "button/ax_button.h"
 
-#include "button/hover_timer.h"
+#include "effects/paint_effects.h"
+#include "platform/gdi/surface.h"
+
+#include <cmath>
+#include <optional>
 
 namespace button {
 
-// Interim surface until the raster layer's retained surface is available.
-namespace { QImage g_dummy; }
+namespace gdi = platform::gdi;
 
-void axButton::initSurface() {}
-void axButton::clearSurface() {}
-void axButton::showRetained() { update(); }
-const QImage& axButton::image() const { return g_dummy; }
+namespace {
+
+constexpr quint32 kDarkShadow = 0x80000015u;
+constexpr quint32 kButtonFace = 0x8000000Fu;
+constexpr quint32 kHighlight = 0x80000014u;
+constexpr quint32 kShadow = 0x80000010u;
+constexpr quint32 kGreyText = 0x80000011u;
+constexpr quint32 kButtonText = 0x80000012u;
+
+// Rounding to the nearest integer, exact halves to the even neighbour.
+double roundEven(double v) { return std::nearbyint(v); }
+
+// Layout values are 16-bit. A value outside that range (a button or picture many thousands of
+// pixels in size) is clamped to it instead of failing the draw; the raster layer clips what
+// lies outside the image anyway.
+int i16(double v) {
+    if (!(v >= -32768.0)) return -32768;   // also NaN
+    if (v > 32767.0) return 32767;
+    return int(v);
+}
+int r16(double v) { return i16(roundEven(v)); }
+
+}  // namespace
+
+void axButton::initSurface() {
+    surface_ = std::make_unique<gdi::Surface>(this);
+    syncSurface();
+}
+
+void axButton::syncSurface() {
+    surface_->setBackColor(platform::UserControl::BackColor());
+    surface_->setForeColor(platform::UserControl::ForeColor());
+    surface_->setFont(font());
+}
+
+void axButton::clearSurface() { surface_->Cls(); }
+void axButton::showRetained() { surface_->Refresh(); }
+const QImage& axButton::image() const { return surface_->image(); }
 
 void axButton::DrawButton() {
     ++drawCount_;
     drawnOnce_ = true;
+    // A hidden widget gets its resize notifications late; the image always matches the widget.
+    if (surface_->image().width() != width() || surface_->image().height() != height())
+        surface_->resize(width(), height());
+
+    gdi::Surface& s = *surface_;
+    if (style_ == UpDownButton && !DitherBrush) MakeDitherBrush();
+    s.Cls();
+    const double SW = s.ScaleWidth();
+    const double SH = s.ScaleHeight();
+    const int W = r16(dropDown_ ? SW - 10 : SW);
+    const int H = r16(SH);
+    st_.ContentWidth = qint16(i16(W - 6.0));
+    st_.ContentHeight = qint16(i16(H - 8.0));
+    st_.ContentTop = 3;
+    st_.ContentLeft = 3;
+    const int L = st_.ContentLeft, T = st_.ContentTop, CW = st_.ContentWidth, CH = st_.ContentHeight;
+    const int sw = i16(SW), sh = i16(SH);
+
+    // Focus frame of a standard button, around the whole surface.
+    int F = 0;
+    if (style_ == StandardButton && st_.HasFocus) {
+        F = 1;
+        s.Box(0, 0, sw - 1, sh - 1, kDarkShadow);
+    }
+
+    // Main part.
+    int P = 0;
+    const bool lit = st_.MouseOver || st_.PressedPart >= 0;
+    const int mx = F, my = F, mw = i16(W - 2.0 * F), mh = i16(H - 2.0 * F);
+    switch (style_) {
+        case CoolButton:
+            if (lit) {
+                DrawBorder(mx, my, mw, mh, st_.ButtonPushed, false);
+                if (st_.ButtonPushed) P = 1;
+            }
+            break;
+        case ToolbarButton:
+            DrawBorder(mx, my, mw, mh, st_.ButtonPushed, false);
+            if (st_.ButtonPushed) P = 1;
+            break;
+        case StandardButton:
+            DrawBorder(mx, my, mw, mh, st_.ButtonPushed, true);
+            if (st_.ButtonPushed) P = 1;
+            break;
+        case UpDownButton:
+            if (value_) {
+                if (st_.MouseOver) FillDither(1, 1, sw - 2, sh - 2);
+                DrawBorder(mx, my, mw, mh, true, false);
+            } else if (lit) {
+                DrawBorder(mx, my, mw, mh, st_.ButtonPushed, false);
+                if (st_.ButtonPushed) P = 1;
+            }
+            break;
+        case Seperator:
+            s.FilledBox(0, 0, sw, sh, platform::UserControl::BackColor());
+            DrawVSeparator(sw / 2 - 1, 0, sh);
+            break;
+        case SeperatorH:
+            s.FilledBox(0, 0, sw, sh, platform::UserControl::BackColor());
+            DrawHSeparator(0, sh / 2 - 1, sw);
+            break;
+        case ToolbarHandle:
+            s.FilledBox(0, 0, sw, sh, platform::UserControl::BackColor());
+            DrawVHandle(sw / 2 - 4, 0, sh);
+            DrawVHandle(sw / 2, 0, sh);
+            break;
+        case ToolbarHandleH:
+            s.FilledBox(0, 0, sw, sh, platform::UserControl::BackColor());
+            DrawHHandle(0, sh / 2 - 4, sw);
+            DrawHHandle(0, sh / 2, sw);
+            break;
+        default:
+            break;
+    }
+
+    // Drop-down part and its arrow.
+    if (dropDown_ && (style_ == CoolButton || style_ == ToolbarButton || style_ == StandardButton)) {
+        const int dx = W, dy = F, dw = 10 - F, dh = i16(H - 2.0 * F);
+        if (style_ != CoolButton || lit) {
+            DrawBorder(dx, dy, dw, dh, st_.DropDownPushed, style_ != CoolButton);
+            if (st_.DropDownPushed) P = 0;
+        }
+        const int y0 = r16(SH / 2);
+        const int x0 = i16(W + 1.0 - F);
+        s.Line(x0 + 1, y0, x0 + 6, y0, 0);
+        s.Line(x0 + 2, y0 + 1, x0 + 5, y0 + 1, 0);
+        s.Line(x0 + 3, y0 + 2, x0 + 4, y0 + 2, 0);
+    }
+
+    // The picture for this state.
+    platform::PicturePtr pic;
+    if (downPicture_ && st_.MouseOver && st_.MouseIsDown && style_ == CoolButton) pic = downPicture_;
+    else if (flatPicture_ && !st_.MouseOver && style_ == CoolButton) pic = flatPicture_;
+    else pic = picture_;
+
+    // Layout of picture and caption.
+    int pw = 0, ph = 0, PX = 0, PY = 0;
+    int CL = 0, CT = 0, CR = 0, CB = 0;
+    if (pic) {
+        pw = r16(s.ScaleX(pic->Width()));
+        ph = r16(s.ScaleY(pic->Height()));
+    }
+    if (!caption_.isEmpty() && pic) {
+        switch (pictureAlign_) {
+            case vbPicLeft:
+                PX = L;
+                PY = r16(CH / 2.0 + T - ph / 2.0 + 1);
+                CL = i16(L + double(pw)); CT = T; CR = i16(double(L) + CW); CB = i16(double(T) + CH);
+                break;
+            case vbPicRight:
+                PX = i16(double(L) + CW - pw);
+                PY = r16(CH / 2.0 + T - ph / 2.0 + 1);
+                CL = L; CT = T; CR = i16(double(L) + CW - pw); CB = i16(double(T) + CH);
+                break;
+            case vbPicTop:
+                PX = r16(CW / 2.0 + L - pw / 2.0 + 1);
+                PY = T;
+                CL = L; CT = i16(2.0 * T + ph); CR = i16(double(L) + CW); CB = i16(double(T) + CH);
+                break;
+            case vbPicBottom:
+                PX = r16(CW / 2.0 + L - pw / 2.0 + 1);
+                PY = i16(double(T) + CH - ph);
+                CL = L; CT = T; CR = i16(double(L) + CW); CB = i16(double(T) + CH - ph);
+                break;
+            default:
+                break;   // an alignment outside the enumeration: picture at the corner, no caption room
+        }
+    } else if (pic) {
+        PX = r16(CW / 2.0 + L - pw / 2.0);
+        PY = r16(CH / 2.0 + T - ph / 2.0 + 1);
+        CL = L; CT = T; CR = i16(double(L) + CW); CB = i16(double(T) + CH);
+    } else if (!caption_.isEmpty()) {
+        CL = L; CT = T; CR = i16(double(L) + CW); CB = i16(double(T) + CH);
+    }
+
+    // Focus indication of a standard button.
+    if (style_ == StandardButton) {
+        if (st_.HasFocus) {
+            gdi::drawFocusRect(s.hDC(), gdi::Rect{CL + 1, CT, CR - 1, CB + 1});
+        } else {
+            s.setDrawWidth(2);
+            s.Box(L - 1, T - 1, L + CW, T + CH, kButtonFace);
+            s.setDrawWidth(1);
+        }
+    }
+
+    // The picture, through the picture effects (one instance per draw).
+    const bool pictureStyle = style_ == CoolButton || style_ == ToolbarButton || style_ == StandardButton || style_ == UpDownButton;
+    if (pic && pictureStyle) {
+        effects::PaintEffects fx;
+        if (!s.Enabled())
+            fx.PaintDisabledStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, maskColor_, kHighlight, kShadow, nullptr);
+        else if (style_ == CoolButton && !st_.MouseOver && showFlatGrey_)
+            fx.PaintGreyScaleStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, nullptr);
+        else
+            fx.PaintTransparentStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, maskColor_, nullptr);
+    }
+
+    // The caption (Unicode throughout: no code page stands between the caption and its glyphs).
+    if (style_ == CoolButton || style_ == ToolbarButton || style_ == StandardButton) {
+        const gdi::Rect r{CL + P, CT + P, CR + P, CB + P};
+        const bool disabled = !s.Enabled();
+        if (disabled) setSurfaceForeColor(kGreyText);
+        gdi::drawText(s.hDC(), caption_, r, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_CENTER);
+        if (disabled) setSurfaceForeColor(kButtonText);
+    }
+
+    s.Refresh();
+}
+
+void axButton::setSurfaceForeColor(quint32 c) {
+    // The surface holds ForeColor: a disabled draw leaves the property at button text.
+    platform::UserControl::setForeColor(c);
+    surface_->setForeColor(c);
+}
+
+void axButton::DrawBorder(int x, int y, int w, int h, bool sunken, bool thick) {
+    gdi::Surface& s = *surface_;
+    const int r = x + w - 1, b = y + h - 1;
+    const quint32 topLeft = !thick ? (sunken ? colorLightShadow_ : colorHighlight_) : (sunken ? colorDarkShadow_ : colorHighlight_);
+    const quint32 bottomRight = !thick ? (sunken ? colorHighlight_ : colorLightShadow_) : (sunken ? colorHighlight_ : colorDarkShadow_);
+    s.Line(x, y, r, y, topLeft);
+    s.Line(x, y, x, b, topLeft);
+    if (thick && !sunken) {
+        s.Line(x + w - 2, y + 1, x + w - 2, b, colorLightShadow_);
+        s.Line(x + 1, y + h - 2, r, y + h - 2, colorLightShadow_);
+    } else if (thick) {
+        s.Line(x + 1, y + 1, x + w - 2, y + 1, colorLightShadow_);
+        s.Line(x + 1, y + 1, x + 1, y + h - 2, colorLightShadow_);
+    }
+    s.Line(r, y, r, y + h, bottomRight);
+    s.Line(x, b, x + w, b, bottomRight);
+}
+
+void axButton::DrawVSeparator(int x, int y, int length) {
+    surface_->Line(x + 1, y, x + 1, y + length, colorHighlight_);
+    surface_->Line(x, y, x, y + length, colorLightShadow_);
+}
+
+void axButton::DrawHSeparator(int x, int y, int length) {
+    surface_->Line(x, y + 1, x + length, y + 1, colorHighlight_);
+    surface_->Line(x, y, x + length, y, colorLightShadow_);
+}
+
+void axButton::DrawVHandle(int x, int y, int length) {
+    gdi::Surface& s = *surface_;
+    s.Line(x, y, x, y + length, colorHighlight_);
+    s.Line(x + 1, y, x + 1, y + length, colorHighlight_);
+    s.Line(x + 2, y, x + 2, y + length, colorHighlight_);
+    s.Line(x, y + 1, x, y + length, colorLightShadow_);
+    s.Line(x + 1, y + 1, x + 1, y + length, colorLightShadow_);
+    s.Line(x + 2, y + 1, x + 2, y + length, colorLightShadow_);
+    s.Line(x, y, x, y + length - 1, colorHighlight_);
+    s.Line(x + 1, y + 1, x + 1, y + length - 1, st_.HandleFaceColor);
+}
+
+void axButton::DrawHHandle(int x, int y, int length) {
+    gdi::Surface& s = *surface_;
+    s.Line(x, y, x + length, y, colorHighlight_);
+    s.Line(x, y + 1, x + length, y + 1, colorHighlight_);
+    s.Line(x, y + 2, x + length, y + 2, colorHighlight_);
+    s.Line(x + 1, y, x + length, y, colorLightShadow_);
+    s.Line(x + 1, y + 1, x + length, y + 1, colorLightShadow_);
+    s.Line(x + 1, y + 2, x + length, y + 2, colorLightShadow_);
+    s.Line(x, y, x + length - 1, y, colorHighlight_);
+    s.Line(x + 1, y + 1, x + length - 1, y + 1, st_.HandleFaceColor);
+}
+
+void axButton::FillDither(int left, int top, int width, int height) {
+    gdi::fillRect(surface_->hDC(), gdi::Rect{left, top, left + width, top + height}, DitherBrush.get());
+}
+
+void axButton::MakeDitherBrush() {
+    gdi::Surface& s = *surface_;
+    const int w = i16(s.ScaleWidth()), h = i16(s.ScaleHeight());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.PSet(x, y, ((x + y) & 1) ? kHighlight : kButtonFace);
+    DitherBrush = gdi::createPatternBrush(s.Image());
 }
 
 }  // namespace button

@@ -54,7 +54,8 @@ TEST(ButtonProperties, NewButtonValuesWithoutDrawingOrNotifying) {
 
 TEST(ButtonProperties, SaveWritesNineteenKeysInOrderAndRestoresThem) {
     FormFixture f;
-    auto* a = f.add(QStringLiteral("a"));
+    // A toggle: a disabled draw of the captioned styles would reset ForeColor.
+    auto* a = f.add(QStringLiteral("a"), 7);
     a->setBackColor(0x112233);
     a->setForeColor(0x445566);
     a->setEnabled_(false);
@@ -69,7 +70,6 @@ TEST(ButtonProperties, SaveWritesNineteenKeysInOrderAndRestoresThem) {
     a->setPictureAlign(0);
     a->setCaption(QStringLiteral("&Go"));
     a->setMaskColor(0x00FF00);
-    a->setStyle(1);
     a->setDropDown(true);
     a->setColorDarkShadow(1);
     a->setColorLightShadow(2);
@@ -99,7 +99,7 @@ TEST(ButtonProperties, SaveWritesNineteenKeysInOrderAndRestoresThem) {
     EXPECT_EQ(b->Caption(), QStringLiteral("&Go"));
     EXPECT_EQ(b->AccessKeys(), QStringLiteral("g"));
     EXPECT_EQ(b->MaskColor(), 0x00FF00u);
-    EXPECT_EQ(b->Style(), 1);
+    EXPECT_EQ(b->Style(), 7);
     EXPECT_TRUE(b->DropDown());
     EXPECT_EQ(b->ColorDarkShadow(), 1u);
     EXPECT_EQ(b->ColorLightShadow(), 2u);

@@ -1,0 +1,369 @@
+// Pixels of DrawButton: borders by style and state, the drop-down part, picture and caption
+// layout, focus marks, separators, handles and the toggle's dither.
+#include "button_fixture.h"
+
+#include "platform/gdi/surface.h"
+#include "platform/host/colors.h"
+
+#include <gtest/gtest.h>
+
+using namespace buttontest;
+using platform::OleColor;
+using platform::translateColor;
+
+namespace {
+
+constexpr OleColor kBack = 0x00C8C8C8;      // BackColor
+constexpr OleColor kHi = 0x00FFFFFF;        // ColorHighlight
+constexpr OleColor kLight = 0x00808080;     // ColorLightShadow
+constexpr OleColor kDark = 0x00404040;      // ColorDarkShadow
+constexpr OleColor kPic = 0x000000FF;       // picture pixels (red)
+constexpr OleColor kMask = 0x0000FF00;      // MaskColor (green)
+
+class ButtonDraw : public ::testing::Test {
+protected:
+    axButton* make(int style, int w, int h) {
+        b = f.add(QStringLiteral("b%1").arg(++n), style, 0, 0, w, h);
+        b->setBackColor(kBack);
+        b->setColorHighlight(kHi);
+        b->setColorLightShadow(kLight);
+        b->setColorDarkShadow(kDark);
+        b->setMaskColor(kMask);
+        return b;
+    }
+    // A w x h bitmap of kPic with a one-pixel kMask frame, so that transparency shows too.
+    static platform::PicturePtr picture(int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(QColor(255, 0, 0));
+        for (int x = 0; x < w; ++x) img.setPixel(x, 0, qRgb(0, 255, 0)), img.setPixel(x, h - 1, qRgb(0, 255, 0));
+        for (int y = 0; y < h; ++y) img.setPixel(0, y, qRgb(0, 255, 0)), img.setPixel(w - 1, y, qRgb(0, 255, 0));
+        return platform::Picture::fromBitmap(img);
+    }
+    OleColor px(int x, int y) const { return platform::gdi::fromQRgb(b->image().pixel(x, y)); }
+    // The bounding box of the pixels of one colour.
+    QRect boxOf(OleColor c) const {
+        QRect r;
+        const QImage& img = b->image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (platform::gdi::fromQRgb(img.pixel(x, y)) == c) r |= QRect(x, y, 1, 1);
+        return r;
+    }
+    // A column (or row) of the image as colours, top to bottom.
+    std::vector<OleColor> column(int x) const {
+        std::vector<OleColor> out;
+        for (int y = 0; y < b->image().height(); ++y) out.push_back(px(x, y));
+        return out;
+    }
+    std::vector<OleColor> row(int y) const {
+        std::vector<OleColor> out;
+        for (int x = 0; x < b->image().width(); ++x) out.push_back(px(x, y));
+        return out;
+    }
+    static std::vector<OleColor> run(std::initializer_list<std::pair<int, OleColor>> parts) {
+        std::vector<OleColor> out;
+        for (auto [count, c] : parts) out.insert(out.end(), count, c);
+        return out;
+    }
+    void lit(bool pushed) {
+        auto& s = b->stateForTest();
+        s.MouseOver = true;
+        s.PressedPart = pushed ? 0 : -1;
+        s.ButtonPushed = pushed;
+        s.MouseIsDown = pushed;
+        b->DrawButton();
+    }
+    FormFixture f;
+    axButton* b = nullptr;
+    int n = 0;
+};
+
+TEST_F(ButtonDraw, CoolButtonPictureCentredAndPushed) {
+    make(0, 25, 25);
+    b->setPicture(picture(16, 16));
+    // Flat while the pointer is away: no border, the picture's inside at (5, 5) .. (18, 18).
+    EXPECT_EQ(boxOf(kPic), QRect(5, 5, 14, 14));   // the picture at (4, 4), inside its frame
+    EXPECT_EQ(boxOf(kHi), QRect());
+    EXPECT_EQ(boxOf(kMask), QRect());              // the mask colour is transparent
+    lit(false);
+    EXPECT_EQ(boxOf(kPic), QRect(5, 5, 14, 14));
+    EXPECT_EQ(row(0), run({{24, kHi}, {1, kLight}}));
+    EXPECT_EQ(column(24), run({{25, kLight}}));
+    lit(true);                                     // R(4.5) = 4, plus the push offset
+    EXPECT_EQ(boxOf(kPic), QRect(6, 6, 14, 14));
+    EXPECT_EQ(row(0), run({{24, kLight}, {1, kHi}}));
+    EXPECT_EQ(column(24), run({{25, kHi}}));
+}
+
+TEST_F(ButtonDraw, PictureChoiceByState) {
+    make(0, 25, 25);
+    auto pic = picture(16, 16);
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    QImage yellow(8, 8, QImage::Format_RGB32);
+    yellow.fill(QColor(255, 255, 0));
+    b->setPicture(pic);
+    b->setFlatPicture(platform::Picture::fromBitmap(blue));
+    b->setDownPicture(platform::Picture::fromBitmap(yellow));
+    EXPECT_EQ(boxOf(0xFF0000), QRect(8, 8, 8, 8));   // flat picture while away: PX = PY = R(8.5) = 8
+    lit(false);
+    EXPECT_EQ(boxOf(kPic), QRect(5, 5, 14, 14));
+    lit(true);
+    EXPECT_EQ(boxOf(0x00FFFF), QRect(9, 9, 8, 8));    // down picture, pushed
+    EXPECT_EQ(boxOf(kPic), QRect());
+    // Other styles always show Picture.
+    b->setStyle(1);
+    EXPECT_EQ(boxOf(kPic), QRect(6, 6, 14, 14));
+}
+
+TEST_F(ButtonDraw, EmptyPictureTakesPartInTheLayout) {
+    // A new button: empty Picture, caption, picture on top: the caption's rectangle starts at
+    // 2T + 0 = 6. The caption pixels equal text drawn by hand into that rectangle.
+    make(1, 80, 40);
+    b->setCaption(QStringLiteral("Wg"));
+    platform::gdi::Surface ref(80, 40);
+    ref.setBackColor(kBack);
+    ref.setForeColor(b->ForeColor());
+    ref.setFont(b->Font());
+    ref.Cls();
+    const int CW = 80 - 6, CH = 40 - 8;
+    platform::gdi::drawText(ref.hDC(), QStringLiteral("Wg"), {3, 6, 3 + CW, 3 + CH}, 0x25);
+    const OleColor text = translateColor(b->ForeColor());
+    int textPixels = 0;
+    for (int y = 1; y < 39; ++y)
+        for (int x = 1; x < 79; ++x) {
+            const bool inRef = ref.pixel(x, y) == text;
+            textPixels += inRef;
+            EXPECT_EQ(px(x, y) == text, inRef) << x << "," << y;
+        }
+    EXPECT_GT(textPixels, 10);
+
+    // With no picture at all the caption uses the full content rectangle instead.
+    b->setPicture(nullptr);
+    ref.Cls();
+    platform::gdi::drawText(ref.hDC(), QStringLiteral("Wg"), {3, 3, 3 + CW, 3 + CH}, 0x25);
+    int diffs = 0;
+    for (int y = 1; y < 39; ++y)
+        for (int x = 1; x < 79; ++x) diffs += (px(x, y) == text) != (ref.pixel(x, y) == text);
+    EXPECT_EQ(diffs, 0);
+}
+
+TEST_F(ButtonDraw, PictureAlignLayouts) {
+    // 60 x 40: L = T = 3, CW = 54, CH = 32; a 10 x 10 picture whose inside starts at (PX + 1, PY + 1).
+    struct Case { int align; QRect inside; };
+    const Case cases[] = {
+        {0, QRect(4, 16, 8, 8)},     // PX = L, PY = R(16 + 3 - 5 + 1) = 15
+        {1, QRect(48, 16, 8, 8)},    // PX = L + CW - pw = 47
+        {2, QRect(27, 4, 8, 8)},     // PX = R(27 + 3 - 5 + 1) = 26, PY = T
+        {3, QRect(27, 26, 8, 8)},    // PY = T + CH - ph = 25
+        {7, QRect(1, 1, 8, 8)},      // out of range: the corner, no caption
+        {-1, QRect(1, 1, 8, 8)},
+    };
+    for (const Case& c : cases) {
+        make(1, 60, 40);
+        b->setPicture(picture(10, 10));
+        b->setCaption(QStringLiteral("x"));
+        b->setPictureAlign(c.align);
+        EXPECT_EQ(boxOf(kPic), c.inside) << c.align;
+        if (c.align == 7 || c.align == -1) {
+            EXPECT_EQ(boxOf(translateColor(b->ForeColor())), QRect()) << c.align;   // no room: no caption
+        }
+    }
+}
+
+TEST_F(ButtonDraw, DropDownPartPerStyle) {
+    // 40 x 20 with the drop-down part: W = 30, the part is x = 30 .. 39.
+    const auto arrow = [&](int F) {
+        const int x0 = 30 + 1 - F, y0 = 10;
+        return boxOf(0) == QRect(x0 + 1, y0, 5, 3) && px(x0 + 3, y0 + 2) == 0 && px(x0 + 2, y0 + 2) != 0;
+    };
+    // Cool, away: no border anywhere, but the arrow.
+    make(0, 40, 20);
+    b->setDropDown(true);
+    EXPECT_EQ(boxOf(kHi), QRect());
+    EXPECT_EQ(boxOf(kLight), QRect());
+    EXPECT_TRUE(arrow(0));
+    // Cool, hovered: thin borders on both parts.
+    lit(false);
+    EXPECT_EQ(column(29), run({{20, kLight}}));
+    EXPECT_EQ(column(30), run({{19, kHi}, {1, kLight}}));
+    EXPECT_EQ(column(39), run({{20, kLight}}));
+
+    // Toolbar: thin main part, thick drop-down part.
+    make(1, 40, 20);
+    b->setDropDown(true);
+    EXPECT_EQ(column(28), run({{1, kHi}, {18, kBack}, {1, kLight}}));   // no inner line in a thin border
+    EXPECT_EQ(column(29), run({{20, kLight}}));
+    EXPECT_EQ(column(30), run({{19, kHi}, {1, kDark}}));
+    EXPECT_EQ(column(38), run({{1, kHi}, {18, kLight}, {1, kDark}}));   // the thick border's inner line
+    EXPECT_EQ(column(39), run({{20, kDark}}));
+    EXPECT_TRUE(arrow(0));
+
+    // Standard, drop-down pressed: that part sunken, the main part raised, content unmoved.
+    make(6, 40, 20);
+    b->setDropDown(true);
+    b->setPicture(picture(6, 6));
+    const QRect before = boxOf(kPic);
+    auto& s = b->stateForTest();
+    s.PressedPart = 1;
+    s.DropDownPushed = true;
+    s.MouseIsDown = true;
+    b->DrawButton();
+    EXPECT_EQ(boxOf(kPic), before);
+    EXPECT_EQ(row(0)[30], kDark);          // sunken thick: dark top
+    EXPECT_EQ(row(1)[31], kLight);         // inner line inside top and left
+    EXPECT_EQ(column(39)[5], kHi);         // light right edge
+    EXPECT_EQ(row(0)[0], kHi);             // main part still raised
+    EXPECT_EQ(column(29)[5], kDark);
+
+    // Toggles draw nothing in the strip and no arrow.
+    make(7, 40, 20);
+    b->setDropDown(true);
+    EXPECT_EQ(boxOf(0), QRect());
+}
+
+TEST_F(ButtonDraw, FocusedStandardButtonColumns) {
+    make(6, 40, 20);
+    b->setDropDown(true);
+    b->stateForTest().HasFocus = true;
+    b->DrawButton();
+    const OleColor frame = translateColor(0x80000015u);
+    const std::vector<OleColor> top = row(0);
+    EXPECT_EQ(top, run({{40, frame}}));
+    EXPECT_EQ(column(0), run({{20, frame}}));
+    EXPECT_EQ(column(39), run({{20, frame}}));
+    // Main rectangle x = 1 .. W - 2 = 28, column 29 background, drop-down x = 30 .. 38.
+    EXPECT_EQ(column(1), run({{1, frame}, {17, kHi}, {1, kDark}, {1, frame}}));
+    EXPECT_EQ(column(28), run({{1, frame}, {18, kDark}, {1, frame}}));
+    EXPECT_EQ(column(29), run({{1, frame}, {18, kBack}, {1, frame}}));
+    EXPECT_EQ(column(30), run({{1, frame}, {17, kHi}, {1, kDark}, {1, frame}}));
+    EXPECT_EQ(column(38), run({{1, frame}, {18, kDark}, {1, frame}}));
+}
+
+TEST_F(ButtonDraw, StandardButtonFocusMarks) {
+    // Without focus: a 2-pixel box in button face over the content edge; with focus: the dotted
+    // rectangle (CL + 1, CT, CR - 1, CB + 1) around the caption area.
+    make(6, 50, 30);
+    b->setBackColor(0x00FF00FF);
+    b->setPicture(nullptr);
+    b->setCaption(QStringLiteral("i"));
+    const OleColor face = translateColor(0x8000000Fu);
+    EXPECT_EQ(px(2, 10), face);   // L - 1
+    EXPECT_EQ(px(3, 10), face);   // the pen grows inward
+    EXPECT_EQ(px(4, 10), 0x00FF00FFu);
+    EXPECT_EQ(px(10, 2), face);
+    b->stateForTest().HasFocus = true;
+    b->DrawButton();
+    // Caption rectangle (3, 3, 47, 25): focus rectangle (4, 3) .. (45, 25) inclusive, every other pixel.
+    const OleColor inverted = 0x00FFFFFFu ^ 0x00FF00FFu;
+    EXPECT_EQ(px(4, 3), 0x00FF00FFu);      // x + y odd: untouched
+    EXPECT_EQ(px(5, 3), inverted);
+    EXPECT_EQ(px(4, 10), inverted);
+    EXPECT_EQ(px(45, 10) == inverted, (45 + 10) % 2 == 0);
+    EXPECT_EQ(px(46, 10), 0x00FF00FFu);
+    EXPECT_EQ(px(7, 25), inverted);        // the bottom row is CB
+    EXPECT_EQ(px(8, 26), 0x00FF00FFu);
+    EXPECT_EQ(px(2, 10), 0x00FF00FFu);     // no face box now
+}
+
+TEST_F(ButtonDraw, SeparatorsAndHandles) {
+    make(2, 20, 12);
+    EXPECT_EQ(column(9), run({{12, kLight}}));
+    EXPECT_EQ(column(10), run({{12, kHi}}));
+    EXPECT_EQ(boxOf(kLight), QRect(9, 0, 1, 12));
+    make(3, 12, 20);
+    EXPECT_EQ(row(9), run({{12, kLight}}));
+    EXPECT_EQ(row(10), run({{12, kHi}}));
+
+    make(4, 20, 12);
+    const OleColor face = translateColor(0x8000000Fu);
+    for (int x0 : {6, 10}) {
+        EXPECT_EQ(column(x0), run({{11, kHi}, {1, kLight}})) << x0;
+        EXPECT_EQ(column(x0 + 1), run({{1, kHi}, {10, face}, {1, kLight}})) << x0;
+        EXPECT_EQ(column(x0 + 2), run({{1, kHi}, {11, kLight}})) << x0;
+    }
+    EXPECT_EQ(column(5), run({{12, kBack}}));
+    EXPECT_EQ(column(9), run({{12, kBack}}));
+    EXPECT_EQ(column(13), run({{12, kBack}}));
+    make(5, 12, 20);
+    for (int y0 : {6, 10}) {
+        EXPECT_EQ(row(y0), run({{11, kHi}, {1, kLight}})) << y0;
+        EXPECT_EQ(row(y0 + 1), run({{1, kHi}, {10, face}, {1, kLight}})) << y0;
+        EXPECT_EQ(row(y0 + 2), run({{1, kHi}, {11, kLight}})) << y0;
+    }
+    // Never a caption or picture.
+    b->setCaption(QStringLiteral("X"));
+    b->setPicture(picture(4, 4));
+    EXPECT_EQ(boxOf(kPic), QRect());
+}
+
+TEST_F(ButtonDraw, ToggleDither) {
+    // 30 x 20 with the drop-down part: the main part is x = 0 .. 19; a 4 x 4 picture at (8, 8).
+    make(7, 30, 20);
+    b->setDropDown(true);
+    b->setPicture(picture(4, 4));
+    b->setValue(true);
+    EXPECT_TRUE(b->hasDitherBrush());
+    // Down, pointer away: thin sunken border on the main part, plain BackColor inside.
+    EXPECT_EQ(column(0), run({{19, kLight}, {1, kHi}}));
+    EXPECT_EQ(column(19), run({{20, kHi}}));
+    EXPECT_EQ(px(5, 5), kBack);
+    EXPECT_EQ(px(25, 5), kBack);
+    EXPECT_EQ(boxOf(kPic), QRect(9, 9, 2, 2));   // not moved
+
+    b->stateForTest().MouseOver = true;
+    b->DrawButton();
+    const OleColor hi = translateColor(0x80000014u), face = translateColor(0x8000000Fu);
+    int checked = 0;
+    for (int y = 1; y <= 18; ++y)
+        for (int x = 1; x <= 28; ++x) {
+            if (x == 19) continue;                            // the main part's right edge
+            if (x >= 8 && x <= 11 && y >= 8 && y <= 11) continue;   // the picture
+            EXPECT_EQ(px(x, y), ((x + y) % 2) ? hi : face) << x << "," << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 400);
+    EXPECT_EQ(boxOf(kPic), QRect(9, 9, 2, 2));   // drawn over the dither
+    EXPECT_EQ(column(29), run({{20, kBack}}));    // the outermost ring keeps BackColor
+    EXPECT_EQ(row(0), run({{19, kLight}, {1, kHi}, {10, kBack}}));
+    // Never a caption, and the brush is made once.
+    b->setCaption(QStringLiteral("III"));
+    EXPECT_EQ(boxOf(translateColor(b->ForeColor())), QRect());
+}
+
+TEST_F(ButtonDraw, DisabledCaptionIsGreyAndForeColorEndsAsButtonText) {
+    make(0, 60, 24);
+    b->setForeColor(0x000000FF);
+    b->setCaption(QStringLiteral("Hi"));
+    EXPECT_NE(boxOf(0x000000FF), QRect());
+    b->setEnabled_(false);
+    EXPECT_EQ(boxOf(0x000000FF), QRect());
+    EXPECT_NE(boxOf(translateColor(0x80000011u)), QRect());
+    EXPECT_EQ(b->ForeColor(), 0x80000012u);
+}
+
+TEST_F(ButtonDraw, PictureEffectsByState) {
+    make(0, 25, 25);
+    b->setBackColor(0x0000FF00);   // green face
+    b->setMaskColor(0x00FFFFFF);
+    b->setPicture(picture(16, 16));   // red with a green frame
+    b->setShowFlatGrey(true);
+    // Grey: the picture ANDed with the face: red & green is black.
+    EXPECT_EQ(px(10, 10), 0u);
+    lit(false);                 // hovered: transparent drawing shows the red
+    EXPECT_EQ(px(10, 10), kPic);
+    b->setEnabled_(false);      // disabled: embossed, whatever the hover
+    EXPECT_NE(px(10, 10), kPic);
+}
+
+TEST_F(ButtonDraw, HugeLayoutValuesDoNotEndTheDraw) {
+    make(1, 40, 20);
+    b->setCaption(QStringLiteral("x"));
+    b->setPicture(picture(40000, 1));
+    b->setPictureAlign(0);
+    b->DrawButton();
+    EXPECT_EQ(b->state().ContentWidth, 34);
+    EXPECT_EQ(px(0, 0), kHi);   // the border is still there
+}
+
+}  // namespace
