@@ -230,6 +230,17 @@ TEST(Patterns, PatternAlignedWithOrigin) {
     EXPECT_EQ(d2.bitmap->pixel(0, 0), Blue);
     EXPECT_EQ(d2.bitmap->pixel(8, 0), Blue);
     EXPECT_EQ(d2.bitmap->pixel(9, 0), Red);
+
+    // A mono pattern takes the destination context's colours when it is used: 1 bits the
+    // background colour, 0 bits the text colour.
+    Ctx monoPat(createBitmap(2, 1));
+    monoPat.bitmap->setBit(1, 0, 1);
+    BrushPtr mb = createPatternBrush(monoPat.bitmap.get());
+    Ctx d3(createCompatibleBitmap(getDC().get(), 4, 1));
+    setTextColor(*d3, Red);
+    setBkColor(*d3, Green);
+    fillRect(*d3, {0, 0, 4, 1}, mb.get());
+    EXPECT_EQ(pixelsOf(*d3.bitmap), (std::vector<std::vector<OleColor>>{{Red, Green, Red, Green}}));
 }
 
 // Blocks clip to both bitmaps; an overlapping copy within one bitmap reads before it writes.
@@ -345,6 +356,25 @@ TEST(Text, MnemonicsCentringAndClipping) {
                 ++inside;
             }
     EXPECT_GT(inside, 0);
+
+    // An opaque background mode fills the text's cell with the background colour first.
+    auto opaque = std::make_unique<Ctx>(colourBitmap(std::vector<std::vector<OleColor>>(24, std::vector<OleColor>(60, White))));
+    setTextColor(**opaque, Red);
+    setBkColor(**opaque, Blue);
+    drawText(**opaque, "AB", {2, 2, 58, 22}, flags);
+    int blue = 0, red = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const OleColor p = opaque->bitmap->pixel(x, y);
+            blue += p == Blue;
+            red += p == Red;
+            if (p != White) {
+                EXPECT_TRUE(x >= 2 && x < 58 && y >= 2 && y < 22) << x << "," << y;
+            }
+        }
+    EXPECT_GT(blue, red);
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(opaque->bitmap->pixel(0, 0), White);
 }
 
 // Icons: drawIcon stretches to the standard size with the icon's own transparency;
