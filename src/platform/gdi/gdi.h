@@ -271,7 +271,8 @@ private:
 // The screen context (true colour). Releasing it is destroying the owner.
 DcPtr getDC();
 // A new memory context: text colour black, background white, opaque background, the text map
-// mode, a white brush, the default palette and a 1 x 1 mono default bitmap.
+// mode, a white brush, the default palette and the 1 x 1 mono default bitmap (one shared by
+// every context: select a bitmap of your own before drawing).
 DcPtr createCompatibleDC(HDC dc);
 
 // Selects a bitmap; returns the previous one. A bitmap can be in one context at a time:
