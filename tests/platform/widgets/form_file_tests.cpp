@@ -46,6 +46,21 @@ BevelWidth = 2
 Caption = "stato"
 
 [[control]]
+Class = "Panel3D"
+Name = "SSPanel2"
+Width = 9000
+Height = 1095
+Align = 1
+Visible = false
+
+[[control]]
+Class = "Panel3D"
+Name = "SSPanel3"
+Width = 9000
+Height = 1095
+Align = 1
+
+[[control]]
 Class = "Frame"
 Name = "Frame1"
 Left = 120
@@ -171,7 +186,7 @@ QVariantMap plainProperties(Control* c) {
 
 TEST_F(WidgetTest, FormFileLoadsEveryWidgetClassSetting) {
     std::unique_ptr<Form> f = loadFormFromText(QString::fromUtf8(kForm), "test.frm", QDir::tempPath());
-    ASSERT_EQ(f->controls().Count(), 10);
+    ASSERT_EQ(f->controls().Count(), 12);
     f->show();
 
     auto* note = qobject_cast<TextBox*>(f->controls().find("txtNote"));
@@ -198,6 +213,13 @@ TEST_F(WidgetTest, FormFileLoadsEveryWidgetClassSetting) {
     auto* panel = qobject_cast<Panel3D*>(f->controls().find("SSPanel1"));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Top(), 6000 - 495);
+    auto* panel2 = qobject_cast<Panel3D*>(f->controls().find("SSPanel2"));
+    auto* panel3 = qobject_cast<Panel3D*>(f->controls().find("SSPanel3"));
+    ASSERT_TRUE(panel2 && panel3);
+    EXPECT_EQ(panel3->Top(), 0);   // the hidden panel above it takes no room
+    panel2->setVisible_(true);
+    EXPECT_EQ(panel2->Top(), 0);
+    EXPECT_EQ(panel3->Top(), 1095);
 
     EXPECT_EQ(f->defaultControl(), f->controls().find("cmdOK"));
     EXPECT_EQ(f->cancelControl(), f->controls().find("cmdOK"));
