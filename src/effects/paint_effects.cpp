@@ -20,10 +20,11 @@ struct Clip {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-// The area of a colour image as a copy of it would hold it: pixels outside the image are black,
-// as in a freshly made bitmap that a clipped copy does not reach.
-void readImage(const QImage& img, int sx, int sy, int width, int height, QRgb* out) {
-    std::fill(out, out + std::size_t(width) * height, Black);
+// The area of a colour image; pixels outside the image take `outside`. The sources pass their
+// mask colour there, so that an area larger than its source leaves the destination alone
+// beyond the source's edge.
+void readImage(const QImage& img, int sx, int sy, int width, int height, QRgb outside, QRgb* out) {
+    std::fill(out, out + std::size_t(width) * height, outside);
     const Clip c(sx, sy, width, height, img.width(), img.height());
     if (c.empty()) return;
     const uchar* bits = img.constBits();
@@ -36,18 +37,19 @@ void readImage(const QImage& img, int sx, int sy, int width, int height, QRgb* o
 }
 
 // The area of any context's bitmap in colour: 1 bits of a monochrome bitmap take `one`, 0 bits
-// `zero`; a 1-bit section shows its table colours. No bitmap (the screen) reads black.
-void readDC(gdi::HDC dc, int sx, int sy, int width, int height, QRgb one, QRgb zero, QRgb* out) {
+// `zero`; a 1-bit section shows its table colours. Outside the bitmap (and for the screen,
+// which has none): `outside`.
+void readDC(gdi::HDC dc, int sx, int sy, int width, int height, QRgb one, QRgb zero, QRgb outside, QRgb* out) {
     const gdi::HBITMAP bm = dc ? dc->bitmap() : nullptr;
     if (!bm) {
-        std::fill(out, out + std::size_t(width) * height, Black);
+        std::fill(out, out + std::size_t(width) * height, outside);
         return;
     }
     if (bm->format() == gdi::Bitmap::Colour) {
-        readImage(bm->image(), sx, sy, width, height, out);
+        readImage(bm->image(), sx, sy, width, height, outside, out);
         return;
     }
-    std::fill(out, out + std::size_t(width) * height, Black);
+    std::fill(out, out + std::size_t(width) * height, outside);
     const Clip c(sx, sy, width, height, bm->width(), bm->height());
     if (c.empty()) return;
     const auto table = bm->colorTable();
@@ -165,7 +167,7 @@ void PaintEffects::transparent(gdi::HDC destDC, int destX, int destY, int width,
         return;
     }
     area_.resize(std::size_t(width) * height);
-    readDC(destDC, destX, destY, width, height, White, Black, area_.data());
+    readDC(destDC, destX, destY, width, height, White, Black, Black, area_.data());
     for (std::size_t i = 0; i < area_.size(); ++i)
         if (src_[i] != maskRgb) area_[i] = src_[i];
     writeDC(destDC, destX, destY, width, height, area_.data());
@@ -176,10 +178,11 @@ void PaintEffects::PaintTransparentDC(gdi::HDC destDC, int destX, int destY, int
                                       gdi::HPALETTE palette) {
     if (width <= 0 || height <= 0 || !hasBitmap(destDC) || !srcDC) return;
     palette = paletteOr(palette);
+    const QRgb maskRgb = rgbOf(maskColor, palette);
     src_.resize(std::size_t(width) * height);
     readDC(srcDC, srcX, srcY, width, height, gdi::toQRgb(gdi::getBkColor(srcDC)),
-           gdi::toQRgb(gdi::getTextColor(srcDC)), src_.data());
-    transparent(destDC, destX, destY, width, height, rgbOf(maskColor, palette));
+           gdi::toQRgb(gdi::getTextColor(srcDC)), maskRgb, src_.data());
+    transparent(destDC, destX, destY, width, height, maskRgb);
 }
 
 void PaintEffects::PaintTransparentStdPic(gdi::HDC destDC, int destX, int destY, int width, int height,
@@ -189,14 +192,16 @@ void PaintEffects::PaintTransparentStdPic(gdi::HDC destDC, int destX, int destY,
     palette = paletteOr(palette);
     src_.resize(std::size_t(width) * height);
     if (srcPicture->Type() == platform::Picture::Bitmap) {
-        readImage(srcPicture->image(), srcX, srcY, width, height, src_.data());
-        transparent(destDC, destX, destY, width, height, rgbOf(maskColor, palette));
+        const QRgb maskRgb = rgbOf(maskColor, palette);
+        readImage(srcPicture->image(), srcX, srcY, width, height, maskRgb, src_.data());
+        transparent(destDC, destX, destY, width, height, maskRgb);
     } else if (srcPicture->Type() == platform::Picture::Icon) {
         // The icon over the mask colour: its own transparent pixels become mask pixels.
-        const OleColor maskRgb = gdi::oleTranslateColor(maskColor);
-        const IconCanvas canvas(width, height, palette, maskRgb, *srcPicture);
-        readImage(canvas.bitmap->image(), 0, 0, width, height, src_.data());
-        transparent(destDC, destX, destY, width, height, rgbOf(maskRgb, palette));
+        const OleColor iconMask = gdi::oleTranslateColor(maskColor);
+        const QRgb maskRgb = rgbOf(iconMask, palette);
+        const IconCanvas canvas(width, height, palette, iconMask, *srcPicture);
+        readImage(canvas.bitmap->image(), 0, 0, width, height, maskRgb, src_.data());
+        transparent(destDC, destX, destY, width, height, maskRgb);
     }
 }
 
@@ -248,7 +253,7 @@ void PaintEffects::disabled(gdi::HDC destDC, int destX, int destY, int width, in
         return;
     }
     area_.resize(std::size_t(width) * height);
-    readDC(destDC, destX, destY, width, height, White, Black, area_.data());
+    readDC(destDC, destX, destY, width, height, White, Black, Black, area_.data());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) apply(x, y, area_[std::size_t(y) * width + x]);
     writeDC(destDC, destX, destY, width, height, area_.data());
@@ -259,10 +264,11 @@ void PaintEffects::PaintDisabledDC(gdi::HDC destDC, int destX, int destY, int wi
                                    OleColor highlightColor, OleColor shadowColor, gdi::HPALETTE palette) {
     if (width <= 0 || height <= 0 || !hasBitmap(destDC) || !srcDC) return;
     palette = paletteOr(palette);
+    const QRgb maskRgb = rgbOf(maskColor, palette);
     src_.resize(std::size_t(width) * height);
     readDC(srcDC, srcX, srcY, width, height, gdi::toQRgb(gdi::getBkColor(srcDC)),
-           gdi::toQRgb(gdi::getTextColor(srcDC)), src_.data());
-    disabled(destDC, destX, destY, width, height, rgbOf(maskColor, palette), rgbOf(highlightColor, palette),
+           gdi::toQRgb(gdi::getTextColor(srcDC)), maskRgb, src_.data());
+    disabled(destDC, destX, destY, width, height, maskRgb, rgbOf(highlightColor, palette),
              rgbOf(shadowColor, palette));
 }
 
@@ -271,17 +277,18 @@ void PaintEffects::PaintDisabledStdPic(gdi::HDC destDC, int destX, int destY, in
                                        OleColor highlightColor, OleColor shadowColor, gdi::HPALETTE palette) {
     if (!srcPicture || width <= 0 || height <= 0 || !hasBitmap(destDC)) return;
     palette = paletteOr(palette);
+    const QRgb maskRgb = rgbOf(maskColor, palette);
     src_.resize(std::size_t(width) * height);
     if (srcPicture->Type() == platform::Picture::Bitmap) {
-        readImage(srcPicture->image(), srcX, srcY, width, height, src_.data());
+        readImage(srcPicture->image(), srcX, srcY, width, height, maskRgb, src_.data());
     } else if (srcPicture->Type() == platform::Picture::Icon) {
         // The icon's transparent pixels show the mask colour and so count as light.
         const IconCanvas canvas(width, height, palette, gdi::oleTranslateColor(maskColor), *srcPicture);
-        readImage(canvas.bitmap->image(), 0, 0, width, height, src_.data());
+        readImage(canvas.bitmap->image(), 0, 0, width, height, maskRgb, src_.data());
     } else {
         return;
     }
-    disabled(destDC, destX, destY, width, height, rgbOf(maskColor, palette), rgbOf(highlightColor, palette),
+    disabled(destDC, destX, destY, width, height, maskRgb, rgbOf(highlightColor, palette),
              rgbOf(shadowColor, palette));
 }
 

@@ -38,7 +38,7 @@ public:
     // shadowColor in place and highlightColor one pixel right and down (inside the area only,
     // under the shadow); light and mask pixels leave the destination as it was.
     // A bitmap is read from (srcX, srcY); an icon is first drawn at the standard icon size over
-    // maskColor, from its top-left corner.
+    // maskColor, from its top-left corner. Beyond the source's edge the destination stays.
     void PaintDisabledStdPic(gdi::HDC destDC, int destX, int destY, int width, int height,
                              const PicturePtr& srcPicture, int srcX, int srcY, OleColor maskColor,
                              OleColor highlightColor, OleColor shadowColor, gdi::HPALETTE palette);
@@ -48,12 +48,13 @@ public:
 
     // Copies the source area; pixels equal to maskColor keep the destination's colour.
     // A monochrome source shows its 1 bits in srcDC's background colour and its 0 bits in its
-    // text colour. Source pixels outside the source bitmap count as black.
+    // text colour. Where the area reaches beyond the source bitmap the destination stays.
     void PaintTransparentDC(gdi::HDC destDC, int destX, int destY, int width, int height,
                             gdi::HDC srcDC, int srcX, int srcY, OleColor maskColor,
                             gdi::HPALETTE palette);
     // A bitmap from (srcX, srcY); an icon drawn at the standard icon size from its top-left
-    // corner (srcX, srcY ignored), its own transparent pixels and maskColor transparent.
+    // corner (srcX, srcY ignored), its own transparent pixels and maskColor transparent. Beyond
+    // the bitmap's (or the icon's) edge the destination stays.
     void PaintTransparentStdPic(gdi::HDC destDC, int destX, int destY, int width, int height,
                                 const PicturePtr& srcPicture, int srcX, int srcY,
                                 OleColor maskColor, gdi::HPALETTE palette);

@@ -129,6 +129,7 @@ TEST(PaintTransparent, BitmapMaskColourExactlyTransparent) {
           "gggggg",
           "gggggg",
           "gggggg"}},
+        {"area larger than the bitmap: the rest stays", pic, 1, 1, 5, 4, 0, 0, Grey, false, plain},
         {"clipped at the surface's edges", pic, -2, 3, 4, 3, 0, 0, Grey, false,
          {"gggggg",
           "gggggg",
@@ -310,6 +311,19 @@ TEST(PaintDisabled, DarkPixelsEmbossedLightAndMaskPixelsTransparent) {
                                nullptr);
         EXPECT_EQ(canvas.rows(surface), expected) << "mask " << std::hex << mask;
     }
+    // An area larger than the picture: the highlights of the last column and row now fall
+    // inside it, and what lies beyond the picture is neither dark nor light but left alone.
+    PaintEffects fx;
+    Canvas canvas(7, 7, Green);
+    fx.PaintDisabledStdPic(canvas.hdc(), 0, 0, 7, 7, pic, 0, 0, Magenta, Sys::Highlight3D, Sys::ButtonShadow,
+                           nullptr);
+    EXPECT_EQ(canvas.rows(surface), (Rows{"sgggggg",
+                                          "gsggsgg",
+                                          "gghgghg",
+                                          "ggggggg",
+                                          "sgggggg",
+                                          "ghggggg",
+                                          "ggggggg"}));
 }
 
 TEST(PaintDisabled, WhichPixelsCountAsDark) {
