@@ -95,7 +95,6 @@ void Recordset::load() {
         std::vector<qint64> k;
         while (keys.step()) k.push_back(keys.columnInt64(0));
         keys.reset();
-        k.shrink_to_fit();
         keys_ = std::move(k);
         keysAscending_ = order_.isEmpty();
         rowStmt_ = std::make_unique<Statement>(*db_, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(t));
