@@ -132,6 +132,38 @@ Caption = "Attivo"
 Value = 2
 
 [[control]]
+Class = "OptionButton"
+Name = "Option1"
+Container = "Frame1"
+Left = 120
+Top = 1300
+Width = 1035
+Height = 195
+Caption = "crescente"
+Value = true
+Alignment = 1
+
+[[control]]
+Class = "DropDownList"
+Name = "ComboBox1"
+Left = 120
+Top = 540
+Width = 1095
+Height = 315
+
+[[control]]
+Class = "ClickLabel"
+Name = "OACLabel1"
+Left = 5880
+Top = 600
+Width = 1530
+Height = 195
+Caption = "Stampa voci"
+Alignment = 2
+BackColor = 12632256
+ForeColor = 16711680
+
+[[control]]
 Class = "CommandButton"
 Name = "cmdOK"
 Left = 4300
@@ -186,7 +218,7 @@ QVariantMap plainProperties(Control* c) {
 
 TEST_F(WidgetTest, FormFileLoadsEveryWidgetClassSetting) {
     std::unique_ptr<Form> f = loadFormFromText(QString::fromUtf8(kForm), "test.frm", QDir::tempPath());
-    ASSERT_EQ(f->controls().Count(), 12);
+    ASSERT_EQ(f->controls().Count(), 15);
     f->show();
 
     auto* note = qobject_cast<TextBox*>(f->controls().find("txtNote"));
