@@ -2,6 +2,8 @@
 // flags, names compared exactly, and restored forms with doubled defaults.
 #include "button_fixture.h"
 
+#include "platform/host/form_file.h"
+#include "platform/widgets/widgets.h"
 #include "platform/host/property_bag.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,31 @@ TEST(ButtonGroupRestore, LaterOfTwoRestoredDefaultsWins) {
     EXPECT_FALSE(x[0]->Value());
     EXPECT_TRUE(x[1]->Value());
     EXPECT_FALSE(x[2]->Value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonGallery, LoadsAndItsGroupWorks) {
+    button::registerButtonClasses();
+    platform::registerWidgetClasses();   // the gallery's labels
+    const QString dir = qEnvironmentVariable("TAVRION_SOURCE_DIR");
+    ASSERT_FALSE(dir.isEmpty());
+    std::unique_ptr<platform::Form> form = platform::loadForm(dir + QStringLiteral("/examples/buttons/buttons.form"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* left = qobject_cast<axButton*>(form->controls().find(QStringLiteral("udLeft")));
+    auto* center = qobject_cast<axButton*>(form->controls().find(QStringLiteral("udCenter")));
+    ASSERT_TRUE(left && center);
+    ASSERT_TRUE(left->Picture() && left->Picture()->Type() == 1);
+    click(left, {5, 5});
+    EXPECT_TRUE(left->Value());
+    click(left, {5, 5});
+    EXPECT_FALSE(left->Value());
+    EXPECT_TRUE(center->Value());   // the default comes down
+    click(center, {5, 5});
+    EXPECT_TRUE(left->Value());     // the second default takes over from the default
 }
 
 }  // namespace
