@@ -6,6 +6,17 @@
 
 namespace platform {
 
+namespace {
+
+// BackColor fills the control; the box or circle itself stays white, as users expect it.
+void whiteIndicator(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, toQColor(SysColor::Window));
+    w->setPalette(p);
+}
+
+}  // namespace
+
 CheckBox::CheckBox(QWidget* parent) : InnerControl(parent), box_(new QCheckBox(this)) {
     box_->setTristate(true);
     // A user's click toggles between unchecked and checked; only code sets grayed.
@@ -19,6 +30,11 @@ CheckBox::CheckBox(QWidget* parent) : InnerControl(parent), box_(new QCheckBox(t
     setFocusProxy(box_);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
+}
+
+void CheckBox::applyColors() {
+    InnerControl::applyColors();
+    whiteIndicator(box_);
 }
 
 void CheckBox::showValue(int v) {
@@ -66,6 +82,11 @@ OptionButton::OptionButton(QWidget* parent) : InnerControl(parent), radio_(new Q
     setFocusProxy(radio_);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
+}
+
+void OptionButton::applyColors() {
+    InnerControl::applyColors();
+    whiteIndicator(radio_);
 }
 
 void OptionButton::setCaption(const QString& c) {

@@ -35,6 +35,9 @@ public:
 signals:
     void Click();
 
+protected:
+    void applyColors() override;
+
 private:
     void showValue(int v);
     QCheckBox* box_;
@@ -64,6 +67,9 @@ public:
 
 signals:
     void Click();
+
+protected:
+    void applyColors() override;
 
 private:
     void take(bool v);
