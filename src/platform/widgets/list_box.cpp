@@ -64,7 +64,13 @@ void ListBox::AddItem(const QString& item, int index) {
 void ListBox::RemoveItem(int index) {
     check(index);
     Quiet q(quiet_);
+    const bool wasCurrent = list_->currentRow() == index;
     delete list_->takeItem(index);
+    // Qt would make the next entry current; removing the current entry leaves none.
+    if (wasCurrent) {
+        list_->setCurrentRow(-1);
+        list_->clearSelection();
+    }
 }
 
 void ListBox::Clear() {

@@ -39,6 +39,16 @@ TEST_F(WidgetTest, ListBoxAddItemAtIndexAndRemove) {
     QStringList all;
     for (int i = 0; i < lb->ListCount(); ++i) all << lb->List(i);
     EXPECT_EQ(all, QStringList({"a", "b", "c", "d", "e"}));
+    lb->setListIndex(3);
+    lb->AddItem("first", 0);   // the current entry moves down with its text
+    EXPECT_EQ(lb->ListIndex(), 4);
+    EXPECT_EQ(lb->Text(), "d");
+    lb->RemoveItem(1);
+    EXPECT_EQ(lb->ListIndex(), 3);
+    lb->RemoveItem(3);         // removing the current entry leaves none current
+    EXPECT_EQ(lb->ListIndex(), -1);
+    EXPECT_EQ(lb->SelCount(), 0);
+    lb->AddItem("d", 3);
     lb->RemoveItem(0);
     lb->setList(0, "B");
     EXPECT_EQ(lb->List(0), "B");
