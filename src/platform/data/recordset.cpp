@@ -33,6 +33,19 @@ Field* Fields::Item(const QVariant& key) const {
 
 // --- opening -----------------------------------------------------------------------------------
 
+// The copy of a query's result that snapshot sets run over; dropped with the last of them.
+struct Recordset::SnapshotTable {
+    std::shared_ptr<sql::Database> db;
+    QString name;
+    ~SnapshotTable() {
+        try {
+            db->exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(sql::quoteIdentifier(name)));
+        } catch (const Error&) {
+            // The connection closes soon after and takes its temporary tables with it.
+        }
+    }
+};
+
 std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, const QString& recordSource,
                                            bool readOnly) {
     if (!db) throw Error(ErrObjectNotSet);
@@ -40,12 +53,11 @@ std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, co
     rs->db_ = std::move(db);
     rs->recordSource_ = recordSource;
     rs->readOnly_ = readOnly;
+    QString query;   // the query whose result is copied, for sources without rowids
     if (sql::isSqlText(recordSource)) {
-        rs->kind_ = Kind::Snapshot;
-        rs->sourceSql_ = recordSource.trimmed();
-        while (rs->sourceSql_.endsWith(u';')) rs->sourceSql_.chop(1);
-        rs->sourceIsSqlText_ = true;
-        Statement probe(*rs->db_, rs->sourceSql_);
+        query = recordSource.trimmed();
+        while (query.endsWith(u';')) query.chop(1);
+        Statement probe(*rs->db_, query);
         if (probe.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
         if (!probe.readOnly() || probe.columnCount() == 0)
             throw Error(ErrSyntax, QStringLiteral("The record source must be a query that returns records."));
@@ -68,12 +80,25 @@ std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, co
             sqlite3_finalize(s);
         }
         if (hasRowid) {
-            rs->kind_ = Kind::Table;
             rs->table_ = real;
+            rs->tableSql_ = sql::quoteIdentifier(real);
         } else {
-            rs->kind_ = Kind::Snapshot;
-            rs->sourceSql_ = QStringLiteral("SELECT * FROM %1").arg(sql::quoteIdentifier(real));
+            query = QStringLiteral("SELECT * FROM %1").arg(sql::quoteIdentifier(real));
         }
+    }
+    if (!query.isEmpty()) {
+        static quint64 serial = 0;
+        auto snap = std::make_shared<SnapshotTable>();
+        snap->db = rs->db_;
+        snap->name = QStringLiteral("tavrion_snapshot_%1").arg(++serial);
+        // The query was checked above to be one statement that only reads.
+        Statement copy(*rs->db_, QStringLiteral("CREATE TEMP TABLE %1 AS %2").arg(sql::quoteIdentifier(snap->name), query));
+        copy.step();
+        copy.reset();
+        rs->kind_ = Kind::Snapshot;
+        rs->table_ = snap->name;
+        rs->tableSql_ = QStringLiteral("temp.") + sql::quoteIdentifier(snap->name);
+        rs->snapshot_ = std::move(snap);
     }
     rs->load();
     return rs;
@@ -83,38 +108,19 @@ Recordset::~Recordset() = default;
 
 void Recordset::load() {
     const QString where = where_.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(where_.join(QStringLiteral(") AND (")));
-    if (kind_ == Kind::Table) {
-        const QString t = sql::quoteIdentifier(table_);
-        {
-            Statement cols(*db_, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(t));
-            for (int i = 0; i < cols.columnCount(); ++i) names_ << cols.columnName(i);
-        }
-        const QString order = order_.isEmpty() ? QStringLiteral("rowid") : order_ + QStringLiteral(", rowid");
-        Statement keys(*db_, QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(t, where, order));
-        keys.bindAll(whereParams_);
-        std::vector<qint64> k;
-        while (keys.step()) k.push_back(keys.columnInt64(0));
-        keys.reset();
-        keys_ = std::move(k);
-        keysAscending_ = order_.isEmpty();
-        rowStmt_ = std::make_unique<Statement>(*db_, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(t));
-    } else {
-        QString query = sourceSql_;
-        if (!where.isEmpty() || !order_.isEmpty()) {
-            query = QStringLiteral("SELECT * FROM (%1) AS source%2").arg(sourceSql_, where);
-            if (!order_.isEmpty()) query += QStringLiteral(" ORDER BY ") + order_;
-        }
-        Statement rows(*db_, query);
-        rows.bindAll(whereParams_);
-        for (int i = 0; i < rows.columnCount(); ++i) names_ << rows.columnName(i);
-        while (rows.step()) {
-            QVariantList row;
-            row.reserve(rows.columnCount());
-            for (int i = 0; i < rows.columnCount(); ++i) row << rows.column(i);
-            rows_.push_back(std::move(row));
-        }
-        rows.reset();
+    {
+        Statement cols(*db_, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(tableSql_));
+        for (int i = 0; i < cols.columnCount(); ++i) names_ << cols.columnName(i);
     }
+    const QString order = order_.isEmpty() ? QStringLiteral("rowid") : order_ + QStringLiteral(", rowid");
+    Statement keys(*db_, QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(tableSql_, where, order));
+    keys.bindAll(whereParams_);
+    std::vector<qint64> k;
+    while (keys.step()) k.push_back(keys.columnInt64(0));
+    keys.reset();
+    keys_ = std::move(k);
+    keysAscending_ = order_.isEmpty();
+    rowStmt_ = std::make_unique<Statement>(*db_, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(tableSql_));
     fields_ = new platform::Fields(this, names_);
     pos_ = count() ? 0 : -1;
 }
@@ -125,8 +131,8 @@ std::shared_ptr<Recordset> Recordset::openRecordset() const {
     rs->recordSource_ = recordSource_;
     rs->kind_ = kind_;
     rs->table_ = table_;
-    rs->sourceSql_ = sourceSql_;
-    rs->sourceIsSqlText_ = sourceIsSqlText_;
+    rs->tableSql_ = tableSql_;
+    rs->snapshot_ = snapshot_;
     rs->readOnly_ = readOnly_;
     rs->where_ = where_;
     rs->whereParams_ = whereParams_;
@@ -152,10 +158,9 @@ bool Recordset::hasCurrent() const {
     return editMode_ == EditAdd || (!currentDeleted_ && pos_ >= 0 && pos_ < qint64(count()));
 }
 
-qint64 Recordset::keyAt(qint64 pos) const { return kind_ == Kind::Table ? keys_[size_t(pos)] : pos; }
+qint64 Recordset::keyAt(qint64 pos) const { return keys_[size_t(pos)]; }
 
 qint64 Recordset::findKey(qint64 key) const {
-    if (kind_ == Kind::Snapshot) return key >= 0 && key < qint64(rows_.size()) ? key : -1;
     if (pos_ >= 0 && pos_ < qint64(keys_.size()) && keys_[size_t(pos_)] == key) return pos_;
     if (keysAscending_) {
         const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
@@ -238,7 +243,6 @@ void Recordset::requireCurrent() const {
 }
 
 const QVariantList& Recordset::currentRow() const {
-    if (kind_ == Kind::Snapshot) return rows_[size_t(pos_)];
     const qint64 key = keys_[size_t(pos_)];
     if (!cacheValid_ || cachedKey_ != key) {
         rowStmt_->bind(1, key);
@@ -333,7 +337,7 @@ void Recordset::Edit() {
 void Recordset::Update() {
     if (editMode_ == EditNone) throw Error(ErrUpdateWithoutEdit);
     requireUpdatable();
-    const QString t = sql::quoteIdentifier(table_);
+    const QString t = tableSql_;
     QStringList cols;
     QVariantList vals;
     for (int i = 0; i < names_.size(); ++i)
@@ -400,7 +404,7 @@ void Recordset::Delete() {
     requireCurrent();
     const qint64 key = keys_[size_t(pos_)];
     db_->transaction([&] {
-        Statement st(*db_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(sql::quoteIdentifier(table_)));
+        Statement st(*db_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(tableSql_));
         st.bind(1, key);
         st.step(QStringLiteral("table '%1'").arg(table_));
     });

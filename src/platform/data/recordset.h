@@ -2,10 +2,12 @@
 // A record set: the rows of a record source (a table, a saved query or SQL text) with one
 // current record, moved through, edited, added to and deleted from.
 //
-// Tables are held as a keyset: the rowids of the rows in the set's order, 8 bytes a row; the
-// current row's fields are read on demand by rowid with one cached statement. Saved queries
-// and SQL text have no rowids: their result is read once into memory when the set opens (a
-// snapshot, in the query's order) and cannot be updated.
+// A set holds a keyset: the rowids of its rows in the set's order, 8 bytes a row; the current
+// row's fields are read on demand by rowid with one cached statement. Saved queries and SQL
+// text have no rowids: their result is copied once, when the set opens, into a temporary table
+// of the connection (kept in the engine's temporary storage, not in this process's memory),
+// and the keyset runs over that copy in the query's order. Such a set cannot be updated; the
+// sets opened from it share the copy, which goes when the last of them does.
 #include "platform/data/database.h"
 #include "platform/data/query_dialect.h"
 
@@ -131,8 +133,9 @@ signals:
 
 private:
     enum class Kind { Table, Snapshot };
+    struct SnapshotTable;
     Recordset() = default;
-    size_t count() const { return kind_ == Kind::Table ? keys_.size() : rows_.size(); }
+    size_t count() const { return keys_.size(); }
     void load();
     void moveTo(qint64 pos);
     void discardPending();
@@ -146,9 +149,9 @@ private:
     std::shared_ptr<sql::Database> db_;
     QString recordSource_;
     Kind kind_ = Kind::Table;
-    QString table_;              // Table: the table's name
-    QString sourceSql_;          // Snapshot: the query as SQLite runs it
-    bool sourceIsSqlText_ = false;
+    QString table_;              // the table's name, or the query's copy
+    QString tableSql_;           // the same, quoted (and qualified) for SQL
+    std::shared_ptr<SnapshotTable> snapshot_;
     bool readOnly_ = false;
     QStringList where_;          // conditions combined with AND, from this set and its sources
     QVariantList whereParams_;
@@ -157,9 +160,8 @@ private:
     QStringList names_;
     platform::Fields* fields_ = nullptr;
 
-    std::vector<qint64> keys_;               // Table: rowids in the set's order
-    bool keysAscending_ = false;             // Table: keys sorted, so lookups may bisect
-    std::vector<QVariantList> rows_;         // Snapshot: the rows
+    std::vector<qint64> keys_;               // rowids in the set's order
+    bool keysAscending_ = false;             // keys sorted, so lookups may bisect
     qint64 pos_ = -1;                        // -1 before the first, count() after the last
     bool currentDeleted_ = false;            // the current record was deleted; pos_ is its successor
     int editMode_ = EditNone;

@@ -220,9 +220,11 @@ TEST_F(RecordsetTest, ReadOnlySources) {
         EXPECT_EQ(errorOf([&] { rs->Delete(); }), ErrReadOnly);
         EXPECT_EQ(rs->EditMode(), Recordset::EditNone);
     }
-    // A database opened read-only.
-    auto ro = Recordset::open(sql::Database::open(path, {true, false}), QStringLiteral("Contatti"));
+    // A database opened read-only, where saved queries still open.
+    auto roDb = sql::Database::open(path, {true, false});
+    auto ro = Recordset::open(roDb, QStringLiteral("Contatti"));
     EXPECT_EQ(errorOf([&] { ro->Edit(); }), ErrReadOnly);
+    EXPECT_EQ(Recordset::open(roDb, QStringLiteral("Romani"))->RecordCount(), 2);
 }
 
 TEST_F(RecordsetTest, FiltersWithEveryWildcard) {
@@ -333,6 +335,19 @@ TEST_F(RecordsetTest, SourcesTableViewAndSqlText) {
     EXPECT_EQ(table->fieldCount(), 7);
     const QStringList expected = {"ID", "Nome", "Cognome", "Citta", "Email", "Codice", "Attivo"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(table->fieldName(i), expected[i]);
+
+    // The copy a query's set runs over goes with the last set that uses it.
+    auto tempTables = [&] {
+        sql::Statement st(*db(), QStringLiteral("SELECT count(*) FROM temp.sqlite_schema"));
+        st.step();
+        return st.columnInt64(0);
+    };
+    EXPECT_EQ(tempTables(), 2);
+    view.reset();
+    text.reset();
+    EXPECT_EQ(tempTables(), 1);   // the narrowed set keeps its source's copy
+    narrowed.reset();
+    EXPECT_EQ(tempTables(), 0);
 
     EXPECT_EQ(errorOf([&] { open(QStringLiteral("Nessuna")); }), ErrNoSuchTable);
     EXPECT_EQ(errorOf([&] { open(QStringLiteral("select * from Contatti; delete from Contatti")); }), ErrSyntax);
