@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,110 @@ TEST(PaintEffectsCalls, EveryCallReleasesWhatItMakes) {
         EXPECT_EQ(gdi::Brush::liveCount(), brushes);
     }
     EXPECT_EQ(gdi::Palette::liveCount(), palettes);
+}
+
+// ----------------------------------------------------------------------------------------------
+// The effects against the classic chain of block transfers (masks, raster operations, a
+// two-level image and a stencil) that they stand in for, on random pictures and surfaces.
+
+// Transparent copy by masks: a monochrome mask of the mask colour, the source blacked out
+// under it, the background blacked out elsewhere, the two ORed, the result copied back once.
+void chainTransparentDC(gdi::HDC dest, int x, int y, int w, int h, gdi::HDC src, int sx, int sy, OleColor mask) {
+    const gdi::DcPtr screen = gdi::getDC();
+    const OleColor maskRgb = gdi::oleTranslateColor(mask);
+    const gdi::DcPtr back = gdi::createCompatibleDC(screen.get()), copy = gdi::createCompatibleDC(screen.get()),
+                     stencil = gdi::createCompatibleDC(screen.get());
+    const gdi::BitmapPtr backBm = gdi::createCompatibleBitmap(screen.get(), w, h),
+                         copyBm = gdi::createCompatibleBitmap(screen.get(), w, h), maskBm = gdi::createBitmap(w, h);
+    gdi::selectBitmap(back.get(), backBm.get());
+    gdi::bitBlt(back.get(), 0, 0, w, h, dest, x, y, gdi::SRCCOPY);
+    gdi::selectBitmap(copy.get(), copyBm.get());
+    gdi::setBkColor(copy.get(), gdi::getBkColor(src));
+    gdi::setTextColor(copy.get(), gdi::getTextColor(src));
+    gdi::bitBlt(copy.get(), 0, 0, w, h, src, sx, sy, gdi::SRCCOPY);
+    gdi::selectBitmap(stencil.get(), maskBm.get());
+    gdi::setBkColor(copy.get(), maskRgb);
+    gdi::setTextColor(copy.get(), White);
+    gdi::bitBlt(stencil.get(), 0, 0, w, h, copy.get(), 0, 0, gdi::SRCCOPY);
+    gdi::setTextColor(copy.get(), Black);
+    gdi::setBkColor(copy.get(), White);
+    gdi::bitBlt(copy.get(), 0, 0, w, h, stencil.get(), 0, 0, gdi::DSna);
+    gdi::bitBlt(back.get(), 0, 0, w, h, stencil.get(), 0, 0, gdi::SRCAND);
+    gdi::bitBlt(back.get(), 0, 0, w, h, copy.get(), 0, 0, gdi::SRCPAINT);
+    gdi::bitBlt(dest, x, y, w, h, back.get(), 0, 0, gdi::SRCCOPY);
+}
+
+// Embossing by a two-level image of the source and a stencil drawn twice with a key colour.
+void chainDisabledDC(gdi::HDC dest, int x, int y, int w, int h, gdi::HDC src, int sx, int sy, OleColor mask,
+                     OleColor highlight, OleColor shadow) {
+    const gdi::DcPtr screen = gdi::getDC();
+    const OleColor hi = gdi::oleTranslateColor(highlight), sh = gdi::oleTranslateColor(shadow);
+    const gdi::DcPtr twoLevel = gdi::createCompatibleDC(screen.get());
+    const gdi::BitmapPtr dib = gdi::createDibSection1(screen.get(), w, h, Black, White);
+    gdi::selectBitmap(twoLevel.get(), dib.get());
+    if (gdi::oleTranslateColor(mask) == White) {
+        gdi::bitBlt(twoLevel.get(), 0, 0, w, h, src, sx, sy, gdi::SRCCOPY);
+    } else {
+        const gdi::DcPtr flat = gdi::createCompatibleDC(screen.get());
+        const gdi::BitmapPtr flatBm = gdi::createCompatibleBitmap(screen.get(), w, h);
+        gdi::selectBitmap(flat.get(), flatBm.get());
+        const gdi::BrushPtr white = gdi::createSolidBrush(White);
+        gdi::fillRect(flat.get(), gdi::Rect{0, 0, w, h}, white.get());
+        chainTransparentDC(flat.get(), 0, 0, w, h, src, sx, sy, mask);
+        gdi::bitBlt(twoLevel.get(), 0, 0, w, h, flat.get(), 0, 0, gdi::SRCCOPY);
+    }
+    const gdi::DcPtr work = gdi::createCompatibleDC(screen.get());
+    const gdi::BitmapPtr workBm = gdi::createCompatibleBitmap(screen.get(), w, h);
+    gdi::selectBitmap(work.get(), workBm.get());
+    gdi::bitBlt(work.get(), 0, 0, w, h, dest, x, y, gdi::SRCCOPY);
+    OleColor key = Black;
+    for (OleColor k : {Black, Red, Blue})
+        if (k != hi && k != sh) { key = k; break; }
+    gdi::setDibColorTable(twoLevel.get(), White, Black);
+    const gdi::DcPtr stencil = gdi::createCompatibleDC(screen.get());
+    const gdi::BitmapPtr stencilBm = gdi::createBitmap(w, h);
+    gdi::selectBitmap(stencil.get(), stencilBm.get());
+    gdi::setBkColor(stencil.get(), hi);
+    gdi::setTextColor(stencil.get(), key);
+    gdi::bitBlt(stencil.get(), 0, 0, w, h, twoLevel.get(), 0, 0, gdi::SRCCOPY);
+    chainTransparentDC(work.get(), 1, 1, w, h, stencil.get(), 0, 0, key);
+    gdi::setBkColor(stencil.get(), sh);
+    gdi::bitBlt(stencil.get(), 0, 0, w, h, twoLevel.get(), 0, 0, gdi::SRCCOPY);
+    chainTransparentDC(work.get(), 0, 0, w, h, stencil.get(), 0, 0, key);
+    gdi::bitBlt(dest, x, y, w, h, work.get(), 0, 0, gdi::SRCCOPY);
+}
+
+TEST(PaintEffectsChain, SamePixelsAsTheBlockTransferChain) {
+    const OleColor colours[] = {Grey, GreyOff, Black, White, Red, Blue, Green, rgb(128, 128, 127),
+                                rgb(127, 128, 127), Shadow};
+    std::mt19937 rng(20261220);
+    const auto anyColour = [&] { return colours[rng() % std::size(colours)]; };
+    struct Colours { OleColor mask, highlight, shadow; };
+    const Colours sets[] = {{Grey, Sys::Highlight3D, Sys::ButtonShadow}, {White, Black, Red},
+                            {Black, Red, Black}, {Sys::ButtonFace, Blue, Red}};
+    for (int round = 0; round < 40; ++round) {
+        const Colours& c = sets[round % std::size(sets)];
+        const int w = 3 + int(rng() % 8), h = 3 + int(rng() % 8);
+        Canvas src(w + 2, h + 2, Black), a(12, 12, Black), b(12, 12, Black);
+        for (int y = 0; y < src.bitmap->height(); ++y)
+            for (int x = 0; x < src.bitmap->width(); ++x) src.bitmap->setPixel(x, y, anyColour());
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) a.bitmap->setPixel(x, y, anyColour());
+        b.bitmap->image() = a.bitmap->image().copy();
+        // Anywhere on the surface, partly outside it too; always inside the source.
+        const int x = int(rng() % 14) - 3, y = int(rng() % 14) - 3, sx = int(rng() % 3), sy = int(rng() % 3);
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << w << " x " << h << " at " << x << ", " << y);
+        PaintEffects fx;
+        if (round % 2) {
+            fx.PaintTransparentDC(a.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask, nullptr);
+            chainTransparentDC(b.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask);
+        } else {
+            fx.PaintDisabledDC(a.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask, c.highlight, c.shadow, nullptr);
+            chainDisabledDC(b.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask, c.highlight, c.shadow);
+        }
+        const QImage expected = b.snapshot();
+        a.expectEach([&](int px, int py) { return gdi::fromQRgb(expected.pixel(px, py)); });
+    }
 }
 
 }  // namespace
