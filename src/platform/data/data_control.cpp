@@ -97,8 +97,13 @@ QString Data::resolvedDatabasePath() const {
     return databaseName_;
 }
 
+void Data::attached() {
+    if (caption_->text().isEmpty()) caption_->setText(Name());
+}
+
 void Data::formLoaded() {
     if (databaseName_.isEmpty() || recordSource_.isEmpty()) return;
+    if (const Form* f = form(); f && !f->userMode()) return;
     try {
         Refresh();
     } catch (const platform::Error& e) {

@@ -60,6 +60,8 @@ public:
     QList<Control*> boundControls() const;
     QAbstractButton* arrow(Arrow a) const { return arrows_[a]; }
 
+    void attached() override;
+    // Opens the record set at run time; a form being designed leaves it closed.
     void formLoaded() override;
 
 signals:

@@ -110,6 +110,8 @@ public:
     // By-name form of openRecordset(): this set keeps the new one alive until it opens another,
     // so that a caller holding only the object can assign it to a data control.
     Q_INVOKABLE platform::Recordset* OpenRecordset();
+    // Fields(i) and Fields("name") as a caller writes them: the field's object.
+    Q_INVOKABLE platform::Field* Fields(const QVariant& key) const { return fields_->Item(key); }
 
     // A new record set over the same source with this set's rows, narrowed by Filter and
     // ordered by Sort when they are set; its first record is current.

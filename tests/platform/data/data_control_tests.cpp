@@ -229,6 +229,13 @@ TEST_F(DataControlTest, ExclusiveKeepsOthersOut) {
     EXPECT_EQ(other->text, QStringLiteral("Mario"));
 }
 
+TEST_F(DataControlTest, StaysClosedWhileTheFormIsDesigned) {
+    form->setUserMode(false);
+    data->formLoaded();
+    EXPECT_EQ(data->recordset(), nullptr);
+    EXPECT_EQ(data->Caption(), QStringLiteral("Data1"));   // the caption starts as the name
+}
+
 TEST_F(DataControlTest, RegisteredAsData) {
     registerDataClasses();
     const ClassInfo* info = ClassRegistry::instance().find(QStringLiteral("data"));

@@ -367,6 +367,7 @@ TEST_F(RecordsetTest, PublishedMembersByName) {
     QObject* f2 = callMethod(fields, "Item", {2}).value<QObject*>();
     EXPECT_EQ(getProperty(f2, "Name").toString(), QStringLiteral("Cognome"));
     EXPECT_EQ(getProperty(f2, "Value").toString(), QStringLiteral("Rossini"));
+    EXPECT_EQ(getProperty(getProperty(rs.get(), "Fields", {1}).value<QObject*>(), "Name").toString(), QStringLiteral("Nome"));
     QObject* byName = callMethod(fields, "Item", {QStringLiteral("email")}).value<QObject*>();
     EXPECT_EQ(getProperty(byName, "Value").toString(), QStringLiteral("anna@ex.it"));
     EXPECT_EQ(errorOf([&] { callMethod(fields, "Item", {QStringLiteral("Nessuno")}); }), ErrNoSuchField);
