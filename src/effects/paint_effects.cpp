@@ -105,8 +105,8 @@ struct IconCanvas {
         previousPalette = gdi::selectPalette(dc.get(), palette, true);
         gdi::realizePalette(dc.get());
         gdi::setBkColor(dc.get(), background);
-        const gdi::BrushPtr brush = gdi::createSolidBrush(background);
-        gdi::fillRect(dc.get(), gdi::Rect{0, 0, width, height}, brush.get());
+        // A solid fill of the whole bitmap, written directly: it is most of the cost otherwise.
+        bitmap->image().fill(gdi::toQRgb(gdi::oleTranslateColor(background)));
         gdi::drawIcon(dc.get(), 0, 0, icon);
     }
     ~IconCanvas() {
