@@ -71,14 +71,14 @@ def ascii_part(text):
 
 def contacts(count, rng):
     used_emails = set()
-    for _ in range(count):
+    for i in range(count):
         nome = rng.choice(NOMI)
         cognome = rng.choice(COGNOMI)
         citta, prefisso = rng.choice(CITTA)
         telefono = f"{prefisso} {rng.randrange(100000, 9999999)}"
         if rng.random() < 0.3:
             telefono = f"3{rng.randrange(20, 99)} {rng.randrange(1000000, 9999999)}"
-        if rng.random() < 0.04:
+        if rng.random() < 0.04 and i >= 10:
             nome = None  # only the surname is required
         email = None
         if nome and rng.random() < 0.85:
