@@ -75,6 +75,16 @@ ComboControl::ComboControl(QWidget* parent) : InnerControl(parent), combo_(new L
     connect(combo_, &QComboBox::editTextChanged, this, [this](const QString&) {
         if (!editable()) return;
         const bool user = byCode_ == 0;
+        // An edited text no longer stands for the entry it came from.
+        const int i = combo_->currentIndex();
+        if (i >= 0 && combo_->itemText(i) != combo_->currentText()) {
+            const QSignalBlocker block(combo_);
+            const QString typed = combo_->currentText();
+            const int pos = combo_->lineEdit()->cursorPosition();
+            combo_->setCurrentIndex(-1);
+            combo_->setEditText(typed);
+            combo_->lineEdit()->setCursorPosition(pos);
+        }
         const QString before = lastText_;
         textMaybeChanged();
         if (user && lastText_ != before) userChanged();

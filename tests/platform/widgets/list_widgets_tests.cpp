@@ -8,6 +8,7 @@
 #include "platform/widgets/list_box.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 
@@ -221,17 +222,24 @@ TEST_F(WidgetTest, ComboBoxStylesLockingAndBinding) {
     EXPECT_EQ(click.count(), 1);
     EXPECT_EQ(edited.count(), 0);
 
-    cb->setBoundValue(QStringLiteral("Napoli"));
     cb->combo()->setFocus();
+    cb->combo()->lineEdit()->end(false);
     QTest::keyClicks(cb->combo(), "x");
+    EXPECT_EQ(cb->Text(), "Milanox");
+    EXPECT_EQ(cb->ListIndex(), -1);   // an edited text is no entry
     EXPECT_EQ(edited.count(), 1);
     EXPECT_TRUE(cb->DataChanged());
+
+    cb->setBoundValue(QStringLiteral("Napoli"));
+    EXPECT_FALSE(cb->DataChanged());
+    QTest::keyClicks(cb->combo(), "x");
+    EXPECT_EQ(edited.count(), 2);
 
     cb->setLocked(true);
     QTest::keyClicks(cb->combo(), "y");
     QTest::keyClick(cb->combo(), Qt::Key_Down);
     EXPECT_EQ(cb->Text(), "Napolix");
-    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.count(), 2);
     cb->setLocked(false);
 
     cb->setStyle(ComboBox::DropDownList);
@@ -239,7 +247,7 @@ TEST_F(WidgetTest, ComboBoxStylesLockingAndBinding) {
     EXPECT_EQ(cb->Text(), "Roma");
     QTest::keyClick(cb->combo(), Qt::Key_Down);
     EXPECT_EQ(cb->Text(), "Milano");
-    EXPECT_EQ(edited.count(), 2);
+    EXPECT_EQ(edited.count(), 3);
 }
 
 TEST_F(WidgetTest, ListMembersByName) {
