@@ -226,17 +226,22 @@ void PaintEffects::disabled(gdi::HDC destDC, int destX, int destY, int width, in
     // and left column of zeros, so that the pixel up and to the left always exists.
     const std::size_t w1 = std::size_t(width) + 1;
     dark_.assign(w1 * (std::size_t(height) + 1), 0);
-    for (int y = 0; y < height; ++y)
+    std::uint8_t* flags = dark_.data();
+    const QRgb* in = src_.data();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* f = flags + (y + 1) * w1 + 1;
+        const QRgb* s = in + std::size_t(y) * width;
         for (int x = 0; x < width; ++x) {
-            const QRgb p = src_[std::size_t(y) * width + x];
-            dark_[(y + 1) * w1 + x + 1] = p != maskRgb && qRed(p) + qGreen(p) + qBlue(p) <= 382;
+            const QRgb p = s[x];
+            f[x] = std::uint8_t((p != maskRgb) & (qRed(p) + qGreen(p) + qBlue(p) <= 382));
         }
+    }
     // The shadow in place over the highlight one pixel right and down; a highlight that would
     // leave the area is dropped. Branch-free, as the flags follow the picture's strokes.
     const auto apply = [&](int x, int y, QRgb& p) {
         QRgb v = p;
-        v = dark_[y * w1 + x] ? highlightRgb : v;
-        v = dark_[(y + 1) * w1 + x + 1] ? shadowRgb : v;
+        v = flags[y * w1 + x] ? highlightRgb : v;
+        v = flags[(y + 1) * w1 + x + 1] ? shadowRgb : v;
         p = v;
     };
     const gdi::HBITMAP bm = destDC->bitmap();
