@@ -364,6 +364,25 @@ TEST_F(ButtonDraw, HugeLayoutValuesDoNotEndTheDraw) {
     b->DrawButton();
     EXPECT_EQ(b->state().ContentWidth, 34);
     EXPECT_EQ(px(0, 0), kHi);   // the border is still there
+    // The caption's left edge L + pw is clamped to 32767, past its right edge: no caption.
+    EXPECT_EQ(boxOf(translateColor(b->ForeColor())), QRect());
+}
+
+TEST_F(ButtonDraw, TinySurfacesInEveryStyleAndState) {
+    for (int w : {0, 1, 3, 11}) {
+        for (int style = 0; style <= 8; ++style) {
+            make(style, w, w);
+            b->setPicture(picture(16, 16));
+            b->setCaption(QStringLiteral("&x"));
+            b->setDropDown(true);
+            b->setValue(true);
+            auto& s = b->stateForTest();
+            s.MouseOver = s.HasFocus = s.ButtonPushed = s.DropDownPushed = s.MouseIsDown = true;
+            s.PressedPart = 1;
+            b->DrawButton();
+            EXPECT_EQ(b->image().size(), QSize(w, w)) << style;
+        }
+    }
 }
 
 }  // namespace

@@ -317,3 +317,58 @@ TEST(ButtonProperties, PointingHandPointer) {
 }
 
 }  // namespace
+
+#include "support/frm_about.h"
+
+#include <QAccessible>
+#include <QTimer>
+
+namespace {
+
+TEST(ButtonProperties, ShowAboutIsModalAndReturnsWhenClosed) {
+    FormFixture f;
+    auto* b = f.add(QStringLiteral("b"));
+    ASSERT_TRUE(f.show());
+    bool sawBox = false;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<support::frmAbout*>(w); box && box->isVisible()) {
+                sawBox = true;
+                box->unload();
+            }
+    });
+    platform::callMethod(b, QStringLiteral("ShowAbout"));
+    EXPECT_TRUE(sawBox);
+}
+
+TEST(ButtonAccessible, RoleNameAndStates) {
+    FormFixture f;
+    auto* b = f.add(QStringLiteral("b"), 0, 0, 0, 60, 30);
+    b->setCaption(QStringLiteral("&Save && close"));
+    b->setToolTipText(QStringLiteral("Saves the record"));
+    ASSERT_TRUE(f.show());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Save & close"));
+    b->setCaption(QString());
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Saves the record"));
+
+    EXPECT_FALSE(a->state().pressed);
+    press(b, {5, 5});
+    EXPECT_TRUE(a->state().pressed);
+    release(b, {5, 5});
+    EXPECT_FALSE(a->state().pressed);
+
+    EXPECT_FALSE(a->state().checkable);
+    b->setStyle(7);
+    EXPECT_TRUE(a->state().checkable);
+    EXPECT_FALSE(a->state().checked);
+    click(b, {5, 5});
+    EXPECT_TRUE(a->state().checked);
+
+    b->setEnabled_(false);
+    EXPECT_TRUE(a->state().disabled);
+}
+
+}  // namespace
