@@ -123,6 +123,8 @@ void ControlCollection::add(Control* c, const QString& name, int index) {
     c->setName(name);
     if (!items_.contains(c)) items_.push_back(c);
     c->collection_ = this;
+    // Qt leaves a child added to a shown window hidden; a control placed then shows at once.
+    if (c->visible_ && c->parentWidget() && c->parentWidget()->isVisible()) c->QWidget::setVisible(true);
     c->attached();
 }
 

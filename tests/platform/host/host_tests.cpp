@@ -181,6 +181,17 @@ TEST(Collection, StableOrderArraysAndIndex) {
     EXPECT_EQ(hc.Item(1), b2);
 }
 
+TEST(Collection, ControlsPlacedOnAShownFormShowAtOnce) {
+    Form form;
+    form.show();
+    auto* late = form.add<Probe>(QStringLiteral("Late"));
+    EXPECT_TRUE(late->isVisible());
+    auto* hidden = new Probe(&form);
+    hidden->setVisible_(false);
+    form.place(hidden, QStringLiteral("Hidden"));
+    EXPECT_FALSE(hidden->isVisible());
+}
+
 TEST(Collection, UserControlsOwnWidgetsAreNotListed) {
     registerTestClasses();
     Form form;
