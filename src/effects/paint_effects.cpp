@@ -60,23 +60,12 @@ void readDC(gdi::HDC dc, int sx, int sy, int width, int height, QRgb one, QRgb z
             out[std::size_t(y) * width + x] = colours[bm->bit(sx + x, sy + y)];
 }
 
-// Writes a colour area back, clipped to the bitmap. A monochrome bitmap takes 1 for white and
-// 0 for every other colour; a 1-bit section the nearer of its two table colours.
+// Writes a colour area back into a monochrome bitmap or a 1-bit section, clipped to it (colour
+// bitmaps are changed in place). A monochrome bitmap takes 1 for white and 0 for every other
+// colour; a 1-bit section the nearer of its two table colours.
 void writeDC(gdi::HDC dc, int x, int y, int width, int height, const QRgb* in) {
-    const gdi::HBITMAP bm = dc ? dc->bitmap() : nullptr;
-    if (!bm) return;
+    const gdi::HBITMAP bm = dc->bitmap();
     const Clip c(x, y, width, height, bm->width(), bm->height());
-    if (c.empty()) return;
-    if (bm->format() == gdi::Bitmap::Colour) {
-        QImage& img = bm->image();
-        uchar* bits = img.bits();
-        const qsizetype stride = img.bytesPerLine();
-        for (int r = c.y0; r < c.y1; ++r) {
-            QRgb* row = reinterpret_cast<QRgb*>(bits + (y + r) * stride) + x;
-            std::copy(in + std::size_t(r) * width + c.x0, in + std::size_t(r) * width + c.x1, row + c.x0);
-        }
-        return;
-    }
     for (int r = c.y0; r < c.y1; ++r)
         for (int col = c.x0; col < c.x1; ++col) {
             const QRgb v = in[std::size_t(r) * width + col];

@@ -42,6 +42,7 @@ struct Canvas {
         gdi::selectBitmap(dc.get(), bitmap.get());
         bitmap->image().fill(gdi::toQRgb(fill));
     }
+    explicit Canvas(gdi::BitmapPtr b) : bitmap(std::move(b)) { gdi::selectBitmap(dc.get(), bitmap.get()); }
     gdi::HDC hdc() const { return dc.get(); }
     OleColor at(int x, int y) const { return bitmap->pixel(x, y); }
 
@@ -71,6 +72,13 @@ struct Canvas {
         EXPECT_EQ(bad, 0);
     }
     QImage snapshot() const { return bitmap->image().copy(); }
+    // Every pixel's colour, whatever the bitmap's format.
+    std::vector<OleColor> pixels() const {
+        std::vector<OleColor> out;
+        for (int y = 0; y < bitmap->height(); ++y)
+            for (int x = 0; x < bitmap->width(); ++x) out.push_back(at(x, y));
+        return out;
+    }
 };
 
 constexpr OleColor Grey = rgb(192, 192, 192);      // the usual mask colour, = button face
@@ -504,12 +512,19 @@ TEST(PaintEffectsChain, SamePixelsAsTheBlockTransferChain) {
     for (int round = 0; round < 40; ++round) {
         const Colours& c = sets[round % std::size(sets)];
         const int w = 3 + int(rng() % 8), h = 3 + int(rng() % 8);
-        Canvas src(w + 2, h + 2, Black), a(12, 12, Black), b(12, 12, Black);
+        // Every fourth round draws onto a monochrome surface.
+        const auto surface = [&] {
+            return round % 4 == 3 ? gdi::createBitmap(12, 12) : gdi::createCompatibleBitmap(nullptr, 12, 12);
+        };
+        Canvas src(w + 2, h + 2, Black), a(surface()), b(surface());
         for (int y = 0; y < src.bitmap->height(); ++y)
             for (int x = 0; x < src.bitmap->width(); ++x) src.bitmap->setPixel(x, y, anyColour());
         for (int y = 0; y < 12; ++y)
-            for (int x = 0; x < 12; ++x) a.bitmap->setPixel(x, y, anyColour());
-        b.bitmap->image() = a.bitmap->image().copy();
+            for (int x = 0; x < 12; ++x) {
+                const OleColor c = anyColour();
+                a.bitmap->setPixel(x, y, c);
+                b.bitmap->setPixel(x, y, c);
+            }
         // Anywhere on the surface, partly outside it too; always inside the source.
         const int x = int(rng() % 14) - 3, y = int(rng() % 14) - 3, sx = int(rng() % 3), sy = int(rng() % 3);
         SCOPED_TRACE(testing::Message() << "round " << round << ": " << w << " x " << h << " at " << x << ", " << y);
@@ -521,8 +536,7 @@ TEST(PaintEffectsChain, SamePixelsAsTheBlockTransferChain) {
             fx.PaintDisabledDC(a.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask, c.highlight, c.shadow, nullptr);
             chainDisabledDC(b.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask, c.highlight, c.shadow);
         }
-        const QImage expected = b.snapshot();
-        a.expectEach([&](int px, int py) { return gdi::fromQRgb(expected.pixel(px, py)); });
+        EXPECT_EQ(a.pixels(), b.pixels());
     }
 }
 

@@ -48,7 +48,7 @@ struct SourceDC {
         if (s.picture->Type() == platform::Picture::Icon)
             gdi::drawIconEx(dc.get(), 0, 0, *s.picture, 16, 16);
         else
-            bitmap->image() = s.picture->image().convertToFormat(QImage::Format_RGB32);
+            bitmap->assign(s.picture->image().convertToFormat(QImage::Format_RGB32));
     }
 };
 
