@@ -166,10 +166,15 @@ struct Peer {
     QLineEdit edits[3];
 };
 
+// Set up once per size and reused; released before the application object goes.
+template <class T>
+std::map<int, std::unique_ptr<T>>& cache() {
+    static std::map<int, std::unique_ptr<T>> all;
+    return all;
+}
 template <class T>
 T& cached(int rows) {
-    static std::map<int, std::unique_ptr<T>> all;
-    auto& p = all[rows];
+    auto& p = cache<T>()[rows];
     if (!p) p = std::make_unique<T>(rows);
     return *p;
 }
@@ -431,6 +436,9 @@ int main(int argc, char** argv) {
             std::printf("%-26s %12.3f %12.3f %12.3f %9.2f %9.2f\n", (op.name + suffix).c_str(), o, r, p,
                         r > 0 ? o / r : 0.0, r > 0 ? p / r : 0.0);
         }
+    releasePeers();
+    cache<Ours>().clear();
+    cache<Raw>().clear();
     benchmark::Shutdown();
     return 0;
 }
