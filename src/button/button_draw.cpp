@@ -216,7 +216,7 @@ void axButton::DrawButton() {
     if (style_ == CoolButton || style_ == ToolbarButton || style_ == StandardButton) {
         const gdi::Rect r{CL + P, CT + P, CR + P, CB + P};
         const bool disabled = !s.Enabled();
-        if (disabled) setSurfaceForeColor(kGreyText);
+        if (disabled) s.setForeColor(kGreyText);
         gdi::drawText(s.hDC(), caption_, r, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_CENTER);
         if (disabled) setSurfaceForeColor(kButtonText);
     }
@@ -225,9 +225,10 @@ void axButton::DrawButton() {
 }
 
 void axButton::setSurfaceForeColor(quint32 c) {
-    // The surface holds ForeColor: a disabled draw leaves the property at button text.
-    platform::UserControl::setForeColor(c);
+    // The surface holds ForeColor: a disabled draw leaves the property at button text. The
+    // control's copy changes only when it differs (a palette change is not free).
     surface_->setForeColor(c);
+    if (platform::UserControl::ForeColor() != c) platform::UserControl::setForeColor(c);
 }
 
 void axButton::DrawBorder(int x, int y, int w, int h, bool sunken, bool thick) {
