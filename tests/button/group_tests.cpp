@@ -127,6 +127,18 @@ TEST_F(ButtonGroup, ChangingGroupName) {
     a->setButtonGroup(QStringLiteral("H"));
     EXPECT_FALSE(d->Value());
     EXPECT_TRUE(a->Value());
+
+    // An up toggle joining a group with a default and nobody down brings the default down.
+    platform::PropertyBag bag;
+    bag.setRaw(QStringLiteral("Style"), 7);
+    bag.setRaw(QStringLiteral("ButtonGroup"), QStringLiteral("K"));
+    bag.setRaw(QStringLiteral("ButtonGroupDefault"), true);
+    auto* e = f.form->add<axButton>(QStringLiteral("E"));
+    e->restore(&bag);
+    EXPECT_FALSE(e->Value());   // restoring enforces nothing
+    bb->setButtonGroup(QStringLiteral("K"));
+    EXPECT_FALSE(bb->Value());
+    EXPECT_TRUE(e->Value());
 }
 
 TEST(ButtonGroupRestore, LaterOfTwoRestoredDefaultsWins) {
