@@ -3,14 +3,13 @@
 #include "button/button_accessible.h"
 #include "button/hand_cursor.h"
 
-#include "effects/paint_effects.h"
 #include "platform/gdi/surface.h"
 #include "platform/host/class_registry.h"
-#include "support/frm_about.h"
-#include "support/obj_timer.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/services.h"
 #include "platform/host/units.h"
+#include "support/frm_about.h"
+#include "support/obj_timer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
