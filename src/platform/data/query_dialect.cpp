@@ -184,6 +184,7 @@ QString translateSort(const QString& sort) {
     bool haveDirection = false;
     auto finish = [&] {
         if (current.isEmpty()) syntaxError(sort, QStringLiteral("a sort key is missing"));
+        if (!haveDirection) current += QStringLiteral(" COLLATE NOCASE");
         keys << current;
         current.clear();
         haveDirection = false;
@@ -199,7 +200,8 @@ QString translateSort(const QString& sort) {
         if (t.kind == Token::Word && !current.isEmpty() && !current.endsWith(u'.')) {
             const QString lower = t.text.toLower();
             if (!haveDirection && (lower == u"asc" || lower == u"desc")) {
-                current += lower == u"asc" ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+                // Texts sort regardless of letter case, as users of a record list expect.
+                current += lower == u"asc" ? QStringLiteral(" COLLATE NOCASE ASC") : QStringLiteral(" COLLATE NOCASE DESC");
                 haveDirection = true;
                 continue;
             }

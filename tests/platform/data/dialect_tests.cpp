@@ -56,9 +56,9 @@ TEST(FilterTranslation, RejectsWhatCouldChangeTheStatement) {
 }
 
 TEST(SortTranslation, KeysAndDirections) {
-    EXPECT_EQ(platform::sql::translateSort(QStringLiteral("[Cognome]")), QStringLiteral("\"Cognome\""));
+    EXPECT_EQ(platform::sql::translateSort(QStringLiteral("[Cognome]")), QStringLiteral("\"Cognome\" COLLATE NOCASE"));
     EXPECT_EQ(platform::sql::translateSort(QStringLiteral("[Cognome] DESC, Nome asc")),
-              QStringLiteral("\"Cognome\" DESC, \"Nome\" ASC"));
+              QStringLiteral("\"Cognome\" COLLATE NOCASE DESC, \"Nome\" COLLATE NOCASE ASC"));
     for (const char* bad : {"[Cognome] DESC DESC", "[Cognome]; DROP TABLE x", ", [Nome]", "[Cognome] (1)", "1"}) {
         try {
             platform::sql::translateSort(QString::fromUtf8(bad));

@@ -292,6 +292,13 @@ TEST_F(RecordsetTest, SortsAndFilterThenSort) {
     EXPECT_EQ(ids(*both), (std::vector<int>{2, 1}));
 }
 
+TEST_F(RecordsetTest, TextsSortRegardlessOfLetterCase) {
+    datatest::execSql(path, "INSERT INTO Contatti (ID, Nome, Cognome) VALUES (7, 'Gino', 'bassi'), (8, 'Ugo', 'zanetti')");
+    auto full = open(QStringLiteral("Contatti"));
+    full->setSort(QStringLiteral("[Cognome]"));
+    EXPECT_EQ(ids(*full->openRecordset()), (std::vector<int>{7, 4, 3, 1, 2, 6, 8, 5}));
+}
+
 TEST_F(RecordsetTest, BookmarksWorkAcrossSetsOfOneTable) {
     auto full = open(QStringLiteral("Contatti"));
     full->setAbsolutePosition(4);
