@@ -113,7 +113,7 @@ public:
     // Drawing tests put the button into a state directly, then call DrawButton.
     State& stateForTest() { return st_; }
     bool hoverTimerRunning() const { return ExitTimer != nullptr; }
-    bool hasDitherBrush() const { return DitherBrush != nullptr; }
+    const platform::gdi::Brush* ditherBrush() const { return DitherBrush.get(); }
     int drawCount() const { return drawCount_; }
     // The retained image the button draws into (what the window shows).
     const QImage& image() const;

@@ -303,7 +303,7 @@ TEST_F(ButtonDraw, ToggleDither) {
     b->setDropDown(true);
     b->setPicture(picture(4, 4));
     b->setValue(true);
-    EXPECT_TRUE(b->hasDitherBrush());
+    EXPECT_TRUE(b->ditherBrush());
     // Down, pointer away: thin sunken border on the main part, plain BackColor inside.
     EXPECT_EQ(column(0), run({{19, kLight}, {1, kHi}}));
     EXPECT_EQ(column(19), run({{20, kHi}}));
@@ -383,6 +383,38 @@ TEST_F(ButtonDraw, TinySurfacesInEveryStyleAndState) {
             EXPECT_EQ(b->image().size(), QSize(w, w)) << style;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonDrawResources, DitherBrushOncePerToggleAndNothingElseKept) {
+    namespace gdi = platform::gdi;
+    FormFixture f;
+    const int brushes = gdi::Brush::liveCount(), palettes = gdi::Palette::liveCount();
+    const int bitmaps = gdi::Bitmap::liveCount(), dcs = gdi::DeviceContext::liveCount();
+    auto* b = f.add(QStringLiteral("t"), 7, 0, 0, 30, 20);
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    b->setPicture(platform::Picture::fromBitmap(img));
+    b->setValue(true);
+    b->stateForTest().MouseOver = true;
+    const int withButtonBrushes = gdi::Brush::liveCount();
+    EXPECT_EQ(withButtonBrushes, brushes + 1);   // the dither brush
+    const int withButtonBitmaps = gdi::Bitmap::liveCount(), withButtonDcs = gdi::DeviceContext::liveCount();
+    const platform::gdi::Brush* dither = b->ditherBrush();
+    for (int i = 0; i < 5; ++i) b->DrawButton();
+    b->setEnabled_(false);   // the disabled picture path too
+    EXPECT_EQ(b->ditherBrush(), dither);   // made once, by the first toggle draw
+    EXPECT_EQ(gdi::Brush::liveCount(), withButtonBrushes);
+    EXPECT_EQ(gdi::Palette::liveCount(), palettes);   // each draw's effects instance is gone
+    EXPECT_EQ(gdi::Bitmap::liveCount(), withButtonBitmaps);
+    EXPECT_EQ(gdi::DeviceContext::liveCount(), withButtonDcs);
+    delete b;
+    EXPECT_EQ(gdi::Brush::liveCount(), brushes);
+    EXPECT_EQ(gdi::Bitmap::liveCount(), bitmaps);
+    EXPECT_EQ(gdi::DeviceContext::liveCount(), dcs);
 }
 
 }  // namespace
