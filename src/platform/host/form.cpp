@@ -111,14 +111,21 @@ static bool clickable(Control* c) {
     return c && c->isVisible() && c->isEnabled();
 }
 
+// Presses a default or cancel control: a widget through its click method, a library control
+// through its access-key notification with the key's character.
+static void press(Control* c, int keyAscii) {
+    if (c->metaObject()->indexOfMethod("click()") >= 0) QMetaObject::invokeMethod(c, "click");
+    else if (auto* u = qobject_cast<UserControl*>(c)) u->AccessKeyPress(keyAscii);
+}
+
 void Form::keyPressEvent(QKeyEvent* e) {
     // Enter and Esc reach the default and cancel buttons when nothing else took them.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && clickable(defaultControl_)) {
-        QMetaObject::invokeMethod(defaultControl_, "click");
+        press(defaultControl_, 13);
         return;
     }
     if (e->key() == Qt::Key_Escape && clickable(cancelControl_)) {
-        QMetaObject::invokeMethod(cancelControl_, "click");
+        press(cancelControl_, 27);
         return;
     }
     QWidget::keyPressEvent(e);

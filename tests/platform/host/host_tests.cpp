@@ -495,6 +495,23 @@ TEST(UserControlNotifications, AmbientDefaultAndUserMode) {
     EXPECT_TRUE(g->log.contains(QStringLiteral("AmbientChanged UserMode")));
 }
 
+TEST(UserControlNotifications, EnterAndEscPressDefaultAndCancelLibraryControls) {
+    registerTestClasses();
+    Form form;
+    auto* ok = form.add<Gadget>(QStringLiteral("Ok"));
+    auto* cancel = form.add<Gadget>(QStringLiteral("Cancel"));
+    form.setDefaultControl(ok);
+    form.setCancelControl(cancel);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.setFocus();
+    ok->log.clear();
+    QTest::keyClick(&form, Qt::Key_Return);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(ok->log, QStringList{QStringLiteral("AccessKeyPress \r")});
+    EXPECT_EQ(cancel->log.filter(QStringLiteral("AccessKeyPress")).size(), 1);
+}
+
 TEST(Modal, ShowReturnsAfterUnload) {
     Form form;
     bool unloadedSeen = false;
