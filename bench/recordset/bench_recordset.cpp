@@ -350,7 +350,7 @@ void sortOurs(benchmark::State& s) {
 }
 void sortRaw(benchmark::State& s) {
     auto& r = cached<Raw>(int(s.range(0)));
-    for (auto _ : s) benchmark::DoNotOptimize(r.keyset("SELECT rowid FROM Contatti ORDER BY Cognome, rowid").size());
+    for (auto _ : s) benchmark::DoNotOptimize(r.keyset("SELECT rowid FROM Contatti ORDER BY Cognome COLLATE NOCASE, rowid").size());
 }
 void sortPeer(benchmark::State& s) {
     auto& p = peer(int(s.range(0)));
@@ -426,7 +426,8 @@ int main(int argc, char** argv) {
     std::printf("%-26s %12s %12s %12s %9s %9s\n", "operation", "tavrion", "raw sqlite", "qt sql peer", "ours/raw", "peer/raw");
     for (const Op& op : ops)
         for (int rows : {kSmall, kBig}) {
-            const std::string suffix = "/" + std::to_string(rows);
+            std::string suffix = "/";
+            suffix += std::to_string(rows);
             auto get = [&](const char* who) {
                 const auto it = reporter.times.find(std::string(op.name) + "/" + who + suffix);
                 return it == reporter.times.end() ? -1.0 : it->second;
