@@ -200,6 +200,7 @@ void PaintEffects::PaintNormalStdPic(gdi::HDC destDC, int destX, int destY, int 
     if (!srcPicture || width <= 0 || height <= 0 || !destDC) return;
     if (srcPicture->Type() == platform::Picture::Bitmap) {
         const PictureContext pc(*srcPicture, paletteOr(palette));
+        if (!pc.bitmap) return;   // no image: the context would still hold its 1 x 1 default
         gdi::bitBlt(destDC, destX, destY, width, height, pc.dc.get(), srcX, srcY, gdi::SRCCOPY);
     } else if (srcPicture->Type() == platform::Picture::Icon) {
         gdi::drawIconEx(destDC, destX, destY, *srcPicture, width, height);
@@ -259,9 +260,13 @@ void PaintEffects::PaintDisabledDC(gdi::HDC destDC, int destX, int destY, int wi
     if (width <= 0 || height <= 0 || !hasBitmap(destDC) || !srcDC) return;
     palette = paletteOr(palette);
     const QRgb maskRgb = rgbOf(maskColor, palette);
+    // A white mask copies the source straight into the two-level image, so the bits of a
+    // monochrome source take that image's context colours (1 white, 0 black); otherwise they
+    // pass through a transparent copy first and take srcDC's own colours.
+    const bool direct = maskRgb == rgbOf(0xFFFFFFu, palette);
     src_.resize(std::size_t(width) * height);
-    readDC(srcDC, srcX, srcY, width, height, gdi::toQRgb(gdi::getBkColor(srcDC)),
-           gdi::toQRgb(gdi::getTextColor(srcDC)), maskRgb, src_.data());
+    readDC(srcDC, srcX, srcY, width, height, direct ? White : gdi::toQRgb(gdi::getBkColor(srcDC)),
+           direct ? Black : gdi::toQRgb(gdi::getTextColor(srcDC)), maskRgb, src_.data());
     disabled(destDC, destX, destY, width, height, maskRgb, rgbOf(highlightColor, palette),
              rgbOf(shadowColor, palette));
 }
@@ -292,6 +297,7 @@ void PaintEffects::PaintGreyScaleStdPic(gdi::HDC destDC, int destX, int destY, i
     if (!srcPicture || width <= 0 || height <= 0 || !destDC) return;
     if (srcPicture->Type() == platform::Picture::Bitmap) {
         const PictureContext pc(*srcPicture, paletteOr(palette));
+        if (!pc.bitmap) return;
         gdi::bitBlt(destDC, destX, destY, width, height, pc.dc.get(), srcX, srcY, gdi::SRCAND);
     } else if (srcPicture->Type() == platform::Picture::Icon) {
         gdi::drawIconEx(destDC, destX, destY, *srcPicture, width, height);

@@ -42,6 +42,8 @@ public:
     void PaintDisabledStdPic(gdi::HDC destDC, int destX, int destY, int width, int height,
                              const PicturePtr& srcPicture, int srcX, int srcY, OleColor maskColor,
                              OleColor highlightColor, OleColor shadowColor, gdi::HPALETTE palette);
+    // A monochrome source shows its bits in srcDC's background (1) and text (0) colours, except
+    // with a white mask, where 1 bits count as white and 0 bits as black.
     void PaintDisabledDC(gdi::HDC destDC, int destX, int destY, int width, int height,
                          gdi::HDC srcDC, int srcX, int srcY, OleColor maskColor,
                          OleColor highlightColor, OleColor shadowColor, gdi::HPALETTE palette);

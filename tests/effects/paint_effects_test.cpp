@@ -361,6 +361,31 @@ TEST(PaintDisabled, WhichPixelsCountAsDark) {
     }
 }
 
+TEST(PaintDisabled, MonochromeSourceColoursDependOnThePath) {
+    // Bits 1 0 1 over 1 1 1, in a context whose background is black and text white. Through
+    // the transparent copy (any mask but white) the bits take those colours, so the 1 bits are
+    // dark; copied straight into the two-level image (mask white) they take its own colours,
+    // white for 1 and black for 0, so only the 0 bit is dark.
+    const Legend surface{{'g', Green}, {'h', White}, {'s', Shadow}};
+    struct Case { OleColor mask; Rows expected; };
+    const Case cases[] = {{Magenta, {"sgsg", "sssg", "gggg"}}, {White, {"gsgg", "gghg", "gggg"}}};
+    for (const Case& c : cases) {
+        Canvas canvas(4, 3, Green);
+        gdi::BitmapPtr mono = gdi::createBitmap(3, 2);
+        for (int x = 0; x < 3; ++x) {
+            mono->setBit(x, 0, x != 1);
+            mono->setBit(x, 1, 1);
+        }
+        gdi::DcPtr src = gdi::createCompatibleDC(canvas.screen.get());
+        gdi::selectBitmap(src.get(), mono.get());
+        gdi::setBkColor(src.get(), Black);
+        gdi::setTextColor(src.get(), White);
+        PaintEffects fx;
+        fx.PaintDisabledDC(canvas.hdc(), 0, 0, 3, 2, src.get(), 0, 0, c.mask, White, Shadow, nullptr);
+        EXPECT_EQ(canvas.rows(surface), c.expected) << "mask " << std::hex << c.mask;
+    }
+}
+
 TEST(PaintDisabled, HighlightAndShadowShowWhateverTheyAre) {
     // The colours that mark transparency inside the embossing must never swallow the
     // highlight or the shadow, black and the pure primaries included.
@@ -388,7 +413,11 @@ TEST(PaintEffectsCalls, NoneEmptyAndOtherTypesDrawNothing) {
     const PicturePtr bitmap = bitmapOf({"#r", "r#"}, {{'#', Black}, {'r', Red}});
     const PicturePtr metafile = std::make_shared<Picture>(Picture::Metafile, bitmap->image(), QString());
     struct Case { const char* name; PicturePtr picture; int width; };
-    const Case cases[] = {{"none", nullptr, 2}, {"empty", Picture::empty(), 2}, {"metafile", metafile, 2},
+    const Case cases[] = {{"none", nullptr, 2},
+                          {"empty", Picture::empty(), 2},
+                          {"metafile", metafile, 2},
+                          {"bitmap without an image", Picture::fromBitmap(QImage()), 2},
+                          {"icon without an image", Picture::fromIcon(QImage()), 2},
                           {"zero width", bitmap, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,16 +538,28 @@ TEST(PaintEffectsChain, SamePixelsAsTheBlockTransferChain) {
     struct Colours { OleColor mask, highlight, shadow; };
     const Colours sets[] = {{Grey, Sys::Highlight3D, Sys::ButtonShadow}, {White, Black, Red},
                             {Black, Red, Black}, {Sys::ButtonFace, Blue, Red}};
-    for (int round = 0; round < 40; ++round) {
-        const Colours& c = sets[round % std::size(sets)];
+    enum Kind { Colour, Mono, OneBit };
+    const auto makeBitmap = [](Kind kind, int w, int h, OleColor index0, OleColor index1) {
+        if (kind == Mono) return gdi::createBitmap(w, h);
+        if (kind == OneBit) return gdi::createDibSection1(nullptr, w, h, index0, index1);
+        return gdi::createCompatibleBitmap(nullptr, w, h);
+    };
+    // Every operation with every colour set, onto every kind of surface, from every kind of
+    // source, twice with different pictures.
+    constexpr int Combinations = 2 * 4 * 3 * 3;
+    for (int round = 0; round < 2 * Combinations; ++round) {
+        const bool disabled = round % 2 == 0;
+        const Colours& c = sets[(round / 2) % 4];
+        const Kind surface = Kind((round / 8) % 3), source = Kind((round / 24) % 3);
         const int w = 3 + int(rng() % 8), h = 3 + int(rng() % 8);
-        // Every fourth round draws onto a monochrome surface.
-        const auto surface = [&] {
-            return round % 4 == 3 ? gdi::createBitmap(12, 12) : gdi::createCompatibleBitmap(nullptr, 12, 12);
-        };
-        Canvas src(w + 2, h + 2, Black), a(surface()), b(surface());
+        const OleColor t0 = anyColour(), t1 = anyColour(), u0 = anyColour(), u1 = anyColour();
+        Canvas src(makeBitmap(source, w + 2, h + 2, t0, t1)), a(makeBitmap(surface, 12, 12, u0, u1)),
+            b(makeBitmap(surface, 12, 12, u0, u1));
         for (int y = 0; y < src.bitmap->height(); ++y)
             for (int x = 0; x < src.bitmap->width(); ++x) src.bitmap->setPixel(x, y, anyColour());
+        // A monochrome source shows its bits in its context's colours, which may be the mask.
+        gdi::setBkColor(src.hdc(), anyColour());
+        gdi::setTextColor(src.hdc(), anyColour());
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
                 const OleColor c = anyColour();
@@ -527,14 +568,16 @@ TEST(PaintEffectsChain, SamePixelsAsTheBlockTransferChain) {
             }
         // Anywhere on the surface, partly outside it too; always inside the source.
         const int x = int(rng() % 14) - 3, y = int(rng() % 14) - 3, sx = int(rng() % 3), sy = int(rng() % 3);
-        SCOPED_TRACE(testing::Message() << "round " << round << ": " << w << " x " << h << " at " << x << ", " << y);
+        SCOPED_TRACE(testing::Message() << "round " << round << (disabled ? " disabled" : " transparent")
+                                        << ", surface " << surface << ", source " << source << ": " << w << " x "
+                                        << h << " at " << x << ", " << y);
         PaintEffects fx;
-        if (round % 2) {
-            fx.PaintTransparentDC(a.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask, nullptr);
-            chainTransparentDC(b.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask);
-        } else {
+        if (disabled) {
             fx.PaintDisabledDC(a.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask, c.highlight, c.shadow, nullptr);
             chainDisabledDC(b.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask, c.highlight, c.shadow);
+        } else {
+            fx.PaintTransparentDC(a.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask, nullptr);
+            chainTransparentDC(b.hdc(), x, y, w, h, src.hdc(), sx, sy, c.mask);
         }
         EXPECT_EQ(a.pixels(), b.pixels());
     }
