@@ -41,11 +41,16 @@ void TimerProc(int timerId) {
     if (!timerList || !weakRefs) return;
     qint32 position = 0;
     if (!timerList->FindItem(timerId, position)) return;   // a late tick of a stopped timer
-    // Hold the object for the tick's duration: its owner may release it from the handler, and
-    // it must stay valid until the handler returns. It ends (and unregisters) right after.
-    const std::shared_ptr<objTimer> object = weakRefs->value(timerList->ItemByIndex(position)).lock();
+    // No owning reference is taken: an owner that lets go from its handler ends the timer there
+    // and then (objTimer::release); the count of ticks in progress keeps the memory valid until
+    // the handler returns, and the last tick out frees it.
+    objTimer* object = nullptr;
+    if (const std::shared_ptr<objTimer> owned = weakRefs->value(timerList->ItemByIndex(position)).lock())
+        object = owned.get();
     if (!object) return;   // already ending
+    ++object->ticking_;
     object->RaiseTimer();
+    if (--object->ticking_ == 0 && object->released_) delete object;
 }
 
 }  // namespace support::modTimer

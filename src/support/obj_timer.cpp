@@ -5,9 +5,20 @@
 namespace support {
 
 std::shared_ptr<objTimer> objTimer::create() {
-    auto t = std::make_shared<objTimer>(Passkey{});
+    std::shared_ptr<objTimer> t(new objTimer(Passkey{}), &objTimer::release);
     t->handle_ = modTimer::addSlot(t);
     return t;
+}
+
+// The last owner let go: the timer ends at once (stopped, unregistered, so no later tick reaches
+// it, not even one dispatched by a handler that pumps messages). When this happens inside one of
+// its own ticks, the memory stays valid until that tick returns; TimerProc frees it then.
+void objTimer::release(objTimer* t) {
+    t->setEnabled(false);
+    if (t->ticking_ > 0)
+        t->released_ = true;
+    else
+        delete t;
 }
 
 objTimer::objTimer(Passkey) {}

@@ -43,11 +43,15 @@ signals:
 private:
     friend void modTimer::TimerProc(int timerId);
     void RaiseTimer() { emit Timer(); }
+    // What happens when the last owner lets go: see obj_timer.cpp.
+    static void release(objTimer* t);
 
     int interval_ = 1;
     bool enabled_ = false;
     int timerId_ = 0;
     qint64 handle_ = 0;   // this object's slot in the module's table of weak references
+    int ticking_ = 0;     // ticks of this timer in progress (nested when a handler pumps messages)
+    bool released_ = false;   // the last owner let go during a tick; freed when the tick returns
 };
 
 }  // namespace support

@@ -155,24 +155,31 @@ TEST_F(TimerTest, ReleasingARunningTimerStopsAndUnregistersIt) {
 TEST_F(TimerTest, OwnerMayReleaseTheTimerFromItsOwnHandler) {
     auto owner = objTimer::create();
     objTimer* raw = owner.get();
-    std::weak_ptr<objTimer> watch = owner;
+    bool destroyed = false;
+    QObject::connect(raw, &QObject::destroyed, [&] { destroyed = true; });
     int ticks = 0;
-    bool aliveAfterRelease = false;
+    bool readableAfterRelease = false, endedAtRelease = false, destroyedDuringTick = true;
+    int id = 0;
     QObject::connect(raw, &objTimer::Timer, [&] {
-        ++ticks;
+        if (++ticks > 1) return;   // a tick that should not have come; do not recurse
         owner.reset();
-        // Still valid for the rest of the tick.
-        aliveAfterRelease = !watch.expired() && raw->Enabled() && raw->Interval() == 10;
+        // Still valid for the rest of the tick, but already stopped and unregistered ...
+        readableAfterRelease = raw->Interval() == 10 && raw->TimerID() == id;
+        endedAtRelease = !raw->Enabled() && !isRegistered(id) && timers->live.isEmpty();
+        // ... so a handler that goes on to pump messages gets no further tick.
+        timers->advance(100);
+        destroyedDuringTick = destroyed;
     });
     owner->setInterval(10);
     owner->setEnabled(true);
-    const int id = owner->TimerID();
+    id = owner->TimerID();
     timers->advance(10);
     EXPECT_EQ(ticks, 1);
-    EXPECT_TRUE(aliveAfterRelease);
-    EXPECT_TRUE(watch.expired());   // ended once the tick returned
+    EXPECT_TRUE(readableAfterRelease);
+    EXPECT_TRUE(endedAtRelease);
+    EXPECT_FALSE(destroyedDuringTick);
+    EXPECT_TRUE(destroyed);   // freed once the tick returned
     EXPECT_FALSE(isRegistered(id));
-    EXPECT_TRUE(timers->live.isEmpty());
     timers->advance(100);
     timers->fire(id, &modTimer::TimerProc);
     EXPECT_EQ(ticks, 1);
