@@ -164,6 +164,7 @@ QList<Control*> Data::boundControls() const {
 }
 
 void Data::showCurrent() {
+    shown_.clear();
     for (Control* c : boundControls()) {
         QVariant v;
         if (current_ && current_->hasCurrent()) {
@@ -177,7 +178,20 @@ void Data::showCurrent() {
             }
         }
         c->setBoundValue(v);
+        shown_.insert(c, c->boundValue());
     }
+}
+
+// A handler that writes a bound control from code (a BeforeUpdate stamping a field) changes
+// what is saved just as typing does, though the control does not count it as an edit.
+bool Data::changedSinceShown(const Control* c) const {
+    if (c->DataChanged()) return true;
+    const auto it = shown_.constFind(c);
+    return it != shown_.constEnd() && c->boundValue() != *it;
+}
+
+bool Data::anyChanged(const QList<Control*>& bound) const {
+    return std::any_of(bound.begin(), bound.end(), [this](Control* c) { return changedSinceShown(c); });
 }
 
 void Data::UpdateControls() {
@@ -189,16 +203,15 @@ void Data::SaveBoundRecord() {
     if (!current_) throw platform::Error(ErrObjectNotSet);
     platform::Recordset& rs = *current_;
     const QList<Control*> bound = boundControls();
-    const bool changed = std::any_of(bound.begin(), bound.end(), [](Control* c) { return c->DataChanged(); });
     if (rs.EditMode() == platform::Recordset::EditNone) {
-        if (!changed) return;
+        if (!anyChanged(bound)) return;
         rs.Edit();
     }
     const bool adding = rs.EditMode() == platform::Recordset::EditAdd;
     for (Control* c : bound) {
         const QVariant v = c->boundValue();
         // A control the user changed is written; in an addition so is any value set by code.
-        if (!c->DataChanged() && !(adding && !isEmptyValue(v))) continue;
+        if (!changedSinceShown(c) && !(adding && !isEmptyValue(v))) continue;
         const int i = rs.fieldIndex(c->DataField());
         if (i < 0)
             throw platform::Error(ErrNoSuchField, QStringLiteral("The control '%1' is bound to the field '%2', which the record source lacks.")
@@ -213,22 +226,21 @@ void Data::onArrow(Arrow a) {
     if (!current_) return;
     try {
         const QList<Control*> bound = boundControls();
-        if (current_->EditMode() != platform::Recordset::EditNone ||
-            std::any_of(bound.begin(), bound.end(), [](Control* c) { return c->DataChanged(); }))
-            SaveBoundRecord();
+        if (current_->EditMode() != platform::Recordset::EditNone || anyChanged(bound)) SaveBoundRecord();
         platform::Recordset& rs = *current_;
         if (rs.RecordCount() == 0) return;
         // The arrows stop at the first and the last record rather than running off the ends.
+        // Stepping from where the set stands keeps a deleted record's neighbours next to it.
         switch (a) {
         case First: rs.MoveFirst(); break;
         case Last: rs.MoveLast(); break;
         case Previous:
-            if (rs.AbsolutePosition() > 0) rs.MovePrevious();
-            else rs.MoveFirst();
+            if (!rs.isBOF()) rs.MovePrevious();
+            if (rs.isBOF()) rs.MoveFirst();
             break;
         case Next:
-            if (rs.AbsolutePosition() >= 0 && rs.AbsolutePosition() < rs.RecordCount() - 1) rs.MoveNext();
-            else rs.MoveLast();
+            if (!rs.isEOF()) rs.MoveNext();
+            if (rs.isEOF()) rs.MoveLast();
             break;
         }
     } catch (const platform::Error& e) {

@@ -5,6 +5,7 @@
 #include "platform/data/recordset.h"
 #include "platform/host/control.h"
 
+#include <QHash>
 #include <memory>
 
 class QAbstractButton;
@@ -71,6 +72,9 @@ signals:
 private:
     void onArrow(Arrow a);
     void showCurrent();
+    // Changed by the user or by code since the control last showed the record.
+    bool changedSinceShown(const Control* c) const;
+    bool anyChanged(const QList<Control*>& bound) const;
     QString resolvedDatabasePath() const;
 
     QString connect_, databaseName_, recordSource_;
@@ -84,6 +88,8 @@ private:
     std::shared_ptr<platform::Recordset> opened_;
     std::shared_ptr<platform::Recordset> current_;
     QMetaObject::Connection currentConnection_;
+    // What each bound control reported right after it was given the current record.
+    QHash<const Control*, QVariant> shown_;
 };
 
 // Registers "Data" with the class registry.

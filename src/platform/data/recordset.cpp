@@ -393,7 +393,8 @@ void Recordset::Update() {
 }
 
 void Recordset::CancelUpdate(int) {
-    if (editMode_ == EditNone) return;
+    // Even with nothing pending, what the form shows goes back to the stored record, so that
+    // text typed after a save is discarded too.
     discardPending();
     emit currentChanged();
 }

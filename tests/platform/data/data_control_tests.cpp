@@ -99,6 +99,32 @@ TEST_F(DataControlTest, ArrowsSaveAChangedRecordBeforeMovingAndStopAtTheEnds) {
     EXPECT_EQ(cognome->text, QStringLiteral("Rossi"));
 }
 
+TEST_F(DataControlTest, ArrowsStepFromWhereTheSetStands) {
+    data->formLoaded();
+    auto rs = data->recordset();
+    struct Case { const char* what; std::function<void()> place; Data::Arrow arrow; const char* shown; };
+    const Case cases[] = {
+        {"next after deleting the third", [&] { rs->setAbsolutePosition(2); rs->Delete(); }, Data::Next, "Bianchi"},
+        {"previous after deleting the third", [&] { rs->setAbsolutePosition(2); rs->Delete(); }, Data::Previous, "Rossini"},
+        {"next after deleting the last", [&] { rs->MoveLast(); rs->Delete(); }, Data::Next, "Ñúñez"},
+        {"previous after deleting the first", [&] { rs->MoveFirst(); rs->Delete(); }, Data::Previous, "Rossini"},
+        {"next from before the first", [&] { rs->MoveFirst(); rs->MovePrevious(); }, Data::Next, "Rossi"},
+        {"previous from after the last", [&] { rs->MoveLast(); rs->MoveNext(); }, Data::Previous, "Verdi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        datatest::execSql(path, "DELETE FROM Contatti; INSERT INTO Contatti (ID, Nome, Cognome) VALUES "
+                                "(1, 'Mario', 'Rossi'), (2, 'Anna', 'Rossini'), (3, 'Luca', 'D''Angelo'), "
+                                "(4, NULL, 'Bianchi'), (5, 'Élise', 'Ñúñez'), (6, 'Carla', 'Verdi')");
+        data->Refresh();
+        rs = data->recordset();
+        c.place();
+        click(c.arrow);
+        EXPECT_EQ(cognome->text, QString::fromUtf8(c.shown));
+        EXPECT_TRUE(rs->hasCurrent());
+    }
+}
+
 TEST_F(DataControlTest, ArrowsDoNotMoveWhenTheSaveIsRefused) {
     platform::testing::MessageBoxGuard box;
     data->formLoaded();
