@@ -42,6 +42,15 @@ ListBox::ListBox(QWidget* parent) : InnerControl(parent), list_(new QListWidget(
     setFocusPolicy(Qt::StrongFocus);
     setBackColor(SysColor::Window);
     setForeColor(SysColor::WindowText);
+    keepNoCurrentOnFocus();
+}
+
+// Qt makes the first entry current when a list with none takes the focus from the keyboard;
+// here entering a list chooses nothing (and raises no Click) until the user does. A current
+// index set once through the view stops that, until the list is cleared.
+void ListBox::keepNoCurrentOnFocus() {
+    Quiet q(quiet_);
+    list_->setCurrentIndex(QModelIndex());
 }
 
 bool ListBox::eventFilter(QObject* watched, QEvent* e) {
@@ -77,6 +86,7 @@ void ListBox::Clear() {
     Quiet q(quiet_);
     list_->clear();
     list_->setCurrentRow(-1);
+    keepNoCurrentOnFocus();
 }
 
 QString ListBox::List(int index) const {

@@ -57,6 +57,7 @@ protected:
 private:
     void check(int index) const;
     void layoutColumns();
+    void keepNoCurrentOnFocus();
     QListWidget* list_;
     int multiSelect_ = 0;
     int columns_ = 0;

@@ -272,3 +272,28 @@ TEST_F(WidgetTest, ListMembersByName) {
     callMethod(dd, "clear");
     EXPECT_EQ(getProperty(dd, "Text").toString(), "");
 }
+
+TEST_F(WidgetTest, ListBoxTakingTheFocusChoosesNoEntry) {
+    auto* before = place<ListBox>("List0");
+    auto* lb = place<ListBox>("List1");
+    QSignalSpy click(lb, &ListBox::Click);
+    for (int multi : {ListBox::MultiSelectNone, ListBox::MultiSelectSimple}) {
+        for (int refill = 0; refill < 2; ++refill) {   // a fresh list, then one cleared and refilled
+            SCOPED_TRACE(multi * 10 + refill);
+            lb->setMultiSelect(multi);
+            lb->Clear();
+            lb->AddItem("n° 1");
+            lb->AddItem("n° 2");
+            before->setFocus(Qt::OtherFocusReason);
+            lb->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(lb->list()->hasFocus());
+            EXPECT_EQ(lb->ListIndex(), -1);
+            EXPECT_EQ(lb->SelCount(), 0);
+            EXPECT_EQ(click.count(), 0);
+        }
+    }
+    // The keyboard still reaches the first entry, and that is a choice.
+    QTest::keyClick(lb->list(), Qt::Key_Down);
+    EXPECT_EQ(lb->ListIndex(), 0);
+    EXPECT_EQ(click.count(), 1);
+}
