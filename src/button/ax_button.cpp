@@ -349,8 +349,19 @@ void axButton::ExitTimer_Timer() {
     if (!IsMouseOver()) EndHover();
 }
 
+namespace {
+// The events' own parameters, which their handlers receive by reference.
+struct MouseArgs {
+    MouseArgs(int button, int shift, double px, double py)
+        : Button(qint16(button)), Shift(qint16(shift)), x(float(px)), y(float(py)) {}
+    qint16 Button, Shift;
+    float x, y;
+};
+}  // namespace
+
 void axButton::onMouseDown(int Button, int Shift, double X, double Y) {
-    if (dropDown_ && X > float(ScaleWidth() - 11)) {
+    MouseArgs a(Button, Shift, X, Y);
+    if (dropDown_ && a.x > float(ScaleWidth() - 11)) {
         st_.PressedPart = 1;
         st_.DropDownPushed = true;
     } else {
@@ -360,12 +371,13 @@ void axButton::onMouseDown(int Button, int Shift, double X, double Y) {
     st_.MouseIsDown = true;
     DrawButton();
     updateAccessibleState();
-    emit MouseDown(Button, Shift, X, Y);
+    emit MouseDown(a.Button, a.Shift, a.x, a.y);
 }
 
 void axButton::onMouseMove(int Button, int Shift, double X, double Y) {
-    if (Button == platform::vbLeftButton) {
-        const bool inside = X >= 0 && X < ScaleWidth() && Y >= 0 && Y < ScaleHeight();
+    MouseArgs a(Button, Shift, X, Y);
+    if (a.Button == platform::vbLeftButton) {
+        const bool inside = a.x >= 0 && a.x < ScaleWidth() && a.y >= 0 && a.y < ScaleHeight();
         if (st_.PressedPart == 0) st_.ButtonPushed = inside;
         else st_.DropDownPushed = inside;
         DrawButton();
@@ -381,14 +393,15 @@ void axButton::onMouseMove(int Button, int Shift, double X, double Y) {
         ExitTimer->setInterval(50);
         ExitTimer->setEnabled(true);
     }
-    emit MouseMove(Button, Shift, X, Y);
+    emit MouseMove(a.Button, a.Shift, a.x, a.y);
 }
 
 void axButton::onMouseUp(int Button, int Shift, double X, double Y) {
-    emit MouseUp(Button, Shift, X, Y);
+    MouseArgs a(Button, Shift, X, Y);
+    emit MouseUp(a.Button, a.Shift, a.x, a.y);
     const double w = ScaleWidth();
-    const bool inside = X >= 0 && X < w && Y >= 0 && Y < ScaleHeight();
-    if (st_.PressedPart == 1 && inside && X > float(w - 10)) emit DropDownClick();
+    const bool inside = a.x >= 0 && a.x < w && a.y >= 0 && a.y < ScaleHeight();
+    if (st_.PressedPart == 1 && inside && a.x > float(w - 10)) emit DropDownClick();
     st_.ButtonPushed = st_.DropDownPushed = st_.MouseIsDown = false;
     if (style_ == UpDownButton) {
         value_ = !value_;
@@ -396,7 +409,7 @@ void axButton::onMouseUp(int Button, int Shift, double X, double Y) {
         updateAccessibleState();
     }
     DrawButton();
-    if (st_.PressedPart == 0 && inside && (!dropDown_ || X < float(w - 10)) && isPushStyle()) emit Click();
+    if (st_.PressedPart == 0 && inside && (!dropDown_ || a.x < float(w - 10)) && isPushStyle()) emit Click();
     st_.PressedPart = -1;
     DrawButton();
     updateAccessibleState();
@@ -409,7 +422,8 @@ void axButton::onKeyDown(int KeyCode, int Shift) {
         DrawButton();
         updateAccessibleState();
     }
-    emit KeyDown(KeyCode, Shift);
+    qint16 code = qint16(KeyCode), shift = qint16(Shift);
+    emit KeyDown(code, shift);
 }
 
 void axButton::onKeyUp(int KeyCode, int Shift) {
@@ -420,7 +434,8 @@ void axButton::onKeyUp(int KeyCode, int Shift) {
         updateAccessibleState();
         if (isPushStyle()) emit Click();
     }
-    emit KeyUp(KeyCode, Shift);
+    qint16 code = qint16(KeyCode), shift = qint16(Shift);
+    emit KeyUp(code, shift);
 }
 
 void axButton::keyPressEvent(QKeyEvent* e) {
@@ -428,7 +443,7 @@ void axButton::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
     if (!t.isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
         (t.at(0).isPrint() || t.at(0) == QLatin1Char('\r') || t.at(0) == QLatin1Char('\b') || t.at(0).unicode() == 27)) {
-        int ascii = t.at(0).unicode();
+        qint16 ascii = qint16(t.at(0).unicode());
         emit KeyPress(ascii);
     }
     e->accept();

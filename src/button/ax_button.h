@@ -143,12 +143,14 @@ signals:
     void DropDownClick();
     void Click();
     void DblClick();
-    void KeyDown(int& KeyCode, int& Shift);
-    void KeyPress(int& KeyAscii);
-    void KeyUp(int& KeyCode, int& Shift);
-    void MouseDown(int& Button, int& Shift, double& x, double& y);
-    void MouseMove(int& Button, int& Shift, double& x, double& y);
-    void MouseUp(int& Button, int& Shift, double& x, double& y);
+    // Every parameter is passed by reference (a handler may change it): codes, shift states and
+    // mouse buttons are 16-bit, coordinates single-precision.
+    void KeyDown(qint16& KeyCode, qint16& Shift);
+    void KeyPress(qint16& KeyAscii);
+    void KeyUp(qint16& KeyCode, qint16& Shift);
+    void MouseDown(qint16& Button, qint16& Shift, float& x, float& y);
+    void MouseMove(qint16& Button, qint16& Shift, float& x, float& y);
+    void MouseUp(qint16& Button, qint16& Shift, float& x, float& y);
 
 protected:
     // The container's input reaches the button here, in pixels.

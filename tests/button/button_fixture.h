@@ -30,12 +30,12 @@ struct EventLog {
         QObject::connect(b, &axButton::DropDownClick, b, [add] { add(QStringLiteral("DropDownClick")); });
         QObject::connect(b, &axButton::Click, b, [add] { add(QStringLiteral("Click")); });
         QObject::connect(b, &axButton::DblClick, b, [add] { add(QStringLiteral("DblClick")); });
-        QObject::connect(b, &axButton::KeyDown, b, [add](int& k, int&) { add(QStringLiteral("KeyDown(%1)").arg(k)); });
-        QObject::connect(b, &axButton::KeyPress, b, [add](int& k) { add(QStringLiteral("KeyPress(%1)").arg(k)); });
-        QObject::connect(b, &axButton::KeyUp, b, [add](int& k, int&) { add(QStringLiteral("KeyUp(%1)").arg(k)); });
-        QObject::connect(b, &axButton::MouseDown, b, [add](int& bt, int&, double&, double&) { add(QStringLiteral("MouseDown(%1)").arg(bt)); });
-        QObject::connect(b, &axButton::MouseMove, b, [add](int&, int&, double&, double&) { add(QStringLiteral("MouseMove")); });
-        QObject::connect(b, &axButton::MouseUp, b, [add](int& bt, int&, double&, double&) { add(QStringLiteral("MouseUp(%1)").arg(bt)); });
+        QObject::connect(b, &axButton::KeyDown, b, [add](qint16& k, qint16&) { add(QStringLiteral("KeyDown(%1)").arg(k)); });
+        QObject::connect(b, &axButton::KeyPress, b, [add](qint16& k) { add(QStringLiteral("KeyPress(%1)").arg(k)); });
+        QObject::connect(b, &axButton::KeyUp, b, [add](qint16& k, qint16&) { add(QStringLiteral("KeyUp(%1)").arg(k)); });
+        QObject::connect(b, &axButton::MouseDown, b, [add](qint16& bt, qint16&, float&, float&) { add(QStringLiteral("MouseDown(%1)").arg(bt)); });
+        QObject::connect(b, &axButton::MouseMove, b, [add](qint16&, qint16&, float&, float&) { add(QStringLiteral("MouseMove")); });
+        QObject::connect(b, &axButton::MouseUp, b, [add](qint16& bt, qint16&, float&, float&) { add(QStringLiteral("MouseUp(%1)").arg(bt)); });
     }
     QStringList take() {
         QStringList out = events;

@@ -5,6 +5,7 @@
 #include "platform/host/test_services.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace buttontest;
 
@@ -81,6 +82,31 @@ TEST_F(ButtonInput, DropDownThresholds) {
     EXPECT_FALSE(b->state().DropDownPushed);
     release(b, {50, 40});
     EXPECT_EQ(b->state().PressedPart, -1);
+}
+
+TEST_F(ButtonInput, HandlersGetTheArgumentsByReference) {
+    static_assert(std::is_same_v<decltype(&axButton::MouseUp), void (axButton::*)(qint16&, qint16&, float&, float&)>);
+    static_assert(std::is_same_v<decltype(&axButton::KeyDown), void (axButton::*)(qint16&, qint16&)>);
+    static_assert(std::is_same_v<decltype(&axButton::KeyPress), void (axButton::*)(qint16&)>);
+    // The release is judged at the point the MouseUp handler leaves in x.
+    float moveTo = 0;
+    QObject::connect(b, &axButton::MouseUp, b, [&](qint16&, qint16&, float& x, float&) { x = moveTo; });
+    b->setDropDown(true);
+    struct Case { double pressX, releaseX; float handlerX; QStringList tail; };
+    const Case cases[] = {
+        {5, 5, 70, {}},                     // moved outside: no Click
+        {5, 5, 50, {}},                     // moved onto the drop-down strip: no Click
+        {55, 5, 55, {"DropDownClick"}},     // released on the main part, moved back onto the strip
+        {5, 70, 5, {"Click"}},              // released outside, moved back inside
+    };
+    for (const Case& c : cases) {
+        moveTo = c.handlerX;
+        press(b, {c.pressX, 5});
+        release(b, {c.releaseX, 5});
+        QStringList expected{"MouseDown(1)", "MouseUp(1)"};
+        expected += c.tail;
+        EXPECT_EQ(log.take(), expected) << c.pressX << " -> " << c.releaseX << " moved to " << c.handlerX;
+    }
 }
 
 TEST_F(ButtonInput, NonClickingStylesAndToggles) {
