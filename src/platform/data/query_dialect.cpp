@@ -154,11 +154,12 @@ Fragment translateFilter(const QString& filter) {
         case Token::Word: {
             const QString lower = t.text.toLower();
             const bool call = i + 1 < tokens.size() && tokens[i + 1].kind == Token::Op && tokens[i + 1].text == u'(';
-            if (call) {
+            // A keyword may stand before a parenthesis too: "in (1, 2)", "not (...)".
+            if (keywords.contains(lower)) {
+                parts << keywords.value(lower);
+            } else if (call) {
                 if (!functions.contains(lower)) syntaxError(filter, QStringLiteral("unknown function '%1'").arg(t.text));
                 parts << functions.value(lower);
-            } else if (keywords.contains(lower)) {
-                parts << keywords.value(lower);
             } else {
                 parts << quoteIdentifier(t.text);   // a field named without brackets
             }

@@ -85,7 +85,8 @@ public:
     int EditMode() const { return editMode_; }
     bool isBOF() const { return count() == 0 || pos_ < 0; }
     bool isEOF() const { return count() == 0 || pos_ >= qint64(count()); }
-    int AbsolutePosition() const { return hasCurrent() ? int(pos_) : -1; }
+    // An addition in progress is no record of the set yet: it has no position.
+    int AbsolutePosition() const { return hasCurrent() && editMode_ != EditAdd ? int(pos_) : -1; }
     void setAbsolutePosition(int position);   // 3001 outside 0 .. RecordCount-1
     QByteArray Bookmark() const;              // 3021 without a current record
     void setBookmark(const QByteArray& b);    // 3159 for a bookmark of no record of this set

@@ -115,6 +115,7 @@ TEST_F(RecordsetTest, EditAddDeleteCancel) {
     // An addition joins the end; the record current before it is current again.
     rs->AddNew();
     EXPECT_EQ(rs->EditMode(), Recordset::EditAdd);
+    EXPECT_EQ(rs->AbsolutePosition(), -1);   // the addition has no position yet
     EXPECT_FALSE(rs->value("Cognome").isValid());
     rs->setValue("Cognome", QStringLiteral("Neri"));
     rs->Update();
@@ -126,6 +127,12 @@ TEST_F(RecordsetTest, EditAddDeleteCancel) {
     EXPECT_EQ(datatest::queryText(path, "SELECT count(*) FROM Contatti WHERE Cognome = 'Neri'"), QStringLiteral("1"));
 
     // A cancelled addition leaves nothing behind.
+    rs->MoveLast();
+    rs->MoveNext();
+    rs->AddNew();
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    rs->CancelUpdate(1);
+    rs->setBookmark(rs->LastModified());
     rs->AddNew();
     rs->setValue("Cognome", QStringLiteral("Fantasma"));
     rs->CancelUpdate(1);
@@ -243,6 +250,9 @@ TEST_F(RecordsetTest, FiltersWithEveryWildcard) {
         {"[Citta] = 'Roma' and [Nome] like 'L*'", {3}},
         {"[Attivo] = True", {1, 3, 5}},
         {"[Nome] is null or [ID] > 5", {4, 6}},
+        {"[ID] in (2, 4)", {2, 4}},
+        {"not ([Citta] = 'Roma' or [Citta] is null)", {2, 4, 5}},
+        {"ucase([Codice]) like 'A*'", {1, 3}},
         {"[Cognome] like '*'' or ''1''=''1'", {}},       // an injection attempt is just a pattern
         {"[Cognome] like '*x*'", {}},
     };
