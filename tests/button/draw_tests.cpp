@@ -14,8 +14,10 @@ using platform::translateColor;
 namespace {
 
 constexpr OleColor kBack = 0x00C8C8C8;      // BackColor
-constexpr OleColor kHi = 0x00FFFFFF;        // ColorHighlight
-constexpr OleColor kLight = 0x00808080;     // ColorLightShadow
+// The border colours differ from the system colours that the draw uses as constants (3D
+// highlight white, button shadow and grey text 808080), so that mixing them up shows.
+constexpr OleColor kHi = 0x00F0E8E0;        // ColorHighlight
+constexpr OleColor kLight = 0x00707070;     // ColorLightShadow
 constexpr OleColor kDark = 0x00404040;      // ColorDarkShadow
 constexpr OleColor kPic = 0x000000FF;       // picture pixels (red)
 constexpr OleColor kMask = 0x0000FF00;      // MaskColor (green)
@@ -65,6 +67,26 @@ protected:
         for (auto [count, c] : parts) out.insert(out.end(), count, c);
         return out;
     }
+    // How many pixels differ, in being the caption's ink or not, from the text drawn by hand
+    // into rectangle r of a surface of the button's size; -1 when that text shows no ink.
+    int captionMismatches(const QString& text, const platform::gdi::Rect& r) const {
+        const QImage& img = b->image();
+        platform::gdi::Surface ref(img.width(), img.height());
+        ref.setBackColor(kBack);
+        ref.setForeColor(b->ForeColor());
+        ref.setFont(b->Font());
+        ref.Cls();
+        platform::gdi::drawText(ref.hDC(), text, r, 0x25);
+        const OleColor ink = translateColor(b->ForeColor());
+        int inked = 0, diffs = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool inRef = ref.pixel(x, y) == ink;
+                inked += inRef;
+                diffs += inRef != (px(x, y) == ink);
+            }
+        return inked == 0 ? -1 : diffs;
+    }
     void lit(bool pushed) {
         auto& s = b->stateForTest();
         s.MouseOver = true;
@@ -93,6 +115,47 @@ TEST_F(ButtonDraw, CoolButtonPictureCentredAndPushed) {
     EXPECT_EQ(boxOf(kPic), QRect(6, 6, 14, 14));
     EXPECT_EQ(row(0), run({{24, kLight}, {1, kHi}}));
     EXPECT_EQ(column(24), run({{25, kHi}}));
+}
+
+TEST_F(ButtonDraw, MainPartBordersAndPushOffsetByStyle) {
+    // 20 x 16, a 4 x 4 picture and no caption: PX = R(7 + 3 - 2) = 8, PY = R(4 + 3 - 2 + 1) = 6,
+    // so the picture's inside is (9, 7) .. (10, 8), one pixel further when pushed. The columns
+    // 0, 1, 18 and 19 show both edges and, in a thick border, the inner lines.
+    using Col = std::vector<OleColor>;
+    const Col thinRaised0 = run({{15, kHi}, {1, kLight}}), thinRaised1 = run({{1, kHi}, {14, kBack}, {1, kLight}});
+    const Col thinSunken0 = run({{15, kLight}, {1, kHi}}), thinSunken1 = run({{1, kLight}, {14, kBack}, {1, kHi}});
+    struct Case {
+        const char* what;
+        int style;
+        bool value, hovered, pushed;
+        Col c0, c1, c18, c19;
+        QPoint inside;
+    };
+    const Case cases[] = {
+        {"toolbar", 1, false, false, false, thinRaised0, thinRaised1, thinRaised1, run({{16, kLight}}), {9, 7}},
+        {"toolbar pushed", 1, false, true, true, thinSunken0, thinSunken1, thinSunken1, run({{16, kHi}}), {10, 8}},
+        {"standard", 6, false, false, false, run({{15, kHi}, {1, kDark}}), run({{1, kHi}, {13, kBack}, {1, kLight}, {1, kDark}}),
+         run({{1, kHi}, {14, kLight}, {1, kDark}}), run({{16, kDark}}), {9, 7}},
+        {"standard pushed", 6, false, true, true, run({{15, kDark}, {1, kHi}}), run({{1, kDark}, {13, kLight}, {1, kBack}, {1, kHi}}),
+         run({{1, kDark}, {14, kBack}, {1, kHi}}), run({{16, kHi}}), {10, 8}},
+        {"up pushed", 7, false, true, true, thinSunken0, thinSunken1, thinSunken1, run({{16, kHi}}), {10, 8}},
+        {"down pushed", 7, true, false, true, thinSunken0, thinSunken1, thinSunken1, run({{16, kHi}}), {9, 7}},
+    };
+    for (const Case& c : cases) {
+        make(c.style, 20, 16);
+        b->setPicture(picture(4, 4));
+        b->setValue(c.value);
+        auto& s = b->stateForTest();
+        s.MouseOver = c.hovered;
+        s.PressedPart = c.pushed ? 0 : -1;
+        s.ButtonPushed = s.MouseIsDown = c.pushed;
+        b->DrawButton();
+        EXPECT_EQ(column(0), c.c0) << c.what;
+        EXPECT_EQ(column(1), c.c1) << c.what;
+        EXPECT_EQ(column(18), c.c18) << c.what;
+        EXPECT_EQ(column(19), c.c19) << c.what;
+        EXPECT_EQ(boxOf(kPic), QRect(c.inside, QSize(2, 2))) << c.what;
+    }
 }
 
 TEST_F(ButtonDraw, PictureChoiceByState) {
@@ -149,24 +212,32 @@ TEST_F(ButtonDraw, EmptyPictureTakesPartInTheLayout) {
 }
 
 TEST_F(ButtonDraw, PictureAlignLayouts) {
-    // 60 x 40: L = T = 3, CW = 54, CH = 32; a 10 x 10 picture whose inside starts at (PX + 1, PY + 1).
-    struct Case { int align; QRect inside; };
+    // A 10 x 10 picture whose inside starts at (PX + 1, PY + 1), and the caption's rectangle.
+    // 60 x 40: L = T = 3, CW = 54, CH = 32. 61 x 41: CW = 55, CH = 33, so that the halves of
+    // CW and CH are not whole and the results fall on .5 (rounded to the even neighbour).
+    struct Case { int w, h, align; QRect inside; platform::gdi::Rect caption; };
     const Case cases[] = {
-        {0, QRect(4, 16, 8, 8)},     // PX = L, PY = R(16 + 3 - 5 + 1) = 15
-        {1, QRect(48, 16, 8, 8)},    // PX = L + CW - pw = 47
-        {2, QRect(27, 4, 8, 8)},     // PX = R(27 + 3 - 5 + 1) = 26, PY = T
-        {3, QRect(27, 26, 8, 8)},    // PY = T + CH - ph = 25
-        {7, QRect(1, 1, 8, 8)},      // out of range: the corner, no caption
-        {-1, QRect(1, 1, 8, 8)},
+        {60, 40, 0, QRect(4, 16, 8, 8), {13, 3, 57, 35}},    // PX = L, PY = R(16 + 3 - 5 + 1) = 15
+        {60, 40, 1, QRect(48, 16, 8, 8), {3, 3, 47, 35}},    // PX = L + CW - pw = 47
+        {60, 40, 2, QRect(27, 4, 8, 8), {3, 16, 57, 35}},    // PX = R(27 + 3 - 5 + 1) = 26, PY = T
+        {60, 40, 3, QRect(27, 26, 8, 8), {3, 3, 57, 25}},    // PY = T + CH - ph = 25
+        {61, 41, 0, QRect(4, 17, 8, 8), {13, 3, 58, 36}},    // PY = R(16.5 + 3 - 5 + 1) = R(15.5) = 16
+        {61, 41, 1, QRect(49, 17, 8, 8), {3, 3, 48, 36}},
+        {61, 41, 2, QRect(27, 4, 8, 8), {3, 16, 58, 36}},    // PX = R(27.5 + 3 - 5 + 1) = R(26.5) = 26
+        {61, 41, 3, QRect(27, 27, 8, 8), {3, 3, 58, 26}},
+        {60, 40, 7, QRect(1, 1, 8, 8), {0, 0, 0, 0}},        // out of range: the corner, no caption
+        {60, 40, -1, QRect(1, 1, 8, 8), {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        make(1, 60, 40);
+        make(1, c.w, c.h);
         b->setPicture(picture(10, 10));
         b->setCaption(QStringLiteral("x"));
         b->setPictureAlign(c.align);
-        EXPECT_EQ(boxOf(kPic), c.inside) << c.align;
-        if (c.align == 7 || c.align == -1) {
+        EXPECT_EQ(boxOf(kPic), c.inside) << c.w << " " << c.align;
+        if (c.caption.right == 0) {
             EXPECT_EQ(boxOf(translateColor(b->ForeColor())), QRect()) << c.align;   // no room: no caption
+        } else {
+            EXPECT_EQ(captionMismatches(QStringLiteral("x"), c.caption), 0) << c.w << " " << c.align;
         }
     }
 }
@@ -354,6 +425,44 @@ TEST_F(ButtonDraw, PictureEffectsByState) {
     EXPECT_EQ(px(10, 10), kPic);
     b->setEnabled_(false);      // disabled: embossed, whatever the hover
     EXPECT_NE(px(10, 10), kPic);
+}
+
+TEST_F(ButtonDraw, PictureEffectChosenByStateWithItsColours) {
+    // 25 x 25, the 16 x 16 picture at (4, 4): red inside (5 .. 18), a frame of the mask colour.
+    // Grey ANDs the whole picture with the face (the mask plays no part); the disabled picture
+    // paints the red (dark) pixels in the system button shadow and repeats them one pixel right
+    // and down in the system 3D highlight, whatever the border colours; otherwise the frame is
+    // transparent.
+    const OleColor shadow = translateColor(0x80000010u), light = translateColor(0x80000014u);
+    const OleColor redAndFace = kPic & kBack, frameAndFace = kMask & kBack;
+    struct Case {
+        const char* what;
+        int style;
+        bool enabled, hovered, pushed;
+        std::vector<std::pair<QPoint, OleColor>> pixels;
+    };
+    const Case cases[] = {
+        {"cool away: grey", 0, true, false, false, {{{10, 10}, redAndFace}, {{4, 10}, frameAndFace}}},
+        {"cool hovered", 0, true, true, false, {{{10, 10}, kPic}, {{4, 10}, kBack}}},
+        {"toolbar away", 1, true, false, false, {{{10, 10}, kPic}, {{4, 10}, kBack}}},
+        {"toggle away", 7, true, false, false, {{{10, 10}, kPic}, {{4, 10}, kBack}}},
+        {"cool disabled", 0, false, false, false,
+         {{{5, 5}, shadow}, {{18, 18}, shadow}, {{19, 6}, light}, {{6, 19}, light}, {{19, 5}, kBack}, {{4, 10}, kBack}}},
+        {"standard disabled, pushed", 6, false, true, true,
+         {{{6, 6}, shadow}, {{19, 19}, shadow}, {{20, 11}, light}, {{11, 20}, light}, {{5, 11}, kBack}}},
+    };
+    for (const Case& c : cases) {
+        make(c.style, 25, 25);
+        b->setPicture(picture(16, 16));
+        b->setShowFlatGrey(true);
+        b->setEnabled_(c.enabled);
+        auto& s = b->stateForTest();
+        s.MouseOver = c.hovered;
+        s.PressedPart = c.pushed ? 0 : -1;
+        s.ButtonPushed = s.MouseIsDown = c.pushed;
+        b->DrawButton();
+        for (auto [p, colour] : c.pixels) EXPECT_EQ(px(p.x(), p.y()), colour) << c.what << " at " << p.x() << "," << p.y();
+    }
 }
 
 TEST_F(ButtonDraw, HugeLayoutValuesDoNotEndTheDraw) {
