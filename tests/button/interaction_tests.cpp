@@ -51,6 +51,17 @@ TEST_F(ButtonInput, PushedFlagFollowsTheHeldPointer) {
     moveHeld(b, {60, 5});   // x = width is outside
     release(b, {60, 5});
     EXPECT_EQ(log.take(), (QStringList{"MouseDown(1)", "MouseMove", "MouseUp(1)"}));
+
+    // No press began here (the second press of a double click): a held move sets the
+    // drop-down part's flag, never the main part's.
+    mouse(b, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(b->state().PressedPart, -1);
+    moveHeld(b, {6, 5});
+    EXPECT_TRUE(b->state().DropDownPushed);
+    EXPECT_FALSE(b->state().ButtonPushed);
+    release(b, {6, 5});
+    EXPECT_FALSE(b->state().DropDownPushed);
+    EXPECT_EQ(log.take(), (QStringList{"DblClick", "MouseMove", "MouseUp(1)"}));
 }
 
 TEST_F(ButtonInput, DropDownThresholds) {
