@@ -287,6 +287,18 @@ TEST(ButtonProperties, RegistryPublishesTheMemberTable) {
     EXPECT_EQ(dispid("Refresh"), 0x60030014);
     EXPECT_EQ(dispid("Value"), 0x68030000);
     EXPECT_EQ(dispid("MouseUp"), 11);
+    // Standard identifiers for the stock members; the others descend from 0x68030010 in
+    // interface order, and events are numbered from 1.
+    QList<qint32> own, expectedOwn, memids, expectedMemids;
+    for (const auto& m : info->members) {
+        if (m.kind == platform::MemberInfo::Event) memids << m.dispid;
+        else if (m.kind != platform::MemberInfo::Method && m.dispid > 0) own << m.dispid;
+    }
+    for (qint32 id = 0x68030010; id >= 0x68030000; --id) expectedOwn << id;
+    for (qint32 id = 1; id <= 11; ++id) expectedMemids << id;
+    EXPECT_EQ(own, expectedOwn);
+    EXPECT_EQ(memids, expectedMemids);
+    EXPECT_EQ(dispid("Font"), -512);
 
     ASSERT_EQ(info->enums.size(), 2);
     EXPECT_EQ(info->enums[0].name, QStringLiteral("vbuStyle"));
