@@ -291,6 +291,13 @@ TEST_F(ButtonDraw, DropDownPartPerStyle) {
     make(7, 40, 20);
     b->setDropDown(true);
     EXPECT_EQ(boxOf(0), QRect());
+
+    // The arrow's row is R(SH / 2): 10.5 gives 10, 11.5 gives 12.
+    for (auto [h, y0] : {std::pair{21, 10}, std::pair{23, 12}}) {
+        make(0, 40, h);
+        b->setDropDown(true);
+        EXPECT_EQ(boxOf(0), QRect(32, y0, 5, 3)) << h;
+    }
 }
 
 TEST_F(ButtonDraw, FocusedStandardButtonColumns) {
