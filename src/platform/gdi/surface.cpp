@@ -190,7 +190,8 @@ void Surface::setFont(const QFont& f) {
     gdi::setFont(dc_.get(), f);
 }
 
-bool Surface::Enabled() const { return owner_ ? owner_->isEnabled() : enabled_; }
+// The control's own setting, as the drawing reads it; a disabled container does not change it.
+bool Surface::Enabled() const { return owner_ ? !owner_->testAttribute(Qt::WA_ForceDisabled) : enabled_; }
 
 void Surface::setEnabled(bool e) { enabled_ = e; }
 

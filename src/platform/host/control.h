@@ -75,7 +75,8 @@ public:
 
     bool Visible() const { return visible_; }
     virtual void setVisible_(bool v);
-    bool Enabled() const { return isEnabled(); }
+    // The control's own setting; a disabled container does not change it.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     virtual void setEnabled_(bool e) { setEnabled(e); }
     QString ToolTipText() const { return toolTip(); }
     virtual void setToolTipText(const QString& t) { setToolTip(t); }

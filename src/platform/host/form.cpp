@@ -100,11 +100,17 @@ void Form::showEvent(QShowEvent* e) {
         filterInstalled_ = true;
     }
     unloaded_ = false;
-    if (!e->spontaneous() && !loadedOnce_) {
+}
+
+void Form::setVisible(bool visible) {
+    // Load runs before anything is shown, so that a control's first Show already finds the
+    // data controls open.
+    if (visible && !loadedOnce_) {
         loadedOnce_ = true;
         emit Load();
         for (Control* c : controls_.all()) c->formLoaded();
     }
+    QWidget::setVisible(visible);
 }
 
 static bool clickable(Control* c) {

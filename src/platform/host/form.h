@@ -75,6 +75,7 @@ public:
     void showModal();
     void unload();
     bool isLoaded() const { return !unloaded_; }
+    void setVisible(bool visible) override;
 
 signals:
     void Load();

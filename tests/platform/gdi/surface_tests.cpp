@@ -145,6 +145,15 @@ TEST(Surface, FollowsTheControl) {
     EXPECT_TRUE(s->Enabled());
     control.setEnabled(false);
     EXPECT_FALSE(s->Enabled());
+    control.setEnabled(true);
+    {
+        // A disabled container leaves the control's own setting, which the drawing reads.
+        QWidget container;
+        control.setParent(&container);
+        container.setEnabled(false);
+        EXPECT_TRUE(s->Enabled());
+        control.setParent(nullptr);
+    }
 
     s.reset();
     EXPECT_EQ(control.retainedImage(), nullptr);

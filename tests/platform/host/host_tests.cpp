@@ -192,6 +192,20 @@ TEST(Collection, ControlsPlacedOnAShownFormShowAtOnce) {
     EXPECT_FALSE(hidden->isVisible());
 }
 
+TEST(Collection, EnabledIsTheControlsOwnSetting) {
+    Form form;
+    auto* frame = form.add<Probe>(QStringLiteral("Frame1"));
+    auto* inside = form.add<Probe>(QStringLiteral("Inside"), -1, frame);
+    frame->setEnabled_(false);
+    EXPECT_FALSE(frame->Enabled());
+    EXPECT_TRUE(inside->Enabled());
+    EXPECT_TRUE(getProperty(inside, QStringLiteral("Enabled")).toBool());
+    EXPECT_FALSE(inside->isEnabled());   // yet it takes no input
+    inside->setEnabled_(false);
+    frame->setEnabled_(true);
+    EXPECT_FALSE(inside->Enabled());
+}
+
 TEST(Collection, UserControlsOwnWidgetsAreNotListed) {
     registerTestClasses();
     Form form;
@@ -510,6 +524,37 @@ TEST(UserControlNotifications, EnterAndEscPressDefaultAndCancelLibraryControls) 
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_EQ(ok->log, QStringList{QStringLiteral("AccessKeyPress \r")});
     EXPECT_EQ(cancel->log.filter(QStringLiteral("AccessKeyPress")).size(), 1);
+}
+
+namespace {
+// Records when the form's first load reaches it, against its neighbour's first Show.
+class LoadProbe : public Probe {
+public:
+    using Probe::Probe;
+    QStringList* log = nullptr;
+    void formLoaded() override { *log << QStringLiteral("formLoaded ") + Name(); }
+};
+class ShowProbe : public UserControl {
+public:
+    using UserControl::UserControl;
+    QStringList* log = nullptr;
+    void Show() override { *log << QStringLiteral("Show ") + Name(); }
+};
+}  // namespace
+
+TEST(UserControlNotifications, FormLoadsBeforeAnyControlIsShown) {
+    Form form;
+    QStringList log;
+    QObject::connect(&form, &Form::Load, [&] { log << QStringLiteral("Load"); });
+    auto* shown = form.add<ShowProbe>(QStringLiteral("Nav"));   // listed first, shown first
+    shown->log = &log;
+    auto* data = form.add<LoadProbe>(QStringLiteral("Data1"));
+    data->log = &log;
+    form.show();
+    form.hide();
+    form.show();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Load"), QStringLiteral("formLoaded Data1"), QStringLiteral("Show Nav"),
+                                QStringLiteral("Show Nav")}));
 }
 
 TEST(Modal, ShowReturnsAfterUnload) {
