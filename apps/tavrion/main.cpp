@@ -12,7 +12,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 
 namespace {
@@ -56,13 +59,16 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
 
 int main(int argc, char** argv) {
     // A screenshot needs no display: use the offscreen platform when there is none.
-    bool wantsShot = false;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--screenshot") wantsShot = true;
-    if (wantsShot && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a display a form can still be checked: it loads offscreen and is reported.
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (noDisplay) qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // Qt wants a private runtime folder; make the one it would fall back to, quietly.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray dir = QByteArray("/tmp/runtime-") + QByteArray::number(uint(getuid()));
+        if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST) qputenv("XDG_RUNTIME_DIR", dir);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrion"));
     QStringList args = app.arguments();
@@ -90,6 +96,10 @@ int main(int argc, char** argv) {
                 usage();
                 return 2;
             }
+            if (noDisplay && screenshot.isEmpty()) {
+                std::fprintf(stderr, "tavrion: there is no display to show the about box on (set DISPLAY, or use --screenshot PNG)\n");
+                return 1;
+            }
             return tavrion_app::showAbout(screenshot, &screenshotWhenShown);
         }
         if ((command != QLatin1String("run") && command != QLatin1String("design")) || args.size() != 2) {
@@ -101,6 +111,11 @@ int main(int argc, char** argv) {
         auto form = platform::loadForm(args[1], options);
         if (form->Caption().isEmpty()) form->setCaption(QFileInfo(args[1]).completeBaseName());
         if (!options.userMode) form->setCaption(form->Caption() + QStringLiteral(" [design]"));
+        if (noDisplay && screenshot.isEmpty()) {
+            std::fprintf(stderr, "tavrion: %s loads, but there is no display to show it on (set DISPLAY, or use --screenshot PNG)\n",
+                         qPrintable(args[1]));
+            return 1;
+        }
         form->show();
         if (!screenshot.isEmpty()) screenshotWhenShown(form.get(), screenshot, &exitCode);
         QObject::connect(form.get(), &platform::Form::Unload, &app, [] { QApplication::quit(); });
