@@ -78,6 +78,33 @@ void writeDC(gdi::HDC dc, int x, int y, int width, int height, const QRgb* in) {
 
 bool hasBitmap(gdi::HDC dc) { return dc && dc->bitmap(); }
 
+// Runs apply(x, y, pixel) on every pixel of the width x height area at (destX, destY) of dc,
+// area coordinates, clipped. A colour bitmap is changed in place (the common case, and the
+// fast one); a monochrome bitmap or a 1-bit section through a colour copy, written back by
+// its own rule. `area` is the working buffer for that copy.
+template <class Apply>
+void forEachDestPixel(gdi::HDC dc, int destX, int destY, int width, int height, std::vector<QRgb>& area,
+                      const Apply& apply) {
+    const gdi::HBITMAP bm = dc->bitmap();
+    if (bm->format() == gdi::Bitmap::Colour) {
+        QImage& img = bm->image();
+        const Clip c(destX, destY, width, height, img.width(), img.height());
+        if (c.empty()) return;
+        uchar* bits = img.bits();
+        const qsizetype stride = img.bytesPerLine();
+        for (int y = c.y0; y < c.y1; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + (destY + y) * stride) + destX;
+            for (int x = c.x0; x < c.x1; ++x) apply(x, y, row[x]);
+        }
+        return;
+    }
+    area.resize(std::size_t(width) * height);
+    readDC(dc, destX, destY, width, height, White, Black, Black, area.data());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) apply(x, y, area[std::size_t(y) * width + x]);
+    writeDC(dc, destX, destY, width, height, area.data());
+}
+
 // A colour working context of width x height on which an icon is drawn at the standard icon
 // size over `background`, the way the icon paths prepare their source.
 struct IconCanvas {
@@ -139,27 +166,13 @@ PaintEffects::~PaintEffects() = default;
 // Transparent and normal drawing
 
 void PaintEffects::transparent(gdi::HDC destDC, int destX, int destY, int width, int height, QRgb maskRgb) {
-    const gdi::HBITMAP bm = destDC->bitmap();
-    if (bm->format() == gdi::Bitmap::Colour) {
-        // The common case: change the destination's own pixels where the source is opaque.
-        QImage& img = bm->image();
-        const Clip c(destX, destY, width, height, img.width(), img.height());
-        if (c.empty()) return;
-        uchar* bits = img.bits();
-        const qsizetype stride = img.bytesPerLine();
-        for (int y = c.y0; y < c.y1; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(bits + (destY + y) * stride) + destX;
-            const QRgb* s = src_.data() + std::size_t(y) * width;
-            // Branch-free, so that the mix of mask and picture pixels costs nothing.
-            for (int x = c.x0; x < c.x1; ++x) row[x] = s[x] == maskRgb ? row[x] : s[x];
-        }
-        return;
-    }
-    area_.resize(std::size_t(width) * height);
-    readDC(destDC, destX, destY, width, height, White, Black, Black, area_.data());
-    for (std::size_t i = 0; i < area_.size(); ++i)
-        if (src_[i] != maskRgb) area_[i] = src_[i];
-    writeDC(destDC, destX, destY, width, height, area_.data());
+    // Only the picture's opaque pixels change the destination; branch-free, so that the mix of
+    // mask and picture pixels costs nothing.
+    const QRgb* src = src_.data();
+    forEachDestPixel(destDC, destX, destY, width, height, area_, [&](int x, int y, QRgb& p) {
+        const QRgb v = src[std::size_t(y) * width + x];
+        p = v == maskRgb ? p : v;
+    });
 }
 
 void PaintEffects::PaintTransparentDC(gdi::HDC destDC, int destX, int destY, int width, int height,
@@ -234,24 +247,7 @@ void PaintEffects::disabled(gdi::HDC destDC, int destX, int destY, int width, in
         v = flags[(y + 1) * w1 + x + 1] ? shadowRgb : v;
         p = v;
     };
-    const gdi::HBITMAP bm = destDC->bitmap();
-    if (bm->format() == gdi::Bitmap::Colour) {
-        QImage& img = bm->image();
-        const Clip c(destX, destY, width, height, img.width(), img.height());
-        if (c.empty()) return;
-        uchar* bits = img.bits();
-        const qsizetype stride = img.bytesPerLine();
-        for (int y = c.y0; y < c.y1; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(bits + (destY + y) * stride) + destX;
-            for (int x = c.x0; x < c.x1; ++x) apply(x, y, row[x]);
-        }
-        return;
-    }
-    area_.resize(std::size_t(width) * height);
-    readDC(destDC, destX, destY, width, height, White, Black, Black, area_.data());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) apply(x, y, area_[std::size_t(y) * width + x]);
-    writeDC(destDC, destX, destY, width, height, area_.data());
+    forEachDestPixel(destDC, destX, destY, width, height, area_, apply);
 }
 
 void PaintEffects::PaintDisabledDC(gdi::HDC destDC, int destX, int destY, int width, int height,
