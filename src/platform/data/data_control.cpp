@@ -6,11 +6,14 @@
 #include "platform/host/services.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
+#include <utility>
 
 namespace platform {
 
@@ -87,6 +90,17 @@ Data::Data(QWidget* parent) : Control(parent) {
 
 Data::~Data() {
     disconnect(currentConnection_);
+    if (current_ && current_->owner() == this) current_->setOwner(nullptr);
+    release(std::move(current_));
+    release(std::move(opened_));
+}
+
+// A handler that lets go of a record set (deleting this control or its form, assigning another
+// set) may run under a call of that set's own, a move or a save by code: the set then goes once
+// control is back in the event loop, not under its own feet.
+void Data::release(std::shared_ptr<platform::Recordset> rs) const {
+    if (rs && raising_ > 0 && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [rs] {});
 }
 
 QString Data::Caption() const { return caption_->text(); }
@@ -104,15 +118,31 @@ void Data::attached() {
 void Data::formLoaded() {
     if (databaseName_.isEmpty() || recordSource_.isEmpty()) return;
     if (const Form* f = form(); f && !f->userMode()) return;
+    const QPointer<Data> self(this);
     try {
         Refresh();
     } catch (const platform::Error& e) {
         // Opening on show has no caller to fail to: the user is told, the set stays none.
-        MsgBox(e.description(), vbCritical, Name(), this);
+        if (self) MsgBox(e.description(), vbCritical, Name(), this);
     }
 }
 
+QString Data::bindingMistake(const Control* bound) const {
+    if (!current_) return {};   // not open: the user has been told why
+    if (bound->DataField().isEmpty())
+        return QStringLiteral("%1 is bound to %2 but names no field (DataField)").arg(bound->objectName(), Name());
+    if (current_->fieldIndex(bound->DataField()) >= 0) return {};
+    return QStringLiteral("%1 is bound to the field '%2', which the record source '%3' of %4 lacks")
+        .arg(bound->objectName(), bound->DataField(), current_->RecordSource(), Name());
+}
+
 void Data::Refresh() {
+    const QPointer<Data> self(this);
+    // What was typed belongs to the record set being replaced.
+    if (hasPendingTyping()) {
+        SaveBoundRecord();
+        if (!self) return;
+    }
     const QString path = resolvedDatabasePath();
     if (recordSource_.trimmed().isEmpty())
         throw platform::Error(ErrNoSuchTable, QStringLiteral("The data control '%1' has no record source.").arg(Name()));
@@ -122,7 +152,8 @@ void Data::Refresh() {
         // An exclusive connection must go before the file can be opened again.
         if (db_ && db_->options().exclusive) {
             setRecordset(nullptr);
-            opened_.reset();
+            if (!self) return;
+            release(std::exchange(opened_, nullptr));
             db_.reset();
             db.reset();
         }
@@ -130,20 +161,35 @@ void Data::Refresh() {
     }
     auto rs = platform::Recordset::open(db, recordSource_, readOnly_);
     db_ = db;
-    opened_ = rs;
+    release(std::exchange(opened_, rs));
     setRecordset(rs);
 }
 
 void Data::setRecordset(std::shared_ptr<platform::Recordset> rs) {
+    const QPointer<Data> self(this);
+    if (hasPendingTyping()) {
+        SaveBoundRecord();
+        if (!self) return;
+    }
     disconnect(currentConnection_);
-    current_ = std::move(rs);
-    if (current_)
-        currentConnection_ = connect(current_.get(), &platform::Recordset::currentChanged, this, [this] {
-            showCurrent();
-            emit Reposition();
-        });
+    std::shared_ptr<platform::Recordset> old = std::exchange(current_, std::move(rs));
+    if (old && old->owner() == this) old->setOwner(nullptr);
+    if (current_) {
+        current_->setOwner(this);
+        currentConnection_ = connect(current_.get(), &platform::Recordset::currentChanged, this, &Data::onCurrentChanged);
+    }
+    release(std::move(old));
+    onCurrentChanged();
+}
+
+void Data::onCurrentChanged() {
+    const QPointer<Data> self(this);
+    ++raising_;   // showing raises the bound controls' Change events
     showCurrent();
+    if (!self) return;
     emit Reposition();
+    if (!self) return;
+    --raising_;
 }
 
 void Data::setRecordsetObject(platform::Recordset* rs) {
@@ -164,8 +210,14 @@ QList<Control*> Data::boundControls() const {
 }
 
 void Data::showCurrent() {
+    const QPointer<Data> self(this);
+    const quint64 serial = ++showSerial_;
     shown_.clear();
-    for (Control* c : boundControls()) {
+    QList<QPointer<Control>> bound;
+    for (Control* c : boundControls()) bound << c;
+    showing_ = true;
+    for (const QPointer<Control>& c : bound) {
+        if (!c) continue;
         QVariant v;
         if (current_ && current_->hasCurrent()) {
             const int i = current_->fieldIndex(c->DataField());
@@ -177,9 +229,17 @@ void Data::showCurrent() {
                 }
             }
         }
+        // A Change handler may delete controls or this one, or move the set (a show of its own).
         c->setBoundValue(v);
-        shown_.insert(c, c->boundValue());
+        if (!self || showSerial_ != serial) return;
+        if (c) shown_.insert(c, c->boundValue());
     }
+    showing_ = false;
+}
+
+bool Data::hasPendingTyping() const {
+    if (showing_ || !current_ || !current_->hasCurrent()) return false;
+    return anyChanged(boundControls());
 }
 
 // A handler that writes a bound control from code (a BeforeUpdate stamping a field) changes
@@ -203,11 +263,11 @@ void Data::SaveBoundRecord() {
     if (!current_) throw platform::Error(ErrObjectNotSet);
     platform::Recordset& rs = *current_;
     const QList<Control*> bound = boundControls();
-    if (rs.EditMode() == platform::Recordset::EditNone) {
+    if (rs.ownEditMode() == platform::Recordset::EditNone) {
         if (!anyChanged(bound)) return;
         rs.Edit();
     }
-    const bool adding = rs.EditMode() == platform::Recordset::EditAdd;
+    const bool adding = rs.ownEditMode() == platform::Recordset::EditAdd;
     for (Control* c : bound) {
         const QVariant v = c->boundValue();
         // A control the user changed is written; in an addition so is any value set by code.
@@ -223,12 +283,18 @@ void Data::SaveBoundRecord() {
 }
 
 void Data::onArrow(Arrow a) {
-    if (!current_) return;
+    // Reposition handlers may delete this control or its form, or assign another set.
+    const QPointer<Data> self(this);
+    const std::shared_ptr<platform::Recordset> held = current_;
+    if (!held) return;
+    platform::Recordset& rs = *held;
     try {
-        const QList<Control*> bound = boundControls();
-        if (current_->EditMode() != platform::Recordset::EditNone || anyChanged(bound)) SaveBoundRecord();
-        platform::Recordset& rs = *current_;
-        if (rs.RecordCount() == 0) return;
+        // A pending edit or addition is saved even when nothing was typed into it.
+        if (rs.EditMode() != platform::Recordset::EditNone) {
+            SaveBoundRecord();
+            if (!self) return;
+        }
+        if (current_ != held || rs.RecordCount() == 0) return;
         // The arrows stop at the first and the last record rather than running off the ends.
         // Stepping from where the set stands keeps a deleted record's neighbours next to it.
         switch (a) {
@@ -236,15 +302,34 @@ void Data::onArrow(Arrow a) {
         case Last: rs.MoveLast(); break;
         case Previous:
             if (!rs.isBOF()) rs.MovePrevious();
-            if (rs.isBOF()) rs.MoveFirst();
+            if (self && current_ == held && rs.isBOF()) rs.MoveFirst();
             break;
         case Next:
             if (!rs.isEOF()) rs.MoveNext();
-            if (rs.isEOF()) rs.MoveLast();
+            if (self && current_ == held && rs.isEOF()) rs.MoveLast();
             break;
         }
     } catch (const platform::Error& e) {
-        MsgBox(e.description(), vbCritical, Name(), this);
+        if (self) MsgBox(e.description(), vbCritical, Name(), this);
+    }
+}
+
+bool Data::canClose() {
+    if (!hasPendingTyping()) return true;
+    const QPointer<Data> self(this);
+    const std::shared_ptr<platform::Recordset> held = current_;
+    try {
+        SaveBoundRecord();
+        return true;
+    } catch (const platform::Error& e) {
+        if (!self) return true;
+        // The form stays open for the user to correct the record, unless they choose to lose it.
+        const int answer = MsgBox(e.description() + QStringLiteral("\n\nClose without saving the changes?"),
+                                  vbYesNo | vbExclamation | vbDefaultButton2, Name(), this);
+        if (!self) return true;
+        if (answer != vbYes) return false;
+        held->CancelUpdate(1);   // the stored record is shown again
+        return true;
     }
 }
 

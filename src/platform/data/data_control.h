@@ -2,6 +2,11 @@
 // The data control: a bar with first, previous, next and last arrows around its caption. It
 // opens a record source of a database file and shows the current record in the controls of
 // its form bound to it (DataSource = its name, DataField = a field).
+//
+// What the user types into the bound controls is kept until it is saved: every move of the
+// record set it shows (by its arrows or by code), Refresh, assigning another record set and
+// closing the form save it first, and a refused save stops them with its error. Meanwhile the
+// record set's EditMode reads EditInProgress.
 #include "platform/data/recordset.h"
 #include "platform/host/control.h"
 
@@ -13,7 +18,7 @@ class QLabel;
 
 namespace platform {
 
-class Data : public Control {
+class Data : public Control, public RecordsetOwner {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(QString Connect READ Connect WRITE setConnect)
@@ -61,9 +66,20 @@ public:
     QList<Control*> boundControls() const;
     QAbstractButton* arrow(Arrow a) const { return arrows_[a]; }
 
+    // Bound controls changed since they were given the current record (or the addition).
+    // Typing with no record to store it in (before the first, after the last, on a deleted
+    // record) is none: there is nowhere to save it.
+    bool hasPendingTyping() const override;
+    void savePendingTyping() override { SaveBoundRecord(); }
+
     void attached() override;
     // Opens the record set at run time; a form being designed leaves it closed.
     void formLoaded() override;
+    bool isDataSource() const override { return true; }
+    // A bound control naming no field, or a field the open record source lacks.
+    QString bindingMistake(const Control* bound) const override;
+    // Saves what was typed; when that is refused the user is told and may close without it.
+    bool canClose() override;
 
 signals:
     // The current record changed.
@@ -71,7 +87,10 @@ signals:
 
 private:
     void onArrow(Arrow a);
+    // Shows the current record and raises Reposition.
+    void onCurrentChanged();
     void showCurrent();
+    void release(std::shared_ptr<platform::Recordset> rs) const;
     // Changed by the user or by code since the control last showed the record.
     bool changedSinceShown(const Control* c) const;
     bool anyChanged(const QList<Control*>& bound) const;
@@ -90,6 +109,9 @@ private:
     QMetaObject::Connection currentConnection_;
     // What each bound control reported right after it was given the current record.
     QHash<const Control*, QVariant> shown_;
+    bool showing_ = false;     // the bound controls are being given a record
+    quint64 showSerial_ = 0;   // tells a show that a handler began another one under it
+    int raising_ = 0;          // events raised and not yet returned
 };
 
 // Registers "Data" with the class registry.

@@ -179,10 +179,23 @@ void Recordset::moveTo(qint64 pos) {
     emit currentChanged();
 }
 
-void Recordset::MoveFirst() { moveTo(count() ? 0 : -1); }
-void Recordset::MoveLast() { moveTo(count() ? qint64(count()) - 1 : -1); }
+// The save may raise events and add a record; each move reads the set's state only after it.
+void Recordset::saveOwnersTyping() {
+    if (owner_ && owner_->hasPendingTyping()) owner_->savePendingTyping();
+}
+
+void Recordset::MoveFirst() {
+    saveOwnersTyping();
+    moveTo(count() ? 0 : -1);
+}
+
+void Recordset::MoveLast() {
+    saveOwnersTyping();
+    moveTo(count() ? qint64(count()) - 1 : -1);
+}
 
 void Recordset::MoveNext() {
+    saveOwnersTyping();
     // After a delete pos_ already names the record that followed the deleted one.
     if (currentDeleted_) return moveTo(pos_);
     if (isEOF()) throw Error(ErrNoCurrentRecord);
@@ -190,11 +203,13 @@ void Recordset::MoveNext() {
 }
 
 void Recordset::MovePrevious() {
+    saveOwnersTyping();
     if (isBOF()) throw Error(ErrNoCurrentRecord);
     moveTo(pos_ - 1);
 }
 
 void Recordset::setAbsolutePosition(int position) {
+    saveOwnersTyping();
     if (position < 0 || position >= RecordCount())
         throw Error(ErrInvalidArgument, QStringLiteral("Invalid argument: no record at position %1.").arg(position));
     moveTo(position);
@@ -213,6 +228,7 @@ QByteArray Recordset::Bookmark() const {
 }
 
 void Recordset::setBookmark(const QByteArray& b) {
+    saveOwnersTyping();
     const qint64 pos = b.size() == 8 ? findKey(qFromLittleEndian<qint64>(b.constData())) : -1;
     if (pos < 0) throw Error(ErrInvalidBookmark);
     moveTo(pos);
@@ -311,6 +327,7 @@ void Recordset::discardPending() {
 
 void Recordset::AddNew() {
     requireUpdatable();
+    saveOwnersTyping();
     if (editMode_ != EditAdd) addReturnPos_ = pos_;
     discardPending();
     buffer_ = QVariantList(names_.size());

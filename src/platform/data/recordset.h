@@ -28,6 +28,18 @@ namespace platform {
 
 class Recordset;
 
+// The data control showing a record set keeps what the user typed into its bound controls until
+// it is saved. The set asks its owner before every move (and before AddNew), so that the typing
+// is saved first or the move refused with the save's error, and EditMode counts it as an edit.
+class RecordsetOwner {
+public:
+    virtual bool hasPendingTyping() const = 0;
+    virtual void savePendingTyping() = 0;   // throws when the data refuse it
+
+protected:
+    ~RecordsetOwner() = default;
+};
+
 class Field : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name)
@@ -82,7 +94,15 @@ public:
     ~Recordset() override;
 
     int RecordCount() const { return int(count()); }
-    int EditMode() const { return editMode_; }
+    // EditInProgress also while the owner holds typing that no Edit or AddNew began.
+    int EditMode() const {
+        return editMode_ == EditNone && owner_ && owner_->hasPendingTyping() ? int(EditInProgress) : editMode_;
+    }
+    // What Edit or AddNew began, without the owner's typing.
+    int ownEditMode() const { return editMode_; }
+    // At most one owner: the data control that shows the set. A set without one moves as asked.
+    RecordsetOwner* owner() const { return owner_; }
+    void setOwner(RecordsetOwner* o) { owner_ = o; }
     bool isBOF() const { return count() == 0 || pos_ < 0; }
     bool isEOF() const { return count() == 0 || pos_ >= qint64(count()); }
     // An addition in progress is no record of the set yet: it has no position.
@@ -141,6 +161,7 @@ private:
     size_t count() const { return keys_.size(); }
     void load();
     void moveTo(qint64 pos);
+    void saveOwnersTyping();
     void discardPending();
     void requireUpdatable() const;
     void requireCurrent() const;
@@ -177,6 +198,7 @@ private:
     mutable bool cacheValid_ = false;
     mutable QVariantList cache_;
     std::shared_ptr<Recordset> lastOpened_;
+    RecordsetOwner* owner_ = nullptr;
 };
 
 }  // namespace platform

@@ -95,6 +95,16 @@ void Control::setCustomPointer(const QCursor& c) {
     if (mousePointer_ == PointerCustom) setCursor(c);
 }
 
+QString Control::sourceLocation() const {
+    if (sourceFile_.isEmpty()) return {};
+    return sourceLine_ > 0 ? QStringLiteral("%1:%2").arg(sourceFile_).arg(sourceLine_) : sourceFile_;
+}
+
+void Control::setSourceLocation(const QString& file, int line) {
+    sourceFile_ = file;
+    sourceLine_ = line;
+}
+
 void Control::markEdited() {
     dataChanged_ = true;
     emit boundValueEdited();

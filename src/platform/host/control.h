@@ -106,6 +106,20 @@ public:
     // Shows a field's value (NULL as an invalid QVariant) and clears DataChanged.
     virtual void setBoundValue(const QVariant&) {}
 
+    // A control others bind to by naming it in their DataSource (a data control).
+    virtual bool isDataSource() const { return false; }
+    // Asked of a data source when its form opens: what is wrong with `bound`'s binding to it,
+    // as a phrase naming the control and the field; empty when nothing is.
+    virtual QString bindingMistake(const Control* /*bound*/) const { return {}; }
+
+    // Where a form file placed the control, as "file:line"; empty for a control made in code.
+    QString sourceLocation() const;
+    void setSourceLocation(const QString& file, int line);
+
+    // Asked before the form unloads, by code or by its close button; false keeps the form open.
+    // A control that refuses has told the user why.
+    virtual bool canClose() { return true; }
+
     // Called by the container once the control has its name and is listed.
     virtual void attached() {}
     // Called once when the form is first shown, after its Load event (a data control opens
@@ -135,6 +149,8 @@ private:
     int tabIndex_ = 0;
     QString dataSource_, dataField_;
     bool dataChanged_ = false;
+    QString sourceFile_;
+    int sourceLine_ = 0;
 };
 
 }  // namespace platform

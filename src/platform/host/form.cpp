@@ -1,6 +1,7 @@
 #include "platform/host/form.h"
 
 #include "platform/host/control.h"
+#include "platform/host/services.h"
 #include "platform/host/units.h"
 #include "platform/host/user_control.h"
 
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace platform {
 
@@ -80,17 +82,33 @@ void Form::showModal() {
     modalLoop_ = nullptr;
 }
 
-void Form::unload() {
-    if (unloaded_) return;
+static QList<QPointer<Control>> guarded(const QList<Control*>& list) {
+    QList<QPointer<Control>> out;
+    out.reserve(list.size());
+    for (Control* c : list) out.push_back(c);
+    return out;
+}
+
+bool Form::unload() {
+    if (unloaded_) return true;
+    // A control's answer may raise events whose handlers delete controls, or the form.
+    const QPointer<Form> self(this);
+    for (const QPointer<Control>& c : guarded(controls_.all())) {
+        const bool ok = !c || c->canClose();
+        if (!self) return true;
+        if (!ok) return false;
+    }
+    if (unloaded_) return true;   // a handler unloaded it meanwhile
     unloaded_ = true;
     emit Unload();
+    if (!self) return true;
     hide();
     if (modalLoop_) modalLoop_->quit();
+    return true;
 }
 
 void Form::closeEvent(QCloseEvent* e) {
-    unload();
-    e->accept();
+    e->setAccepted(unload());
 }
 
 void Form::showEvent(QShowEvent* e) {
@@ -107,10 +125,43 @@ void Form::setVisible(bool visible) {
     // data controls open.
     if (visible && !loadedOnce_) {
         loadedOnce_ = true;
+        const QPointer<Form> self(this);
         emit Load();
-        for (Control* c : controls_.all()) c->formLoaded();
+        if (!self || unloaded_) return;   // a Load handler deleted or unloaded the form
+        for (const QPointer<Control>& c : guarded(controls_.all())) {
+            if (c) c->formLoaded();
+            if (!self) return;
+        }
+        reportBindingMistakes();
+        if (!self) return;
     }
     QWidget::setVisible(visible);
+}
+
+// Told once, when the form first opens, so that a misspelt name shows before anyone types: a
+// DataSource naming no data control of the form, and what each data source finds wrong with
+// the controls bound to it. The form still runs.
+void Form::reportBindingMistakes() {
+    if (!userMode_) return;
+    const QList<Control*> all = controls_.all();
+    QStringList lines;
+    for (Control* c : all) {
+        if (!c->isBindable() || c->DataSource().isEmpty()) continue;
+        const auto source = std::find_if(all.begin(), all.end(), [c](Control* d) {
+            return d->isDataSource() && d->Name().compare(c->DataSource(), Qt::CaseInsensitive) == 0;
+        });
+        QString what = source == all.end()
+                           ? QStringLiteral("%1 names the data source '%2', which is no data control of this form")
+                                 .arg(c->objectName(), c->DataSource())
+                           : (*source)->bindingMistake(c);
+        if (what.isEmpty()) continue;
+        const QString where = c->sourceLocation();
+        lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
+    }
+    if (lines.isEmpty()) return;
+    MsgBox(QStringLiteral("Some controls of this form are bound to what does not exist; they show nothing and "
+                          "what is typed into them cannot be saved:\n") + lines.join(QLatin1Char('\n')),
+           vbExclamation, Name(), this);
 }
 
 static bool clickable(Control* c) {

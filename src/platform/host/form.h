@@ -73,7 +73,9 @@ public:
 
     // Modal show: returns once the form is unloaded (closed or unload() called).
     void showModal();
-    void unload();
+    // Unloads the form unless one of its controls refuses (canClose); whether it unloaded.
+    // Destroying a form does not ask.
+    bool unload();
     bool isLoaded() const { return !unloaded_; }
     void setVisible(bool visible) override;
 
@@ -90,6 +92,7 @@ protected:
 private:
     void notifyAmbient(const QString& name);
     bool routeAccessKey(QChar c);
+    void reportBindingMistakes();
     ControlCollection controls_;
     QString directory_;
     bool userMode_ = true;

@@ -247,6 +247,7 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
                 delete c;
                 fail(fileName, line, e.description());
             }
+            c->setSourceLocation(fileName, line);
             const QString who = index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name;
             auto* uc = qobject_cast<UserControl*>(c);
             PropertyBag bag;

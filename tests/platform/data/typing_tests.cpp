@@ -1,0 +1,400 @@
+// What the user types into bound text boxes is never lost: every move of the shown record set,
+// Refresh, a new record set and closing the form save it first, and a refused save stops them.
+// Also the binding mistakes told when the form opens, and handlers that destroy the data
+// control or its form while it raises an event.
+#include "data_fixture.h"
+
+#include "platform/data/data_control.h"
+#include "platform/host/dispatch.h"
+#include "platform/host/form.h"
+#include "platform/host/form_file.h"
+#include "platform/host/test_services.h"
+#include "platform/widgets/text_box.h"
+#include "platform/widgets/widgets.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+
+template <class F>
+int errorOf(F&& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// What the user does: replace a box's text by typing.
+void type(TextBox* t, const char* text) {
+    t->lineEdit()->selectAll();
+    QTest::keyClick(t->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(t->lineEdit(), QString::fromUtf8(text));
+}
+
+class TypingTest : public datatest::DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        buildForm();
+    }
+    // A shown form over the file, the second record current.
+    void buildForm() {
+        form = std::make_unique<Form>();
+        form->setDirectory(dir.path());
+        form->resize(400, 300);
+        data = form->add<Data>(QStringLiteral("Data1"));
+        data->setDatabaseName(QStringLiteral("test.sqlite"));
+        data->setRecordSource(QStringLiteral("Contatti"));
+        cognome = bind(QStringLiteral("txtCognome"), QStringLiteral("Cognome"));
+        email = bind(QStringLiteral("txtEmail"), QStringLiteral("Email"));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_NE(data->recordset(), nullptr);   // opened as the form was shown
+        data->recordset()->setAbsolutePosition(1);   // Anna Rossini, anna@ex.it
+    }
+    TextBox* bind(const QString& name, const QString& field) {
+        auto* t = form->add<TextBox>(name);
+        t->setDataSource(QStringLiteral("Data1"));
+        t->setDataField(field);
+        return t;
+    }
+    // The navigator's view: the shown set and its members, by name.
+    QObject* rs() const { return data->recordsetObject(); }
+    int editMode() const { return getProperty(rs(), "EditMode").toInt(); }
+    int position() const { return getProperty(rs(), "AbsolutePosition").toInt(); }
+    QString stored(const char* sql) const { return datatest::queryText(path, sql); }
+
+    std::unique_ptr<Form> form;
+    Data* data = nullptr;
+    TextBox *cognome = nullptr, *email = nullptr;
+};
+
+// Every way of moving the shown set, each from the second record.
+struct Move {
+    const char* what;
+    std::function<void(Data*, QObject* rs, const QVariant& prepared)> run;
+    std::function<QVariant(Data*)> prepare;   // what the move needs, taken before any typing
+    int position;                             // where the set stands afterwards
+};
+
+std::vector<Move> moves() {
+    auto none = [](Data*) { return QVariant(); };
+    return {
+        {"MoveNext", [](Data*, QObject* rs, const QVariant&) { callMethod(rs, "MoveNext"); }, none, 2},
+        {"MovePrevious", [](Data*, QObject* rs, const QVariant&) { callMethod(rs, "MovePrevious"); }, none, 0},
+        {"MoveFirst", [](Data*, QObject* rs, const QVariant&) { callMethod(rs, "MoveFirst"); }, none, 0},
+        {"MoveLast", [](Data*, QObject* rs, const QVariant&) { callMethod(rs, "MoveLast"); }, none, 5},
+        {"AbsolutePosition", [](Data*, QObject* rs, const QVariant&) { setProperty(rs, "AbsolutePosition", 3); }, none, 3},
+        {"Bookmark", [](Data*, QObject* rs, const QVariant& b) { setProperty(rs, "Bookmark", b); },
+         [](Data* d) {
+             auto rs = d->recordset();
+             rs->setAbsolutePosition(4);
+             const QByteArray b = rs->Bookmark();
+             rs->setAbsolutePosition(1);
+             return QVariant(b);
+         },
+         4},
+        {"Refresh", [](Data* d, QObject*, const QVariant&) { callMethod(d, "Refresh"); }, none, 0},
+        {"a new Recordset", [](Data* d, QObject*, const QVariant& next) { setProperty(d, "Recordset", next); },
+         [](Data* d) {
+             auto rs = d->recordset();
+             rs->setSort(QStringLiteral("[ID] DESC"));
+             return callMethod(rs.get(), "OpenRecordset");
+         },
+         0},
+        {"AddNew", [](Data*, QObject* rs, const QVariant&) { callMethod(rs, "AddNew"); }, none, -1},
+    };
+}
+
+TEST_F(TypingTest, EveryMoveSavesWhatWasTypedFirst) {
+    for (const Move& m : moves()) {
+        SCOPED_TRACE(m.what);
+        data->Refresh();
+        data->recordset()->setAbsolutePosition(1);
+        const QVariant prepared = m.prepare(data);
+        type(cognome, "Rossetti");
+        EXPECT_EQ(editMode(), Recordset::EditInProgress);   // no Modifica pressed, still an edit
+        m.run(data, rs(), prepared);
+        EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Rossetti"));
+        EXPECT_EQ(position(), m.position);
+        EXPECT_EQ(editMode(), m.position < 0 ? Recordset::EditAdd : Recordset::EditNone);
+        EXPECT_FALSE(cognome->DataChanged());
+        datatest::execSql(path, "UPDATE Contatti SET Cognome = 'Rossini' WHERE ID = 2");
+        if (m.position < 0) data->recordset()->CancelUpdate(1);
+    }
+}
+
+TEST_F(TypingTest, ARefusedSaveStopsTheMoveAndKeepsTheTyping) {
+    for (const Move& m : moves()) {
+        SCOPED_TRACE(m.what);
+        data->Refresh();
+        data->recordset()->setAbsolutePosition(1);
+        const QVariant prepared = m.prepare(data);
+        QObject* shown = rs();
+        type(email, "mario@ex.it");   // the first record's address: the unique index refuses it
+        const QByteArray before = datatest::fileHash(path);
+        EXPECT_EQ(errorOf([&] { m.run(data, rs(), prepared); }), ErrDuplicateKey);
+        EXPECT_EQ(rs(), shown);
+        EXPECT_EQ(position(), 1);
+        EXPECT_EQ(email->Text(), QStringLiteral("mario@ex.it"));
+        EXPECT_NE(editMode(), Recordset::EditNone);
+        EXPECT_EQ(datatest::fileHash(path), before);
+        // Emptying a required field is refused as well.
+        type(cognome, "");
+        type(email, "anna@ex.it");
+        EXPECT_EQ(errorOf([&] { m.run(data, rs(), prepared); }), ErrRequiredField);
+        EXPECT_EQ(position(), 1);
+        // Corrected, the same move saves and goes.
+        type(cognome, "Rossetti");
+        m.run(data, rs(), prepared);
+        EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Rossetti"));
+        EXPECT_EQ(position(), m.position);
+        datatest::execSql(path, "UPDATE Contatti SET Cognome = 'Rossini' WHERE ID = 2");
+        if (m.position < 0) data->recordset()->CancelUpdate(1);
+    }
+}
+
+TEST_F(TypingTest, EditModeCountsTypingUntilSavedOrCancelled) {
+    const QByteArray before = datatest::fileHash(path);
+    EXPECT_EQ(editMode(), Recordset::EditNone);
+    callMethod(data, "SaveBoundRecord");   // nothing typed, nothing pending: nothing written
+    EXPECT_EQ(datatest::fileHash(path), before);
+
+    // The navigator's cancel: the typing goes, the stored record shows again.
+    type(cognome, "Scartato");
+    EXPECT_EQ(editMode(), Recordset::EditInProgress);
+    callMethod(rs(), "CancelUpdate", {1});
+    EXPECT_EQ(editMode(), Recordset::EditNone);
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Rossini"));
+    callMethod(rs(), "CancelUpdate", {1});   // nothing pending: no failure
+    EXPECT_EQ(datatest::fileHash(path), before);
+
+    // The navigator's save: written where it stands.
+    type(cognome, "Rossetti");
+    callMethod(data, "SaveBoundRecord");
+    EXPECT_EQ(editMode(), Recordset::EditNone);
+    EXPECT_EQ(position(), 1);
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Rossetti"));
+
+    // With no record to store it in, typing is no edit, and the move goes on.
+    callMethod(rs(), "MoveLast");
+    callMethod(rs(), "MoveNext");
+    ASSERT_TRUE(getProperty(rs(), "EOF").toBool());
+    type(cognome, "Nessuno");
+    EXPECT_EQ(editMode(), Recordset::EditNone);
+    callMethod(rs(), "MovePrevious");
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Verdi"));
+
+    // A set no data control shows moves as asked, whatever the boxes hold.
+    auto full = data->recordset();
+    full->setFilter(QStringLiteral("[Citta] = 'Roma'"));
+    data->setRecordset(full->openRecordset());
+    type(cognome, "Altro");
+    EXPECT_EQ(full->EditMode(), Recordset::EditNone);
+    full->MoveFirst();
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Altro"));
+    EXPECT_EQ(editMode(), Recordset::EditInProgress);
+}
+
+TEST_F(TypingTest, ClosingSavesOrStaysOpen) {
+    platform::testing::MessageBoxGuard box;
+    int unloads = 0;
+    QObject::connect(form.get(), &Form::Unload, [&] { ++unloads; });
+
+    // Refused: the form stays open with the message, the typing still in the box.
+    type(email, "mario@ex.it");
+    const QByteArray before = datatest::fileHash(path);
+    EXPECT_FALSE(form->close());   // the window's close button
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_TRUE(box->shown[0].prompt.contains(QLatin1String("Email")));
+    EXPECT_EQ(box->shown[0].flags & 0xF, vbYesNo);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isLoaded());
+    EXPECT_EQ(unloads, 0);
+    EXPECT_EQ(email->Text(), QStringLiteral("mario@ex.it"));
+    EXPECT_EQ(datatest::fileHash(path), before);
+    box->answers = {vbNo};
+    EXPECT_FALSE(form->unload());   // by code, the same
+    EXPECT_EQ(box->shown.size(), 2u);
+    EXPECT_TRUE(form->isVisible());
+
+    // Corrected: saved, and the form goes.
+    type(email, "anna.rossini@ex.it");
+    EXPECT_TRUE(form->unload());
+    EXPECT_EQ(box->shown.size(), 2u);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(unloads, 1);
+    EXPECT_EQ(stored("SELECT Email FROM Contatti WHERE ID = 2"), QStringLiteral("anna.rossini@ex.it"));
+
+    // The user may choose to close without the record the data refuse.
+    form->show();
+    type(email, "mario@ex.it");
+    box->answers = {vbYes};
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(box->shown.size(), 3u);
+    EXPECT_EQ(email->Text(), QStringLiteral("anna.rossini@ex.it"));
+    EXPECT_EQ(stored("SELECT Email FROM Contatti WHERE ID = 2"), QStringLiteral("anna.rossini@ex.it"));
+
+    // A form its owner destroys asks nothing.
+    form->show();
+    type(email, "mario@ex.it");
+    form.reset();
+    EXPECT_EQ(box->shown.size(), 3u);
+}
+
+// Each of the data control's ways of raising an event to the host, with a handler that deletes
+// the data control or the whole form.
+TEST_F(TypingTest, AHandlerMayDeleteTheDataControlOrItsForm) {
+    platform::testing::MessageBoxGuard box;
+    enum Victim { TheData, TheForm };
+    enum Event { Reposition, ABoxChange };
+    enum Way { Arrow, MoveNextByCode, Close };
+    struct Case { const char* what; Victim victim; Event event; Way way; bool typed; };
+    const Case cases[] = {
+        {"arrow, Reposition deletes the data control", TheData, Reposition, Arrow, false},
+        {"arrow, Reposition deletes the form", TheForm, Reposition, Arrow, false},
+        {"arrow after typing, the save's Reposition deletes the form", TheForm, Reposition, Arrow, true},
+        {"MoveNext, Reposition deletes the data control", TheData, Reposition, MoveNextByCode, false},
+        {"MoveNext, Reposition deletes the form", TheForm, Reposition, MoveNextByCode, false},
+        {"MoveNext after typing, the save's Reposition deletes the data control", TheData, Reposition, MoveNextByCode, true},
+        {"MoveNext after typing, the save's Reposition deletes the form", TheForm, Reposition, MoveNextByCode, true},
+        {"MoveNext, a bound box's Change deletes the data control", TheData, ABoxChange, MoveNextByCode, false},
+        {"closing after typing, the save's Reposition deletes the form", TheForm, Reposition, Close, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!form) {
+            buildForm();
+            if (HasFatalFailure()) return;
+        }
+        QPointer<Form> f(form.get());
+        QPointer<Data> d(data);
+        if (c.typed) type(cognome, "Rossetti");
+        int raised = 0;
+        auto destroy = [&] {
+            if (raised++) return;
+            if (c.victim == TheForm) form.reset();
+            else delete data;
+        };
+        if (c.event == Reposition) QObject::connect(data, &Data::Reposition, destroy);
+        else QObject::connect(email, &TextBox::Change, destroy);
+        // The set is reached as a caller holding only the object does.
+        Recordset* shown = data->recordsetObject();
+        switch (c.way) {
+        case Arrow: data->arrow(Data::Next)->click(); break;
+        case MoveNextByCode: shown->MoveNext(); break;
+        case Close: form->close(); break;
+        }
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(d.isNull(), true);
+        EXPECT_EQ(f.isNull(), c.victim == TheForm);
+        if (c.typed) {
+            EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Rossetti"));
+        }
+        EXPECT_TRUE(box->shown.isEmpty());
+        QCoreApplication::sendPostedEvents();   // what was kept alive for the call goes now
+        datatest::execSql(path, "UPDATE Contatti SET Cognome = 'Rossini' WHERE ID = 2");
+        form.reset();
+    }
+}
+
+TEST_F(TypingTest, AHandlerThatMovesDuringTheSaveEndsOnARecord) {
+    // The save before a move raises Reposition; a handler moving the set from there is saved
+    // nothing twice and recurses no further.
+    int raised = 0;
+    QObject::connect(data, &Data::Reposition, [&] {
+        if (++raised == 1) data->recordset()->MoveLast();
+    });
+    type(cognome, "Rossetti");
+    data->recordset()->MoveNext();
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Rossetti"));
+    EXPECT_LE(raised, 3);
+    EXPECT_TRUE(data->recordset()->hasCurrent() || data->recordset()->isEOF());
+    EXPECT_EQ(editMode(), Recordset::EditNone);
+}
+
+// --- binding mistakes ------------------------------------------------------------------------
+
+class BindingTest : public datatest::DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        registerDataClasses();
+        registerWidgetClasses();
+    }
+    std::unique_ptr<Form> load(const QString& controls, bool userMode = true) {
+        const QString text = QStringLiteral(
+                                 "[form]\nName = \"frmProva\"\n\n"
+                                 "[[control]]\nClass = \"Data\"\nName = \"Data1\"\n"
+                                 "DatabaseName = \"test.sqlite\"\nRecordSource = \"Contatti\"\n") +
+                             controls;
+        FormLoadOptions options;
+        options.userMode = userMode;
+        return loadFormFromText(text, QStringLiteral("prova.form"), dir.path(), options);
+    }
+    static QString box(const char* name, const char* source, const char* field) {
+        QString s = QStringLiteral("\n[[control]]\nClass = \"TextBox\"\nName = \"%1\"\n").arg(QLatin1String(name));
+        if (source) s += QStringLiteral("DataSource = \"%1\"\n").arg(QLatin1String(source));
+        if (field) s += QStringLiteral("DataField = \"%1\"\n").arg(QLatin1String(field));
+        return s;
+    }
+};
+
+TEST_F(BindingTest, MistakesAreToldOnceWhenTheFormOpens) {
+    platform::testing::MessageBoxGuard msg;
+    // Each box's [[control]] line is named: the data control's table takes lines 4 to 8, a box
+    // six lines from the blank before it (fewer without DataSource or DataField).
+    auto form = load(box("txtCognome", "data1", "cognome") +     // 10: fine, regardless of case
+                     box("txtNoem", "Data1", "Noem") +           // 16: no such field
+                     box("txtAltro", "Dati1", "Nome") +          // 22: no such data control
+                     box("txtVuoto", "Data1", nullptr) +         // 28: no field named
+                     box("txtLibero", nullptr, nullptr) +        // 33: unbound, nothing to say
+                     box("txtNome", "txtCognome", "Nome"));      // 37: not a data control
+    EXPECT_TRUE(msg->shown.isEmpty());   // nothing is told before the form opens
+    form->show();
+    ASSERT_EQ(msg->shown.size(), 1u);
+    const QStringList lines = msg->shown[0].prompt.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5) << msg->shown[0].prompt.toStdString();
+    const QStringList expected = {
+        "prova.form:16: txtNoem is bound to the field 'Noem', which the record source 'Contatti' of Data1 lacks",
+        "prova.form:22: txtAltro names the data source 'Dati1', which is no data control of this form",
+        "prova.form:28: txtVuoto is bound to Data1 but names no field (DataField)",
+        "prova.form:37: txtNome names the data source 'txtCognome', which is no data control of this form",
+    };
+    EXPECT_EQ(lines.mid(1).join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_EQ(msg->shown[0].title, QStringLiteral("frmProva"));
+    // The form runs: the good binding shows its field.
+    auto* cognome = qobject_cast<TextBox*>(form->controls().find(QStringLiteral("txtCognome")));
+    ASSERT_NE(cognome, nullptr);
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Rossi"));
+    form->hide();
+    form->show();   // told once per opening, not per show
+    EXPECT_EQ(msg->shown.size(), 1u);
+}
+
+TEST_F(BindingTest, NothingToldForGoodBindingsOrAtDesignTime) {
+    platform::testing::MessageBoxGuard msg;
+    auto good = load(box("txtCognome", "Data1", "Cognome") + box("txtNome", "DATA1", "Nome"));
+    good->show();
+    EXPECT_TRUE(msg->shown.isEmpty());
+    auto designed = load(box("txtNoem", "Data1", "Noem"), false);
+    designed->show();
+    EXPECT_TRUE(msg->shown.isEmpty());
+    // A data control that cannot open tells that, and its fields go unjudged.
+    auto broken = loadFormFromText(QStringLiteral("[[control]]\nClass = \"Data\"\nName = \"Data1\"\n"
+                                                  "DatabaseName = \"manca.sqlite\"\nRecordSource = \"Contatti\"\n") +
+                                       box("txtNoem", "Data1", "Noem"),
+                                   QStringLiteral("rotto.form"), dir.path());
+    broken->show();
+    ASSERT_EQ(msg->shown.size(), 1u);
+    EXPECT_FALSE(msg->shown[0].prompt.contains(QLatin1String("txtNoem")));
+}
+
+}  // namespace
