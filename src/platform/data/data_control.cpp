@@ -61,6 +61,15 @@ private:
     Data::Arrow arrow_;
 };
 
+// Runs at the end of a scope, also when a handler's failure passes through it.
+template <class F>
+struct AtExit {
+    F f;
+    ~AtExit() { f(); }
+};
+template <class F>
+AtExit(F) -> AtExit<F>;
+
 bool isEmptyValue(const QVariant& v) {
     return !v.isValid() || v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
 }
@@ -185,11 +194,12 @@ void Data::setRecordset(std::shared_ptr<platform::Recordset> rs) {
 void Data::onCurrentChanged() {
     const QPointer<Data> self(this);
     ++raising_;   // showing raises the bound controls' Change events
+    const AtExit done{[&] {
+        if (self) --raising_;
+    }};
     showCurrent();
     if (!self) return;
     emit Reposition();
-    if (!self) return;
-    --raising_;
 }
 
 void Data::setRecordsetObject(platform::Recordset* rs) {
@@ -216,6 +226,9 @@ void Data::showCurrent() {
     QList<QPointer<Control>> bound;
     for (Control* c : boundControls()) bound << c;
     showing_ = true;
+    const AtExit done{[&] {
+        if (self && showSerial_ == serial) showing_ = false;
+    }};
     for (const QPointer<Control>& c : bound) {
         if (!c) continue;
         QVariant v;
@@ -234,7 +247,6 @@ void Data::showCurrent() {
         if (!self || showSerial_ != serial) return;
         if (c) shown_.insert(c, c->boundValue());
     }
-    showing_ = false;
 }
 
 bool Data::hasPendingTyping() const {

@@ -126,6 +126,7 @@ void Form::setVisible(bool visible) {
     if (visible && !loadedOnce_) {
         loadedOnce_ = true;
         const QPointer<Form> self(this);
+        unloaded_ = false;
         emit Load();
         if (!self || unloaded_) return;   // a Load handler deleted or unloaded the form
         for (const QPointer<Control>& c : guarded(controls_.all())) {

@@ -305,9 +305,9 @@ TEST_F(TypingTest, AHandlerMayDeleteTheDataControlOrItsForm) {
     }
 }
 
-TEST_F(TypingTest, AHandlerThatMovesDuringTheSaveEndsOnARecord) {
-    // The save before a move raises Reposition; a handler moving the set from there is saved
-    // nothing twice and recurses no further.
+TEST_F(TypingTest, AMoveByAHandlerDuringTheSaveComesFirst) {
+    // The save before a move raises Reposition; a handler that moves the set from there saves
+    // nothing twice, and the move then steps from where the handler left the set.
     int raised = 0;
     QObject::connect(data, &Data::Reposition, [&] {
         if (++raised == 1) data->recordset()->MoveLast();
@@ -315,9 +315,23 @@ TEST_F(TypingTest, AHandlerThatMovesDuringTheSaveEndsOnARecord) {
     type(cognome, "Rossetti");
     data->recordset()->MoveNext();
     EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Rossetti"));
-    EXPECT_LE(raised, 3);
-    EXPECT_TRUE(data->recordset()->hasCurrent() || data->recordset()->isEOF());
+    EXPECT_EQ(raised, 3);   // the save, the handler's move, the move
+    EXPECT_TRUE(data->recordset()->isEOF());
     EXPECT_EQ(editMode(), Recordset::EditNone);
+}
+
+TEST_F(TypingTest, AFailingHandlerLeavesTypingCounted) {
+    // A bound box's Change handler fails while the record is being shown: the failure reaches
+    // the mover, and what is typed afterwards is still an edit that the next move saves.
+    bool fail = true;
+    QObject::connect(email, &TextBox::Change, [&] {
+        if (std::exchange(fail, false)) throw Error(ErrInvalidCall, QStringLiteral("handler"));
+    });
+    EXPECT_EQ(errorOf([&] { data->recordset()->MoveNext(); }), ErrInvalidCall);
+    type(cognome, "D'Angelini");
+    EXPECT_EQ(editMode(), Recordset::EditInProgress);
+    data->recordset()->MoveNext();
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 3"), QStringLiteral("D'Angelini"));
 }
 
 // --- binding mistakes ------------------------------------------------------------------------
