@@ -366,10 +366,13 @@ QDate windowed(QDate d, const QString& format) {
 QStringList dateFormats() {
     const QLocale l;
     const QString shortFormat = l.dateFormat(QLocale::ShortFormat);
-    QString loose = shortFormat;   // one or two digits for the day and month, four for the year
+    // One or two digits for the day and the month; the year in four digits or in two.
+    QString loose = shortFormat;
     loose.replace(QLatin1String("dd"), QLatin1String("d")).replace(QLatin1String("MM"), QLatin1String("M"));
-    if (!loose.contains(QLatin1String("yyyy"))) loose.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return {loose, shortFormat, l.dateFormat(QLocale::LongFormat)};
+    loose.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+    QString full = loose;
+    full.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return {full, loose, shortFormat, l.dateFormat(QLocale::LongFormat)};
 }
 
 std::optional<QDate> parseDate(const QString& s) {
@@ -673,10 +676,8 @@ std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, co
                 if (!base || !table || qstrcmp(base, "main") != 0 || real.compare(QString::fromUtf8(table), Qt::CaseInsensitive) != 0 ||
                     at < 0)
                     why = QStringLiteral("computes its field '%1' instead of showing a column of the table").arg(probe.columnName(i));
-                else if (origins.contains(column, Qt::CaseInsensitive))
-                    why = QStringLiteral("shows the column '%1' twice").arg(column);
                 else
-                    origins << info.columns[at];
+                    origins << info.columns[at];   // a column shown twice is written as the last one set
             }
         }
         if (why.isEmpty() && info.key.isEmpty() && info.rowNumber.isEmpty()) {
