@@ -256,11 +256,18 @@ std::optional<OneTable> oneTable(const QString& sqlText, QString& why) {
 
 // --- what a table says of itself ---------------------------------------------------------------
 
+int indexOfName(const QStringList& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 struct TableInfo {
     QStringList columns;    // in the table's order, as SELECT * shows them
     QStringList declared;   // their declared types
     QStringList key;        // the primary key's columns, in the key's order
     QString rowNumber;      // a name that reaches the engine's row number, if any does
+    bool keyIsRowNumber = false;   // an INTEGER PRIMARY KEY, which is the row number itself
 };
 
 TableInfo describeTable(sql::Database& db, const QString& table) {
@@ -293,6 +300,15 @@ TableInfo describeTable(sql::Database& db, const QString& table) {
         if (ok) info.rowNumber = name;
         break;
     }
+    // Only a one-column key declared exactly INTEGER is the row number, and then it has no index
+    // of its own (a key declared INTEGER PRIMARY KEY DESC, say, gets one and is not).
+    if (info.key.size() == 1 && !info.rowNumber.isEmpty() &&
+        info.declared[indexOfName(info.columns, info.key[0])].trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+        Statement st(db, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1, 'main') WHERE origin = 'pk'"));
+        st.bind(1, table);
+        info.keyIsRowNumber = st.step() && st.columnInt64(0) == 0;
+        st.reset();
+    }
     return info;
 }
 
@@ -319,11 +335,6 @@ FieldType fieldType(const QString& declared) {
     return FieldType::Numeric;
 }
 
-int indexOfName(const QStringList& names, const QString& name) {
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
 
 QLocale strict(QLocale l) {
     // Group separators are refused: on an Italian desktop "1.998" would otherwise be 1998.
@@ -481,12 +492,6 @@ void Recordset::Keyset::generalise() {
     ints_ = {};
 }
 
-void Recordset::Keyset::appendInt(qint64 k) {
-    if (general_) return append({QVariant(qlonglong(k))});
-    if (!ints_.empty() && k <= ints_.back()) ascending_ = false;
-    ints_.push_back(k);
-}
-
 void Recordset::Keyset::append(const Identity& id) {
     if (id.size() == 1 && id[0].typeId() == QMetaType::LongLong && !general_) return appendInt(id[0].toLongLong());
     generalise();
@@ -570,6 +575,7 @@ struct Recordset::Source {
     TableInfo info;
     QStringList identity;           // the columns that identify a row
     bool rowNumber = false;         // the identity is the engine's row number
+    bool integral = false;          // every identity is one integer: no need to look at its type
     QString whyReadOnly;            // why its records cannot be changed, whatever the connection
     std::shared_ptr<SnapshotTable> snapshot;
     // SQL text over one table: the user's text and where its columns end.
@@ -591,6 +597,7 @@ void Recordset::Source::finish(bool byRowNumber) {
     if (kind == Kind::Table) {
         rowNumber = byRowNumber || info.key.isEmpty();
         identity = rowNumber ? QStringList{info.rowNumber} : info.key;
+        integral = rowNumber || info.keyIsRowNumber;
         // Without a key the row number may move (VACUUM renumbers it): a save compares every
         // column, so the whole row is read even where the set shows only some fields.
         columns = columns.mid(0, fields.size());
@@ -765,6 +772,7 @@ std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, co
         src->fields = names;
         src->columns = names;
         src->identity = {key};
+        src->integral = true;
         src->snapshot = std::move(snap);
     }
     if (src->kind == Kind::Table)
@@ -810,7 +818,10 @@ bool Recordset::load() {
     const int first = keys.columnCount() - int(n);
     Keyset k;
     bool emptyKey = false;
-    while (keys.step()) {
+    // Each call into the engine takes the connection's lock: a row number needs only one.
+    if (s.integral)
+        while (keys.step()) k.appendInt(sqlite3_column_int64(h, first));
+    while (!s.integral && keys.step()) {
         if (n == 1 && sqlite3_column_type(h, first) == SQLITE_INTEGER) {
             k.appendInt(sqlite3_column_int64(h, first));
             continue;

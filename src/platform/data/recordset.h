@@ -170,7 +170,11 @@ private:
         Identity at(size_t i) const;
         QByteArray encodedAt(size_t i) const;
         void append(const Identity& id);
-        void appendInt(qint64 k);
+        void appendInt(qint64 k) {
+            if (general_) return append({QVariant(qlonglong(k))});
+            if (!ints_.empty() && k <= ints_.back()) ascending_ = false;
+            ints_.push_back(k);
+        }
         void replace(size_t i, const Identity& id);
         void erase(size_t i);
         // The position of an identity, looked at first at `hint`; -1 when it is not in the set.
