@@ -569,6 +569,7 @@ struct Recordset::Source {
     Kind kind = Kind::Table;
     QString table;                  // the table's name, or the copy's
     QString tableSql;               // the same, quoted (and qualified) for SQL
+    QString context;                // the table as failures name it
     QStringList fields;             // the names the set shows
     QStringList columns;            // the table's columns a row is read as: the fields', then any others
     std::vector<FieldType> types;   // of each field
@@ -589,11 +590,153 @@ struct Recordset::Source {
     QString naturalOrder;           // the table's own order: its row number, else its key
     QString rowSql;                 // a row's columns by identity
 
+    // A table or saved query by name; false when the rows of `table` must be copied.
+    bool fromName(sql::Database& d, const QString& name);
+    // SQL text; false when the rows must be copied.
+    bool fromQuery(sql::Database& d, const QString& query);
+    // The rows of a query that cannot be kept by identity, copied in its order.
+    void copyOf(const std::shared_ptr<sql::Database>& db, const QString& query);
     // Identifies rows by the primary key, or by the row number when asked or when there is no key.
     void finish(bool byRowNumber);
 };
 
+namespace {
+
+// A table or saved query of the database by name regardless of case: its real name and type.
+QString findTable(sql::Database& d, const QString& name, QString& type) {
+    Statement find(d, QStringLiteral("SELECT type, name FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE "
+                                     "AND type IN ('table', 'view')"));
+    find.bind(1, name);
+    QString real;
+    if (find.step()) {
+        type = find.column(0).toString();
+        real = find.column(1).toString();
+    }
+    find.reset();
+    return real;
+}
+
+QString noIdentity(const QString& table) {
+    return QStringLiteral("the table '%1' has no primary key, and its own columns named rowid, _rowid_ and oid hide "
+                          "the engine's row number, so a record cannot be told apart from the others").arg(table);
+}
+
+}  // namespace
+
+bool Recordset::Source::fromName(sql::Database& d, const QString& name) {
+    QString type;
+    const QString real = findTable(d, name, type);
+    if (real.isEmpty()) throw Error(ErrNoSuchTable, QStringLiteral("The database has no table or query named '%1'.").arg(name));
+    table = real;
+    if (type != u"table") {
+        whyReadOnly = QStringLiteral("the record source '%1' is a saved query, whose records cannot be changed").arg(real);
+        return false;
+    }
+    info = describeTable(d, real);
+    if (info.key.isEmpty() && info.rowNumber.isEmpty()) {
+        whyReadOnly = noIdentity(real);
+        return false;
+    }
+    tableSql = q(real);
+    Statement cols(d, QStringLiteral("SELECT * FROM ") + tableSql + QStringLiteral(" LIMIT 0"));
+    for (int i = 0; i < cols.columnCount(); ++i) fields << cols.columnName(i);
+    columns = fields;
+    return true;
+}
+
+bool Recordset::Source::fromQuery(sql::Database& d, const QString& text) {
+    Statement probe(d, text);
+    if (probe.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
+    if (!probe.readOnly() || probe.columnCount() == 0)
+        throw Error(ErrSyntax, QStringLiteral("The record source must be a query that returns records."));
+    auto readOnly = [&](const QString& why) {
+        whyReadOnly = QStringLiteral("the record source is a query whose records cannot be changed: it ") + why;
+        return false;
+    };
+    QString why;
+    const auto one = oneTable(text, why);
+    if (!one) return readOnly(why);
+    QString type;
+    const QString real = findTable(d, one->table, type);
+    if (real.isEmpty()) return readOnly(QStringLiteral("reads no table of the database"));
+    if (type != u"table") return readOnly(QStringLiteral("reads the saved query '%1'").arg(real));
+    info = describeTable(d, real);
+    // Every column must be a column of that table, shown as it is stored.
+    QStringList origins;
+    for (int i = 0; i < probe.columnCount(); ++i) {
+        const char* base = sqlite3_column_database_name(probe.handle(), i);
+        const char* from = sqlite3_column_table_name(probe.handle(), i);
+        const char* origin = sqlite3_column_origin_name(probe.handle(), i);
+        const int at = origin ? indexOfName(info.columns, QString::fromUtf8(origin)) : -1;
+        if (!base || !from || qstrcmp(base, "main") != 0 || real.compare(QString::fromUtf8(from), Qt::CaseInsensitive) != 0 || at < 0)
+            return readOnly(QStringLiteral("computes its field '%1' instead of showing a column of the table").arg(probe.columnName(i)));
+        origins << info.columns[at];   // a column shown twice is written as the last one set
+    }
+    if (info.key.isEmpty() && info.rowNumber.isEmpty()) {
+        whyReadOnly = noIdentity(real);
+        return false;
+    }
+    table = real;
+    tableSql = q(real);
+    for (int i = 0; i < probe.columnCount(); ++i) fields << probe.columnName(i);
+    columns = origins;
+    userQuery = text;
+    fromAt = one->fromAt;
+    // The query with the identity after its columns must be one the engine takes as it took
+    // the user's; any doubt leaves the set read-only rather than failing it.
+    finish(false);
+    try {
+        Statement check(d, query);
+        if (check.hadTail() || check.columnCount() != probe.columnCount() + identity.size()) throw Error(ErrSyntax);
+    } catch (const Error&) {
+        *this = Source();
+        return readOnly(QStringLiteral("has a form this record set cannot change"));
+    }
+    return true;
+}
+
+void Recordset::Source::copyOf(const std::shared_ptr<sql::Database>& db, const QString& text) {
+    // The copy gets a key of its own, named apart from the query's columns, in the query's order.
+    static quint64 serial = 0;
+    sql::Database& d = *db;
+    auto snap = std::make_shared<SnapshotTable>();
+    snap->db = db;
+    snap->name = QStringLiteral("tavrion_snapshot_") + QString::number(++serial);
+    const QString t = QStringLiteral("temp.") + q(snap->name);
+    auto run = [&](const QString& sqlText) {
+        Statement st(d, sqlText);
+        if (st.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
+        st.step();
+        st.reset();
+    };
+    // The line breaks end a comment that the query may close with.
+    run(QStringLiteral("CREATE TEMP TABLE ") + q(snap->name) + QStringLiteral(" AS SELECT * FROM (") + text + QStringLiteral("\n) LIMIT 0"));
+    QStringList names;
+    {
+        Statement st(d, QStringLiteral("SELECT name FROM pragma_table_info(?1, 'temp')"));
+        st.bind(1, snap->name);
+        while (st.step()) names << st.column(0).toString();
+        st.reset();
+    }
+    QString key = QStringLiteral("tavrion_row");
+    while (names.contains(key, Qt::CaseInsensitive)) key += u'_';
+    run(QStringLiteral("DROP TABLE ") + t);
+    run(QStringLiteral("CREATE TEMP TABLE ") + q(snap->name) + QStringLiteral(" (") + q(key) + QStringLiteral(" INTEGER PRIMARY KEY") +
+        (names.isEmpty() ? QString() : QStringLiteral(", ") + quotedList(names)) + u')');
+    run(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + quotedList(names) + QStringLiteral(") SELECT * FROM (") + text +
+        QStringLiteral("\n)"));
+    kind = Kind::Snapshot;
+    table = snap->name;
+    tableSql = t;
+    fields = names;
+    columns = names;
+    identity = {key};
+    integral = true;
+    snapshot = std::move(snap);
+}
+
 void Recordset::Source::finish(bool byRowNumber) {
+    context = QStringLiteral("table '%1'").arg(table);
     if (kind == Kind::Table) {
         rowNumber = byRowNumber || info.key.isEmpty();
         identity = rowNumber ? QStringList{info.rowNumber} : info.key;
@@ -604,7 +747,13 @@ void Recordset::Source::finish(bool byRowNumber) {
         if (rowNumber)
             for (const QString& c : info.columns)
                 if (!columns.contains(c, Qt::CaseInsensitive)) columns << c;
+        types.clear();
+        for (int i = 0; i < fields.size(); ++i) {
+            const int at = indexOfName(info.columns, columns[i]);
+            types.push_back(at < 0 ? FieldType::Any : fieldType(info.declared[at]));
+        }
     }
+    types.resize(size_t(fields.size()), FieldType::Any);
     identityList = quotedList(identity);
     // Rows come in the order they were added, as they always have, where the table numbers them.
     naturalOrder = kind == Kind::Table && !info.rowNumber.isEmpty() ? q(info.rowNumber) : identityList;
@@ -635,152 +784,15 @@ std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, co
     rs->db_ = std::move(db);
     rs->recordSource_ = recordSource;
     rs->readOnly_ = readOnly;
-    sql::Database& d = *rs->db_;
     auto src = std::make_shared<Source>();
-    QString copy;   // the query whose result is copied, for sources that cannot be kept by identity
-    auto findTable = [&](const QString& name, QString& type) {
-        Statement find(d, QStringLiteral("SELECT type, name FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE "
-                                         "AND type IN ('table', 'view')"));
-        find.bind(1, name);
-        QString real;
-        if (find.step()) {
-            type = find.column(0).toString();
-            real = find.column(1).toString();
-        }
-        find.reset();
-        return real;
-    };
-    auto noIdentity = [&](const QString& table) {
-        return QStringLiteral("the table '%1' has no primary key, and its own columns named rowid, _rowid_ and oid hide "
-                              "the engine's row number, so a record cannot be told apart from the others").arg(table);
-    };
     if (sql::isSqlText(recordSource)) {
         QString query = recordSource.trimmed();
         while (query.endsWith(u';')) query.chop(1);
-        Statement probe(d, query);
-        if (probe.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
-        if (!probe.readOnly() || probe.columnCount() == 0)
-            throw Error(ErrSyntax, QStringLiteral("The record source must be a query that returns records."));
-        QString why;
-        const auto one = oneTable(query, why);
-        QString type, real;
-        TableInfo info;
-        if (one) {
-            real = findTable(one->table, type);
-            if (real.isEmpty()) why = QStringLiteral("reads no table of the database");
-            else if (type != u"table") why = QStringLiteral("reads the saved query '%1'").arg(real);
-            else info = describeTable(d, real);
-        }
-        QStringList origins;
-        if (why.isEmpty()) {
-            // Every column must be a column of that table, shown as it is stored.
-            for (int i = 0; i < probe.columnCount() && why.isEmpty(); ++i) {
-                const char* base = sqlite3_column_database_name(probe.handle(), i);
-                const char* table = sqlite3_column_table_name(probe.handle(), i);
-                const char* origin = sqlite3_column_origin_name(probe.handle(), i);
-                const QString column = origin ? QString::fromUtf8(origin) : QString();
-                const int at = column.isEmpty() ? -1 : indexOfName(info.columns, column);
-                if (!base || !table || qstrcmp(base, "main") != 0 || real.compare(QString::fromUtf8(table), Qt::CaseInsensitive) != 0 ||
-                    at < 0)
-                    why = QStringLiteral("computes its field '%1' instead of showing a column of the table").arg(probe.columnName(i));
-                else
-                    origins << info.columns[at];   // a column shown twice is written as the last one set
-            }
-        }
-        if (why.isEmpty() && info.key.isEmpty() && info.rowNumber.isEmpty()) {
-            src->whyReadOnly = noIdentity(real);
-            copy = query;
-        } else if (why.isEmpty()) {
-            src->table = real;
-            src->tableSql = q(real);
-            src->info = info;
-            for (int i = 0; i < probe.columnCount(); ++i) src->fields << probe.columnName(i);
-            src->columns = origins;
-            src->userQuery = query;
-            src->fromAt = one->fromAt;
-            // The query with the identity after its columns must be one the engine takes as it
-            // took the user's; any doubt leaves the set read-only rather than failing it.
-            src->finish(false);
-            try {
-                Statement check(d, src->query);
-                if (check.hadTail() || check.columnCount() != probe.columnCount() + src->identity.size()) throw Error(ErrSyntax);
-            } catch (const Error&) {
-                *src = Source();
-                src->whyReadOnly = QStringLiteral("the record source is a query whose records cannot be changed: it has a form "
-                                                  "this record set cannot change");
-                copy = query;
-            }
-        } else {
-            src->whyReadOnly = QStringLiteral("the record source is a query whose records cannot be changed: it ") + why;
-            copy = query;
-        }
+        if (!src->fromQuery(*rs->db_, query)) src->copyOf(rs->db_, query);
     } else {
         const QString name = sql::stripBrackets(recordSource);
-        QString type;
-        const QString real = findTable(name, type);
-        if (real.isEmpty())
-            throw Error(ErrNoSuchTable, QStringLiteral("The database has no table or query named '%1'.").arg(name));
-        if (type == u"table") {
-            TableInfo info = describeTable(d, real);
-            if (info.key.isEmpty() && info.rowNumber.isEmpty()) {
-                src->whyReadOnly = noIdentity(real);
-                copy = QStringLiteral("SELECT * FROM ") + q(real);
-            } else {
-                src->table = real;
-                src->tableSql = q(real);
-                Statement cols(d, QStringLiteral("SELECT * FROM ") + src->tableSql + QStringLiteral(" LIMIT 0"));
-                for (int i = 0; i < cols.columnCount(); ++i) src->fields << cols.columnName(i);
-                src->columns = src->fields;
-                src->info = std::move(info);
-            }
-        } else {
-            src->whyReadOnly = QStringLiteral("the record source '%1' is a saved query, whose records cannot be changed").arg(real);
-            copy = QStringLiteral("SELECT * FROM ") + q(real);
-        }
+        if (!src->fromName(*rs->db_, name)) src->copyOf(rs->db_, QStringLiteral("SELECT * FROM ") + q(src->table));
     }
-    if (!copy.isEmpty()) {
-        // The copy gets a key of its own, named apart from the query's columns, in the query's order.
-        static quint64 serial = 0;
-        auto snap = std::make_shared<SnapshotTable>();
-        snap->db = rs->db_;
-        snap->name = QStringLiteral("tavrion_snapshot_") + QString::number(++serial);
-        const QString t = QStringLiteral("temp.") + q(snap->name);
-        auto run = [&](const QString& text) {
-            Statement st(d, text);
-            if (st.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
-            st.step();
-            st.reset();
-        };
-        // The line break ends a comment that the query may close with.
-        run(QStringLiteral("CREATE TEMP TABLE ") + q(snap->name) + QStringLiteral(" AS SELECT * FROM (") + copy + QStringLiteral("\n) LIMIT 0"));
-        QStringList names;
-        {
-            Statement st(d, QStringLiteral("SELECT name FROM pragma_table_info(?1, 'temp')"));
-            st.bind(1, snap->name);
-            while (st.step()) names << st.column(0).toString();
-            st.reset();
-        }
-        QString key = QStringLiteral("tavrion_row");
-        while (names.contains(key, Qt::CaseInsensitive)) key += u'_';
-        run(QStringLiteral("DROP TABLE ") + t);
-        run(QStringLiteral("CREATE TEMP TABLE ") + q(snap->name) + QStringLiteral(" (") + q(key) + QStringLiteral(" INTEGER PRIMARY KEY") +
-            (names.isEmpty() ? QString() : QStringLiteral(", ") + quotedList(names)) + QStringLiteral(")"));
-        run(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + quotedList(names) + QStringLiteral(") SELECT * FROM (") + copy + QStringLiteral("\n)"));
-        src->kind = Kind::Snapshot;
-        src->table = snap->name;
-        src->tableSql = t;
-        src->fields = names;
-        src->columns = names;
-        src->identity = {key};
-        src->integral = true;
-        src->snapshot = std::move(snap);
-    }
-    if (src->kind == Kind::Table)
-        for (const QString& c : src->columns) {
-            const int at = indexOfName(src->info.columns, c);
-            src->types.push_back(at < 0 ? FieldType::Any : fieldType(src->info.declared[at]));
-        }
-    src->types.resize(size_t(src->fields.size()), FieldType::Any);
     src->finish(false);
     rs->source_ = src;
     if (rs->load() && !src->rowNumber && !src->info.rowNumber.isEmpty()) {
@@ -881,23 +893,22 @@ void Recordset::bindIdentity(Statement& st, int first, qint64 pos) const {
 
 bool Recordset::readRow(qint64 pos, QVariantList& row) const {
     bindIdentity(*rowStmt_, 1, pos);
-    const bool found = rowStmt_->step(QStringLiteral("table '%1'").arg(source_->table));
+    return fetchRow(row);
+}
+
+bool Recordset::readRow(const Identity& id, QVariantList& row) const {
+    rowStmt_->bindAll(id);
+    return fetchRow(row);
+}
+
+bool Recordset::fetchRow(QVariantList& row) const {
+    const bool found = rowStmt_->step(source_->context);
     row.clear();
     if (found) {
         const int n = rowStmt_->columnCount();
         row.reserve(n);
         for (int i = 0; i < n; ++i) row << rowStmt_->column(i);
     }
-    rowStmt_->reset();
-    return found;
-}
-
-bool Recordset::readRow(const Identity& id, QVariantList& row) const {
-    rowStmt_->bindAll(id);
-    const bool found = rowStmt_->step(QStringLiteral("table '%1'").arg(source_->table));
-    row.clear();
-    if (found)
-        for (int i = 0; i < rowStmt_->columnCount(); ++i) row << rowStmt_->column(i);
     rowStmt_->reset();
     return found;
 }
@@ -1171,11 +1182,11 @@ void Recordset::Update() {
     std::vector<int> written;
     for (int i = 0; i < fieldCount(); ++i)
         if (dirty_[size_t(i)]) written.push_back(i);
-    const QString context = QStringLiteral("table '%1'").arg(s.table);
+    const QString& context = s.context;
     const qsizetype n = s.identity.size();
     auto tooMany = [&](qsizetype rows) {
         return Error(ErrReadOnly, QStringLiteral("Cannot update: %1 records of the table '%2' share this record's key, so the change "
-                                                 "could not be kept to one of them; nothing was written.").arg(rows).arg(s.table));
+                                                 "could not be kept to one of them; nothing was written.").arg(QString::number(rows), s.table));
     };
     if (editMode_ == EditInProgress) {
         const Identity id = identityAt(pos_);
@@ -1292,13 +1303,13 @@ void Recordset::Delete() {
         Statement st(*db_, text);
         st.bindAll(id);
         st.bindAll(row, int(id.size()) + 1);
-        st.step(QStringLiteral("table '%1'").arg(s.table));
+        st.step(s.context);
         st.reset();
         const int changes = sqlite3_changes(db_->handle());
         if (changes == 0) throw changedError(id, row, checked, QStringLiteral("deleted"));
         if (changes > 1)
             throw Error(ErrReadOnly, QStringLiteral("Cannot delete: %1 records of the table '%2' share this record's key and values; "
-                                                    "nothing was deleted.").arg(changes).arg(s.table));
+                                                    "nothing was deleted.").arg(QString::number(changes), s.table));
     });
     discardPending();
     keys_.erase(size_t(pos_));

@@ -202,6 +202,7 @@ private:
     // Reads the stored values of the row at a position; false when no row has its identity.
     bool readRow(qint64 pos, QVariantList& row) const;
     bool readRow(const Identity& id, QVariantList& row) const;
+    bool fetchRow(QVariantList& row) const;   // steps the row statement once it is bound
     void bindIdentity(sql::Statement& st, int first, qint64 pos) const;
     Identity identityAt(qint64 pos) const { return keys_.at(size_t(pos)); }
     QVariant convert(int field, const QVariant& v) const;
