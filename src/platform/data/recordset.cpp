@@ -1,12 +1,447 @@
 #include "platform/data/recordset.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace platform {
 
 using sql::Statement;
+
+namespace {
+
+// Names are quoted once, here, and joined by concatenation: a name can never change the
+// meaning of a statement, whatever it holds (quotes, "%1", brackets).
+QString q(const QString& name) { return sql::quoteIdentifier(name); }
+
+QString quotedList(const QStringList& names) {
+    QString out;
+    for (const QString& n : names) {
+        if (!out.isEmpty()) out += QStringLiteral(", ");
+        out += q(n);
+    }
+    return out;
+}
+
+// --- identities as bytes -----------------------------------------------------------------------
+// A value is a tag and its payload; an identity is its values one after another. The same
+// bytes are the set's bookmarks, so a bookmark finds its record in any set of the table.
+
+enum : char { TagNull = 0, TagInt = 1, TagReal = 2, TagText = 3, TagBlob = 4 };
+
+void appendInt64(QByteArray& out, qint64 v) {
+    char b[8];
+    qToLittleEndian(v, b);
+    out.append(b, 8);
+}
+
+void encodeValue(QByteArray& out, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        out.append(TagNull);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        out.append(TagInt);
+        appendInt64(out, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        qint64 bits;
+        std::memcpy(&bits, &d, 8);
+        out.append(TagReal);
+        appendInt64(out, bits);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        out.append(TagBlob);
+        appendInt64(out, b.size());
+        out.append(b);
+        return;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        out.append(TagText);
+        appendInt64(out, t.size());
+        out.append(t);
+    }
+    }
+}
+
+QByteArray encode(const QVariantList& values) {
+    QByteArray out;
+    for (const QVariant& v : values) encodeValue(out, v);
+    return out;
+}
+
+bool decode(const char* p, qsizetype n, QVariantList& out) {
+    out.clear();
+    qsizetype i = 0;
+    while (i < n) {
+        const char tag = p[i++];
+        if (tag == TagNull) {
+            out << QVariant();
+            continue;
+        }
+        if (n - i < 8) return false;
+        const qint64 word = qFromLittleEndian<qint64>(p + i);
+        i += 8;
+        switch (tag) {
+        case TagInt: out << QVariant(qlonglong(word)); break;
+        case TagReal: {
+            double d;
+            std::memcpy(&d, &word, 8);
+            out << QVariant(d);
+            break;
+        }
+        case TagText:
+        case TagBlob:
+            if (word < 0 || word > n - i) return false;
+            if (tag == TagText) out << QVariant(QString::fromUtf8(p + i, word));
+            else out << QVariant(QByteArray(p + i, word));
+            i += word;
+            break;
+        default: return false;
+        }
+    }
+    return !out.isEmpty();
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    QByteArray x, y;
+    encodeValue(x, a);
+    encodeValue(y, b);
+    return x == y;
+}
+
+// --- SQL text over one table -------------------------------------------------------------------
+
+struct SqlToken {
+    enum Kind { Word, Name, Other } kind;
+    QString text;    // a word as written, a name without its quotes, or the character
+    int begin = 0;   // offset in the text
+    int depth = 0;   // parentheses around it
+};
+
+// Enough of the engine's tokens to find a query's top-level clauses: comments, literals and
+// quoted names are skipped whole, parentheses counted.
+std::vector<SqlToken> scanSql(const QString& s) {
+    std::vector<SqlToken> out;
+    const int n = int(s.size());
+    int depth = 0;
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) { ++i; continue; }
+        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n') ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const int e = int(s.indexOf(QStringLiteral("*/"), i + 2));
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        SqlToken t{SqlToken::Other, QString(c), i, depth};
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            QString text;
+            int j = i + 1;
+            while (j < n) {
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) { text += c; j += 2; continue; }
+                    break;
+                }
+                text += s[j++];
+            }
+            if (c != u'\'') t = {SqlToken::Name, text, i, depth};
+            i = j + 1;
+        } else if (c == u'[') {
+            const int e = int(s.indexOf(u']', i + 1));
+            t = {SqlToken::Name, s.mid(i + 1, (e < 0 ? n : e) - i - 1), i, depth};
+            i = e < 0 ? n : e + 1;
+        } else if (c.isLetter() || c == u'_') {
+            int j = i;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_' || s[j] == u'$')) ++j;
+            t = {SqlToken::Word, s.mid(i, j - i), i, depth};
+            i = j;
+        } else if (c.isDigit()) {
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'.')) ++i;
+        } else {
+            if (c == u'(') ++depth;
+            if (c == u')') t.depth = --depth;
+            ++i;
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+bool isWord(const SqlToken& t, const char* w) {
+    return t.kind == SqlToken::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+
+bool isWordIn(const SqlToken& t, std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(), [&](const char* w) { return isWord(t, w); });
+}
+
+struct OneTable {
+    QString table;    // as written, without quotes
+    int fromAt = -1;  // offset of the top-level FROM
+};
+
+// A SELECT that shows rows of one table as they are (a WHERE, an ORDER BY, a LIMIT and chosen
+// columns allowed); otherwise nothing, and `why` says what it does instead.
+std::optional<OneTable> oneTable(const QString& sqlText, QString& why) {
+    std::vector<SqlToken> top;
+    for (SqlToken& t : scanSql(sqlText))
+        if (t.depth == 0) top.push_back(std::move(t));
+    auto fail = [&](const char* w) {
+        why = QLatin1String(w);
+        return std::nullopt;
+    };
+    if (top.empty() || !isWord(top[0], "select")) return fail("is not a plain SELECT");
+    if (top.size() > 1 && isWord(top[1], "distinct")) return fail("uses DISTINCT");
+    size_t k = 1;
+    while (k < top.size() && !isWord(top[k], "from")) ++k;
+    if (k == top.size()) return fail("reads no table");
+    OneTable out;
+    out.fromAt = top[k].begin;
+    ++k;
+    auto isNameAt = [&](size_t i) {
+        return i < top.size() && (top[i].kind == SqlToken::Name || (top[i].kind == SqlToken::Word && !isWord(top[i], "select")));
+    };
+    if (!isNameAt(k)) return fail("reads a subquery, not a table");
+    if (k + 1 < top.size() && top[k + 1].text == u'.' && top[k + 1].kind == SqlToken::Other) {
+        if (top[k].text.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 || !isNameAt(k + 2))
+            return fail("reads a table of another database");
+        k += 2;
+    }
+    out.table = top[k++].text;
+    if (k < top.size() && top[k].text == u'(' && top[k].kind == SqlToken::Other) return fail("reads a function, not a table");
+    static const std::initializer_list<const char*> joins = {"join", "natural", "left", "right", "full", "inner", "cross", "outer"};
+    static const std::initializer_list<const char*> clauses = {"where", "order", "limit", "group", "having", "window",
+                                                               "union", "intersect", "except", "on", "using", "indexed", "not"};
+    if (k < top.size() && isWord(top[k], "as")) {
+        if (!isNameAt(k + 1)) return fail("has a form this record set cannot change");
+        k += 2;
+    } else if (k < top.size() && (top[k].kind == SqlToken::Name ||
+                                  (top[k].kind == SqlToken::Word && !isWordIn(top[k], joins) && !isWordIn(top[k], clauses)))) {
+        ++k;   // an alias
+    }
+    if (k < top.size() && ((top[k].kind == SqlToken::Other && top[k].text == u',') || isWordIn(top[k], joins)))
+        return fail("joins tables");
+    if (k < top.size() && !isWordIn(top[k], {"where", "order", "limit", "group", "having", "window", "union", "intersect", "except"}))
+        return fail("has a form this record set cannot change");
+    for (; k < top.size(); ++k) {
+        if (isWordIn(top[k], {"group", "having"})) return fail("groups its records");
+        if (isWord(top[k], "window")) return fail("computes its records");
+        if (isWordIn(top[k], {"union", "intersect", "except"})) return fail("combines queries");
+    }
+    return out;
+}
+
+// --- what a table says of itself ---------------------------------------------------------------
+
+int indexOfName(const QStringList& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+struct TableInfo {
+    QStringList columns;    // in the table's order, as SELECT * shows them
+    QStringList declared;   // their declared types
+    QStringList key;        // the primary key's columns, in the key's order
+    QString rowNumber;      // a name that reaches the engine's row number, if any does
+    bool keyIsRowNumber = false;   // an INTEGER PRIMARY KEY, which is the row number itself
+};
+
+TableInfo describeTable(sql::Database& db, const QString& table) {
+    TableInfo info;
+    QStringList every;   // hidden columns too: they shadow the row number's names as well
+    std::vector<std::pair<int, QString>> key;
+    {
+        Statement st(db, QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1, 'main')"));
+        st.bind(1, table);
+        while (st.step()) {
+            const QString name = st.column(0).toString();
+            every << name;
+            if (st.column(3).toInt() == 1) continue;   // a virtual table's hidden column
+            info.columns << name;
+            info.declared << st.column(1).toString();
+            if (const int pk = st.column(2).toInt(); pk > 0) key.emplace_back(pk, name);
+        }
+        st.reset();
+    }
+    std::sort(key.begin(), key.end());
+    for (const auto& k : key) info.key << k.second;
+    for (const char* candidate : {"rowid", "_rowid_", "oid"}) {
+        const QString name = QLatin1String(candidate);
+        if (every.contains(name, Qt::CaseInsensitive)) continue;
+        // Tables made WITHOUT ROWID have none.
+        sqlite3_stmt* probe = nullptr;
+        const QByteArray text = (QStringLiteral("SELECT ") + q(name) + QStringLiteral(" FROM ") + q(table)).toUtf8();
+        const bool ok = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (ok) info.rowNumber = name;
+        break;
+    }
+    // Only a one-column key declared exactly INTEGER is the row number, and then it has no index
+    // of its own (a key declared INTEGER PRIMARY KEY DESC, say, gets one and is not).
+    if (info.key.size() == 1 && !info.rowNumber.isEmpty() &&
+        info.declared[indexOfName(info.columns, info.key[0])].trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+        Statement st(db, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1, 'main') WHERE origin = 'pk'"));
+        st.bind(1, table);
+        info.keyIsRowNumber = st.step() && st.columnInt64(0) == 0;
+        st.reset();
+    }
+    return info;
+}
+
+// --- values as their column's type -------------------------------------------------------------
+
+// How a field's text is taken: by the declared type of its column.
+enum class FieldType { Any, Text, Integer, Real, Numeric, Boolean, Date, DateTime, Time };
+
+// The engine's affinity rules, in their order; of the numeric rest, Booleans and dates are
+// kept as TRUE and the engine's date functions read them.
+FieldType fieldType(const QString& declared) {
+    const QString d = declared.toUpper();
+    if (d.contains(QLatin1String("INT"))) return FieldType::Integer;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("TEXT"))) return FieldType::Text;
+    if (d.contains(QLatin1String("BLOB")) || d.trimmed().isEmpty()) return FieldType::Any;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB"))) return FieldType::Real;
+    int end = 0;
+    while (end < d.size() && d[end].isLetter()) ++end;
+    const QString word = d.left(end);
+    if (word == u"BOOLEAN" || word == u"BOOL" || word == u"BIT" || word == u"YESNO" || word == u"LOGICAL") return FieldType::Boolean;
+    if (word == u"DATETIME" || word == u"TIMESTAMP") return FieldType::DateTime;
+    if (word == u"DATE") return FieldType::Date;
+    if (word == u"TIME") return FieldType::Time;
+    return FieldType::Numeric;
+}
+
+
+QLocale strict(QLocale l) {
+    // Group separators are refused: on an Italian desktop "1.998" would otherwise be 1998.
+    l.setNumberOptions(l.numberOptions() | QLocale::RejectGroupSeparator);
+    return l;
+}
+
+// A number in the user's locale, or in the C locale in which the form shows stored numbers;
+// grouped digits ("1.234,5") only where the locale's decimal separator makes them plain.
+std::optional<double> parseReal(const QString& s) {
+    const QLocale user;
+    bool ok = false;
+    double d = strict(user).toDouble(s, &ok);
+    if (!ok) d = strict(QLocale::c()).toDouble(s, &ok);
+    if (!ok && s.contains(user.decimalPoint())) d = user.toDouble(s, &ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> parseInteger(const QString& s) {
+    bool ok = false;
+    const qlonglong v = strict(QLocale()).toLongLong(s, &ok);
+    if (ok) return v;
+    const qlonglong c = strict(QLocale::c()).toLongLong(s, &ok);
+    if (ok) return c;
+    // A whole number written with decimals ("5,0").
+    const auto d = parseReal(s);
+    if (d && *d == std::trunc(*d) && std::fabs(*d) < 9.2e18) return qint64(*d);
+    return std::nullopt;
+}
+
+// Two-digit years name the century that puts them at most 20 years ahead of today.
+QDate windowed(QDate d, const QString& format) {
+    if (!d.isValid() || format.contains(QLatin1String("yyyy")) || !format.contains(QLatin1String("yy"))) return d;
+    const int limit = QDate::currentDate().year() + 20;
+    while (d.year() + 100 <= limit) d = d.addYears(100);
+    return d;
+}
+
+QStringList dateFormats() {
+    const QLocale l;
+    const QString shortFormat = l.dateFormat(QLocale::ShortFormat);
+    // One or two digits for the day and the month; the year in four digits or in two.
+    QString loose = shortFormat;
+    loose.replace(QLatin1String("dd"), QLatin1String("d")).replace(QLatin1String("MM"), QLatin1String("M"));
+    loose.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+    QString full = loose;
+    full.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return {full, loose, shortFormat, l.dateFormat(QLocale::LongFormat)};
+}
+
+std::optional<QDate> parseDate(const QString& s) {
+    if (const QDate d = QDate::fromString(s, Qt::ISODate); d.isValid()) return d;
+    const QLocale l;
+    for (const QString& f : dateFormats())
+        if (const QDate d = windowed(l.toDate(s, f), f); d.isValid()) return d;
+    return std::nullopt;
+}
+
+std::optional<QTime> parseTime(const QString& s) {
+    for (const char* f : {"H:mm:ss", "H:mm", "H.mm.ss", "H.mm"})
+        if (const QTime t = QTime::fromString(s, QLatin1String(f)); t.isValid()) return t;
+    const QLocale l;
+    if (const QTime t = l.toTime(s, QLocale::ShortFormat); t.isValid()) return t;
+    return std::nullopt;
+}
+
+std::optional<QDateTime> parseDateTime(const QString& s) {
+    if (const QDateTime dt = QDateTime::fromString(s, Qt::ISODate); dt.isValid()) return dt;
+    if (const auto d = parseDate(s)) return QDateTime(*d, QTime(0, 0));
+    // The date, then the time after the last blank.
+    const int blank = int(s.lastIndexOf(u' '));
+    if (blank > 0) {
+        const auto d = parseDate(s.left(blank).trimmed());
+        const auto t = parseTime(s.mid(blank + 1));
+        if (d && t) return QDateTime(*d, *t);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> parseBoolean(const QString& s) {
+    const QString w = s.toLower();
+    for (const char* t : {"true", "vero", "yes", "sì", "si", "on"})
+        if (w == QString::fromUtf8(t)) return true;
+    for (const char* f : {"false", "falso", "no", "off"})
+        if (w == QLatin1String(f)) return false;
+    if (const auto d = parseReal(s)) return *d != 0;
+    return std::nullopt;
+}
+
+bool isIntegerType(int id) {
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
 
 // --- fields ------------------------------------------------------------------------------------
 
@@ -31,6 +466,88 @@ Field* Fields::Item(const QVariant& key) const {
     return items_[size_t(i)];
 }
 
+// --- the keyset --------------------------------------------------------------------------------
+
+Recordset::Identity Recordset::Keyset::at(size_t i) const {
+    if (!general_) return {QVariant(qlonglong(ints_[i]))};
+    Identity id;
+    decode(blob_.constData() + offsets_[i], offsets_[i + 1] - offsets_[i], id);
+    return id;
+}
+
+QByteArray Recordset::Keyset::encodedAt(size_t i) const {
+    if (!general_) return encode({QVariant(qlonglong(ints_[i]))});
+    return blob_.mid(offsets_[i], offsets_[i + 1] - offsets_[i]);
+}
+
+void Recordset::Keyset::generalise() {
+    if (general_) return;
+    general_ = true;
+    offsets_.assign(1, 0);
+    offsets_.reserve(ints_.size() + 1);
+    for (qint64 k : ints_) {
+        blob_ += encode({QVariant(qlonglong(k))});
+        offsets_.push_back(blob_.size());
+    }
+    ints_ = {};
+}
+
+void Recordset::Keyset::append(const Identity& id) {
+    if (id.size() == 1 && id[0].typeId() == QMetaType::LongLong && !general_) return appendInt(id[0].toLongLong());
+    generalise();
+    blob_ += encode(id);
+    offsets_.push_back(blob_.size());
+}
+
+void Recordset::Keyset::replace(size_t i, const Identity& id) {
+    if (!general_ && id.size() == 1 && id[0].typeId() == QMetaType::LongLong) {
+        const qint64 k = id[0].toLongLong();
+        ints_[i] = k;
+        if ((i > 0 && ints_[i - 1] >= k) || (i + 1 < ints_.size() && ints_[i + 1] <= k)) ascending_ = false;
+        return;
+    }
+    generalise();
+    const QByteArray e = encode(id);
+    const qsizetype from = offsets_[i], length = offsets_[i + 1] - from, delta = e.size() - length;
+    blob_.replace(from, length, e);
+    for (size_t j = i + 1; j < offsets_.size(); ++j) offsets_[j] += delta;
+}
+
+void Recordset::Keyset::erase(size_t i) {
+    if (!general_) {
+        ints_.erase(ints_.begin() + qsizetype(i));
+        return;
+    }
+    const qsizetype from = offsets_[i], length = offsets_[i + 1] - from;
+    blob_.remove(from, length);
+    offsets_.erase(offsets_.begin() + qsizetype(i) + 1);
+    for (size_t j = i + 1; j < offsets_.size(); ++j) offsets_[j] -= length;
+}
+
+qint64 Recordset::Keyset::find(const Identity& id, qint64 hint) const {
+    const qint64 n = qint64(size());
+    if (!general_) {
+        if (id.size() != 1 || id[0].typeId() != QMetaType::LongLong) return -1;
+        const qint64 k = id[0].toLongLong();
+        if (hint >= 0 && hint < n && ints_[size_t(hint)] == k) return hint;
+        if (ascending_) {
+            const auto it = std::lower_bound(ints_.begin(), ints_.end(), k);
+            return it != ints_.end() && *it == k ? qint64(it - ints_.begin()) : -1;
+        }
+        const auto it = std::find(ints_.begin(), ints_.end(), k);
+        return it == ints_.end() ? -1 : qint64(it - ints_.begin());
+    }
+    const QByteArray e = encode(id);
+    auto matches = [&](qint64 i) {
+        const qsizetype from = offsets_[size_t(i)], length = offsets_[size_t(i) + 1] - from;
+        return length == e.size() && std::memcmp(blob_.constData() + from, e.constData(), size_t(length)) == 0;
+    };
+    if (hint >= 0 && hint < n && matches(hint)) return hint;
+    for (qint64 i = 0; i < n; ++i)
+        if (matches(i)) return i;
+    return -1;
+}
+
 // --- opening -----------------------------------------------------------------------------------
 
 // The copy of a query's result that snapshot sets run over; dropped with the last of them.
@@ -39,12 +556,226 @@ struct Recordset::SnapshotTable {
     QString name;
     ~SnapshotTable() {
         try {
-            db->exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(sql::quoteIdentifier(name)));
+            db->exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + q(name));
         } catch (const Error&) {
             // The connection closes soon after and takes its temporary tables with it.
         }
     }
 };
+
+// What the sets opened from one record source share: where their rows are, how a row is
+// identified, and the text of the statements that read and identify it.
+struct Recordset::Source {
+    Kind kind = Kind::Table;
+    QString table;                  // the table's name, or the copy's
+    QString tableSql;               // the same, quoted (and qualified) for SQL
+    QString context;                // the table as failures name it
+    QStringList fields;             // the names the set shows
+    QStringList columns;            // the table's columns a row is read as: the fields', then any others
+    std::vector<FieldType> types;   // of each field
+    TableInfo info;
+    QStringList identity;           // the columns that identify a row
+    bool rowNumber = false;         // the identity is the engine's row number
+    bool integral = false;          // every identity is one integer: no need to look at its type
+    QString whyReadOnly;            // why its records cannot be changed, whatever the connection
+    std::shared_ptr<SnapshotTable> snapshot;
+    // SQL text over one table: the user's text and where its columns end.
+    QString userQuery;
+    int fromAt = -1;
+    // Made by finish().
+    QString query;                  // the user's query with the identity after its columns
+    QStringList identityAliases;    // their names in that query's result
+    QString identityList;           // the identity columns, quoted
+    QString identityMatch;          // the condition that picks one row by identity
+    QString naturalOrder;           // the table's own order: its row number, else its key
+    QString rowSql;                 // a row's columns by identity
+
+    // A table or saved query by name; false when the rows of `table` must be copied.
+    bool fromName(sql::Database& d, const QString& name);
+    // SQL text; false when the rows must be copied.
+    bool fromQuery(sql::Database& d, const QString& query);
+    // The rows of a query that cannot be kept by identity, copied in its order.
+    void copyOf(const std::shared_ptr<sql::Database>& db, const QString& query);
+    // Identifies rows by the primary key, or by the row number when asked or when there is no key.
+    void finish(bool byRowNumber);
+};
+
+namespace {
+
+// A table or saved query of the database by name regardless of case: its real name and type.
+QString findTable(sql::Database& d, const QString& name, QString& type) {
+    Statement find(d, QStringLiteral("SELECT type, name FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE "
+                                     "AND type IN ('table', 'view')"));
+    find.bind(1, name);
+    QString real;
+    if (find.step()) {
+        type = find.column(0).toString();
+        real = find.column(1).toString();
+    }
+    find.reset();
+    return real;
+}
+
+QString noIdentity(const QString& table) {
+    return QStringLiteral("the table '%1' has no primary key, and its own columns named rowid, _rowid_ and oid hide "
+                          "the engine's row number, so a record cannot be told apart from the others").arg(table);
+}
+
+}  // namespace
+
+bool Recordset::Source::fromName(sql::Database& d, const QString& name) {
+    QString type;
+    const QString real = findTable(d, name, type);
+    if (real.isEmpty()) throw Error(ErrNoSuchTable, QStringLiteral("The database has no table or query named '%1'.").arg(name));
+    table = real;
+    if (type != u"table") {
+        whyReadOnly = QStringLiteral("the record source '%1' is a saved query, whose records cannot be changed").arg(real);
+        return false;
+    }
+    info = describeTable(d, real);
+    if (info.key.isEmpty() && info.rowNumber.isEmpty()) {
+        whyReadOnly = noIdentity(real);
+        return false;
+    }
+    tableSql = q(real);
+    Statement cols(d, QStringLiteral("SELECT * FROM ") + tableSql + QStringLiteral(" LIMIT 0"));
+    for (int i = 0; i < cols.columnCount(); ++i) fields << cols.columnName(i);
+    columns = fields;
+    return true;
+}
+
+bool Recordset::Source::fromQuery(sql::Database& d, const QString& text) {
+    Statement probe(d, text);
+    if (probe.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
+    if (!probe.readOnly() || probe.columnCount() == 0)
+        throw Error(ErrSyntax, QStringLiteral("The record source must be a query that returns records."));
+    auto readOnly = [&](const QString& why) {
+        whyReadOnly = QStringLiteral("the record source is a query whose records cannot be changed: it ") + why;
+        return false;
+    };
+    QString why;
+    const auto one = oneTable(text, why);
+    if (!one) return readOnly(why);
+    QString type;
+    const QString real = findTable(d, one->table, type);
+    if (real.isEmpty()) return readOnly(QStringLiteral("reads no table of the database"));
+    if (type != u"table") return readOnly(QStringLiteral("reads the saved query '%1'").arg(real));
+    info = describeTable(d, real);
+    // Every column must be a column of that table, shown as it is stored.
+    QStringList origins;
+    for (int i = 0; i < probe.columnCount(); ++i) {
+        const char* base = sqlite3_column_database_name(probe.handle(), i);
+        const char* from = sqlite3_column_table_name(probe.handle(), i);
+        const char* origin = sqlite3_column_origin_name(probe.handle(), i);
+        const int at = origin ? indexOfName(info.columns, QString::fromUtf8(origin)) : -1;
+        if (!base || !from || qstrcmp(base, "main") != 0 || real.compare(QString::fromUtf8(from), Qt::CaseInsensitive) != 0 || at < 0)
+            return readOnly(QStringLiteral("computes its field '%1' instead of showing a column of the table").arg(probe.columnName(i)));
+        origins << info.columns[at];   // a column shown twice is written as the last one set
+    }
+    if (info.key.isEmpty() && info.rowNumber.isEmpty()) {
+        whyReadOnly = noIdentity(real);
+        return false;
+    }
+    table = real;
+    tableSql = q(real);
+    for (int i = 0; i < probe.columnCount(); ++i) fields << probe.columnName(i);
+    columns = origins;
+    userQuery = text;
+    fromAt = one->fromAt;
+    // The query with the identity after its columns must be one the engine takes as it took
+    // the user's; any doubt leaves the set read-only rather than failing it.
+    finish(false);
+    try {
+        Statement check(d, query);
+        if (check.hadTail() || check.columnCount() != probe.columnCount() + identity.size()) throw Error(ErrSyntax);
+    } catch (const Error&) {
+        *this = Source();
+        return readOnly(QStringLiteral("has a form this record set cannot change"));
+    }
+    return true;
+}
+
+void Recordset::Source::copyOf(const std::shared_ptr<sql::Database>& db, const QString& text) {
+    // The copy gets a key of its own, named apart from the query's columns, in the query's order.
+    static quint64 serial = 0;
+    sql::Database& d = *db;
+    auto snap = std::make_shared<SnapshotTable>();
+    snap->db = db;
+    snap->name = QStringLiteral("tavrion_snapshot_") + QString::number(++serial);
+    const QString t = QStringLiteral("temp.") + q(snap->name);
+    auto run = [&](const QString& sqlText) {
+        Statement st(d, sqlText);
+        if (st.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
+        st.step();
+        st.reset();
+    };
+    // The line breaks end a comment that the query may close with.
+    run(QStringLiteral("CREATE TEMP TABLE ") + q(snap->name) + QStringLiteral(" AS SELECT * FROM (") + text + QStringLiteral("\n) LIMIT 0"));
+    QStringList names;
+    {
+        Statement st(d, QStringLiteral("SELECT name FROM pragma_table_info(?1, 'temp')"));
+        st.bind(1, snap->name);
+        while (st.step()) names << st.column(0).toString();
+        st.reset();
+    }
+    QString key = QStringLiteral("tavrion_row");
+    while (names.contains(key, Qt::CaseInsensitive)) key += u'_';
+    run(QStringLiteral("DROP TABLE ") + t);
+    run(QStringLiteral("CREATE TEMP TABLE ") + q(snap->name) + QStringLiteral(" (") + q(key) + QStringLiteral(" INTEGER PRIMARY KEY") +
+        (names.isEmpty() ? QString() : QStringLiteral(", ") + quotedList(names)) + u')');
+    run(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + quotedList(names) + QStringLiteral(") SELECT * FROM (") + text +
+        QStringLiteral("\n)"));
+    kind = Kind::Snapshot;
+    table = snap->name;
+    tableSql = t;
+    fields = names;
+    columns = names;
+    identity = {key};
+    integral = true;
+    snapshot = std::move(snap);
+}
+
+void Recordset::Source::finish(bool byRowNumber) {
+    context = QStringLiteral("table '%1'").arg(table);
+    if (kind == Kind::Table) {
+        rowNumber = byRowNumber || info.key.isEmpty();
+        identity = rowNumber ? QStringList{info.rowNumber} : info.key;
+        integral = rowNumber || info.keyIsRowNumber;
+        // Without a key the row number may move (VACUUM renumbers it): a save compares every
+        // column, so the whole row is read even where the set shows only some fields.
+        columns = columns.mid(0, fields.size());
+        if (rowNumber)
+            for (const QString& c : info.columns)
+                if (!columns.contains(c, Qt::CaseInsensitive)) columns << c;
+        types.clear();
+        for (int i = 0; i < fields.size(); ++i) {
+            const int at = indexOfName(info.columns, columns[i]);
+            types.push_back(at < 0 ? FieldType::Any : fieldType(info.declared[at]));
+        }
+    }
+    types.resize(size_t(fields.size()), FieldType::Any);
+    identityList = quotedList(identity);
+    // Rows come in the order they were added, as they always have, where the table numbers them.
+    naturalOrder = kind == Kind::Table && !info.rowNumber.isEmpty() ? q(info.rowNumber) : identityList;
+    identityMatch.clear();
+    for (const QString& c : identity) {
+        if (!identityMatch.isEmpty()) identityMatch += QStringLiteral(" AND ");
+        identityMatch += q(c) + QStringLiteral(" IS ?");
+    }
+    rowSql = QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") + tableSql + QStringLiteral(" WHERE ") + identityMatch;
+    query.clear();
+    identityAliases.clear();
+    if (!userQuery.isEmpty()) {
+        QString extra;
+        for (int i = 0; i < identity.size(); ++i) {
+            QString alias = QStringLiteral("tavrion_identity_") + QString::number(i + 1);
+            while (fields.contains(alias, Qt::CaseInsensitive)) alias += u'_';
+            identityAliases << alias;
+            extra += QStringLiteral(", ") + q(identity[i]) + QStringLiteral(" AS ") + q(alias);
+        }
+        query = userQuery.left(fromAt) + extra + u' ' + userQuery.mid(fromAt);
+    }
+}
 
 std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, const QString& recordSource,
                                            bool readOnly) {
@@ -53,86 +784,84 @@ std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, co
     rs->db_ = std::move(db);
     rs->recordSource_ = recordSource;
     rs->readOnly_ = readOnly;
-    QString query;   // the query whose result is copied, for sources without rowids
+    auto src = std::make_shared<Source>();
     if (sql::isSqlText(recordSource)) {
-        query = recordSource.trimmed();
+        QString query = recordSource.trimmed();
         while (query.endsWith(u';')) query.chop(1);
-        Statement probe(*rs->db_, query);
-        if (probe.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
-        if (!probe.readOnly() || probe.columnCount() == 0)
-            throw Error(ErrSyntax, QStringLiteral("The record source must be a query that returns records."));
+        if (!src->fromQuery(*rs->db_, query)) src->copyOf(rs->db_, query);
     } else {
         const QString name = sql::stripBrackets(recordSource);
-        Statement find(*rs->db_, QStringLiteral("SELECT type, name FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE "
-                                                "AND type IN ('table', 'view')"));
-        find.bind(1, name);
-        if (!find.step())
-            throw Error(ErrNoSuchTable, QStringLiteral("The database has no table or query named '%1'.").arg(name));
-        const QString type = find.column(0).toString();
-        const QString real = find.column(1).toString();
-        find.reset();
-        bool hasRowid = false;
-        if (type == u"table") {
-            // Tables made WITHOUT ROWID have no keys to hold: they are read as snapshots.
-            sqlite3_stmt* s = nullptr;
-            const QByteArray probe = QStringLiteral("SELECT rowid FROM %1").arg(sql::quoteIdentifier(real)).toUtf8();
-            hasRowid = sqlite3_prepare_v2(rs->db_->handle(), probe.constData(), -1, &s, nullptr) == SQLITE_OK;
-            sqlite3_finalize(s);
-        }
-        if (hasRowid) {
-            rs->table_ = real;
-            rs->tableSql_ = sql::quoteIdentifier(real);
-        } else {
-            query = QStringLiteral("SELECT * FROM %1").arg(sql::quoteIdentifier(real));
-        }
+        if (!src->fromName(*rs->db_, name)) src->copyOf(rs->db_, QStringLiteral("SELECT * FROM ") + q(src->table));
     }
-    if (!query.isEmpty()) {
-        static quint64 serial = 0;
-        auto snap = std::make_shared<SnapshotTable>();
-        snap->db = rs->db_;
-        snap->name = QStringLiteral("tavrion_snapshot_%1").arg(++serial);
-        // The query was checked above to be one statement that only reads.
-        Statement copy(*rs->db_, QStringLiteral("CREATE TEMP TABLE %1 AS %2").arg(sql::quoteIdentifier(snap->name), query));
-        copy.step();
-        copy.reset();
-        rs->kind_ = Kind::Snapshot;
-        rs->table_ = snap->name;
-        rs->tableSql_ = QStringLiteral("temp.") + sql::quoteIdentifier(snap->name);
-        rs->snapshot_ = std::move(snap);
+    src->finish(false);
+    rs->source_ = src;
+    if (rs->load() && !src->rowNumber && !src->info.rowNumber.isEmpty()) {
+        // A key with empty (NULL) values, which the engine allows in old tables, tells no record
+        // apart from another with the same: the row number does.
+        auto byRow = std::make_shared<Source>(*src);
+        byRow->finish(true);
+        rs->source_ = byRow;
+        rs->load();
     }
-    rs->load();
     return rs;
 }
 
 Recordset::~Recordset() = default;
 
-void Recordset::load() {
-    const QString where = where_.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(where_.join(QStringLiteral(") AND (")));
-    {
-        Statement cols(*db_, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(tableSql_));
-        for (int i = 0; i < cols.columnCount(); ++i) names_ << cols.columnName(i);
+int Recordset::fieldCount() const { return int(source_->fields.size()); }
+
+bool Recordset::load() {
+    const Source& s = *source_;
+    const qsizetype n = s.identity.size();
+    const QString where = where_.isEmpty() ? QString() : QStringLiteral(" WHERE (") + where_.join(QStringLiteral(") AND (")) + u')';
+    QString text;
+    if (s.userQuery.isEmpty()) {
+        text = QStringLiteral("SELECT ") + s.identityList + QStringLiteral(" FROM ") + s.tableSql + where + QStringLiteral(" ORDER BY ") +
+               (order_.isEmpty() ? QString() : order_ + QStringLiteral(", ")) + s.naturalOrder;
+    } else if (where_.isEmpty() && order_.isEmpty()) {
+        text = s.query;   // the query's own order
+    } else {
+        text = QStringLiteral("SELECT ") + quotedList(s.identityAliases) + QStringLiteral(" FROM (") + s.query + QStringLiteral("\n)") + where +
+               (order_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order_);
     }
-    const QString order = order_.isEmpty() ? QStringLiteral("rowid") : order_ + QStringLiteral(", rowid");
-    Statement keys(*db_, QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(tableSql_, where, order));
+    Statement keys(*db_, text);
     keys.bindAll(whereParams_);
-    std::vector<qint64> k;
-    while (keys.step()) k.push_back(keys.columnInt64(0));
+    sqlite3_stmt* h = keys.handle();
+    const int first = keys.columnCount() - int(n);
+    Keyset k;
+    bool emptyKey = false;
+    // Each call into the engine takes the connection's lock: a row number needs only one.
+    if (s.integral)
+        while (keys.step()) k.appendInt(sqlite3_column_int64(h, first));
+    while (!s.integral && keys.step()) {
+        if (n == 1 && sqlite3_column_type(h, first) == SQLITE_INTEGER) {
+            k.appendInt(sqlite3_column_int64(h, first));
+            continue;
+        }
+        Identity id;
+        for (int c = 0; c < n; ++c) {
+            id << keys.column(first + c);
+            if (!id.back().isValid()) emptyKey = true;
+        }
+        k.append(id);
+    }
     keys.reset();
     keys_ = std::move(k);
-    keysAscending_ = order_.isEmpty();
-    rowStmt_ = std::make_unique<Statement>(*db_, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(tableSql_));
-    fields_ = new platform::Fields(this, names_);
+    rowStmt_ = std::make_unique<Statement>(*db_, s.rowSql);
+    if (!fields_) fields_ = new platform::Fields(this, s.fields);
     pos_ = count() ? 0 : -1;
+    cache_ = Cache::None;
+    if (pos_ == 0) {
+        cache_ = readRow(0, cacheRow_) ? Cache::Held : Cache::Gone;
+    }
+    return emptyKey;
 }
 
 std::shared_ptr<Recordset> Recordset::openRecordset() const {
     std::shared_ptr<Recordset> rs(new Recordset);
     rs->db_ = db_;
     rs->recordSource_ = recordSource_;
-    rs->kind_ = kind_;
-    rs->table_ = table_;
-    rs->tableSql_ = tableSql_;
-    rs->snapshot_ = snapshot_;
+    rs->source_ = source_;
     rs->readOnly_ = readOnly_;
     rs->where_ = where_;
     rs->whereParams_ = whereParams_;
@@ -152,30 +881,64 @@ Recordset* Recordset::OpenRecordset() {
     return lastOpened_.get();
 }
 
+// --- reading -----------------------------------------------------------------------------------
+
+void Recordset::bindIdentity(Statement& st, int first, qint64 pos) const {
+    if (keys_.integral()) {
+        st.bind(first, QVariant(qlonglong(keys_.intAt(size_t(pos)))));
+        return;
+    }
+    st.bindAll(identityAt(pos), first);
+}
+
+bool Recordset::readRow(qint64 pos, QVariantList& row) const {
+    bindIdentity(*rowStmt_, 1, pos);
+    return fetchRow(row);
+}
+
+bool Recordset::readRow(const Identity& id, QVariantList& row) const {
+    rowStmt_->bindAll(id);
+    return fetchRow(row);
+}
+
+bool Recordset::fetchRow(QVariantList& row) const {
+    const bool found = rowStmt_->step(source_->context);
+    row.clear();
+    if (found) {
+        const int n = rowStmt_->columnCount();
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row << rowStmt_->column(i);
+    }
+    rowStmt_->reset();
+    return found;
+}
+
+const QVariantList& Recordset::currentRow() const {
+    if (cache_ == Cache::None) cache_ = readRow(pos_, cacheRow_) ? Cache::Held : Cache::Gone;
+    // Another program, or another set of the same table, may have deleted the row meanwhile.
+    if (cache_ == Cache::Gone) throw Error(ErrNoCurrentRecord, QStringLiteral("No current record: the record was deleted."));
+    return cacheRow_;
+}
+
 // --- position ----------------------------------------------------------------------------------
 
 bool Recordset::hasCurrent() const {
     return editMode_ == EditAdd || (!currentDeleted_ && pos_ >= 0 && pos_ < qint64(count()));
 }
 
-qint64 Recordset::keyAt(qint64 pos) const { return keys_[size_t(pos)]; }
-
-qint64 Recordset::findKey(qint64 key) const {
-    if (pos_ >= 0 && pos_ < qint64(keys_.size()) && keys_[size_t(pos_)] == key) return pos_;
-    if (keysAscending_) {
-        const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
-        return it != keys_.end() && *it == key ? qint64(it - keys_.begin()) : -1;
-    }
-    const auto it = std::find(keys_.begin(), keys_.end(), key);
-    return it == keys_.end() ? -1 : qint64(it - keys_.begin());
-}
-
 void Recordset::moveTo(qint64 pos) {
+    pos = std::clamp<qint64>(pos, -1, qint64(count()));
+    // The record is read before anything changes, so that a read the engine refuses leaves
+    // the set where it was, with its pending edit and the record it shows.
+    QVariantList row;
+    const bool onRecord = pos >= 0 && pos < qint64(count());
+    const bool found = onRecord && readRow(pos, row);
     // A move abandons a pending edit or addition, as it always has: callers save first.
     discardPending();
-    pos_ = std::clamp<qint64>(pos, -1, qint64(count()));
+    pos_ = pos;
     currentDeleted_ = false;
-    cacheValid_ = false;
+    cacheRow_ = std::move(row);
+    cache_ = !onRecord ? Cache::None : found ? Cache::Held : Cache::Gone;
     emit currentChanged();
 }
 
@@ -215,67 +978,43 @@ void Recordset::setAbsolutePosition(int position) {
     moveTo(position);
 }
 
-static QByteArray encodeKey(qint64 key) {
-    QByteArray b(8, Qt::Uninitialized);
-    qToLittleEndian(key, b.data());
-    return b;
-}
-
 QByteArray Recordset::Bookmark() const {
     requireCurrent();
     if (editMode_ == EditAdd) throw Error(ErrNoCurrentRecord);
-    return encodeKey(keyAt(pos_));
+    return keys_.encodedAt(size_t(pos_));
 }
 
 void Recordset::setBookmark(const QByteArray& b) {
     saveOwnersTyping();
-    const qint64 pos = b.size() == 8 ? findKey(qFromLittleEndian<qint64>(b.constData())) : -1;
+    Identity id;
+    const qint64 pos = decode(b.constData(), b.size(), id) && id.size() == source_->identity.size() ? keys_.find(id, pos_) : -1;
     if (pos < 0) throw Error(ErrInvalidBookmark);
     moveTo(pos);
 }
 
 QByteArray Recordset::LastModified() const {
     if (!lastModified_) throw Error(ErrNoCurrentRecord, QStringLiteral("No record has been added or changed yet."));
-    return encodeKey(*lastModified_);
+    return *lastModified_;
 }
 
 // --- fields ------------------------------------------------------------------------------------
 
-QString Recordset::fieldName(int i) const { return names_[checkIndex(i)]; }
+QString Recordset::fieldName(int i) const { return source_->fields[checkIndex(i)]; }
 
 int Recordset::fieldIndex(const QString& name) const {
-    for (int i = 0; i < names_.size(); ++i)
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    const QStringList& names = source_->fields;
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
 int Recordset::checkIndex(int i) const {
-    if (i < 0 || i >= names_.size()) throw Error(ErrNoSuchField);
+    if (i < 0 || i >= fieldCount()) throw Error(ErrNoSuchField);
     return i;
 }
 
 void Recordset::requireCurrent() const {
     if (!hasCurrent()) throw Error(ErrNoCurrentRecord);
-}
-
-const QVariantList& Recordset::currentRow() const {
-    const qint64 key = keys_[size_t(pos_)];
-    if (!cacheValid_ || cachedKey_ != key) {
-        rowStmt_->bind(1, key);
-        const bool found = rowStmt_->step();
-        QVariantList row;
-        if (found) {
-            row.reserve(rowStmt_->columnCount());
-            for (int i = 0; i < rowStmt_->columnCount(); ++i) row << rowStmt_->column(i);
-        }
-        rowStmt_->reset();
-        // Another record set of the same table may have deleted the row meanwhile.
-        if (!found) throw Error(ErrNoCurrentRecord, QStringLiteral("No current record: the record was deleted."));
-        cache_ = std::move(row);
-        cachedKey_ = key;
-        cacheValid_ = true;
-    }
-    return cache_;
 }
 
 QVariant Recordset::value(int i) const {
@@ -294,7 +1033,7 @@ QVariant Recordset::value(const QString& name) const {
 void Recordset::setValue(int i, const QVariant& v) {
     checkIndex(i);
     if (editMode_ == EditNone) throw Error(ErrUpdateWithoutEdit);
-    buffer_[i] = v;
+    buffer_[i] = convert(i, v);
     dirty_[size_t(i)] = true;
 }
 
@@ -304,24 +1043,107 @@ void Recordset::setValue(const QString& name, const QVariant& v) {
     setValue(i, v);
 }
 
+QVariant Recordset::convert(int field, const QVariant& v) const {
+    const FieldType type = source_->types[size_t(field)];
+    if (type == FieldType::Any || type == FieldType::Text || !v.isValid() || v.isNull()) return v;
+    const int id = v.typeId();
+    const bool text = id == QMetaType::QString || id == QMetaType::QChar;
+    const QString s = text ? v.toString().trimmed() : QString();
+    if (text && s.isEmpty()) return QVariant();   // nothing typed: no value
+    auto refuse = [&](const char* what) {
+        const QString shown = id == QMetaType::QByteArray ? QStringLiteral("(binary data)") : QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+        return Error(ErrTypeConversion, QStringLiteral("Data type conversion error: the field '%1' takes %2, and %3 is not one.")
+                                            .arg(fieldName(field), QLatin1String(what), shown));
+    };
+    const bool number = isIntegerType(id) || id == QMetaType::ULongLong || id == QMetaType::ULong || id == QMetaType::Double ||
+                        id == QMetaType::Float || id == QMetaType::Bool;
+    switch (type) {
+    case FieldType::Integer: {
+        if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
+        if (isIntegerType(id)) return v.toLongLong();
+        if (id == QMetaType::ULongLong || id == QMetaType::ULong) {
+            if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) throw refuse("a whole number");
+            return v.toLongLong();
+        }
+        if (id == QMetaType::Double || id == QMetaType::Float) {
+            const double d = v.toDouble();
+            if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18) throw refuse("a whole number");
+            return qlonglong(d);
+        }
+        if (text)
+            if (const auto n = parseInteger(s)) return qlonglong(*n);
+        throw refuse("a whole number");
+    }
+    case FieldType::Real:
+    case FieldType::Numeric: {
+        if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
+        if (number) {
+            if ((id == QMetaType::Double || id == QMetaType::Float) && !std::isfinite(v.toDouble())) throw refuse("a number");
+            return type == FieldType::Real ? QVariant(v.toDouble()) : v;
+        }
+        if (text) {
+            // A numeric column keeps whole numbers as integers.
+            if (type == FieldType::Numeric)
+                for (const QLocale& l : {strict(QLocale()), strict(QLocale::c())}) {
+                    bool ok = false;
+                    const qlonglong i = l.toLongLong(s, &ok);
+                    if (ok) return i;
+                }
+            if (const auto d = parseReal(s)) return *d;
+        }
+        throw refuse("a number");
+    }
+    case FieldType::Boolean: {
+        if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
+        if (number) return qlonglong(v.toDouble() != 0 ? 1 : 0);
+        if (text)
+            if (const auto b = parseBoolean(s)) return qlonglong(*b ? 1 : 0);
+        throw refuse("a Boolean (true or false)");
+    }
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::Time: {
+        // Numbers stay as they are: an application may keep dates as day or second counts.
+        if (number) return v;
+        std::optional<QDateTime> dt;
+        if (id == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
+        else if (id == QMetaType::QDateTime) dt = v.toDateTime();
+        else if (id == QMetaType::QTime) dt = QDateTime(QDate(2000, 1, 1), v.toTime());
+        else if (text && type == FieldType::Time) {
+            if (const auto t = parseTime(s)) dt = QDateTime(QDate(2000, 1, 1), *t);
+        } else if (text) {
+            dt = parseDateTime(s);
+        }
+        if (!dt || !dt->isValid()) throw refuse(type == FieldType::Time ? "a time" : "a date");
+        // Kept as text in the form the engine's date functions read.
+        if (type == FieldType::Date) return dt->date().toString(QStringLiteral("yyyy-MM-dd"));
+        if (type == FieldType::Time) return dt->time().toString(QStringLiteral("HH:mm:ss"));
+        return dt->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case FieldType::Any:
+    case FieldType::Text: break;
+    }
+    return v;
+}
+
 // --- changes -----------------------------------------------------------------------------------
 
 bool Recordset::Updatable() const {
-    return kind_ == Kind::Table && !readOnly_ && !db_->readOnly();
+    return source_->kind == Kind::Table && source_->whyReadOnly.isEmpty() && !readOnly_ && !db_->readOnly();
 }
 
 void Recordset::requireUpdatable() const {
     if (Updatable()) return;
-    QString why;
-    if (kind_ != Kind::Table) why = QStringLiteral("the record source '%1' is a query whose records cannot be changed").arg(recordSource_);
-    else if (readOnly_) why = QStringLiteral("the data control is read-only");
-    else why = QStringLiteral("the database file is read-only");
+    QString why = source_->whyReadOnly;
+    if (why.isEmpty() && readOnly_) why = QStringLiteral("the data control is read-only");
+    if (why.isEmpty()) why = QStringLiteral("the database file is read-only");
     throw Error(ErrReadOnly, QStringLiteral("Cannot update: %1.").arg(why));
 }
 
 void Recordset::discardPending() {
     editMode_ = EditNone;
     buffer_.clear();
+    original_.clear();
     dirty_.clear();
 }
 
@@ -330,8 +1152,8 @@ void Recordset::AddNew() {
     saveOwnersTyping();
     if (editMode_ != EditAdd) addReturnPos_ = pos_;
     discardPending();
-    buffer_ = QVariantList(names_.size());
-    dirty_.assign(size_t(names_.size()), false);
+    buffer_ = QVariantList(fieldCount());
+    dirty_.assign(size_t(fieldCount()), false);
     editMode_ = EditAdd;
     emit currentChanged();
 }
@@ -343,76 +1165,140 @@ void Recordset::Edit() {
         emit currentChanged();
     }
     requireCurrent();
-    cacheValid_ = false;   // edit what the file holds now
+    // The record as it was read, which is what the user saw: the save checks it is still so.
     const QVariantList row = currentRow();
     discardPending();
-    buffer_ = row;
-    dirty_.assign(size_t(names_.size()), false);
+    original_ = row;
+    buffer_ = row.mid(0, fieldCount());
+    dirty_.assign(size_t(fieldCount()), false);
     editMode_ = EditInProgress;
+}
+
+Error Recordset::changedError(const Identity& id, const QVariantList& read, const std::vector<int>& checked,
+                              const QString& action) const {
+    const Source& s = *source_;
+    QVariantList now;
+    if (!readRow(id, now))
+        return Error(ErrDataChanged, QStringLiteral("Data has changed: another user deleted this record after it was read, so it was "
+                                                    "not %1.").arg(action));
+    QStringList changed;
+    for (int c : checked)
+        if (c < now.size() && c < read.size() && !sameValue(now[c], read[c]))
+            changed << QLatin1Char('\'') + (c < s.fields.size() ? s.fields[c] : s.columns[c]) + QLatin1Char('\'');
+    const QString what = changed.isEmpty() ? QStringLiteral("this record")
+                         : changed.size() == 1 ? QStringLiteral("the field ") + changed[0] + QStringLiteral(" of this record")
+                                               : QStringLiteral("the fields ") + changed.join(QStringLiteral(", ")) + QStringLiteral(" of this record");
+    return Error(ErrDataChanged, QStringLiteral("Data has changed: another user changed %1 after it was read, so it was not %2. "
+                                                "Cancel, or move to another record, to see it as it is now.").arg(what, action));
 }
 
 void Recordset::Update() {
     if (editMode_ == EditNone) throw Error(ErrUpdateWithoutEdit);
     requireUpdatable();
-    const QString t = tableSql_;
-    QStringList cols;
-    QVariantList vals;
-    for (int i = 0; i < names_.size(); ++i)
-        if (dirty_[size_t(i)]) {
-            cols << sql::quoteIdentifier(names_[i]);
-            vals << buffer_[i];
-        }
-    const QString context = QStringLiteral("table '%1'").arg(table_);
+    const Source& s = *source_;
+    std::vector<int> written;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (dirty_[size_t(i)]) written.push_back(i);
+    const QString& context = s.context;
+    const qsizetype n = s.identity.size();
+    auto tooMany = [&](qsizetype rows) {
+        return Error(ErrReadOnly, QStringLiteral("Cannot update: %1 records of the table '%2' share this record's key, so the change "
+                                                 "could not be kept to one of them; nothing was written.").arg(QString::number(rows), s.table));
+    };
     if (editMode_ == EditInProgress) {
-        const qint64 key = keys_[size_t(pos_)];
-        if (!cols.isEmpty()) {
-            db_->transaction([&] {
-                QStringList sets;
-                for (int i = 0; i < cols.size(); ++i) sets << QStringLiteral("%1 = ?%2").arg(cols[i]).arg(i + 1);
-                Statement st(*db_, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(t, sets.join(QStringLiteral(", "))).arg(cols.size() + 1));
-                st.bindAll(vals);
-                st.bind(int(cols.size()) + 1, key);
-                st.step(context);
-                if (sqlite3_changes(db_->handle()) == 0)
-                    throw Error(ErrNoCurrentRecord, QStringLiteral("No current record: the record was deleted."));
-            });
+        const Identity id = identityAt(pos_);
+        if (written.empty()) {
+            lastModified_ = keys_.encodedAt(size_t(pos_));
+            discardPending();
+            emit currentChanged();
+            return;
         }
-        lastModified_ = key;
-        discardPending();
-        cacheValid_ = false;
-    } else {
-        qint64 newKey = 0;
+        // Written only where the fields being saved still hold what was read; a table without
+        // a key checks every column, since its row number may now name another row.
+        std::vector<int> checked = written;
+        if (s.rowNumber) {
+            checked.clear();
+            for (int c = 0; c < s.columns.size(); ++c) checked.push_back(c);
+        }
+        QString text = QStringLiteral("UPDATE ") + s.tableSql + QStringLiteral(" SET ");
+        for (size_t k = 0; k < written.size(); ++k)
+            text += (k ? QStringLiteral(", ") : QString()) + q(s.columns[written[k]]) + QStringLiteral(" = ?");
+        text += QStringLiteral(" WHERE ") + s.identityMatch;
+        for (int c : checked) text += QStringLiteral(" AND ") + q(s.columns[c]) + QStringLiteral(" IS ? COLLATE BINARY");
+        text += QStringLiteral(" RETURNING ") + s.identityList;
+        Identity newId;
+        QVariantList newRow;
+        bool found = false;
         db_->transaction([&] {
-            QString text;
-            if (cols.isEmpty()) {
-                text = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t);
-            } else {
-                QStringList marks;
-                for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
-                text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-            }
             Statement st(*db_, text);
-            st.bindAll(vals);
-            st.step(context);
-            newKey = sqlite3_last_insert_rowid(db_->handle());
+            int b = 1;
+            for (int i : written) st.bind(b++, buffer_[i]);
+            for (const QVariant& v : id) st.bind(b++, v);
+            for (int c : checked) st.bind(b++, original_[c]);
+            qsizetype rows = 0;
+            while (st.step(context))
+                if (rows++ == 0)
+                    for (int c = 0; c < n; ++c) newId << st.column(c);
+            st.reset();
+            if (rows == 0) throw changedError(id, original_, checked, QStringLiteral("saved"));
+            if (rows > 1) throw tooMany(rows);
+            // Read back inside the transaction: what triggers and the column types made of it.
+            found = readRow(newId, newRow);
+        });
+        // A changed primary key: the record is followed to its new key.
+        if (encode(newId) != encode(id)) keys_.replace(size_t(pos_), newId);
+        lastModified_ = encode(newId);
+        discardPending();
+        cacheRow_ = std::move(newRow);
+        cache_ = found ? Cache::Held : Cache::Gone;
+    } else {
+        QString text = QStringLiteral("INSERT INTO ") + s.tableSql;
+        if (written.empty()) {
+            text += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QString cols, marks;
+            for (size_t k = 0; k < written.size(); ++k) {
+                cols += (k ? QStringLiteral(", ") : QString()) + q(s.columns[written[k]]);
+                marks += k ? QStringLiteral(", ?") : QStringLiteral("?");
+            }
+            text += QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") + marks + u')';
+        }
+        text += QStringLiteral(" RETURNING ") + s.identityList;
+        Identity newId;
+        db_->transaction([&] {
+            Statement st(*db_, text);
+            int b = 1;
+            for (int i : written) st.bind(b++, buffer_[i]);
+            qsizetype rows = 0;
+            while (st.step(context))
+                if (rows++ == 0)
+                    for (int c = 0; c < n; ++c) newId << st.column(c);
+            st.reset();
+            if (rows != 1) throw Error(ErrDatabase, QStringLiteral("The record was not added (%1).").arg(context));
         });
         // Added records join the end of the set, whatever its order.
-        const qint64 oldCount = qint64(keys_.size());
-        if (keysAscending_ && !keys_.empty() && newKey < keys_.back()) keysAscending_ = false;
-        keys_.push_back(newKey);
-        lastModified_ = newKey;
+        const qint64 oldCount = qint64(count());
+        keys_.append(newId);
+        lastModified_ = encode(newId);
         discardPending();
-        // The record that was current before AddNew is current again.
-        pos_ = addReturnPos_ >= oldCount ? qint64(keys_.size()) : addReturnPos_;
-        cacheValid_ = false;
+        // The record that was current before AddNew is current again; its row is still the one read.
+        pos_ = addReturnPos_ >= oldCount ? qint64(count()) : addReturnPos_;
     }
     emit currentChanged();
 }
 
 void Recordset::CancelUpdate(int) {
     // Even with nothing pending, what the form shows goes back to the stored record, so that
-    // text typed after a save is discarded too.
+    // text typed after a save is discarded too. It is read anew, showing another user's change;
+    // a read that fails leaves everything as it was.
+    QVariantList row;
+    const bool onRecord = !currentDeleted_ && pos_ >= 0 && pos_ < qint64(count());
+    const bool found = onRecord && readRow(pos_, row);
     discardPending();
+    if (onRecord) {
+        cacheRow_ = std::move(row);
+        cache_ = found ? Cache::Held : Cache::Gone;
+    }
     emit currentChanged();
 }
 
@@ -420,16 +1306,32 @@ void Recordset::Delete() {
     requireUpdatable();
     if (editMode_ == EditAdd) throw Error(ErrNoCurrentRecord);
     requireCurrent();
-    const qint64 key = keys_[size_t(pos_)];
+    const Source& s = *source_;
+    const QVariantList row = currentRow();
+    const Identity id = identityAt(pos_);
+    // Deleted only while the record is still as it was read.
+    std::vector<int> checked;
+    QString text = QStringLiteral("DELETE FROM ") + s.tableSql + QStringLiteral(" WHERE ") + s.identityMatch;
+    for (int c = 0; c < s.columns.size(); ++c) {
+        checked.push_back(c);
+        text += QStringLiteral(" AND ") + q(s.columns[c]) + QStringLiteral(" IS ? COLLATE BINARY");
+    }
     db_->transaction([&] {
-        Statement st(*db_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(tableSql_));
-        st.bind(1, key);
-        st.step(QStringLiteral("table '%1'").arg(table_));
+        Statement st(*db_, text);
+        st.bindAll(id);
+        st.bindAll(row, int(id.size()) + 1);
+        st.step(s.context);
+        st.reset();
+        const int changes = sqlite3_changes(db_->handle());
+        if (changes == 0) throw changedError(id, row, checked, QStringLiteral("deleted"));
+        if (changes > 1)
+            throw Error(ErrReadOnly, QStringLiteral("Cannot delete: %1 records of the table '%2' share this record's key and values; "
+                                                    "nothing was deleted.").arg(QString::number(changes), s.table));
     });
     discardPending();
-    keys_.erase(keys_.begin() + pos_);
+    keys_.erase(size_t(pos_));
     currentDeleted_ = true;
-    cacheValid_ = false;
+    cache_ = Cache::None;
     emit currentChanged();
 }
 

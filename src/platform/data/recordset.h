@@ -2,12 +2,23 @@
 // A record set: the rows of a record source (a table, a saved query or SQL text) with one
 // current record, moved through, edited, added to and deleted from.
 //
-// A set holds a keyset: the rowids of its rows in the set's order, 8 bytes a row; the current
-// row's fields are read on demand by rowid with one cached statement. Saved queries and SQL
-// text have no rowids: their result is copied once, when the set opens, into a temporary table
-// of the connection (kept in the engine's temporary storage, not in this process's memory),
-// and the keyset runs over that copy in the query's order. Such a set cannot be updated; the
-// sets opened from it share the copy, which goes when the last of them does.
+// A set holds a keyset: the identity of each of its rows in the set's order, and reads the
+// current row's fields by identity with one cached statement. A row's identity is its table's
+// primary key; a table without one is identified by its row number, which the engine may
+// renumber (VACUUM), so saves to such a table also require every column to hold what was read.
+// While every identity is one integer (a rowid or an integer key) the keyset holds 8 bytes a
+// row; other keys are kept encoded in one buffer, still found by position at once.
+//
+// A SELECT over one table (with WHERE, ORDER BY, chosen columns) keeps a keyset of that table
+// and can be updated. Other queries, saved queries and tables that give no stable identity are
+// copied once, when the set opens, into a temporary table of the connection (kept in the
+// engine's temporary storage, not in this process's memory); the keyset runs over that copy in
+// the query's order. Such a set cannot be updated; the sets opened from it share the copy,
+// which goes when the last of them does.
+//
+// Every save is one transaction and conditional on what was read: an edit writes only if the
+// fields it changes still hold the values read, a delete only if the record is still as read.
+// Otherwise it is refused with 3197 and nothing is written.
 #include "platform/data/database.h"
 #include "platform/data/query_dialect.h"
 
@@ -119,14 +130,20 @@ public:
     bool Updatable() const;
     QString RecordSource() const { return recordSource_; }
 
+    // A move reads its record first: one the engine cannot read (the file locked by another
+    // program, a damaged page) fails the move and leaves the set, and its record, as they were.
     Q_INVOKABLE void MoveFirst();
     Q_INVOKABLE void MoveLast();
     Q_INVOKABLE void MoveNext();       // 3021 when already after the last record
     Q_INVOKABLE void MovePrevious();   // 3021 when already before the first record
     Q_INVOKABLE void AddNew();
     Q_INVOKABLE void Edit();
+    // 3197 when another user changed the fields being saved, or deleted the record, since it
+    // was read; the edit stays pending.
     Q_INVOKABLE void Update();
+    // 3197 when the record is no longer as it was read.
     Q_INVOKABLE void Delete();
+    // Discards what is pending and reads the current record anew.
     Q_INVOKABLE void CancelUpdate(int updateType = 1);
     // By-name form of openRecordset(): this set keeps the new one alive until it opens another,
     // so that a caller holding only the object can assign it to a data control.
@@ -139,13 +156,16 @@ public:
     std::shared_ptr<Recordset> openRecordset() const;
 
     // Fields of the current record (or of the pending edit or addition).
-    int fieldCount() const { return int(names_.size()); }
+    int fieldCount() const;
     QString fieldName(int i) const;
     int fieldIndex(const QString& name) const;   // regardless of case; -1 when missing
     bool hasCurrent() const;                     // a record, or a pending addition, to show
     QVariant value(int i) const;                 // 3021 without a current record
     QVariant value(const QString& name) const;   // 3265 for a missing field
-    void setValue(int i, const QVariant& v);     // 3020 without Edit or AddNew
+    // 3020 without Edit or AddNew; 3421 for a value the field's type cannot take. A text is
+    // stored as its column's declared type (integer, real, numeric, Boolean, date), read in
+    // the user's locale or in the C one.
+    void setValue(int i, const QVariant& v);
     void setValue(const QString& name, const QVariant& v);
     std::shared_ptr<sql::Database> database() const { return db_; }
 
@@ -157,46 +177,86 @@ signals:
 private:
     enum class Kind { Table, Snapshot };
     struct SnapshotTable;
+    struct Source;
+    using Identity = QVariantList;   // the values of a row's identity columns
+
+    // Identities in the set's order, each found by its position in constant time.
+    class Keyset {
+    public:
+        size_t size() const { return general_ ? offsets_.size() - 1 : ints_.size(); }
+        // One integer for each row (bindable as it is) rather than encoded values.
+        bool integral() const { return !general_; }
+        qint64 intAt(size_t i) const { return ints_[i]; }
+        Identity at(size_t i) const;
+        QByteArray encodedAt(size_t i) const;
+        void append(const Identity& id);
+        void appendInt(qint64 k) {
+            if (general_) return append({QVariant(qlonglong(k))});
+            if (!ints_.empty() && k <= ints_.back()) ascending_ = false;
+            ints_.push_back(k);
+        }
+        void replace(size_t i, const Identity& id);
+        void erase(size_t i);
+        // The position of an identity, looked at first at `hint`; -1 when it is not in the set.
+        qint64 find(const Identity& id, qint64 hint) const;
+
+    private:
+        void generalise();
+        std::vector<qint64> ints_;
+        bool ascending_ = true;          // ints_ strictly ascending, so lookups may bisect
+        bool general_ = false;
+        QByteArray blob_;                // encoded identities, one after another
+        std::vector<qsizetype> offsets_{0};
+    };
+
     Recordset() = default;
     size_t count() const { return keys_.size(); }
-    void load();
+    // Reads the keyset and the first row; true when an identity had an empty (NULL) value.
+    bool load();
     void moveTo(qint64 pos);
     void saveOwnersTyping();
     void discardPending();
     void requireUpdatable() const;
     void requireCurrent() const;
+    // The current record's stored values as last read: what the user saw.
     const QVariantList& currentRow() const;
-    qint64 keyAt(qint64 pos) const;
-    qint64 findKey(qint64 key) const;
+    // Reads the stored values of the row at a position; false when no row has its identity.
+    bool readRow(qint64 pos, QVariantList& row) const;
+    bool readRow(const Identity& id, QVariantList& row) const;
+    bool fetchRow(QVariantList& row) const;   // steps the row statement once it is bound
+    void bindIdentity(sql::Statement& st, int first, qint64 pos) const;
+    Identity identityAt(qint64 pos) const { return keys_.at(size_t(pos)); }
+    QVariant convert(int field, const QVariant& v) const;
+    // The refusal of a save that found the record no longer as it was read.
+    // `checked` are the columns of `read` that the save required to be unchanged.
+    Error changedError(const Identity& id, const QVariantList& read, const std::vector<int>& checked,
+                       const QString& action) const;
     int checkIndex(int i) const;
 
     std::shared_ptr<sql::Database> db_;
     QString recordSource_;
-    Kind kind_ = Kind::Table;
-    QString table_;              // the table's name, or the query's copy
-    QString tableSql_;           // the same, quoted (and qualified) for SQL
-    std::shared_ptr<SnapshotTable> snapshot_;
+    std::shared_ptr<const Source> source_;
     bool readOnly_ = false;
     QStringList where_;          // conditions combined with AND, from this set and its sources
     QVariantList whereParams_;
     QString order_;
     QString filter_, sort_;      // what the next openRecordset() applies
-    QStringList names_;
     platform::Fields* fields_ = nullptr;
 
-    std::vector<qint64> keys_;               // rowids in the set's order
-    bool keysAscending_ = false;             // keys sorted, so lookups may bisect
+    Keyset keys_;
     qint64 pos_ = -1;                        // -1 before the first, count() after the last
     bool currentDeleted_ = false;            // the current record was deleted; pos_ is its successor
     int editMode_ = EditNone;
-    QVariantList buffer_;
+    QVariantList buffer_;                    // the pending values of the fields
+    QVariantList original_;                  // the row as read when the edit began
     std::vector<bool> dirty_;
     qint64 addReturnPos_ = -1;
-    std::optional<qint64> lastModified_;
+    std::optional<QByteArray> lastModified_;   // an encoded identity
     std::unique_ptr<sql::Statement> rowStmt_;
-    mutable qint64 cachedKey_ = -1;
-    mutable bool cacheValid_ = false;
-    mutable QVariantList cache_;
+    // The row at pos_ as last read, or that it was gone; nothing before the first read.
+    enum class Cache { None, Held, Gone };
+    mutable Cache cache_ = Cache::None;
+    mutable QVariantList cacheRow_;
     std::shared_ptr<Recordset> lastOpened_;
     RecordsetOwner* owner_ = nullptr;
 };

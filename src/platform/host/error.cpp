@@ -33,6 +33,8 @@ QString standardDescription(int number) {
         {ErrDatabase, QStringLiteral("The database reported an error.")},
         {ErrDatabaseLocked, QStringLiteral("The database is locked by another user.")},
         {ErrNoSuchField, QStringLiteral("Item not found in this collection.")},
+        {ErrDataChanged, QStringLiteral("Data has changed; operation stopped.")},
+        {ErrTypeConversion, QStringLiteral("Data type conversion error.")},
     };
     return table.value(number);
 }

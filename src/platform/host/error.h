@@ -36,6 +36,8 @@ enum ErrorNumber : int {
     ErrDatabaseLocked = 3260,
     ErrNoSuchField = 3265,
     ErrInvalidBookmark = 3159,
+    ErrDataChanged = 3197,         // another user changed or deleted the record since it was read
+    ErrTypeConversion = 3421,      // a value that its field's type cannot take
 };
 
 // The standard description of a number; an empty string when the number has none.

@@ -216,9 +216,11 @@ TEST_F(RecordsetTest, DeletingAReferencedRecordIsRefused) {
 }
 
 TEST_F(RecordsetTest, ReadOnlySources) {
-    // A read-only data control, a saved query and SQL text all refuse changes before any is made.
+    // A read-only data control, a saved query and SQL text over two tables all refuse changes
+    // before any is made.
     struct Case { const char* source; bool readOnly; };
-    for (const Case& c : {Case{"Contatti", true}, Case{"Romani", false}, Case{"select * from [Contatti]", false}}) {
+    for (const Case& c : {Case{"Contatti", true}, Case{"Romani", false},
+                          Case{"select * from [Contatti] join [Citta] on [Citta].[Nome] = [Contatti].[Citta]", false}}) {
         SCOPED_TRACE(c.source);
         auto rs = open(QString::fromUtf8(c.source), c.readOnly);
         EXPECT_FALSE(rs->Updatable());
@@ -359,11 +361,13 @@ TEST_F(RecordsetTest, SourcesTableViewAndSqlText) {
         st.step();
         return st.columnInt64(0);
     };
-    EXPECT_EQ(tempTables(), 2);
+    EXPECT_EQ(tempTables(), 1);   // SQL text over one table keeps that table's rows: no copy
+    view->setFilter(QStringLiteral("[Nome] like 'M*'"));
+    auto narrowedView = view->openRecordset();
+    EXPECT_EQ(narrowedView->RecordCount(), 1);
     view.reset();
-    text.reset();
     EXPECT_EQ(tempTables(), 1);   // the narrowed set keeps its source's copy
-    narrowed.reset();
+    narrowedView.reset();
     EXPECT_EQ(tempTables(), 0);
 
     EXPECT_EQ(errorOf([&] { open(QStringLiteral("Nessuna")); }), ErrNoSuchTable);

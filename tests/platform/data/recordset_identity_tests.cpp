@@ -1,0 +1,357 @@
+// Saves land on the record that was read, or nowhere: rows found by primary key (or, without
+// one, by row number checked against every column), saves conditional on what was read, a
+// changed key followed, names that cannot change a statement, and reads that fail reported.
+// A second connection plays the other program.
+#include "data_fixture.h"
+
+#include "platform/data/data_control.h"
+#include "platform/data/recordset.h"
+#include "platform/host/form.h"
+#include "platform/host/test_services.h"
+
+#include <QAbstractButton>
+
+using namespace platform;
+using datatest::execSql;
+using datatest::fileHash;
+using datatest::queryText;
+
+namespace {
+
+class IdentityTest : public datatest::DataFixture {
+protected:
+    std::shared_ptr<sql::Database> connect() { return sql::Database::open(path, {false, false}); }
+    std::shared_ptr<Recordset> open(const QString& source) {
+        if (!db_) db_ = connect();
+        return Recordset::open(db_, source);
+    }
+    QString stored(const char* sql) const { return queryText(path, sql); }
+    // The fixture's file as it was made.
+    void fresh() {
+        db_.reset();
+        QFile::remove(path);
+        execSql(path, datatest::kSchema);
+    }
+    // The refusal a call ends in (its number and text), or nothing.
+    template <class F>
+    static std::optional<Error> refusal(F&& f) {
+        try {
+            f();
+        } catch (const Error& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+    std::shared_ptr<sql::Database> db_;
+};
+
+TEST_F(IdentityTest, TwoUsersEditingOneFieldTheSecondIsRefusedAndKeepsTyping) {
+    auto a = Recordset::open(connect(), QStringLiteral("Contatti"));
+    auto b = Recordset::open(connect(), QStringLiteral("Contatti"));
+    a->setAbsolutePosition(1);
+    b->setAbsolutePosition(1);   // both see Anna
+    a->Edit();
+    a->setValue("Nome", QStringLiteral("Annalisa"));
+    a->Update();
+    b->Edit();
+    b->setValue("Nome", QStringLiteral("Annamaria"));
+    const QByteArray before = fileHash(path);
+    const auto e = refusal([&] { b->Update(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), ErrDataChanged);
+    EXPECT_TRUE(e->description().contains(QLatin1String("'Nome'"))) << e->description().toStdString();
+    EXPECT_EQ(fileHash(path), before);
+    EXPECT_EQ(b->EditMode(), Recordset::EditInProgress);
+    EXPECT_EQ(b->value("Nome").toString(), QStringLiteral("Annamaria"));
+    // Saving again without looking is refused again; cancelling shows the other user's version.
+    EXPECT_EQ(refusal([&] { b->Update(); })->number(), ErrDataChanged);
+    b->CancelUpdate(1);
+    EXPECT_EQ(b->value("Nome").toString(), QStringLiteral("Annalisa"));
+    b->Edit();
+    b->setValue("Nome", QStringLiteral("Annamaria"));
+    b->Update();
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 2"), QStringLiteral("Annamaria"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
+}
+
+TEST_F(IdentityTest, TwoUsersEditingDifferentFieldsBothKeepTheirChange) {
+    auto a = Recordset::open(connect(), QStringLiteral("Contatti"));
+    auto b = Recordset::open(connect(), QStringLiteral("Contatti"));
+    a->setAbsolutePosition(1);
+    b->setAbsolutePosition(1);
+    a->Edit();
+    b->Edit();
+    a->setValue("Nome", QStringLiteral("Annalisa"));
+    b->setValue("Email", QStringLiteral("anna@nuova.it"));
+    a->Update();
+    b->Update();
+    EXPECT_EQ(stored("SELECT Nome || ' ' || Email FROM Contatti WHERE ID = 2"), QStringLiteral("Annalisa anna@nuova.it"));
+    // The saved record reads as it is stored now, both changes in it.
+    EXPECT_EQ(b->value("Nome").toString(), QStringLiteral("Annalisa"));
+}
+
+TEST_F(IdentityTest, ARecordChangedOrDeletedByAnotherProgramIsNotSavedOver) {
+    // The set shows a record; another program changes the file; the user saves or deletes.
+    struct Case {
+        const char* what;
+        int position;
+        const char* other;
+        bool deleting;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"deleted, then edited", 1, "DELETE FROM Contatti WHERE ID = 2", false, "deleted"},
+        {"deleted, then deleted", 1, "DELETE FROM Contatti WHERE ID = 2", true, "deleted"},
+        // Deleting the last record and adding one gives the new record the same key.
+        {"key reused, then edited", 5, "DELETE FROM Contatti WHERE ID = 6; INSERT INTO Contatti (Nome, Cognome) VALUES ('Nuovo', 'Utente')",
+         false, "'Nome'"},
+        {"key reused, then deleted", 5, "DELETE FROM Contatti WHERE ID = 6; INSERT INTO Contatti (Nome, Cognome) VALUES ('Nuovo', 'Utente')",
+         true, "changed"},
+        {"another field changed, then deleted", 1, "UPDATE Contatti SET Email = 'altra@ex.it' WHERE ID = 2", true, "'Email'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        auto rs = open(QStringLiteral("Contatti"));
+        rs->setAbsolutePosition(c.position);
+        const QString shown = rs->value("Nome").toString();
+        execSql(path, c.other);
+        const QByteArray before = fileHash(path);
+        const auto e = refusal([&] {
+            if (c.deleting) return rs->Delete();
+            rs->Edit();
+            rs->setValue("Nome", QStringLiteral("Mio"));
+            rs->Update();
+        });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->number(), ErrDataChanged);
+        EXPECT_TRUE(e->description().contains(QLatin1String(c.says))) << e->description().toStdString();
+        EXPECT_EQ(fileHash(path), before);
+        EXPECT_EQ(rs->RecordCount(), 6);
+        EXPECT_EQ(rs->AbsolutePosition(), c.position);
+        if (!c.deleting) EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Mio"));   // the typing stays
+        else EXPECT_EQ(rs->value("Nome").toString(), shown);
+        // A move there again shows the file as it is.
+        rs->MoveFirst();
+        rs->setAbsolutePosition(c.position);
+        if (QByteArray(c.other).startsWith("DELETE FROM Contatti WHERE ID = 2"))
+            EXPECT_EQ(refusal([&] { rs->value("Nome"); })->number(), ErrNoCurrentRecord);
+        else if (QByteArray(c.other).startsWith("DELETE"))
+            EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Nuovo"));
+        else
+            EXPECT_EQ(rs->value("Email").toString(), QStringLiteral("altra@ex.it"));
+    }
+}
+
+TEST_F(IdentityTest, WithoutAKeyARowThatMovedIsNotSavedOver) {
+    execSql(path, "CREATE TABLE Note (Testo TEXT, Valore INTEGER);"
+                  "INSERT INTO Note VALUES ('r1', 1), ('r2', 2), ('r3', 3), ('r4', 4), ('r5', 5), ('r6', 6), ('r7', 7);");
+    auto rs = open(QStringLiteral("Note"));
+    EXPECT_TRUE(rs->Updatable());
+    rs->setAbsolutePosition(4);
+    ASSERT_EQ(rs->value("Testo").toString(), QStringLiteral("r5"));
+    // Another program deletes a row and compacts the file: the rows after it are renumbered.
+    execSql(path, "DELETE FROM Note WHERE Testo = 'r3'; VACUUM;");
+    ASSERT_EQ(stored("SELECT Testo FROM Note WHERE rowid = 5"), QStringLiteral("r6"));
+    const QByteArray before = fileHash(path);
+    // Only the row's values tell r6, now under r5's row number, from r5.
+    rs->Edit();
+    rs->setValue("Valore", 50);
+    EXPECT_EQ(refusal([&] { rs->Update(); })->number(), ErrDataChanged);
+    EXPECT_EQ(refusal([&] { rs->Delete(); })->number(), ErrDataChanged);
+    EXPECT_EQ(fileHash(path), before);
+    EXPECT_EQ(rs->value("Valore").toInt(), 50);
+    rs->CancelUpdate(1);
+    // A row that did not move is still saved, and deleted, as usual.
+    rs->setAbsolutePosition(0);
+    rs->Edit();
+    rs->setValue("Valore", 10);
+    rs->Update();
+    EXPECT_EQ(stored("SELECT group_concat(Testo || '=' || Valore, ' ') FROM Note"), QStringLiteral("r1=10 r2=2 r4=4 r5=5 r6=6 r7=7"));
+    rs->setAbsolutePosition(1);
+    rs->Delete();
+    EXPECT_EQ(stored("SELECT group_concat(Testo, ' ') FROM Note"), QStringLiteral("r1 r4 r5 r6 r7"));
+}
+
+TEST_F(IdentityTest, AColumnNamedRowidIsNoIdentity) {
+    execSql(path, "CREATE TABLE Strana (rowid INTEGER, Nome TEXT); INSERT INTO Strana VALUES (1, 'a'), (1, 'b');"
+                  "CREATE TABLE ConChiave (rowid INTEGER, Nome TEXT PRIMARY KEY); INSERT INTO ConChiave VALUES (1, 'a'), (1, 'b');"
+                  "CREATE TABLE Ombra (rowid INTEGER, _rowid_ INTEGER, oid INTEGER, Nome TEXT);"
+                  "INSERT INTO Ombra VALUES (1, 1, 1, 'a'), (1, 1, 1, 'b');");
+    for (const char* table : {"Strana", "ConChiave"}) {
+        SCOPED_TRACE(table);
+        auto rs = open(QString::fromUtf8(table));
+        EXPECT_TRUE(rs->Updatable());
+        rs->Edit();
+        rs->setValue("Nome", QStringLiteral("A"));
+        rs->Update();
+        const QByteArray list = QByteArray("SELECT group_concat(Nome, ' ') FROM ") + table;
+        EXPECT_EQ(stored(list.constData()), QStringLiteral("A b"));
+        rs->MoveLast();
+        rs->Delete();
+        EXPECT_EQ(stored(list.constData()), QStringLiteral("A"));
+    }
+    // No key, and every name of the row number taken: readable, and read-only with the reason.
+    auto rs = open(QStringLiteral("Ombra"));
+    EXPECT_EQ(rs->RecordCount(), 2);
+    rs->MoveLast();
+    EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("b"));
+    EXPECT_FALSE(rs->Updatable());
+    for (auto change : {&Recordset::Edit, &Recordset::AddNew, &Recordset::Delete}) {
+        const auto e = refusal([&] { ((*rs).*change)(); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->number(), ErrReadOnly);
+        EXPECT_TRUE(e->description().contains(QLatin1String("no primary key"))) << e->description().toStdString();
+        EXPECT_TRUE(e->description().contains(QLatin1String("rowid"))) << e->description().toStdString();
+    }
+}
+
+TEST_F(IdentityTest, ChangingThePrimaryKeyFollowsTheRecord) {
+    execSql(path, "CREATE TABLE Articoli (Codice TEXT PRIMARY KEY, Descrizione TEXT);"
+                  "INSERT INTO Articoli VALUES ('A1', 'vite'), ('B2', 'dado'), ('C3', 'rondella');"
+                  "CREATE TABLE Righe (Ordine INTEGER, Riga INTEGER, Qta INTEGER, PRIMARY KEY (Ordine, Riga));"
+                  "INSERT INTO Righe VALUES (1, 1, 10), (1, 2, 20), (2, 1, 30);"
+                  "CREATE TABLE Sigle (Sigla TEXT PRIMARY KEY, Nome TEXT) WITHOUT ROWID;"
+                  "INSERT INTO Sigle VALUES ('MI', 'Milano'), ('RM', 'Roma'), ('TO', 'Torino');");
+    struct Case {
+        const char* table;
+        const char* key;
+        QVariant newKey;
+        const char* field;     // changed after the key, to "x" (0 for a number)
+        const char* record;    // the second record as stored
+        const char* edited;    // ... after both changes
+        const char* keys;      // the keys left after deleting it
+        const char* left;
+    };
+    const Case cases[] = {
+        {"Contatti", "ID", 20, "Nome", "SELECT ID || Nome FROM Contatti WHERE Cognome = 'Rossini'", "20x",
+         "SELECT group_concat(ID) FROM (SELECT ID FROM Contatti ORDER BY ID)", "1,3,4,5,6"},
+        {"Articoli", "Codice", QStringLiteral("B9"), "Descrizione", "SELECT Codice || Descrizione FROM Articoli WHERE rowid = 2", "B9x",
+         "SELECT group_concat(Codice) FROM (SELECT Codice FROM Articoli ORDER BY 1)", "A1,C3"},
+        {"Righe", "Riga", 7, "Qta", "SELECT Ordine || Riga || Qta FROM Righe WHERE rowid = 2", "170",
+         "SELECT group_concat(k) FROM (SELECT Ordine || Riga AS k FROM Righe ORDER BY 1)", "11,21"},
+        {"Sigle", "Sigla", QStringLiteral("AA"), "Nome", "SELECT Sigla || Nome FROM Sigle WHERE Sigla = 'AA'", "AAx",
+         "SELECT group_concat(Sigla) FROM (SELECT Sigla FROM Sigle ORDER BY 1)", "MI,TO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto rs = open(QString::fromUtf8(c.table));
+        EXPECT_TRUE(rs->Updatable());
+        rs->setAbsolutePosition(1);
+        rs->Edit();
+        rs->setValue(c.key, c.newKey);
+        rs->Update();
+        EXPECT_EQ(rs->AbsolutePosition(), 1);
+        EXPECT_EQ(rs->value(c.key).toString(), c.newKey.toString());
+        EXPECT_EQ(rs->LastModified(), rs->Bookmark());
+        rs->MoveFirst();
+        rs->setBookmark(rs->LastModified());
+        EXPECT_EQ(rs->AbsolutePosition(), 1);
+        // The record is still current under its new key: edits and deletes reach it.
+        rs->Edit();
+        rs->setValue(c.field, c.field == std::string_view("Qta") ? QVariant(0) : QVariant(QStringLiteral("x")));
+        rs->Update();
+        EXPECT_EQ(stored(c.record), QString::fromUtf8(c.edited));
+        rs->Delete();
+        EXPECT_EQ(stored(c.keys), QString::fromUtf8(c.left));
+        rs->MoveNext();
+        EXPECT_EQ(rs->AbsolutePosition(), 1);
+    }
+}
+
+TEST_F(IdentityTest, NamesHoldingPlaceholdersChangeOnlyTheirOwnCell) {
+    execSql(path, R"sql(CREATE TABLE "Voci %1" ("id%3" INTEGER PRIMARY KEY, "a%1" TEXT, "%2" TEXT, "c%3%1" TEXT);
+                       INSERT INTO "Voci %1" VALUES (1, 'a1', 'b1', 'c1'), (2, 'a2', 'b2', 'c2'), (3, 'a3', 'b3', 'c3');
+                       CREATE TABLE "%2" ("%1" TEXT PRIMARY KEY, "%3" TEXT); INSERT INTO "%2" VALUES ('x', 'y');)sql");
+    const char* dump = R"sql(SELECT group_concat("id%3" || ':' || "a%1" || ':' || "%2" || ':' || ifnull("c%3%1", ''), ' ') FROM "Voci %1")sql";
+    auto rs = open(QStringLiteral("[Voci %1]"));
+    rs->setAbsolutePosition(1);
+    rs->Edit();
+    rs->setValue("%2", QStringLiteral("B2"));
+    rs->setValue("c%3%1", QStringLiteral("C2"));
+    rs->Update();
+    EXPECT_EQ(stored(dump), QStringLiteral("1:a1:b1:c1 2:a2:B2:C2 3:a3:b3:c3"));
+    rs->AddNew();
+    rs->setValue("a%1", QStringLiteral("a4"));
+    rs->setValue("%2", QStringLiteral("b4"));
+    rs->Update();
+    rs->MoveFirst();
+    rs->Delete();
+    EXPECT_EQ(stored(dump), QStringLiteral("2:a2:B2:C2 3:a3:b3:c3 4:a4:b4:"));
+    rs->setFilter(QStringLiteral("[%2] like 'b*'"));
+    rs->setSort(QStringLiteral("[a%1] DESC"));
+    auto narrowed = rs->openRecordset();
+    EXPECT_EQ(narrowed->RecordCount(), 3);   // 'B2' too: like ignores letter case
+    EXPECT_EQ(narrowed->value("id%3").toInt(), 4);
+
+    auto other = open(QStringLiteral("%2"));
+    other->Edit();
+    other->setValue("%1", QStringLiteral("z"));
+    other->Update();
+    EXPECT_EQ(stored(R"sql(SELECT "%1" || "%3" FROM "%2")sql"), QStringLiteral("zy"));
+}
+
+TEST_F(IdentityTest, AReadThatFailsIsReportedAndTheRecordStaysShown) {
+    auto rs = open(QStringLiteral("Contatti"));
+    rs->Edit();
+    rs->setValue("Nome", QStringLiteral("Mariolino"));
+    // Another program holds the file: nothing can be read until it lets go.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (auto move : {&Recordset::MoveNext, &Recordset::MoveLast}) {
+        const auto e = refusal([&] { ((*rs).*move)(); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->number(), ErrDatabaseLocked) << e->description().toStdString();
+        EXPECT_EQ(rs->AbsolutePosition(), 0);
+        EXPECT_EQ(rs->EditMode(), Recordset::EditInProgress);
+        EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Mariolino"));
+    }
+    EXPECT_EQ(refusal([&] { rs->CancelUpdate(1); })->number(), ErrDatabaseLocked);
+    EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Mariolino"));
+
+    // Through a data control: the user is told, and the text boxes keep the record.
+    platform::testing::MessageBoxGuard box;
+    Form form;
+    form.setDirectory(dir.path());
+    auto* data = form.add<Data>(QStringLiteral("Data1"));
+    data->setDatabaseName(QStringLiteral("test.sqlite"));
+    data->setRecordSource(QStringLiteral("Contatti"));
+    auto* cognome = form.add<datatest::BoundBox>(QStringLiteral("txtCognome"));
+    cognome->setDataSource(QStringLiteral("Data1"));
+    cognome->setDataField(QStringLiteral("Cognome"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    data->Refresh();
+    ASSERT_EQ(cognome->text, QStringLiteral("Rossi"));
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    data->arrow(Data::Next)->click();
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_TRUE(box->shown[0].prompt.contains(QLatin1String("locked"))) << box->shown[0].prompt.toStdString();
+    EXPECT_EQ(cognome->text, QStringLiteral("Rossi"));
+    EXPECT_EQ(data->recordset()->AbsolutePosition(), 0);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    data->arrow(Data::Next)->click();
+    EXPECT_EQ(cognome->text, QStringLiteral("Rossini"));
+    rs->CancelUpdate(1);
+    rs->MoveNext();
+    EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Anna"));
+}
+
+TEST_F(IdentityTest, EmptyKeyValuesFallBackToTheRowNumber) {
+    // Old tables may hold NULL in a key that is not an integer: such rows share "their" key.
+    execSql(path, "CREATE TABLE Vecchia (Codice TEXT PRIMARY KEY, Nome TEXT);"
+                  "INSERT INTO Vecchia VALUES (NULL, 'primo'), (NULL, 'secondo'), ('C', 'terzo');");
+    auto rs = open(QStringLiteral("Vecchia"));
+    std::vector<QString> names;
+    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) names.push_back(rs->value("Nome").toString());
+    EXPECT_EQ(names, (std::vector<QString>{"primo", "secondo", "terzo"}));
+    rs->setAbsolutePosition(1);
+    rs->Edit();
+    rs->setValue("Nome", QStringLiteral("due"));
+    rs->Update();
+    EXPECT_EQ(stored("SELECT group_concat(Nome, ' ') FROM Vecchia"), QStringLiteral("primo due terzo"));
+}
+
+}  // namespace
