@@ -913,6 +913,21 @@ bool Recordset::fetchRow(QVariantList& row) const {
     return found;
 }
 
+std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const {
+    std::vector<QVariantList> rows;
+    const qint64 n = qint64(keys_.size());
+    first = std::max<qint64>(first, 0);
+    if (count <= 0 || first >= n) return rows;
+    const qint64 end = count > n - first ? n : first + count;
+    rows.reserve(size_t(end - first));
+    for (qint64 p = first; p < end; ++p) {
+        QVariantList row;
+        readRow(p, row);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 const QVariantList& Recordset::currentRow() const {
     if (cache_ == Cache::None) cache_ = readRow(pos_, cacheRow_) ? Cache::Held : Cache::Gone;
     // Another program, or another set of the same table, may have deleted the row meanwhile.

@@ -406,3 +406,28 @@ TEST_F(RecordsetTest, PublishedMembersByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window of rows read for a grid or a report leaves the current record and its edit alone,
+// follows a sort, and clamps to the set.
+TEST_F(RecordsetTest, ReadRowsWithoutMoving) {
+    auto all = open(QStringLiteral("Contatti"));
+    all->setSort(QStringLiteral("[ID] DESC"));
+    auto rs = all->openRecordset();
+    rs->setAbsolutePosition(2);
+    rs->Edit();
+    rs->setValue(QStringLiteral("Nome"), QStringLiteral("typed"));
+    const int id = rs->fieldIndex(QStringLiteral("ID"));
+    const auto rows = rs->readRows(4, 10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value(id).toInt(), 2);
+    EXPECT_EQ(rows[1].value(id).toInt(), 1);
+    EXPECT_TRUE(rs->readRows(6, 1).empty());
+    EXPECT_EQ(rs->readRows(-3, 1).at(0).value(id).toInt(), 6);
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    EXPECT_EQ(rs->EditMode(), int(Recordset::EditInProgress));
+    EXPECT_EQ(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("typed"));
+}
+
+}  // namespace
