@@ -1,11 +1,14 @@
 #include "platform/widgets/image.h"
 
+#include "platform/widgets/widgets.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace platform {
 
 Image::Image(QWidget* parent) : Control(parent) {
+    registerWidgetClasses();
     setAutoFillBackground(false);
 }
 

@@ -1,12 +1,16 @@
 #include "platform/widgets/inner_control.h"
 
+#include "platform/widgets/widgets.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QResizeEvent>
 
 namespace platform {
 
-InnerControl::InnerControl(QWidget* parent) : Control(parent) {}
+InnerControl::InnerControl(QWidget* parent) : Control(parent) {
+    registerWidgetClasses();   // type tests know the widget; links the registration in
+}
 
 void InnerControl::setInner(QWidget* w) {
     if (inner_ && inner_ != w) {

@@ -1,6 +1,7 @@
 #include "platform/widgets/panel_3d.h"
 
 #include "platform/widgets/label.h"
+#include "platform/widgets/widgets.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 namespace platform {
 
 Panel3D::Panel3D(QWidget* parent) : Control(parent) {
+    registerWidgetClasses();
     setAutoFillBackground(true);
     applyColors();
 }
