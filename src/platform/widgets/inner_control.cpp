@@ -12,6 +12,13 @@ InnerControl::InnerControl(QWidget* parent) : Control(parent) {
     registerWidgetClasses();   // type tests know the widget; links the registration in
 }
 
+InnerControl::~InnerControl() {
+    if (inner_ && insideInner_ > 0) {
+        inner_->setParent(nullptr);
+        inner_->deleteLater();
+    }
+}
+
 void InnerControl::setInner(QWidget* w) {
     if (inner_ && inner_ != w) {
         inner_->hide();

@@ -119,7 +119,10 @@ void Panel3D::paintEvent(QPaintEvent*) {
 
 void Panel3D::mouseReleaseEvent(QMouseEvent* e) {
     Control::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
+        emit Click();
+    }
 }
 
 }  // namespace platform
