@@ -4,6 +4,7 @@
 #include "platform/host/units.h"
 #include "platform/host/user_control.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -124,9 +125,12 @@ static void press(Control* c, int keyAscii) {
     else if (auto* u = qobject_cast<UserControl*>(c)) u->AccessKeyPress(keyAscii);
 }
 
-// Whether the widget with the focus uses the key itself (a multi-line text box uses Enter, an
-// editor open in a list uses Esc), asked as Qt asks before it treats a key as a shortcut.
+// Whether the widget with the focus uses the key itself (a multi-line text box uses Enter),
+// asked as Qt asks before it treats a key as a shortcut. An editor open in a list or grid
+// takes both, to end or cancel the edit.
 static bool usesKey(QWidget* w, const QKeyEvent* k) {
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p)) return true;
     QKeyEvent ask(QEvent::ShortcutOverride, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
     ask.ignore();
     QApplication::sendEvent(w, &ask);
@@ -178,8 +182,9 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     // Enter and Esc reach the default and cancel controls whatever has the focus, before the
-    // focused control takes them.
-    if (type == QEvent::KeyPress && routeDefaultKey(w, k)) return true;
+    // focused control takes them. A key the focused widget declined and Qt passes on to its
+    // parents is theirs first (a list ends its editor's edit), then the form's (keyPressEvent).
+    if (type == QEvent::KeyPress && w == QApplication::focusWidget() && routeDefaultKey(w, k)) return true;
     const bool alt = (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
     if (alt && !k->text().isEmpty()) {
         if (type == QEvent::ShortcutOverride) return false;

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -123,6 +124,10 @@ protected:
         cancel = form.add<Recorder>(QStringLiteral("Cancel"));
         text = new QPlainTextEdit(&form);
         line = new QLineEdit(&form);
+        list = new QListWidget(&form);
+        list->addItem(QStringLiteral("uno"));
+        list->item(0)->setFlags(list->item(0)->flags() | Qt::ItemIsEditable);
+        list->setGeometry(130, 50, 100, 60);
         focus->setGeometry(10, 10, 50, 30);
         ok->setGeometry(70, 10, 50, 30);
         cancel->setGeometry(130, 10, 50, 30);
@@ -140,6 +145,15 @@ protected:
     Recorder *focus = nullptr, *ok = nullptr, *cancel = nullptr;
     QPlainTextEdit* text = nullptr;
     QLineEdit* line = nullptr;
+    QListWidget* list = nullptr;
+    // Opens the editor of the list's entry; true once it has the focus.
+    bool editing() {
+        list->setFocus();
+        list->editItem(list->item(0));
+        QApplication::processEvents();
+        auto* editor = list->findChild<QLineEdit*>();
+        return editor && editor->hasFocus();
+    }
 };
 
 TEST_F(InputOnAForm, CtrlLettersAndTheMouseButtonsAControlHears) {
@@ -189,6 +203,15 @@ TEST_F(InputOnAForm, EnterAndEscReachTheDefaultAndCancelWhateverHasTheFocus) {
         EXPECT_EQ(focus->take(), c.focus) << c.focusWidget->metaObject()->className() << " " << c.key;
     }
     EXPECT_EQ(text->toPlainText(), QStringLiteral("\n"));
+
+    // An editor open in a list ends the edit with Enter and cancels it with Esc.
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Escape}) {
+        ASSERT_TRUE(editing()) << k;
+        type(k);
+        EXPECT_EQ(QApplication::focusWidget(), list) << k;   // the editor closed
+        EXPECT_EQ(ok->take(), QStringList{}) << k;
+        EXPECT_EQ(cancel->take(), QStringList{}) << k;
+    }
 
     // Without a default or cancel control able to take them, the keys are the focused control's.
     ok->setEnabled(false);
