@@ -140,6 +140,7 @@ static bool usesKey(QWidget* w, const QKeyEvent* k) {
 bool Form::routeDefaultKey(QWidget* focus, QKeyEvent* e) {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (!enter && e->key() != Qt::Key_Escape) return false;
+    routedKey_ = 0;   // a release that went to another window leaves nothing behind
     Control* target = enter ? defaultControl_ : cancelControl_;
     if (!clickable(target) || usesKey(focus, e)) return false;
     // The control with the focus hears neither the press nor its release.
