@@ -13,12 +13,16 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace button {
 
 using platform::PicturePtr;
 
 axButton::axButton(QWidget* parent) : platform::UserControl(parent) {
+    // Group members find each other through the class registry (this also links the
+    // registration into every program that makes buttons).
+    registerButtonClasses();
     setScaleMode(Pixels);
     setFocusPolicy(Qt::StrongFocus);
     setCustomPointer(handCursor());
@@ -38,27 +42,27 @@ axButton::~axButton() {
 void axButton::setBackColor(quint32 c) {
     platform::UserControl::setBackColor(c);
     syncSurface();
-    PropertyChanged(QStringLiteral("BackColor"));
+    if (!notify(QStringLiteral("BackColor"))) return;
     DrawButton();
 }
 
 void axButton::setForeColor(quint32 c) {
     platform::UserControl::setForeColor(c);
     syncSurface();
-    PropertyChanged(QStringLiteral("ForeColor"));
+    if (!notify(QStringLiteral("ForeColor"))) return;
     DrawButton();
 }
 
 void axButton::setEnabled_(bool e) {
     platform::UserControl::setEnabled_(e);
-    PropertyChanged(QStringLiteral("Enabled"));
+    if (!notify(QStringLiteral("Enabled"))) return;
     DrawButton();
 }
 
 void axButton::setFont_(const QFont& f) {
     platform::UserControl::setFont_(f);
     syncSurface();
-    PropertyChanged(QStringLiteral("Font"));
+    if (!notify(QStringLiteral("Font"))) return;
     DrawButton();
 }
 
@@ -66,19 +70,19 @@ void axButton::setFont_(const QFont& f) {
 
 void axButton::setPicture(const PicturePtr& p) {
     picture_ = p;
-    PropertyChanged(QStringLiteral("Picture"));
+    if (!notify(QStringLiteral("Picture"))) return;
     DrawButton();
 }
 
 void axButton::setPictureAlign(int a) {
     pictureAlign_ = a;
-    PropertyChanged(QStringLiteral("PictureAlign"));
+    if (!notify(QStringLiteral("PictureAlign"))) return;
     DrawButton();
 }
 
 void axButton::setCaption(const QString& c) {
     caption_ = c;
-    PropertyChanged(QStringLiteral("Caption"));
+    if (!notify(QStringLiteral("Caption"))) return;
     SetAccessKey();
     DrawButton();
     updateAccessibleName();
@@ -86,19 +90,19 @@ void axButton::setCaption(const QString& c) {
 
 void axButton::setMaskColor(quint32 c) {
     maskColor_ = c;
-    PropertyChanged(QStringLiteral("MaskColor"));
+    if (!notify(QStringLiteral("MaskColor"))) return;
     DrawButton();
 }
 
 void axButton::setStyle(int s) {
     style_ = s;
-    PropertyChanged(QStringLiteral("Style"));
+    if (!notify(QStringLiteral("Style"))) return;
     DrawButton();
 }
 
 void axButton::setDropDown(bool d) {
     dropDown_ = d;
-    PropertyChanged(QStringLiteral("DropDown"));
+    if (!notify(QStringLiteral("DropDown"))) return;
     DrawButton();
 }
 
@@ -139,7 +143,7 @@ void axButton::setFlatPicture(const PicturePtr& p) {
 
 void axButton::setShowFlatGrey(bool g) {
     showFlatGrey_ = g;
-    PropertyChanged(QStringLiteral("ShowFlatGrey"));
+    if (!notify(QStringLiteral("ShowFlatGrey"))) return;
     DrawButton();
 }
 
@@ -149,7 +153,7 @@ void axButton::setValue(bool v) {
     if (v != value_) {
         value_ = v;
         if (style_ == UpDownButton) {
-            UpdateGroup();
+            if (!UpdateGroup()) return;
             clearSurface();
             DrawButton();
         }
@@ -162,7 +166,7 @@ void axButton::setButtonGroup(const QString& g) {
     if (g != buttonGroup_) {
         buttonGroup_ = g;
         if (style_ == UpDownButton) {
-            UpdateGroup();
+            if (!UpdateGroup()) return;
             clearSurface();
             DrawButton();
         }
@@ -174,8 +178,7 @@ void axButton::setButtonGroupDefault(bool d) {
     if (d != buttonGroupDefault_) {
         buttonGroupDefault_ = d;
         if (style_ == UpDownButton) {
-            ReleaseGroupDefault();
-            UpdateGroup();
+            if (!ReleaseGroupDefault() || !UpdateGroup()) return;
             clearSurface();
             DrawButton();
         }
@@ -187,8 +190,7 @@ void axButton::setButtonGroupDefault2(bool d) {
     if (d != buttonGroupDefault2_) {
         buttonGroupDefault2_ = d;
         if (style_ == UpDownButton) {
-            ReleaseGroupDefault2();
-            UpdateGroup();
+            if (!ReleaseGroupDefault2() || !UpdateGroup()) return;
             clearSurface();
             DrawButton();
         }
@@ -196,8 +198,8 @@ void axButton::setButtonGroupDefault2(bool d) {
     PropertyChanged(QStringLiteral("ButtonGroupDefault2"));
 }
 
-QList<QObject*> axButton::members() const {
-    QList<QObject*> out;
+QList<QPointer<QObject>> axButton::members() const {
+    QList<QPointer<QObject>> out;
     if (buttonGroup_.isEmpty()) return out;
     platform::ControlCollection* all = hostControls();
     if (!all) {
@@ -213,38 +215,54 @@ QList<QObject*> axButton::members() const {
     return out;
 }
 
-QList<QObject*> axButton::otherMembers() const {
-    QList<QObject*> out = members();
+QList<QPointer<QObject>> axButton::otherMembers() const {
+    QList<QPointer<QObject>> out = members();
     out.removeAll(const_cast<axButton*>(this)->Extender());
     return out;
 }
 
-void axButton::ReleaseGroupDefault() {
-    if (buttonGroup_.isEmpty() || !buttonGroupDefault_) return;
-    for (QObject* m : otherMembers()) platform::setProperty(m, QStringLiteral("ButtonGroupDefault"), false);
-}
-
-void axButton::ReleaseGroupDefault2() {
-    if (buttonGroup_.isEmpty() || !buttonGroupDefault2_) return;
-    for (QObject* m : otherMembers()) platform::setProperty(m, QStringLiteral("ButtonGroupDefault2"), false);
-}
-
-void axButton::UpdateGroup() {
-    if (buttonGroup_.isEmpty()) return;
-    if (value_) {
-        for (QObject* m : otherMembers()) platform::setProperty(m, QStringLiteral("Value"), false);
-        return;
+// Writing a member's property runs its setter, whose notifications reach the host: any member,
+// this one included, may be gone afterwards.
+bool axButton::setOnOthers(const QString& property, bool v) {
+    const QPointer<axButton> self(this);
+    for (const QPointer<QObject>& m : otherMembers()) {
+        if (m) platform::setProperty(m, property, v);
+        if (!self) return false;
     }
+    return true;
+}
+
+bool axButton::ReleaseGroupDefault() {
+    if (buttonGroup_.isEmpty() || !buttonGroupDefault_) return true;
+    return setOnOthers(QStringLiteral("ButtonGroupDefault"), false);
+}
+
+bool axButton::ReleaseGroupDefault2() {
+    if (buttonGroup_.isEmpty() || !buttonGroupDefault2_) return true;
+    return setOnOthers(QStringLiteral("ButtonGroupDefault2"), false);
+}
+
+bool axButton::UpdateGroup() {
+    if (buttonGroup_.isEmpty()) return true;
+    if (value_) return setOnOthers(QStringLiteral("Value"), false);
     QObject* def = nullptr;
     QObject* def2 = nullptr;
-    for (QObject* m : members()) {
-        if (platform::getProperty(m, QStringLiteral("Value")).toBool()) return;
+    for (const QPointer<QObject>& m : members()) {
+        if (platform::getProperty(m, QStringLiteral("Value")).toBool()) return true;
         if (platform::getProperty(m, QStringLiteral("ButtonGroupDefault")).toBool()) def = m;
         else if (platform::getProperty(m, QStringLiteral("ButtonGroupDefault2")).toBool()) def2 = m;
     }
-    if (!def) return;
+    if (!def) return true;
+    const QPointer<axButton> self(this);
     if (def2 && buttonGroupDefault_) platform::setProperty(def2, QStringLiteral("Value"), true);
     else platform::setProperty(def, QStringLiteral("Value"), true);
+    return !self.isNull();
+}
+
+bool axButton::notify(const QString& key) {
+    const QPointer<axButton> self(this);
+    PropertyChanged(key);
+    return !self.isNull();
 }
 
 // --- methods ---------------------------------------------------------------------------------
@@ -359,6 +377,9 @@ struct MouseArgs {
 };
 }  // namespace
 
+// Every event raised below may destroy this button or its form: each raise is followed by a
+// check, and nothing of the button is touched once it is gone.
+
 void axButton::onMouseDown(int Button, int Shift, double X, double Y) {
     MouseArgs a(Button, Shift, X, Y);
     if (dropDown_ && a.x > float(ScaleWidth() - 11)) {
@@ -375,6 +396,7 @@ void axButton::onMouseDown(int Button, int Shift, double X, double Y) {
 }
 
 void axButton::onMouseMove(int Button, int Shift, double X, double Y) {
+    const QPointer<axButton> self(this);
     MouseArgs a(Button, Shift, X, Y);
     if (a.Button == platform::vbLeftButton) {
         const bool inside = a.x >= 0 && a.x < ScaleWidth() && a.y >= 0 && a.y < ScaleHeight();
@@ -384,9 +406,11 @@ void axButton::onMouseMove(int Button, int Shift, double X, double Y) {
     }
     if (st_.MouseOver && !IsMouseOver()) {
         EndHover();
+        if (!self) return;
     } else if (!st_.MouseOver && IsMouseOver()) {
         st_.MouseOver = true;
         emit MouseEnter();
+        if (!self) return;
         DrawButton();
         ExitTimer = support::objTimer::create();
         connect(ExitTimer.get(), &support::objTimer::Timer, this, &axButton::ExitTimer_Timer);
@@ -397,19 +421,27 @@ void axButton::onMouseMove(int Button, int Shift, double X, double Y) {
 }
 
 void axButton::onMouseUp(int Button, int Shift, double X, double Y) {
+    const QPointer<axButton> self(this);
     MouseArgs a(Button, Shift, X, Y);
     emit MouseUp(a.Button, a.Shift, a.x, a.y);
+    if (!self) return;
     const double w = ScaleWidth();
     const bool inside = a.x >= 0 && a.x < w && a.y >= 0 && a.y < ScaleHeight();
-    if (st_.PressedPart == 1 && inside && a.x > float(w - 10)) emit DropDownClick();
+    if (st_.PressedPart == 1 && inside && a.x > float(w - 10)) {
+        emit DropDownClick();
+        if (!self) return;
+    }
     st_.ButtonPushed = st_.DropDownPushed = st_.MouseIsDown = false;
     if (style_ == UpDownButton) {
         value_ = !value_;
-        UpdateGroup();
+        if (!UpdateGroup()) return;
         updateAccessibleState();
     }
     DrawButton();
-    if (st_.PressedPart == 0 && inside && (!dropDown_ || a.x < float(w - 10)) && isPushStyle()) emit Click();
+    if (st_.PressedPart == 0 && inside && (!dropDown_ || a.x < float(w - 10)) && isPushStyle()) {
+        emit Click();
+        if (!self) return;
+    }
     st_.PressedPart = -1;
     DrawButton();
     updateAccessibleState();
@@ -432,49 +464,68 @@ void axButton::onKeyUp(int KeyCode, int Shift) {
         st_.ButtonPushed = false;
         DrawButton();
         updateAccessibleState();
-        if (isPushStyle()) emit Click();
+        if (isPushStyle()) {
+            const QPointer<axButton> self(this);
+            emit Click();
+            if (!self) return;
+        }
     }
     qint16 code = qint16(KeyCode), shift = qint16(Shift);
     emit KeyUp(code, shift);
 }
 
+// Input is accepted before the button hears of it, so that Qt does not hand an event on to
+// the parent of a button its handler destroyed.
 void axButton::keyPressEvent(QKeyEvent* e) {
-    if (const int code = platform::keyCodeOf(e)) onKeyDown(code, platform::shiftOf(e->modifiers()));
-    const QString t = e->text();
-    if (!t.isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-        (t.at(0).isPrint() || t.at(0) == QLatin1Char('\r') || t.at(0) == QLatin1Char('\b') || t.at(0).unicode() == 27)) {
-        qint16 ascii = qint16(t.at(0).unicode());
-        emit KeyPress(ascii);
-    }
     e->accept();
+    const QPointer<axButton> self(this);
+    if (const int code = platform::keyCodeOf(e)) onKeyDown(code, platform::shiftOf(e->modifiers()));
+    if (!self) return;
+    if (const int ascii = platform::keyAsciiOf(e)) {
+        qint16 KeyAscii = qint16(ascii);
+        emit KeyPress(KeyAscii);
+    }
 }
 
 void axButton::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
     if (!e->isAutoRepeat())
         if (const int code = platform::keyCodeOf(e)) onKeyUp(code, platform::shiftOf(e->modifiers()));
-    e->accept();
 }
 
+// The mouse's other buttons (back, forward) press nothing.
 void axButton::mousePressEvent(QMouseEvent* e) {
-    onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    if (!platform::buttonOf(e->button())) {
+        e->ignore();
+        return;
+    }
     e->accept();
+    onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
 }
 
 void axButton::mouseMoveEvent(QMouseEvent* e) {
-    onMouseMove(platform::buttonsOf(e->buttons()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
     e->accept();
+    onMouseMove(platform::buttonsOf(e->buttons()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
 }
 
 void axButton::mouseReleaseEvent(QMouseEvent* e) {
-    onMouseUp(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    if (!platform::buttonOf(e->button())) {
+        e->ignore();
+        return;
+    }
     e->accept();
+    onMouseUp(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
 }
 
 void axButton::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!platform::buttonOf(e->button())) {
+        e->ignore();
+        return;
+    }
+    e->accept();
     // The second press of a left double click arrives as DblClick, not as a press.
     if (e->button() == Qt::LeftButton) emit DblClick();
     else onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
-    e->accept();
 }
 
 void axButton::AccessKeyPress(int /*KeyAscii*/) {

@@ -7,6 +7,7 @@
 #include "platform/host/user_control.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -169,12 +170,16 @@ private:
     void ExitTimer_Timer();
     bool isPushStyle() const { return style_ < 2 || style_ > 5; }   // styles that raise Click
 
-    // Groups: members are found afresh on every walk.
-    QList<QObject*> otherMembers() const;
-    QList<QObject*> members() const;
-    void ReleaseGroupDefault();
-    void ReleaseGroupDefault2();
-    void UpdateGroup();
+    // Groups: members are found afresh on every walk. The routines return false when the
+    // setters they ran destroyed this button.
+    QList<QPointer<QObject>> otherMembers() const;
+    QList<QPointer<QObject>> members() const;
+    bool setOnOthers(const QString& property, bool v);
+    bool ReleaseGroupDefault();
+    bool ReleaseGroupDefault2();
+    bool UpdateGroup();
+    // Notifies the container of a changed property; false when that destroyed this button.
+    bool notify(const QString& key);
 
     // Drawing routines.
     void DrawBorder(int x, int y, int w, int h, bool sunken, bool thick);
@@ -218,7 +223,8 @@ private:
     bool drawnOnce_ = false;
 };
 
-// Registers "Tavrion.axButton" with the container's class registry.
+// Registers "Tavrion.axButton" with the container's class registry. Every button does so when
+// it is made, and so does loading the library; calling it again does nothing.
 void registerButtonClasses();
 
 }  // namespace button

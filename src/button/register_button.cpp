@@ -20,6 +20,9 @@ MemberInfo event(const char* name, qint32 memid, const char* help) {
 }  // namespace
 
 void registerButtonClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     installAccessibleFactory();
     platform::ClassInfo info;
     info.progId = QString::fromLatin1(axButton::ProgId);
@@ -76,5 +79,12 @@ void registerButtonClasses() {
     };
     platform::ClassRegistry::instance().add(std::move(info));
 }
+
+namespace {
+// Loading the library publishes the class, so that a form may name it before any button exists.
+// Every button's constructor calls registerButtonClasses(), which keeps this file in any
+// program that makes buttons.
+[[maybe_unused]] const bool registeredOnLoad = (registerButtonClasses(), true);
+}  // namespace
 
 }  // namespace button

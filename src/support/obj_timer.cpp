@@ -1,6 +1,7 @@
 #include "support/obj_timer.h"
 
 #include "support/mod_timer.h"
+#include "support/registration.h"
 
 namespace support {
 
@@ -21,7 +22,9 @@ void objTimer::release(objTimer* t) {
         delete t;
 }
 
-objTimer::objTimer(Passkey) {}
+objTimer::objTimer(Passkey) {
+    registerSupportClasses();   // links the class's registration into every program with timers
+}
 
 objTimer::~objTimer() {
     setEnabled(false);

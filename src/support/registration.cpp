@@ -6,6 +6,9 @@
 namespace support {
 
 void registerSupportClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     platform::ClassInfo info;
     info.progId = QStringLiteral("Tavrion.objTimer");
     info.meta = &objTimer::staticMetaObject;
@@ -19,5 +22,11 @@ void registerSupportClasses() {
     };
     platform::ClassRegistry::instance().add(std::move(info));
 }
+
+namespace {
+// Loading the library publishes the class; every timer's constructor calls
+// registerSupportClasses(), which keeps this file in any program that makes timers.
+[[maybe_unused]] const bool registeredOnLoad = (registerSupportClasses(), true);
+}  // namespace
 
 }  // namespace support

@@ -166,6 +166,75 @@ TEST_F(ButtonInput, SpaceBarOnAPushButton) {
     EXPECT_EQ(log.take(), (QStringList{"KeyDown(65)", "KeyPress(97)", "KeyUp(65)"}));
 }
 
+TEST_F(ButtonInput, KeysCarryTheirOwnCodes) {
+    auto send = [&](QEvent::Type type, int qtKey, Qt::KeyboardModifiers m, const QString& text) {
+        QKeyEvent e(type, qtKey, m, text);
+        QApplication::sendEvent(b, &e);
+    };
+    // Punctuation has codes of its own, not those of the navigation keys its characters equal.
+    struct Case { int key; Qt::KeyboardModifiers mods; const char* text; QStringList events; };
+    const Case cases[] = {
+        {Qt::Key_Apostrophe, Qt::NoModifier, "'", {"KeyDown(222)", "KeyPress(39)", "KeyUp(222)"}},
+        {Qt::Key_Period, Qt::NoModifier, ".", {"KeyDown(190)", "KeyPress(46)", "KeyUp(190)"}},
+        {Qt::Key_ParenLeft, Qt::ShiftModifier, "(", {"KeyDown(57)", "KeyPress(40)", "KeyUp(57)"}},
+        {Qt::Key_Delete, Qt::NoModifier, "", {"KeyDown(46)", "KeyUp(46)"}},
+        // Ctrl+letter types its control character.
+        {Qt::Key_C, Qt::ControlModifier, "\x03", {"KeyDown(67)", "KeyPress(3)", "KeyUp(67)"}},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        send(QEvent::KeyPress, c.key, c.mods, text);
+        send(QEvent::KeyRelease, c.key, c.mods, text);
+        EXPECT_EQ(log.take(), c.events) << "key 0x" << std::hex << c.key;
+    }
+}
+
+TEST_F(ButtonInput, BackAndForwardButtonsPressNothing) {
+    for (Qt::MouseButton other : {Qt::BackButton, Qt::ForwardButton}) {
+        click(b, {5, 5}, other);
+        mouse(b, QEvent::MouseButtonDblClick, {5, 5}, other, other);
+        release(b, {5, 5}, other);
+    }
+    EXPECT_EQ(log.take(), QStringList{});
+    EXPECT_EQ(b->state().PressedPart, -1);
+    EXPECT_FALSE(b->state().ButtonPushed);
+    click(b, {5, 5}, Qt::MiddleButton);
+    EXPECT_EQ(log.take(), (QStringList{"MouseDown(4)", "MouseUp(4)", "Click"}));
+}
+
+TEST_F(ButtonInput, EnterAndEscReachTheDefaultAndCancelButtonsWhateverHasTheFocus) {
+    auto* ok = f.add(QStringLiteral("ok"), 6, 100, 10);
+    auto* cancel = f.add(QStringLiteral("cancel"), 6, 170, 10);
+    ok->show();
+    cancel->show();
+    EventLog others;
+    others.attach(ok, QStringLiteral("ok."));
+    others.attach(cancel, QStringLiteral("cancel."));
+    f.form->setDefaultControl(ok);
+    f.form->setCancelControl(cancel);
+    f.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+    auto type = [&](Qt::Key k) { QTest::keyClick(f.form->windowHandle(), k); };
+
+    // The focused button hears neither the press nor the release.
+    b->setFocus();
+    type(Qt::Key_Return);
+    type(Qt::Key_Escape);
+    EXPECT_EQ(log.take(), QStringList{});
+    EXPECT_EQ(others.take(), (QStringList{"ok.Click", "cancel.Click"}));
+    // The default button with the focus presses once.
+    ok->setFocus();
+    type(Qt::Key_Enter);
+    EXPECT_EQ(others.take(), (QStringList{"ok.Click"}));
+
+    // Without a default, Enter is the focused button's own key.
+    f.form->setDefaultControl(nullptr);
+    b->setFocus();
+    type(Qt::Key_Return);
+    EXPECT_EQ(log.take(), (QStringList{"KeyDown(13)", "KeyPress(13)", "KeyUp(13)"}));
+    EXPECT_EQ(others.take(), QStringList{});
+}
+
 TEST_F(ButtonInput, AccessKeyThroughTheForm) {
     b->setCaption(QStringLiteral("&Save"));
     b->setStyle(7);

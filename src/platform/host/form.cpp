@@ -5,6 +5,7 @@
 #include "platform/host/units.h"
 #include "platform/host/user_control.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -176,17 +177,33 @@ static void press(Control* c, int keyAscii) {
     else if (auto* u = qobject_cast<UserControl*>(c)) u->AccessKeyPress(keyAscii);
 }
 
+// Whether the widget with the focus uses the key itself (a multi-line text box uses Enter),
+// asked as Qt asks before it treats a key as a shortcut. An editor open in a list or grid
+// takes both, to end or cancel the edit.
+static bool usesKey(QWidget* w, const QKeyEvent* k) {
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p)) return true;
+    QKeyEvent ask(QEvent::ShortcutOverride, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+    ask.ignore();
+    QApplication::sendEvent(w, &ask);
+    return ask.isAccepted();
+}
+
+bool Form::routeDefaultKey(QWidget* focus, QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter && e->key() != Qt::Key_Escape) return false;
+    routedKey_ = 0;   // a release that went to another window leaves nothing behind
+    Control* target = enter ? defaultControl_ : cancelControl_;
+    if (!clickable(target) || usesKey(focus, e)) return false;
+    // The control with the focus hears neither the press nor its release.
+    routedKey_ = e->key();
+    e->accept();
+    press(target, enter ? 13 : 27);   // its handler may destroy this form
+    return true;
+}
+
 void Form::keyPressEvent(QKeyEvent* e) {
-    // Enter and Esc reach the default and cancel buttons when nothing else took them.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && clickable(defaultControl_)) {
-        press(defaultControl_, 13);
-        return;
-    }
-    if (e->key() == Qt::Key_Escape && clickable(cancelControl_)) {
-        press(cancelControl_, 27);
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!routeDefaultKey(this, e)) QWidget::keyPressEvent(e);
 }
 
 bool Form::routeAccessKey(QChar ch) {
@@ -206,17 +223,28 @@ bool Form::routeAccessKey(QChar ch) {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (w && (w == this || isAncestorOf(w)) && (k->modifiers() & Qt::AltModifier) &&
-            !(k->modifiers() & Qt::ControlModifier) && !k->text().isEmpty()) {
-            if (e->type() == QEvent::ShortcutOverride) return false;
-            if (routeAccessKey(k->text().at(0))) return true;
-        } else if (w && (w == this || isAncestorOf(w)) && e->type() == QEvent::KeyPress &&
-                   (k->modifiers() & Qt::AltModifier) && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) {
-            if (routeAccessKey(QChar(char('a' + (k->key() - Qt::Key_A))))) return true;
-        }
+    const QEvent::Type type = e->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != this && !isAncestorOf(w))) return QWidget::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (type == QEvent::KeyRelease) {
+        if (!routedKey_ || k->key() != routedKey_) return false;
+        if (!k->isAutoRepeat()) routedKey_ = 0;
+        return true;
+    }
+    // Enter and Esc reach the default and cancel controls whatever has the focus, before the
+    // focused control takes them. A key the focused widget declined and Qt passes on to its
+    // parents is theirs first (a list ends its editor's edit), then the form's (keyPressEvent).
+    if (type == QEvent::KeyPress && w == QApplication::focusWidget() && routeDefaultKey(w, k)) return true;
+    const bool alt = (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
+    if (alt && !k->text().isEmpty()) {
+        if (type == QEvent::ShortcutOverride) return false;
+        if (routeAccessKey(k->text().at(0))) return true;
+    } else if (type == QEvent::KeyPress && (k->modifiers() & Qt::AltModifier) && k->key() >= Qt::Key_A &&
+               k->key() <= Qt::Key_Z) {
+        if (routeAccessKey(QChar(char('a' + (k->key() - Qt::Key_A))))) return true;
     }
     return QWidget::eventFilter(watched, e);
 }

@@ -93,6 +93,9 @@ private:
     void notifyAmbient(const QString& name);
     bool routeAccessKey(QChar c);
     void reportBindingMistakes();
+    // Enter or Esc pressed in `focus`: presses the default or cancel control unless the focused
+    // widget uses the key itself; true when pressed.
+    bool routeDefaultKey(QWidget* focus, QKeyEvent* e);
     ControlCollection controls_;
     QString directory_;
     bool userMode_ = true;
@@ -102,6 +105,7 @@ private:
     bool unloaded_ = false;
     bool filterInstalled_ = false;
     bool loadedOnce_ = false;
+    int routedKey_ = 0;   // the Enter or Esc key whose release is the default's, not the focus's
 };
 
 // The form a widget sits on, if any.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace platform {
 
@@ -35,18 +36,75 @@ int buttonsOf(Qt::MouseButtons b) {
     return r;
 }
 
+namespace {
+
+// The code of the key that types `c` on a US layout, shifted or not; 0 for other characters.
+// Punctuation has codes of its own (186 and up): its characters' values belong to other keys
+// (' is 39, Right; . is 46, Delete), and a shifted digit is its digit's key.
+int codeOfCharacter(char32_t c) {
+    if (c >= 'a' && c <= 'z') return int(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return int(c);
+    switch (c) {
+        case ')': return '0';
+        case '!': return '1';
+        case '@': return '2';
+        case '#': return '3';
+        case '$': return '4';
+        case '%': return '5';
+        case '^': return '6';
+        case '&': return '7';
+        case '*': return '8';
+        case '(': return '9';
+        case ';': case ':': return 186;
+        case '=': case '+': return 187;
+        case ',': case '<': return 188;
+        case '-': case '_': return 189;
+        case '.': case '>': return 190;
+        case '/': case '?': return 191;
+        case '`': case '~': return 192;
+        case '[': case '{': return 219;
+        case '\\': case '|': return 220;
+        case ']': case '}': return 221;
+        case '\'': case '"': return 222;
+        // The letters of the Italian layout's punctuation keys, with their shifted forms.
+        case U'è': case U'é': case U'È': case U'É': return 186;
+        case U'ù': case U'§': case U'Ù': return 191;
+        case U'ò': case U'ç': case U'Ò': case U'Ç': return 192;
+        case U'ì': case U'Ì': return 221;
+        case U'à': case U'°': case U'À': return 222;
+        default: return 0;
+    }
+}
+
+// Keys of the numeric keypad with Num Lock on.
+int keypadCode(int k) {
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return 96 + (k - Qt::Key_0);
+    switch (k) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Period: case Qt::Key_Comma: return 110;   // the decimal key, whatever it types
+        case Qt::Key_Slash: return 111;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
 int keyCodeOf(const QKeyEvent* e) {
     const int k = e->key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+    if (e->modifiers() & Qt::KeypadModifier)
+        if (const int code = keypadCode(k)) return code;
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
     switch (k) {
+        case Qt::Key_Cancel: return 3;
         case Qt::Key_Backspace: return 8;
         case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+        case Qt::Key_Clear: return 12;
         case Qt::Key_Return: case Qt::Key_Enter: return 13;
         case Qt::Key_Shift: return 16;
         case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
+        case Qt::Key_Alt: case Qt::Key_AltGr: return 18;
         case Qt::Key_Pause: return 19;
         case Qt::Key_CapsLock: return 20;
         case Qt::Key_Escape: return 27;
@@ -59,10 +117,55 @@ int keyCodeOf(const QKeyEvent* e) {
         case Qt::Key_Up: return 38;
         case Qt::Key_Right: return 39;
         case Qt::Key_Down: return 40;
+        case Qt::Key_Select: return 41;
+        case Qt::Key_Printer: return 42;
+        case Qt::Key_Execute: return 43;
+        case Qt::Key_Print: case Qt::Key_SysReq: return 44;
         case Qt::Key_Insert: return 45;
         case Qt::Key_Delete: return 46;
-        default: return k < 128 ? k : 0;
+        case Qt::Key_Help: return 47;
+        case Qt::Key_Meta: case Qt::Key_Super_L: return 91;
+        case Qt::Key_Super_R: return 92;
+        case Qt::Key_Menu: return 93;
+        case Qt::Key_Sleep: return 95;
+        case Qt::Key_NumLock: return 144;
+        case Qt::Key_ScrollLock: return 145;
+        case Qt::Key_Back: return 166;
+        case Qt::Key_Forward: return 167;
+        case Qt::Key_Refresh: return 168;
+        case Qt::Key_Stop: return 169;
+        case Qt::Key_Search: return 170;
+        case Qt::Key_Favorites: return 171;
+        case Qt::Key_HomePage: return 172;
+        case Qt::Key_VolumeMute: return 173;
+        case Qt::Key_VolumeDown: return 174;
+        case Qt::Key_VolumeUp: return 175;
+        case Qt::Key_MediaNext: return 176;
+        case Qt::Key_MediaPrevious: return 177;
+        case Qt::Key_MediaStop: return 178;
+        case Qt::Key_MediaPlay: case Qt::Key_MediaTogglePlayPause: return 179;
+        case Qt::Key_LaunchMail: return 180;
+        case Qt::Key_Play: return 250;
+        case Qt::Key_Zoom: return 251;
+        default: break;
     }
+    // Character keys: Qt names them by the character they type, shifted or not (a Latin-1
+    // letter by its capital). The layout is not known, so the character tells the key.
+    return k > 0 && k <= 0xFF ? codeOfCharacter(char32_t(k)) : 0;
+}
+
+int keyAsciiOf(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const bool ctrl = m & Qt::ControlModifier, alt = m & Qt::AltModifier;
+    // Ctrl with a letter types its control character (Ctrl+A 1 ... Ctrl+Z 26).
+    if (ctrl && !alt && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return 1 + (e->key() - Qt::Key_A);
+    const QString t = e->text();
+    if (t.isEmpty() || t.at(0).unicode() == 0) return 0;
+    const QChar c = t.at(0);
+    // Ctrl+Alt together is AltGr on some systems: what it types is typing.
+    if ((ctrl || alt) && !(ctrl && alt && c.isPrint())) return 0;
+    if (c.isPrint() || c == QLatin1Char('\r') || c == QLatin1Char('\b') || c.unicode() == 27) return c.unicode();
+    return 0;
 }
 
 UserControl::UserControl(QWidget* parent) : Control(parent), own_(this) {
@@ -159,46 +262,57 @@ void UserControl::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     else ExitFocus();
 }
 
+// Input is accepted before the control hears of it: a handler may destroy the control (or
+// its form), and Qt must not then hand the event on to the control's parent.
 void UserControl::keyPressEvent(QKeyEvent* e) {
-    int code = keyCodeOf(e);
-    const int shift = shiftOf(e->modifiers());
-    if (code) KeyDown(code, shift);
-    const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).unicode() != 0 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-        (t.at(0).isPrint() || t.at(0) == QLatin1Char('\r') || t.at(0) == QLatin1Char('\b') || t.at(0).unicode() == 27)) {
-        int ascii = t.at(0).unicode();
-        KeyPress(ascii);
-    }
     e->accept();
+    const QPointer<UserControl> self(this);
+    int code = keyCodeOf(e);
+    if (code) KeyDown(code, shiftOf(e->modifiers()));
+    if (!self) return;
+    if (int ascii = keyAsciiOf(e)) KeyPress(ascii);
 }
 
 void UserControl::keyReleaseEvent(QKeyEvent* e) {
-    if (e->isAutoRepeat()) { e->accept(); return; }
+    e->accept();
+    if (e->isAutoRepeat()) return;
     int code = keyCodeOf(e);
     if (code) KeyUp(code, shiftOf(e->modifiers()));
-    e->accept();
 }
 
+// The mouse's other buttons (back, forward) press nothing.
 void UserControl::mousePressEvent(QMouseEvent* e) {
-    MouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    if (!buttonOf(e->button())) {
+        e->ignore();
+        return;
+    }
     e->accept();
+    MouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
 }
 
 void UserControl::mouseMoveEvent(QMouseEvent* e) {
-    MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
     e->accept();
+    MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
 }
 
 void UserControl::mouseReleaseEvent(QMouseEvent* e) {
-    MouseUp(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    if (!buttonOf(e->button())) {
+        e->ignore();
+        return;
+    }
     e->accept();
+    MouseUp(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
 }
 
 void UserControl::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!buttonOf(e->button())) {
+        e->ignore();
+        return;
+    }
+    e->accept();
     // The second press of a double click reaches the control as DblClick, not as MouseDown.
     if (e->button() == Qt::LeftButton) DblClick();
     else MouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
-    e->accept();
 }
 
 }  // namespace platform

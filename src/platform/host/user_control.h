@@ -24,10 +24,14 @@ struct AmbientProperties {
 enum MouseButtons { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 enum ShiftState { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 
-// The key code of a key event (letters upper case, digits, F1 = 112, arrows 37..40, ...).
+// The key code of a key event (letters upper case, digits, F1 = 112, arrows 37..40, the
+// punctuation keys 186..192 and 219..222, the keypad 96..111, ...); 0 for a key without one.
 int keyCodeOf(const QKeyEvent* e);
+// The character a key press types for KeyPress (Ctrl+letter its control character 1..26,
+// Enter 13, Backspace 8, Esc 27); 0 when it types none.
+int keyAsciiOf(const QKeyEvent* e);
 int shiftOf(Qt::KeyboardModifiers m);
-int buttonOf(Qt::MouseButton b);
+int buttonOf(Qt::MouseButton b);   // 0 for the buttons a control does not hear (back, forward)
 int buttonsOf(Qt::MouseButtons b);
 
 class UserControl : public Control {

@@ -1,6 +1,7 @@
 #include "platform/widgets/check_box.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -23,8 +24,9 @@ CheckBox::CheckBox(QWidget* parent) : InnerControl(parent), box_(new QCheckBox(t
     connect(box_, &QCheckBox::clicked, this, [this] {
         value_ = value_ == Checked ? Unchecked : Checked;
         showValue(value_);
+        const QPointer<CheckBox> self(this);
         markEdited();
-        emit Click();
+        if (self) emit Click();
     });
     setInner(box_);
     setFocusProxy(box_);

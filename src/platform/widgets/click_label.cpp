@@ -45,7 +45,10 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     InnerControl::mouseReleaseEvent(e);
     const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pressed_ = false;
-    if (click) emit Click();
+    if (click) {
+        e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
+        emit Click();
+    }
 }
 
 void ClickLabel::enterEvent(QEnterEvent* e) {

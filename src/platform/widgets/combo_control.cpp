@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace platform {
 
@@ -58,7 +59,7 @@ void LockableComboBox::mousePressEvent(QMouseEvent* e) {
 ComboControl::ComboControl(QWidget* parent) : InnerControl(parent), combo_(new LockableComboBox(this)) {
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setMaxVisibleItems(12);
-    connect(combo_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    onInner(combo_, &QComboBox::currentIndexChanged, [this](int i) {
         if (i >= 0 && !editable()) text_ = combo_->itemText(i);
         if (i >= 0 && editable()) {
             const ByCode c(byCode_);
@@ -67,12 +68,13 @@ ComboControl::ComboControl(QWidget* parent) : InnerControl(parent), combo_(new L
         showText();
         if (i >= 0) {
             const bool user = byCode_ == 0;
+            const QPointer<ComboControl> self(this);
             textMaybeChanged();
-            if (user) userChanged();
-            emit Click();
+            if (self && user) userChanged();
+            if (self) emit Click();
         }
     });
-    connect(combo_, &QComboBox::editTextChanged, this, [this](const QString&) {
+    onInner(combo_, &QComboBox::editTextChanged, [this](const QString&) {
         if (!editable()) return;
         const bool user = byCode_ == 0;
         // An edited text no longer stands for the entry it came from.
@@ -86,8 +88,9 @@ ComboControl::ComboControl(QWidget* parent) : InnerControl(parent), combo_(new L
             combo_->lineEdit()->setCursorPosition(pos);
         }
         const QString before = lastText_;
+        const QPointer<ComboControl> self(this);
         textMaybeChanged();
-        if (user && lastText_ != before) userChanged();
+        if (self && user && lastText_ != before) userChanged();
     });
     setInner(combo_);
     setFocusProxy(combo_);
@@ -213,11 +216,14 @@ void ComboControl::setEditable(bool e) {
     if (e == editable()) return;
     const ByCode c(byCode_);
     const QString t = Text();
+    const QPointer<ComboControl> self(this);
     combo_->setEditable(e);
+    if (!self) return;
     if (e) {
         combo_->setInsertPolicy(QComboBox::NoInsert);
         combo_->lineEdit()->setReadOnly(combo_->locked());
         combo_->setEditText(t);
+        if (!self) return;
     } else {
         const int i = combo_->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
         const QSignalBlocker block(combo_);

@@ -23,7 +23,10 @@ void Frame::setBorderStyle(int b) {
 
 void Frame::mouseReleaseEvent(QMouseEvent* e) {
     InnerControl::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
+        emit Click();
+    }
 }
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 #include "platform/widgets/image.h"
 
+#include "platform/widgets/widgets.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace platform {
 
 Image::Image(QWidget* parent) : Control(parent) {
+    registerWidgetClasses();
     setAutoFillBackground(false);
 }
 
@@ -54,7 +57,10 @@ void Image::paintEvent(QPaintEvent*) {
 
 void Image::mouseReleaseEvent(QMouseEvent* e) {
     Control::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
+        emit Click();
+    }
 }
 
 }  // namespace platform

@@ -1,12 +1,26 @@
 #include "platform/widgets/inner_control.h"
 
+#include "platform/widgets/widgets.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QResizeEvent>
 
 namespace platform {
 
-InnerControl::InnerControl(QWidget* parent) : Control(parent) {}
+InnerControl::InnerControl(QWidget* parent) : Control(parent) {
+    registerWidgetClasses();   // type tests know the widget; links the registration in
+}
+
+InnerControl::~InnerControl() {
+    // Destroyed from a handler of an event that a signal of the inner widget led to (a Change
+    // while typing, a Click while a list moves): Qt's code of that widget is still running
+    // further up the stack and goes on using it, so it outlives this control until then.
+    if (inner_ && insideInner_ > 0) {
+        inner_->setParent(nullptr);
+        inner_->deleteLater();
+    }
+}
 
 void InnerControl::setInner(QWidget* w) {
     if (inner_ && inner_ != w) {

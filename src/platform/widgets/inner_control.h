@@ -4,18 +4,32 @@
 // detail: it is never listed among the form's controls.
 #include "platform/host/control.h"
 
+#include <QPointer>
+
 namespace platform {
 
 class InnerControl : public Control {
     Q_OBJECT
 public:
     explicit InnerControl(QWidget* parent = nullptr);
+    ~InnerControl() override;
 
     QWidget* inner() const { return inner_; }
 
 protected:
     // Installs (or replaces) the inner widget; the old one is deleted.
     void setInner(QWidget* w);
+    // Connects a signal of a Qt widget inside this control to a handler of the control. Qt goes
+    // on with its own work after emitting the signal; should an event raised from the handler
+    // destroy this control (or its form), the inner widget therefore outlives the control until
+    // control returns to the event loop.
+    template <class Sender, class Signal, class Handler>
+    QMetaObject::Connection onInner(Sender* sender, Signal signal, Handler handler) {
+        return connect(sender, signal, this, [this, handler](auto&&... args) {
+            const InsideInner inside(this);
+            handler(args...);
+        });
+    }
     void applyColors() override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -24,8 +38,14 @@ protected:
     virtual void fontChanged() {}
 
 private:
+    struct InsideInner {
+        explicit InsideInner(InnerControl* c) : control(c) { ++c->insideInner_; }
+        ~InsideInner() { if (control) --control->insideInner_; }
+        QPointer<InnerControl> control;
+    };
     void forwardCursor();
     QWidget* inner_ = nullptr;
+    int insideInner_ = 0;   // handlers of the inner widget's signals now running
     // The pointers the inner widget and its viewport had of their own, restored for pointer 0.
     struct OwnCursor {
         QWidget* widget = nullptr;

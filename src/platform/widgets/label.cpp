@@ -84,12 +84,18 @@ void Label::fit() {
 
 void Label::mouseReleaseEvent(QMouseEvent* e) {
     InnerControl::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
+        emit Click();
+    }
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* e) {
     InnerControl::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton) emit DblClick();
+    if (e->button() == Qt::LeftButton) {
+        e->accept();
+        emit DblClick();
+    }
 }
 
 }  // namespace platform

@@ -1,12 +1,14 @@
 #include "platform/widgets/line.h"
 
 #include "platform/host/units.h"
+#include "platform/widgets/widgets.h"
 
 #include <QPainter>
 
 namespace platform {
 
 Line::Line(QWidget* parent) : Control(parent) {
+    registerWidgetClasses();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     place();

@@ -27,16 +27,17 @@ ListBox::ListBox(QWidget* parent) : InnerControl(parent), list_(new QListWidget(
     list_->setUniformItemSizes(true);
     list_->viewport()->installEventFilter(this);
     // One Click per user action: a change of the current entry, or a click on the current one.
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int) {
+    onInner(list_, &QListWidget::currentRowChanged, [this](int) {
         if (quiet_) return;
         clickedThisPress_ = true;
         emit Click();
     });
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
-        if (!clickedThisPress_) emit Click();
+    onInner(list_, &QListWidget::itemClicked, [this](QListWidgetItem*) {
+        const bool clicked = clickedThisPress_;
         clickedThisPress_ = false;
+        if (!clicked) emit Click();   // last: its handler may destroy the list
     });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { emit DblClick(); });
+    onInner(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) { emit DblClick(); });
     setInner(list_);
     setFocusProxy(list_);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,6 +1,7 @@
 #include "platform/widgets/panel_3d.h"
 
 #include "platform/widgets/label.h"
+#include "platform/widgets/widgets.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 namespace platform {
 
 Panel3D::Panel3D(QWidget* parent) : Control(parent) {
+    registerWidgetClasses();
     setAutoFillBackground(true);
     applyColors();
 }
@@ -117,7 +119,10 @@ void Panel3D::paintEvent(QPaintEvent*) {
 
 void Panel3D::mouseReleaseEvent(QMouseEvent* e) {
     Control::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
+        emit Click();
+    }
 }
 
 }  // namespace platform

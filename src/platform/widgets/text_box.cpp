@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -22,13 +23,13 @@ void TextBox::build() {
         plain_ = new QPlainTextEdit(this);
         plain_->setTabChangesFocus(true);
         plain_->setPlainText(text);
-        connect(plain_, &QPlainTextEdit::textChanged, this, &TextBox::onTextChanged);
+        onInner(plain_, &QPlainTextEdit::textChanged, [this] { onTextChanged(); });
         setInner(plain_);
     } else {
         line_ = new QLineEdit(this);
         // A single-line box shows the first line of a multi-line text.
         line_->setText(text);
-        connect(line_, &QLineEdit::textChanged, this, &TextBox::onTextChanged);
+        onInner(line_, &QLineEdit::textChanged, [this](const QString&) { onTextChanged(); });
         setInner(line_);
     }
     setFocusProxy(inner());
@@ -69,8 +70,9 @@ void TextBox::onTextChanged() {
     }
     if (now == last_) return;
     last_ = now;
+    const QPointer<TextBox> self(this);
     if (!byCode_) markEdited();
-    emit Change();
+    if (self) emit Change();
 }
 
 QString TextBox::Text() const { return last_; }
@@ -86,8 +88,9 @@ void TextBox::setText(const QString& t) {
 }
 
 void TextBox::setBoundValue(const QVariant& v) {
+    const QPointer<TextBox> self(this);
     setText(v.isValid() && !v.isNull() ? v.toString() : QString());
-    setDataChanged(false);
+    if (self) setDataChanged(false);
 }
 
 void TextBox::setLocked(bool l) {
@@ -163,8 +166,9 @@ void TextBox::setSelText(const QString& t) {
         plain_->textCursor().insertText(t);
     }
     byCode_ = false;
+    const QPointer<TextBox> self(this);
     onTextChanged();
-    select(start + int(t.size()), 0);
+    if (self) select(start + int(t.size()), 0);
 }
 
 }  // namespace platform

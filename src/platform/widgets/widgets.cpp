@@ -30,6 +30,9 @@ void add(const char* progId) {
 }  // namespace
 
 void registerWidgetClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     qRegisterMetaType<PicturePtr>();
     add<TextBox>("TextBox");
     add<Label>("Label");
@@ -45,5 +48,12 @@ void registerWidgetClasses() {
     add<DropDownList>("DropDownList");
     add<ClickLabel>("ClickLabel");
 }
+
+namespace {
+// Loading the library publishes the classes, so that a form may name them before any widget
+// exists. Every widget's constructor calls registerWidgetClasses(), which keeps this file in
+// any program that makes widgets.
+[[maybe_unused]] const bool registeredOnLoad = (registerWidgetClasses(), true);
+}  // namespace
 
 }  // namespace platform

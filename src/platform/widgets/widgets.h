@@ -4,7 +4,7 @@ namespace platform {
 
 // Registers "TextBox", "Label", "ListBox", "ComboBox", "CheckBox", "OptionButton",
 // "CommandButton", "Frame", "Line", "Image", "Panel3D", "DropDownList" and "ClickLabel" with the
-// class registry. Safe to call more than once.
+// class registry. Loading the library and making any widget do so; calling it again does nothing.
 void registerWidgetClasses();
 
 }  // namespace platform

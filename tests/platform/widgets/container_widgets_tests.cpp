@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -156,12 +157,26 @@ TEST_F(WidgetTest, DefaultAndCancelButtonsTakeEnterAndEsc) {
     QTest::keyClick(text->lineEdit(), Qt::Key_Return);
     QTest::keyClick(text->lineEdit(), Qt::Key_Escape);
     EXPECT_EQ(click.count(), 5);
+    // A multi-line text box keeps Enter for its new line; Esc still cancels.
+    text->setMultiLine(true);
+    text->setFocus();
+    QTest::keyClick(text->plainTextEdit(), Qt::Key_Return);
+    EXPECT_EQ(click.count(), 5);
+    EXPECT_EQ(text->Text(), QStringLiteral("\n"));
+    QTest::keyClick(text->plainTextEdit(), Qt::Key_Escape);
+    EXPECT_EQ(click.count(), 6);
+    // Another button with the focus: Enter is still the default's.
+    QSignalSpy otherClick(other, &CommandButton::Click);
+    other->setFocus();
+    QTest::keyClick(other->button(), Qt::Key_Return);
+    EXPECT_EQ(click.count(), 7);
+    EXPECT_EQ(otherClick.count(), 0);
 
     other->setDefault(true);
     EXPECT_FALSE(ok->Default());
     ok->setEnabled_(false);
     ok->click();
-    EXPECT_EQ(click.count(), 5);   // a disabled button is not pressed
+    EXPECT_EQ(click.count(), 7);   // a disabled button is not pressed
 }
 
 TEST_F(WidgetTest, LineCoversItsBoxAndDrawsOnePixelWide) {

@@ -1,0 +1,165 @@
+// A handler may destroy the widget that raised its event, or the widget's form: the widget
+// returns at once. Input goes through the window, as the window system delivers it, so that
+// Qt's own handling after the event runs as well; the sanitizer build turns any use of the
+// destroyed widget into a failure.
+#include "platform/host/form.h"
+#include "platform/widgets/check_box.h"
+#include "platform/widgets/click_label.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/widgets/command_button.h"
+#include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/frame.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/list_box.h"
+#include "platform/widgets/panel_3d.h"
+#include "platform/widgets/text_box.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+#include <cctype>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+struct Scene {
+    std::unique_ptr<Form> form = std::make_unique<Form>();
+    Control* c = nullptr;
+    std::unique_ptr<QWidget> elsewhere;
+
+    QWindow* window() const { return form ? form->windowHandle() : nullptr; }
+    QPoint at(QPoint p) const { return c->mapTo(form.get(), p); }
+    void click(QPoint p) {
+        const QPoint w = at(p);
+        if (QWindow* win = window()) QTest::mousePress(win, Qt::LeftButton, {}, w);
+        if (QWindow* win = window()) QTest::mouseRelease(win, Qt::LeftButton, {}, w);
+        else releaseElsewhere();
+    }
+    // A press whose form went away is released over another window, as the user's finger does.
+    void releaseElsewhere() {
+        elsewhere = std::make_unique<QWidget>();
+        elsewhere->resize(300, 200);
+        elsewhere->show();
+        if (QTest::qWaitForWindowExposed(elsewhere.get()))
+            QTest::mouseRelease(elsewhere->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    void doubleClick(QPoint p) {
+        if (QWindow* win = window()) QTest::mouseDClick(win, Qt::LeftButton, {}, at(p));
+    }
+    void type(QWidget* focus, Qt::Key k) {
+        focus->setFocus();
+        QTest::keyClick(window(), k);
+    }
+};
+
+using Make = std::function<Control*(Form&)>;
+using Connect = std::function<void(Control*, const std::function<void()>&)>;
+
+template <class T, class Signal>
+Connect on(Signal signal) {
+    return [signal](Control* c, const std::function<void()>& kill) { QObject::connect(static_cast<T*>(c), signal, c, kill); };
+}
+
+template <class T>
+Make make(std::function<void(T*)> prepare = [](T*) {}) {
+    return [prepare](Form& f) -> Control* {
+        T* c = f.add<T>(QStringLiteral("W"));
+        c->setGeometry(10, 10, 120, 60);
+        prepare(c);
+        return c;
+    };
+}
+
+void threeItems(ListBox* l) {
+    for (const char* s : {"uno", "due", "tre"}) l->AddItem(QString::fromLatin1(s));
+}
+template <class T>
+void threeEntries(T* c) {
+    for (const char* s : {"uno", "due", "tre"}) c->AddItem(QString::fromLatin1(s));
+}
+QPoint onFirstItem(Scene& s) {
+    auto* list = static_cast<ListBox*>(s.c)->findChild<QListWidget*>();
+    return list->viewport()->mapTo(s.c, list->visualItemRect(list->item(0)).center());
+}
+
+struct Case {
+    const char* what;
+    Make make;
+    Connect connect;
+    std::function<void(Scene&)> gesture;
+};
+
+const Case cases[] = {
+    {"CommandButton Click", make<CommandButton>(), on<CommandButton>(&CommandButton::Click),
+     [](Scene& s) { s.click({20, 20}); }},
+    {"Label Click", make<Label>(), on<Label>(&Label::Click), [](Scene& s) { s.click({5, 5}); }},
+    {"Label DblClick", make<Label>(), on<Label>(&Label::DblClick), [](Scene& s) { s.doubleClick({5, 5}); }},
+    {"Frame Click", make<Frame>(), on<Frame>(&Frame::Click), [](Scene& s) { s.click({30, 30}); }},
+    {"Image Click", make<Image>([](Image* i) { i->setStretch(true); }), on<Image>(&Image::Click),
+     [](Scene& s) { s.click({5, 5}); }},
+    {"Panel3D Click", make<Panel3D>(), on<Panel3D>(&Panel3D::Click), [](Scene& s) { s.click({5, 5}); }},
+    {"ClickLabel Click", make<ClickLabel>(), on<ClickLabel>(&ClickLabel::Click), [](Scene& s) { s.click({5, 5}); }},
+    {"CheckBox Click", make<CheckBox>(), on<CheckBox>(&CheckBox::Click), [](Scene& s) { s.click({6, 30}); }},
+    {"CheckBox edited", make<CheckBox>(), on<CheckBox>(&Control::boundValueEdited), [](Scene& s) { s.click({6, 30}); }},
+    {"OptionButton Click", make<OptionButton>(), on<OptionButton>(&OptionButton::Click), [](Scene& s) { s.click({6, 30}); }},
+    {"ListBox Click from the mouse", make<ListBox>(threeItems), on<ListBox>(&ListBox::Click),
+     [](Scene& s) { s.click(onFirstItem(s)); }},
+    {"ListBox Click from a key", make<ListBox>(threeItems), on<ListBox>(&ListBox::Click),
+     [](Scene& s) { s.type(s.c, Qt::Key_Down); }},
+    {"ListBox DblClick", make<ListBox>(threeItems), on<ListBox>(&ListBox::DblClick),
+     [](Scene& s) { s.doubleClick(onFirstItem(s)); }},
+    {"TextBox Change", make<TextBox>(), on<TextBox>(&TextBox::Change), [](Scene& s) { s.type(s.c, Qt::Key_A); }},
+    {"TextBox edited", make<TextBox>(), on<TextBox>(&Control::boundValueEdited), [](Scene& s) { s.type(s.c, Qt::Key_A); }},
+    {"multi-line TextBox Change", make<TextBox>([](TextBox* t) { t->setMultiLine(true); }), on<TextBox>(&TextBox::Change),
+     [](Scene& s) { s.type(s.c, Qt::Key_A); }},
+    {"ComboBox Change from typing", make<ComboBox>(threeEntries<ComboBox>), on<ComboBox>(&ComboBox::Change),
+     [](Scene& s) { s.type(s.c, Qt::Key_A); }},
+    {"ComboBox Change from a key", make<ComboBox>(threeEntries<ComboBox>), on<ComboBox>(&ComboBox::Change),
+     [](Scene& s) { s.type(s.c, Qt::Key_Down); }},
+    {"DropDownList Click from a key", make<DropDownList>(threeEntries<DropDownList>), on<DropDownList>(&DropDownList::Click),
+     [](Scene& s) { s.type(s.c, Qt::Key_Down); }},
+};
+
+class WidgetReentry : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(WidgetReentry, AHandlerDestroysTheWidgetOrItsForm) {
+    const Case& k = cases[std::get<0>(GetParam())];
+    const bool wholeForm = std::get<1>(GetParam());
+    Scene s;
+    s.form->resize(300, 200);
+    s.c = k.make(*s.form);
+    s.form->show();
+    s.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.form.get()));
+
+    const QPointer<Control> control(s.c);
+    const QPointer<Form> form(s.form.get());
+    int handled = 0;
+    k.connect(s.c, [&] {
+        ++handled;
+        if (wholeForm) s.form.reset();
+        else delete s.c;
+    });
+    k.gesture(s);
+    QApplication::processEvents();
+    EXPECT_EQ(handled, 1) << k.what;
+    EXPECT_TRUE(control.isNull()) << k.what;
+    EXPECT_EQ(form.isNull(), wholeForm) << k.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySource, WidgetReentry,
+                         ::testing::Combine(::testing::Range(0, int(std::size(cases))), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<WidgetReentry::ParamType>& info) {
+                             std::string name;
+                             for (const char* p = cases[std::get<0>(info.param)].what; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name + (std::get<1>(info.param) ? "_Form" : "_Widget");
+                         });
+
+}  // namespace
