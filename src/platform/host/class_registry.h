@@ -1,6 +1,8 @@
 #pragma once
 // The classes the container can place by name ("TextBox", "Data", "Tavrion.axButton"), with the
 // member tables they publish: dispatch identifiers, help strings and enumerations.
+#include "platform/host/property_page.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -38,6 +40,8 @@ struct ClassInfo {
     QString eventInterface = {};     // e.g. "__axButton"
     QList<MemberInfo> members = {};  // in interface order
     QList<EnumInfo> enums = {};
+    // The property pages that edit the class, in the order the dialog shows them.
+    QList<PropertyPageInfo> propertyPages = {};
 };
 
 class ClassRegistry {

@@ -117,7 +117,7 @@ ControlCollection::~ControlCollection() {
         if (c) c->collection_ = nullptr;
 }
 
-void ControlCollection::add(Control* c, const QString& name, int index) {
+void ControlCollection::checkName(const Control* c, const QString& name, int index) const {
     if (!c || name.isEmpty()) throw Error(ErrInvalidCall, QStringLiteral("A control needs a name"));
     for (const auto& other : items_) {
         if (!other || other == c) continue;
@@ -126,16 +126,47 @@ void ControlCollection::add(Control* c, const QString& name, int index) {
             throw Error(ErrInvalidCall, index < 0 ? QStringLiteral("The name %1 is already in use").arg(name)
                                                    : QStringLiteral("The element %1(%2) already exists").arg(name).arg(index));
     }
+}
+
+void ControlCollection::add(Control* c, const QString& name, int index) { insert(-1, c, name, index); }
+
+void ControlCollection::insert(int position, Control* c, const QString& name, int index) {
+    checkName(c, name, index);
     if (c->className_.isEmpty())
         if (const ClassInfo* info = ClassRegistry::instance().findByMeta(c->metaObject())) c->className_ = info->progId;
     if (c->collection_ && c->collection_ != this) c->collection_->remove(c);
     c->index_ = index;
     c->setName(name);
-    if (!items_.contains(c)) items_.push_back(c);
+    if (!items_.contains(c)) {
+        // The position counts the live controls, as Item does.
+        qsizetype at = items_.size();
+        for (qsizetype i = 0, live = 0; position >= 0 && i < items_.size(); ++i) {
+            if (!items_[i]) continue;
+            if (live++ == position) { at = i; break; }
+        }
+        items_.insert(at, c);
+    }
     c->collection_ = this;
     // Qt leaves a child added to a shown window hidden; a control placed then shows at once.
     if (c->visible_ && c->parentWidget() && c->parentWidget()->isVisible()) c->QWidget::setVisible(true);
     c->attached();
+}
+
+void ControlCollection::rename(Control* c, const QString& name, int index) {
+    if (!c || c->collection_ != this) throw Error(ErrInvalidCall, QStringLiteral("The control is not listed here"));
+    checkName(c, name, index);
+    c->index_ = index;
+    c->setName(name);
+}
+
+int ControlCollection::indexOf(const Control* c) const {
+    int i = 0;
+    for (const auto& x : items_) {
+        if (!x) continue;
+        if (x == c) return i;
+        ++i;
+    }
+    return -1;
 }
 
 void ControlCollection::remove(Control* c) {

@@ -21,7 +21,15 @@ public:
     // error 5 for an empty name, or when the name and index are taken, or when the name
     // mixes array and non-array use.
     void add(Control* c, const QString& name, int index = -1);
+    // As add, at `position` in the order (a control taken out and put back, as a designer's
+    // undo does); out of range appends.
+    void insert(int position, Control* c, const QString& name, int index = -1);
+    // Gives a listed control another name (and index), with the checks of add; it keeps its
+    // place in the order.
+    void rename(Control* c, const QString& name, int index = -1);
     void remove(Control* c);
+    // Where the control stands in the order; -1 when not listed.
+    int indexOf(const Control* c) const;
 
     int Count() const { return int(items_.size()); }
     // Item from 0; throws error 9 out of range.
@@ -31,6 +39,7 @@ public:
     QWidget* owner() const { return owner_; }
 
 private:
+    void checkName(const Control* c, const QString& name, int index) const;
     QWidget* owner_;
     QList<QPointer<Control>> items_;
 };
