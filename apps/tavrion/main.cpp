@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <functional>
 
+#include "apps/tavrion/designer/designer.h"
+
 namespace {
 
 void usage() {
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
+        if (command == QLatin1String("design")) return tavrion_app::design(args[1], screenshot, noDisplay, &screenshotWhenShown);
         platform::FormLoadOptions options;
         options.userMode = command == QLatin1String("run");
         auto form = platform::loadForm(args[1], options);

@@ -1,0 +1,27 @@
+#include "apps/tavrion/designer/designer.h"
+
+#include "apps/tavrion/designer/designer_window.h"
+
+#include <QApplication>
+#include <QString>
+#include <cstdio>
+
+namespace tavrion_app {
+
+int design(const QString& path, const QString& screenshot, bool noDisplay,
+           void (*whenShown)(QWidget* window, const QString& png, int* exitCode)) {
+    designer::DesignerWindow window(path);
+    if (noDisplay && screenshot.isEmpty()) {
+        std::fprintf(stderr, "tavrion: %s loads, but there is no display to show the designer on (set DISPLAY, or use --screenshot PNG)\n",
+                     qPrintable(path));
+        return 1;
+    }
+    window.show();
+    int exitCode = 0;
+    if (!screenshot.isEmpty()) whenShown(&window, screenshot, &exitCode);
+    QApplication::setQuitOnLastWindowClosed(true);
+    const int rc = QApplication::exec();
+    return exitCode ? exitCode : rc;
+}
+
+}  // namespace tavrion_app

@@ -1,0 +1,273 @@
+#include "apps/tavrion/designer/designer_window.h"
+
+#include "apps/tavrion/designer/design_surface.h"
+#include "apps/tavrion/designer/form_designer.h"
+#include "apps/tavrion/designer/property_grid.h"
+#include "apps/tavrion/designer/toolbox.h"
+
+#include "platform/host/control.h"
+#include "platform/host/form.h"
+#include "platform/host/form_file.h"
+#include "platform/host/property_page.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace designer {
+
+namespace {
+
+std::unique_ptr<platform::Form> loadForDesign(const QString& path) {
+    platform::FormLoadOptions options;
+    options.userMode = false;
+    return platform::loadForm(path, options);
+}
+
+}  // namespace
+
+DesignerWindow::DesignerWindow(const QString& path, QWidget* parent) : DesignerWindow(loadForDesign(path), path, parent) {}
+
+DesignerWindow::DesignerWindow(std::unique_ptr<platform::Form> form, const QString& path, QWidget* parent)
+    : QMainWindow(parent), designer_(std::make_unique<FormDesigner>(std::move(form), path)) {
+    setObjectName(QStringLiteral("DesignerWindow"));
+    chooseSaveFile = [](QWidget* parent, const QString& current) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Salva il form con nome"), current,
+                                            QStringLiteral("Form (*.form);;Tutti i file (*)"));
+    };
+    build();
+    updateActions();
+    updateTitle();
+}
+
+DesignerWindow::~DesignerWindow() = default;
+
+QAction* DesignerWindow::addAction(QMenu* menu, const QString& name, const QString& text, const QKeySequence& key,
+                                   const std::function<void()>& run) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, [run] { run(); });
+    if (menu) menu->addAction(a);
+    return a;
+}
+
+QAction* DesignerWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+
+void DesignerWindow::build() {
+    FormDesigner* d = designer_.get();
+
+    // The form, in the middle.
+    surface_ = new DesignSurface(d);
+    canvas_ = new QScrollArea(this);
+    canvas_->setObjectName(QStringLiteral("Canvas"));
+    canvas_->setWidget(surface_);
+    canvas_->setWidgetResizable(false);
+    canvas_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    canvas_->viewport()->setAutoFillBackground(true);
+    QPalette dark = canvas_->viewport()->palette();
+    dark.setColor(QPalette::Window, QColor(128, 128, 128));
+    canvas_->viewport()->setPalette(dark);
+    setCentralWidget(canvas_);
+
+    // The toolbox and the property grid, either side.
+    toolbox_ = new Toolbox;
+    auto* tools = new QDockWidget(QStringLiteral("Strumenti"), this);
+    tools->setObjectName(QStringLiteral("ToolboxDock"));
+    tools->setWidget(toolbox_);
+    tools->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::LeftDockWidgetArea, tools);
+    grid_ = new PropertyGrid(d);
+    auto* props = new QDockWidget(QStringLiteral("Proprietà"), this);
+    props->setObjectName(QStringLiteral("PropertiesDock"));
+    props->setWidget(grid_);
+    props->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::RightDockWidgetArea, props);
+    resizeDocks({tools, props}, {150, 330}, Qt::Horizontal);
+
+    // Menus.
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    addAction(file, QStringLiteral("save"), QStringLiteral("&Salva"), QKeySequence::Save, [d] { d->save(); });
+    addAction(file, QStringLiteral("saveAs"), QStringLiteral("Salva &con nome..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this, d] {
+        const QString path = chooseSaveFile ? chooseSaveFile(this, d->path()) : QString();
+        if (!path.isEmpty()) d->saveAs(path);
+    });
+    file->addSeparator();
+    addAction(file, QStringLiteral("close"), QStringLiteral("C&hiudi"), QKeySequence(QStringLiteral("Ctrl+Q")), [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Modifica"));
+    QAction* undo = d->undoStack()->createUndoAction(this, QStringLiteral("&Annulla"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = d->undoStack()->createRedoAction(this, QStringLiteral("&Ripeti"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    // Delete and Select all act on the form only: in the grid's editors those keys are the
+    // editors' own.
+    QAction* del = addAction(edit, QStringLiteral("delete"), QStringLiteral("&Elimina"), QKeySequence::Delete, [d] { d->deleteSelection(); });
+    del->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    canvas_->addAction(del);
+    QAction* all = addAction(edit, QStringLiteral("selectAll"), QStringLiteral("Seleziona &tutto"), QKeySequence::SelectAll, [d] {
+        QList<Control*> top;
+        for (Control* c : d->controls())
+            if (c->parentWidget() == d->form()) top.push_back(c);
+        d->select(top);
+    });
+    all->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    canvas_->addAction(all);
+    edit->addSeparator();
+    addAction(edit, QStringLiteral("propertyPages"), QStringLiteral("Pagine proprietà..."), QKeySequence(QStringLiteral("Shift+F4")),
+              [this] { openPropertyPages(); });
+    addAction(edit, QStringLiteral("properties"), QStringLiteral("Finestra &Proprietà"), QKeySequence(QStringLiteral("F4")), [this] {
+        grid_->tree()->setFocus();
+    });
+
+    QMenu* format = menuBar()->addMenu(QStringLiteral("F&ormato"));
+    QAction* showGrid = addAction(format, QStringLiteral("showGrid"), QStringLiteral("Mostra &griglia"), {}, [] {});
+    showGrid->setCheckable(true);
+    showGrid->setChecked(d->showsGrid());
+    connect(showGrid, &QAction::toggled, d, &FormDesigner::setShowsGrid);
+    QAction* snap = addAction(format, QStringLiteral("snap"), QStringLiteral("&Allinea alla griglia"), {}, [] {});
+    snap->setCheckable(true);
+    snap->setChecked(d->snaps());
+    connect(snap, &QAction::toggled, d, &FormDesigner::setSnaps);
+
+    // The toolbar.
+    QToolBar* bar = addToolBar(QStringLiteral("Standard"));
+    bar->setObjectName(QStringLiteral("StandardBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addAction(action(QStringLiteral("save")));
+    bar->addSeparator();
+    bar->addAction(undo);
+    bar->addAction(redo);
+    bar->addSeparator();
+    bar->addAction(del);
+    bar->addAction(action(QStringLiteral("propertyPages")));
+    bar->addSeparator();
+    bar->addAction(showGrid);
+    bar->addAction(snap);
+    gridLabel_ = new QLabel(QStringLiteral("  Griglia (twip): "));
+    bar->addWidget(gridLabel_);
+    gridSize_ = new QSpinBox;
+    gridSize_->setObjectName(QStringLiteral("GridSize"));
+    gridSize_->setRange(15, 1440);
+    gridSize_->setSingleStep(15);
+    gridSize_->setValue(d->grid());
+    gridSize_->setToolTip(QStringLiteral("Il passo della griglia, in twip (15 twip = 1 pixel)"));
+    bar->addWidget(gridSize_);
+    connect(gridSize_, &QSpinBox::valueChanged, d, &FormDesigner::setGrid);
+    connect(d, &FormDesigner::gridChanged, this, [this, d] {
+        const QSignalBlocker block(gridSize_);
+        gridSize_->setValue(d->grid());
+    });
+
+    // What ties them together.
+    connect(toolbox_, &Toolbox::classChosen, surface_, [this](const QString& progId) {
+        surface_->setPlacing(progId);
+        statusBar()->showMessage(progId.isEmpty() ? QString()
+                                                  : QStringLiteral("%1: un clic sul form, o un rettangolo, per collocarlo").arg(progId));
+    });
+    connect(toolbox_, &Toolbox::classActivated, this, &DesignerWindow::placeNow);
+    connect(surface_, &DesignSurface::placingFinished, toolbox_, &Toolbox::backToPointer);
+    connect(surface_, &DesignSurface::statusMessage, this, [this](const QString& m) { statusBar()->showMessage(m); });
+    connect(surface_, &DesignSurface::contextMenuRequested, this, &DesignerWindow::showContextMenu);
+    connect(surface_, &DesignSurface::doubleClicked, this, [this, d](Control*) {
+        if (d->canOpenPropertyPages()) openPropertyPages();
+        else grid_->tree()->setFocus();
+    });
+    connect(d, &FormDesigner::selectionChanged, this, &DesignerWindow::updateActions);
+    connect(d, &FormDesigner::modifiedChanged, this, &DesignerWindow::updateTitle);
+    connect(d, &FormDesigner::pathChanged, this, &DesignerWindow::updateTitle);
+    connect(d, &FormDesigner::formChanged, this, &DesignerWindow::updateTitle);
+    statusBar()->showMessage(QStringLiteral("Un clic seleziona, Ctrl+clic aggiunge; trascina per spostare, le maniglie ridimensionano"));
+
+    // Room for the form and both panels, within the screen.
+    const QSize form = surface_->size();
+    QSize want(form.width() + 150 + 330 + 40, form.height() + 110);
+    // The offscreen platform's screen is nominal: a screenshot shows the whole form.
+    QScreen* screen = QApplication::primaryScreen();
+    if (screen && QGuiApplication::platformName() != QLatin1String("offscreen")) want = want.boundedTo(screen->availableSize());
+    resize(want.expandedTo(QSize(960, 600)));
+    surface_->layer()->setFocus();
+}
+
+void DesignerWindow::updateActions() {
+    FormDesigner* d = designer_.get();
+    const bool any = !d->selection().isEmpty();
+    action(QStringLiteral("delete"))->setEnabled(any);
+    action(QStringLiteral("propertyPages"))->setEnabled(d->canOpenPropertyPages());
+}
+
+void DesignerWindow::updateTitle() {
+    FormDesigner* d = designer_.get();
+    const QString file = d->path().isEmpty() ? QStringLiteral("(nuovo)") : QFileInfo(d->path()).fileName();
+    const QString name = d->form() ? d->form()->Name() : QString();
+    setWindowTitle(QStringLiteral("%1 - %2[*] [design] - Tavrion").arg(name, file));
+    setWindowModified(d->isModified());
+}
+
+void DesignerWindow::openPropertyPages() {
+    if (!designer_->canOpenPropertyPages()) return;
+    designer_->openPropertyPages(this);
+}
+
+void DesignerWindow::placeNow(const QString& progId) {
+    FormDesigner* d = designer_.get();
+    // Down and to the right of anything already standing at the same place.
+    QPoint at(d->snap(240), d->snap(240));
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (Control* c : d->controls())
+            if (c->parentWidget() == d->form() && c->Left() == at.x() && c->Top() == at.y()) {
+                at += QPoint(d->grid(), d->grid());
+                taken = true;
+            }
+    }
+    if (Control* c = d->place(progId, QRect(at, QSize()), nullptr)) d->select({c});
+    toolbox_->backToPointer();
+    surface_->setPlacing(QString());
+    surface_->layer()->setFocus();
+}
+
+void DesignerWindow::showContextMenu(const QPoint& globalPos) {
+    FormDesigner* d = designer_.get();
+    if (contextMenu_) contextMenu_->deleteLater();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* pages = menu->addAction(QStringLiteral("Pagine proprietà..."), this, &DesignerWindow::openPropertyPages);
+    pages->setObjectName(QStringLiteral("contextPropertyPages"));
+    pages->setEnabled(d->canOpenPropertyPages());
+    menu->addAction(QStringLiteral("Proprietà"), this, [this] { grid_->tree()->setFocus(); });
+    menu->addSeparator();
+    QAction* del = menu->addAction(QStringLiteral("Elimina"), d, &FormDesigner::deleteSelection);
+    del->setObjectName(QStringLiteral("contextDelete"));
+    del->setEnabled(!d->selection().isEmpty());
+    menu->addSeparator();
+    menu->addAction(action(QStringLiteral("undo")));
+    menu->addAction(action(QStringLiteral("redo")));
+    contextMenu_ = menu;
+    menu->popup(globalPos);   // not exec: nothing waits on the menu
+}
+
+void DesignerWindow::closeEvent(QCloseEvent* e) {
+    if (designer_->maybeClose(this)) e->accept();
+    else e->ignore();
+}
+
+}  // namespace designer

@@ -1,0 +1,489 @@
+#include "apps/tavrion/designer/form_designer.h"
+
+#include "apps/tavrion/designer/design_commands.h"
+
+#include "platform/host/class_registry.h"
+#include "platform/host/control.h"
+#include "platform/host/dispatch.h"
+#include "platform/host/error.h"
+#include "platform/host/form.h"
+#include "platform/host/form_file.h"
+#include "platform/host/property_page.h"
+#include "platform/host/services.h"
+#include "platform/host/units.h"
+#include "platform/host/user_control.h"
+#include "platform/widgets/frame.h"
+#include "platform/widgets/panel_3d.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+namespace designer {
+
+using platform::Form;
+
+FormDesigner::FormDesigner(std::unique_ptr<Form> form, const QString& path, QObject* parent)
+    : QObject(parent), form_(form.get()), holder_(std::move(form)), path_(path) {
+    for (Control* c : controls()) adopt(c);
+    connect(&undo_, &QUndoStack::cleanChanged, this, [this] { setChangedOutside(changedOutside_); });
+    connect(&undo_, &QUndoStack::indexChanged, this, [this] { emit formChanged(); });
+}
+
+FormDesigner::~FormDesigner() {
+    // Controls taken off the form belong to the undo steps; they go first.
+    undo_.clear();
+    holder_.reset();
+}
+
+// --- selection -------------------------------------------------------------------------------
+
+QList<Control*> FormDesigner::selection() const {
+    QList<Control*> out;
+    for (const auto& c : selection_)
+        if (c && c->collection() && form_ && c->collection() == &form_->controls()) out.push_back(c.data());
+    return out;
+}
+
+Control* FormDesigner::primary() const {
+    const QList<Control*> s = selection();
+    return s.isEmpty() ? nullptr : s.first();
+}
+
+bool FormDesigner::isSelected(const Control* c) const { return selection().contains(const_cast<Control*>(c)); }
+
+void FormDesigner::select(const QList<Control*>& controls) {
+    QList<QPointer<Control>> next;
+    for (Control* c : controls)
+        if (c && !next.contains(c)) next.push_back(c);
+    if (next == selection_) return;
+    selection_ = next;
+    emit selectionChanged();
+}
+
+void FormDesigner::toggle(Control* c) {
+    if (!c) return;
+    QList<Control*> s = selection();
+    if (s.contains(c)) s.removeAll(c);
+    else s.push_back(c);
+    select(s);
+}
+
+void FormDesigner::clearSelection() { select({}); }
+
+void FormDesigner::restoreSelection(const QList<QPointer<Control>>& selection) {
+    QList<Control*> s;
+    for (const auto& c : selection)
+        if (c) s.push_back(c.data());
+    select(s);
+}
+
+QList<QObject*> FormDesigner::targets() const {
+    QList<QObject*> out;
+    for (Control* c : selection()) out.push_back(c);
+    if (out.isEmpty() && form_) out.push_back(form_.data());
+    return out;
+}
+
+QList<Control*> FormDesigner::controls() const { return form_ ? form_->controls().all() : QList<Control*>(); }
+
+Control* FormDesigner::controlOf(QWidget* w) const {
+    if (!form_) return nullptr;
+    for (QWidget* x = w; x && x != form_; x = x->parentWidget())
+        if (auto* c = qobject_cast<Control*>(x); c && c->collection() == &form_->controls()) return c;
+    return nullptr;
+}
+
+bool FormDesigner::isContainer(const Control* c) {
+    return qobject_cast<const platform::Frame*>(c) || qobject_cast<const platform::Panel3D*>(c);
+}
+
+// --- grid ------------------------------------------------------------------------------------
+
+void FormDesigner::setGrid(int twips) {
+    // Whole pixels, so that a snapped position reads back as it was set.
+    twips = std::max(platform::units::TwipsPerPixel, twips / platform::units::TwipsPerPixel * platform::units::TwipsPerPixel);
+    if (twips == grid_) return;
+    grid_ = twips;
+    emit gridChanged();
+}
+
+void FormDesigner::setSnaps(bool s) {
+    if (s == snap_) return;
+    snap_ = s;
+    emit gridChanged();
+}
+
+void FormDesigner::setShowsGrid(bool s) {
+    if (s == showGrid_) return;
+    showGrid_ = s;
+    emit gridChanged();
+}
+
+int FormDesigner::snap(int twips) const {
+    if (!snap_ || grid_ <= 0) return twips;
+    const double steps = std::round(double(twips) / grid_);
+    return int(steps) * grid_;
+}
+
+// --- geometry ----------------------------------------------------------------------------------
+
+QRect FormDesigner::twipsOf(const Control* c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); }
+
+void FormDesigner::applyGeometry(const QList<Geometry>& changes, bool after) {
+    Applying applying(this);
+    for (const Geometry& g : changes) {
+        if (!g.control) continue;
+        const QRect r = after ? g.after : g.before;
+        g.control->move(r.x(), r.y(), r.width(), r.height());
+    }
+    emit formChanged();
+}
+
+void FormDesigner::recordChanges(const QList<Change>& changes, const QString& text) {
+    QList<Change> real;
+    for (const Change& c : changes)
+        if (c.target && !sameValue(c.before, c.after)) real.push_back(c);
+    if (real.isEmpty()) {
+        emit formChanged();
+        return;
+    }
+    undo_.push(new PropertyCommand(this, real, text));
+}
+
+void FormDesigner::recordGeometry(const QList<Geometry>& changes, const QString& text) {
+    pushGeometry(changes, text, false, false);
+}
+
+void FormDesigner::pushGeometry(const QList<Geometry>& changes, const QString& text, bool nudge, bool repeat) {
+    QList<Geometry> real;
+    for (Geometry g : changes) {
+        if (!g.control) continue;
+        g.after = twipsOf(g.control);   // what the control took (a fixed-size control keeps its size)
+        if (g.after != g.before) real.push_back(g);
+    }
+    if (real.isEmpty()) {
+        emit formChanged();
+        return;
+    }
+    undo_.push(new GeometryCommand(this, real, text, nudge, repeat));
+}
+
+// The selected controls that move on their own: not those inside another selected one.
+static QList<Control*> outermost(const QList<Control*>& s) {
+    QList<Control*> out;
+    for (Control* c : s)
+        if (std::none_of(s.begin(), s.end(), [c](Control* o) { return o != c && o->isAncestorOf(c); })) out.push_back(c);
+    return out;
+}
+
+void FormDesigner::moveSelection(int dx, int dy, bool repeat) {
+    QList<Geometry> changes;
+    for (Control* c : outermost(selection())) {
+        const QRect before = twipsOf(c);
+        changes.push_back({c, before, before.translated(dx, dy)});
+    }
+    if (changes.isEmpty()) return;
+    applyGeometry(changes, true);
+    pushGeometry(changes, QStringLiteral("Sposta"), true, repeat);
+}
+
+void FormDesigner::resizeSelection(int dw, int dh, bool repeat) {
+    QList<Geometry> changes;
+    const int least = platform::units::TwipsPerPixel;
+    for (Control* c : selection()) {
+        const QRect before = twipsOf(c);
+        QRect after = before;
+        after.setWidth(std::max(least, before.width() + dw));
+        after.setHeight(std::max(least, before.height() + dh));
+        changes.push_back({c, before, after});
+    }
+    if (changes.isEmpty()) return;
+    applyGeometry(changes, true);
+    pushGeometry(changes, QStringLiteral("Ridimensiona"), true, repeat);
+}
+
+// --- properties ------------------------------------------------------------------------------
+
+Snapshot FormDesigner::snapshot() const {
+    Snapshot s;
+    if (!form_) return s;
+    QList<QObject*> all{form_.data()};
+    for (Control* c : controls()) all.push_back(c);
+    for (QObject* o : all) {
+        for (const PropertySpec& spec : propertiesOf(o)) {
+            if (spec.readOnly) continue;
+            try {
+                s.values.push_back({o, spec.name, readProperty(o, spec.name)});
+            } catch (const platform::Error&) {
+                // A property that cannot be read now has nothing to restore.
+            }
+        }
+    }
+    return s;
+}
+
+QList<Change> FormDesigner::difference(const Snapshot& before, const Snapshot& after) {
+    QHash<QPair<QObject*, QString>, QVariant> old;
+    for (const Snapshot::Value& v : before.values)
+        if (v.target) old.insert({v.target.data(), v.name}, v.value);
+    QList<Change> out;
+    for (const Snapshot::Value& v : after.values) {
+        if (!v.target) continue;
+        const auto it = old.constFind({v.target.data(), v.name});
+        if (it == old.constEnd() || sameValue(*it, v.value)) continue;
+        out.push_back({v.target, v.name, *it, v.value});
+    }
+    return out;
+}
+
+void FormDesigner::applyChanges(const QList<Change>& changes, bool after) {
+    bool renamed = false;
+    int failedNumber = 0;
+    QString failure, failedName;
+    {
+        Applying applying(this);
+        QList<Change> order = changes;
+        if (!after) std::reverse(order.begin(), order.end());
+        for (const Change& ch : order) {
+            if (!ch.target) continue;
+            try {
+                writeProperty(ch.target, ch.name, after ? ch.after : ch.before);
+                if (ch.name == QLatin1String("Name")) renamed = true;
+            } catch (const platform::Error& e) {
+                if (failure.isEmpty()) {
+                    failedNumber = e.number();
+                    failure = e.description();
+                    failedName = ch.name;
+                }
+            }
+        }
+        for (Control* c : controls()) adopt(c);
+    }
+    if (!failure.isEmpty()) showFailure(failedName, failedNumber, failure);
+    if (renamed) emit controlsChanged();
+    emit formChanged();
+}
+
+bool FormDesigner::setProperty(const QString& name, const QVariant& value) { return setProperty(targets(), name, value); }
+
+bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& name, const QVariant& value) {
+    if (targets.isEmpty()) return false;
+    const Snapshot before = snapshot();
+    int failedNumber = 0;
+    QString failure;
+    {
+        Applying applying(this);
+        for (QObject* t : targets) {
+            const QPointer<QObject> target(t);
+            if (!target) continue;
+            try {
+                writeProperty(target, name, value);
+            } catch (const platform::Error& e) {
+                failedNumber = e.number();
+                failure = e.description();
+                break;
+            }
+        }
+    }
+    const QList<Change> changes = difference(before, snapshot());
+    if (!failure.isEmpty()) {
+        // Refused: whatever the setters did before they failed is put back.
+        {
+            Applying applying(this);
+            QList<Change> back = changes;
+            std::reverse(back.begin(), back.end());
+            for (const Change& ch : back) {
+                try {
+                    if (ch.target) writeProperty(ch.target, ch.name, ch.before);
+                } catch (const platform::Error&) {
+                }
+            }
+            for (Control* c : controls()) adopt(c);
+        }
+        showFailure(name, failedNumber, failure);
+        emit formChanged();
+        return false;
+    }
+    for (Control* c : controls()) adopt(c);
+    if (changes.isEmpty()) {
+        emit formChanged();
+        return true;
+    }
+    undo_.push(new PropertyCommand(this, changes, QStringLiteral("Modifica %1").arg(name)));
+    if (std::any_of(changes.begin(), changes.end(), [](const Change& c) { return c.name == QLatin1String("Name"); }))
+        emit controlsChanged();
+    return true;
+}
+
+void FormDesigner::showFailure(const QString& title, int number, const QString& description) {
+    platform::MsgBox(QStringLiteral("%1: %2").arg(number).arg(description), platform::vbExclamation,
+                     title.isEmpty() ? QStringLiteral("Tavrion") : QStringLiteral("Proprietà %1").arg(title));
+}
+
+// --- placing and deleting ----------------------------------------------------------------------
+
+void FormDesigner::deleteSelection() {
+    const QList<Control*> s = selection();
+    if (s.isEmpty()) return;
+    undo_.push(new PresenceCommand(this, PresenceCommand::Delete, s, guardedSelection(),
+                                   s.size() == 1 ? QStringLiteral("Elimina %1").arg(s.first()->Name())
+                                                 : QStringLiteral("Elimina %1 controlli").arg(s.size())));
+}
+
+QString FormDesigner::uniqueName(const QString& progId) const {
+    const QString base = className(progId);
+    for (int n = 1;; ++n) {
+        const QString name = base + QString::number(n);
+        const QList<Control*> all = controls();
+        if (std::none_of(all.begin(), all.end(), [&](Control* c) { return c->Name().compare(name, Qt::CaseInsensitive) == 0; }))
+            return name;
+    }
+}
+
+namespace {
+
+// The usual size of a new control of the widget set, in twips; a class that sizes itself
+// (the flat button, the navigator) keeps its own.
+QSize usualSize(const QString& progId) {
+    static const QHash<QString, QSize> sizes = {
+        {QStringLiteral("TextBox"), {2055, 345}},      {QStringLiteral("Label"), {1215, 255}},
+        {QStringLiteral("ListBox"), {1935, 1035}},     {QStringLiteral("ComboBox"), {1935, 315}},
+        {QStringLiteral("CheckBox"), {1575, 255}},     {QStringLiteral("OptionButton"), {1575, 255}},
+        {QStringLiteral("CommandButton"), {1215, 375}}, {QStringLiteral("Frame"), {2655, 1575}},
+        {QStringLiteral("Line"), {1215, 15}},          {QStringLiteral("Image"), {975, 975}},
+        {QStringLiteral("Panel3D"), {2655, 975}},      {QStringLiteral("DropDownList"), {1935, 315}},
+        {QStringLiteral("ClickLabel"), {1215, 255}},   {QStringLiteral("Data"), {2895, 375}},
+    };
+    return sizes.value(progId);
+}
+
+}  // namespace
+
+Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget* container) {
+    if (!form_) return nullptr;
+    const QList<QPointer<Control>> before = guardedSelection();
+    QWidget* into = container ? container : form_.data();
+    Control* c = nullptr;
+    try {
+        Applying applying(this);
+        const QSize defaultPixels = QWidget(into).size();   // what a child widget gets from Qt
+        c = platform::ClassRegistry::instance().create(progId, into);
+        const bool sizedItself = c->size() != defaultPixels;
+        form_->place(c, uniqueName(progId));
+        if (auto* u = qobject_cast<platform::UserControl*>(c)) {
+            u->Initialize();
+            u->restore(nullptr);
+        } else if (platform::hasProperty(c, QStringLiteral("Caption")) &&
+                   platform::getProperty(c, QStringLiteral("Caption")).toString().isEmpty()) {
+            // A new label, button or frame shows its name, so that it can be seen and found.
+            platform::setProperty(c, QStringLiteral("Caption"), c->Name());
+        }
+        QSize size = twips.size();
+        if (size.width() <= 0 || size.height() <= 0) {
+            const QSize usual = usualSize(platform::ClassRegistry::instance().find(progId)->progId);
+            size = !sizedItself && usual.isValid() ? usual : QSize(c->Width(), c->Height());
+        }
+        c->move(twips.x(), twips.y(), size.width(), size.height());
+        c->raise();
+        adopt(c);
+    } catch (const platform::Error& e) {
+        delete c;
+        showFailure(QString(), e.number(), e.description());
+        return nullptr;
+    }
+    undo_.push(new PresenceCommand(this, PresenceCommand::Add, {c}, before,
+                                   QStringLiteral("Aggiungi %1").arg(c->Name())));
+    emit controlsChanged();
+    return c;
+}
+
+void FormDesigner::adopt(Control* c) {
+    if (!c) return;
+    if (auto* u = qobject_cast<platform::UserControl*>(c))
+        connect(u, &platform::UserControl::propertyChanged, this, &FormDesigner::onControlNotified, Qt::UniqueConnection);
+    // At design time every control shows, whatever its Visible says.
+    if (c->isHidden() && form_ && c->window() == form_->window()) c->show();
+}
+
+void FormDesigner::onControlNotified() {
+    // A control that changes its persisted state on its own (not through the designer).
+    if (applying_ == 0) setChangedOutside(true);
+}
+
+void FormDesigner::setChangedOutside(bool c) {
+    changedOutside_ = c;
+    const bool now = isModified();
+    if (now == lastModified_) return;
+    lastModified_ = now;
+    emit modifiedChanged(now);
+}
+
+// --- property pages ----------------------------------------------------------------------------
+
+bool FormDesigner::canOpenPropertyPages() const {
+    const QList<Control*> s = selection();
+    return !s.isEmpty() && !platform::commonPropertyPages(s).isEmpty();
+}
+
+platform::PropertyPageDialog* FormDesigner::openPropertyPages(QWidget* parent) {
+    auto made = platform::createPropertyPageDialog(selection());
+    if (!made) return nullptr;
+    platform::PropertyPageDialog* dialog = made.release();
+    dialog->setParent(parent, dialog->windowFlags() | Qt::Dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto finish = [this] {
+        if (!pageSnapshot_) return;
+        const std::unique_ptr<Snapshot> before = std::move(pageSnapshot_);
+        --applying_;
+        for (Control* c : controls()) adopt(c);
+        const QList<Change> changes = difference(*before, snapshot());
+        if (!changes.isEmpty()) undo_.push(new PropertyCommand(this, changes, QStringLiteral("Pagine proprietà")));
+        emit controlsChanged();
+        emit formChanged();
+    };
+    connect(dialog, &platform::PropertyPageDialog::aboutToApply, this, [this] {
+        if (pageSnapshot_) return;
+        pageSnapshot_ = std::make_unique<Snapshot>(snapshot());
+        ++applying_;
+    }, Qt::DirectConnection);
+    connect(dialog, &platform::PropertyPageDialog::applied, this, finish, Qt::DirectConnection);
+    // A page that destroys its dialog while applying still leaves one undo step.
+    connect(dialog, &QObject::destroyed, this, finish, Qt::DirectConnection);
+    dialog->open();
+    return dialog;
+}
+
+// --- files -----------------------------------------------------------------------------------
+
+bool FormDesigner::save() { return saveAs(path_); }
+
+bool FormDesigner::saveAs(const QString& path) {
+    if (!form_ || path.isEmpty()) return false;
+    try {
+        platform::saveForm(*form_, path);
+    } catch (const platform::Error& e) {
+        platform::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::vbCritical,
+                         QStringLiteral("Salva"));
+        return false;
+    }
+    if (path != path_) {
+        path_ = path;
+        emit pathChanged(path_);
+    }
+    undo_.setClean();
+    setChangedOutside(false);
+    return true;
+}
+
+bool FormDesigner::maybeClose(QWidget* parent) {
+    if (!isModified()) return true;
+    const QString file = path_.isEmpty() ? form_->Name() : QFileInfo(path_).fileName();
+    const int answer = platform::MsgBox(
+        QStringLiteral("Il form %1 è stato modificato.\nSalvare le modifiche?").arg(file),
+        platform::vbYesNoCancel | platform::vbExclamation, QStringLiteral("Tavrion"), parent);
+    if (answer == platform::vbYes) return save();
+    return answer == platform::vbNo;
+}
+
+}  // namespace designer

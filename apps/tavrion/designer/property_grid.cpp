@@ -1,0 +1,555 @@
+#include "apps/tavrion/designer/property_grid.h"
+
+#include "apps/tavrion/designer/form_designer.h"
+#include "apps/tavrion/designer/property_editors.h"
+
+#include "platform/host/colors.h"
+#include "platform/host/control.h"
+#include "platform/host/error.h"
+#include "platform/host/form.h"
+#include "platform/host/picture.h"
+#include "platform/host/services.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <climits>
+
+namespace designer {
+
+namespace {
+
+constexpr int NameRole = Qt::UserRole + 1;
+
+// The parts of a font that have rows of their own.
+const QStringList& fontParts() {
+    static const QStringList p = {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Bold"),
+                                  QStringLiteral("Italic"), QStringLiteral("Underline"), QStringLiteral("Strikethrough")};
+    return p;
+}
+
+QVariant fontPart(const QFont& f, const QString& part) {
+    if (part == QLatin1String("Name")) return f.family();
+    if (part == QLatin1String("Size")) return f.pointSizeF();
+    if (part == QLatin1String("Bold")) return f.bold();
+    if (part == QLatin1String("Italic")) return f.italic();
+    if (part == QLatin1String("Underline")) return f.underline();
+    return f.strikeOut();
+}
+
+QFont withPart(QFont f, const QString& part, const QVariant& v) {
+    if (part == QLatin1String("Name")) f.setFamily(v.toString());
+    else if (part == QLatin1String("Size")) f.setPointSizeF(std::max(1.0, v.toDouble()));
+    else if (part == QLatin1String("Bold")) f.setBold(v.toBool());
+    else if (part == QLatin1String("Italic")) f.setItalic(v.toBool());
+    else if (part == QLatin1String("Underline")) f.setUnderline(v.toBool());
+    else f.setStrikeOut(v.toBool());
+    return f;
+}
+
+PropertySpec partSpec(const QString& part) {
+    PropertySpec s;
+    s.name = QStringLiteral("Font.") + part;
+    s.kind = part == QLatin1String("Name")   ? Kind::Text
+             : part == QLatin1String("Size") ? Kind::Number
+                                            : Kind::Boolean;
+    return s;
+}
+
+bool isGeometry(const QString& name) {
+    return name == QLatin1String("Left") || name == QLatin1String("Top") || name == QLatin1String("Width") ||
+           name == QLatin1String("Height");
+}
+
+QString kindWord(const PropertySpec& s) {
+    switch (s.kind) {
+        case Kind::Name: return QStringLiteral("il nome con cui il form elenca il controllo");
+        case Kind::Text: return QStringLiteral("testo");
+        case Kind::Integer: return isGeometry(s.name) ? QStringLiteral("intero, in twip") : QStringLiteral("intero");
+        case Kind::Number: return QStringLiteral("numero");
+        case Kind::Boolean: return QStringLiteral("True o False");
+        case Kind::Enum: return QStringLiteral("enumerazione");
+        case Kind::Colour: return QStringLiteral("colore: &H00BBGGRR&, o un colore di sistema");
+        case Kind::Font: return QStringLiteral("carattere");
+        case Kind::Picture: return QStringLiteral("immagine: un file BMP, PNG o ICO, nessuna o vuota");
+        case Kind::DataSource: return QStringLiteral("il nome di un controllo dati del form");
+    }
+    return {};
+}
+
+QIcon swatchIcon(quint32 colour) {
+    QPixmap pm(14, 12);
+    pm.fill(platform::toQColor(colour));
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+    return QIcon(pm);
+}
+
+}  // namespace
+
+// Creates each row's editor through the grid, and commits when a choice is made.
+class ValueDelegate : public QStyledItemDelegate {
+public:
+    explicit ValueDelegate(PropertyGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const QString name = index.data(NameRole).toString();
+        QWidget* editor = grid_->createEditor(parent, name);
+        last = editor;
+        if (!editor) return nullptr;
+        auto* self = const_cast<ValueDelegate*>(this);
+        auto done = [self, editor] {
+            emit self->commitData(editor);
+            emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        };
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable())
+            connect(combo, &QComboBox::activated, editor, done);
+        if (auto* colour = qobject_cast<ColourEditor*>(editor)) {
+            connect(colour, &ColourEditor::picked, editor, done);
+            connect(colour->lineEdit(), &QLineEdit::returnPressed, editor, done);
+        }
+        if (auto* picture = qobject_cast<PictureEditor*>(editor)) {
+            connect(picture, &PictureEditor::picked, editor, done);
+            connect(picture->lineEdit(), &QLineEdit::returnPressed, editor, done);
+            // The file dialog opens once the editor is closed, so that it never waits inside it.
+            connect(picture, &PictureEditor::browseRequested, editor, [self, editor, grid = grid_, name] {
+                emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QTimer::singleShot(0, grid, [grid, name] { grid->browsePicture(name); });
+            });
+        }
+        if (auto* font = qobject_cast<FontEditor*>(editor)) {
+            connect(font, &FontEditor::dialogRequested, editor, [self, editor, grid = grid_, name] {
+                emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QTimer::singleShot(0, grid, [grid, name] { grid->chooseFont(name); });
+            });
+        }
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        grid_->setEditorData(editor, index.data(NameRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        grid_->commit(index.data(NameRole).toString(), editor);
+    }
+    // The editor covers the whole cell, the colour swatch included.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(std::max(s.height(), 21));
+        return s;
+    }
+
+    // The editor made last, for the grid's edit().
+    mutable QPointer<QWidget> last;
+
+private:
+    PropertyGrid* grid_;
+};
+
+PropertyGrid::PropertyGrid(FormDesigner* designer, QWidget* parent) : QWidget(parent), d_(designer) {
+    setObjectName(QStringLiteral("PropertyGrid"));
+    objects_ = new QComboBox(this);
+    objects_->setObjectName(QStringLiteral("Objects"));
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QStringLiteral("Properties"));
+    tree_->setColumnCount(2);
+    tree_->setHeaderLabels({QStringLiteral("Proprietà"), QStringLiteral("Valore")});
+    tree_->setRootIsDecorated(true);
+    tree_->setIndentation(12);
+    tree_->setAlternatingRowColors(true);
+    tree_->setUniformRowHeights(true);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    delegate_ = new ValueDelegate(this);
+    tree_->setItemDelegateForColumn(1, delegate_);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    tree_->header()->setStretchLastSection(true);
+    tree_->setColumnWidth(0, 150);
+    tree_->installEventFilter(this);
+    help_ = new QLabel(this);
+    help_->setObjectName(QStringLiteral("Help"));
+    help_->setWordWrap(true);
+    help_->setTextFormat(Qt::RichText);
+    help_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    help_->setMinimumHeight(64);
+    help_->setMargin(4);
+    help_->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(objects_);
+    layout->addWidget(tree_, 1);
+    layout->addWidget(help_);
+
+    choosePictureFile = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Carica immagine"), QString(),
+                                            QStringLiteral("Immagini (*.bmp *.png *.ico);;Tutti i file (*)"));
+    };
+
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (item->flags() & Qt::ItemIsEditable) tree_->editItem(item, 1);
+    });
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { showHelp(item); });
+    connect(objects_, &QComboBox::activated, this, [this](int i) {
+        if (filling_) return;
+        const auto* target = objects_->itemData(i).value<QObject*>();
+        if (auto* c = qobject_cast<Control*>(const_cast<QObject*>(target))) d_->select({c});
+        else d_->clearSelection();
+    });
+    connect(d_, &FormDesigner::selectionChanged, this, &PropertyGrid::rebuild);
+    connect(d_, &FormDesigner::controlsChanged, this, [this] {
+        fillObjects();
+        rebuild();
+    });
+    connect(d_, &FormDesigner::formChanged, this, &PropertyGrid::refresh);
+    fillObjects();
+    rebuild();
+}
+
+PropertyGrid::~PropertyGrid() = default;
+
+void PropertyGrid::fillObjects() {
+    filling_ = true;
+    objects_->clear();
+    if (platform::Form* f = d_->form()) objects_->addItem(QStringLiteral("%1  (Form)").arg(f->Name()), QVariant::fromValue<QObject*>(f));
+    for (Control* c : d_->controls())
+        objects_->addItem(QStringLiteral("%1  (%2)").arg(c->objectName(), c->className()), QVariant::fromValue<QObject*>(c));
+    filling_ = false;
+}
+
+const PropertySpec* PropertyGrid::specFor(const QString& name) const {
+    if (name.startsWith(QLatin1String("Font."))) return findSpec(specs_, QStringLiteral("Font"));
+    return findSpec(specs_, name);
+}
+
+QVariant PropertyGrid::currentValue(const QString& name) const {
+    if (targets_.isEmpty() || !targets_.first()) return {};
+    try {
+        if (name.startsWith(QLatin1String("Font.")))
+            return fontPart(readProperty(targets_.first(), QStringLiteral("Font")).value<QFont>(), name.mid(5));
+        return readProperty(targets_.first(), name);
+    } catch (const platform::Error&) {
+        return {};
+    }
+}
+
+void PropertyGrid::rebuild() {
+    targets_.clear();
+    const QList<QObject*> targets = d_->targets();
+    for (QObject* t : targets) targets_.push_back(t);
+    // Several controls: the properties they all have, as the first one holds them.
+    specs_ = targets.isEmpty() ? QList<PropertySpec>() : propertiesOf(targets.first());
+    if (targets.size() > 1) {
+        QList<PropertySpec> common;
+        for (const PropertySpec& s : specs_) {
+            if (s.kind == Kind::Name || s.name == QLatin1String("Index")) continue;
+            bool everywhere = true;
+            for (QObject* t : targets.mid(1)) {
+                const QList<PropertySpec> theirs = propertiesOf(t);
+                const PropertySpec* o = findSpec(theirs, s.name);
+                if (!o || o->kind != s.kind) everywhere = false;
+            }
+            if (everywhere) common.push_back(s);
+        }
+        specs_ = common;
+    }
+    const QString current = tree_->currentItem() ? tree_->currentItem()->data(0, NameRole).toString() : QString();
+    tree_->clear();
+    QTreeWidgetItem* keep = nullptr;
+    for (const PropertySpec& s : specs_) {
+        auto* item = new QTreeWidgetItem(tree_);
+        item->setText(0, s.kind == Kind::Name ? QStringLiteral("(Name)") : s.name);
+        item->setData(0, NameRole, s.name);
+        item->setData(1, NameRole, s.name);
+        item->setToolTip(0, s.name);
+        const bool editable = !s.readOnly && s.kind != Kind::Font;
+        if (editable || s.kind == Kind::Font) item->setFlags(item->flags() | Qt::ItemIsEditable);
+        if (s.readOnly) item->setForeground(1, palette().brush(QPalette::Disabled, QPalette::Text));
+        if (s.kind == Kind::Font)
+            for (const QString& part : fontParts()) {
+                auto* child = new QTreeWidgetItem(item);
+                child->setText(0, part);
+                child->setData(0, NameRole, QStringLiteral("Font.") + part);
+                child->setData(1, NameRole, QStringLiteral("Font.") + part);
+                child->setFlags(child->flags() | Qt::ItemIsEditable);
+            }
+        if (s.name == current) keep = item;
+    }
+    fillObjects();
+    if (!targets.isEmpty()) {
+        const int at = objects_->findData(QVariant::fromValue<QObject*>(targets.first()));
+        filling_ = true;
+        objects_->setCurrentIndex(at);
+        filling_ = false;
+    }
+    refresh();
+    if (keep) tree_->setCurrentItem(keep);
+    else showHelp(nullptr);
+}
+
+void PropertyGrid::refresh() {
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree_->topLevelItem(i);
+        const QString name = item->data(0, NameRole).toString();
+        const PropertySpec* s = findSpec(specs_, name);
+        if (!s) continue;
+        const QVariant v = currentValue(name);
+        item->setText(1, displayText(*s, v));
+        item->setToolTip(1, s->kind == Kind::Colour ? systemColourName(v.toUInt()) : item->text(1));
+        if (s->kind == Kind::Colour) item->setIcon(1, swatchIcon(v.toUInt()));
+        for (int j = 0; j < item->childCount(); ++j) {
+            QTreeWidgetItem* child = item->child(j);
+            const QString cn = child->data(0, NameRole).toString();
+            child->setText(1, displayText(partSpec(cn.mid(5)), currentValue(cn)));
+        }
+    }
+}
+
+QTreeWidgetItem* PropertyGrid::itemFor(const QString& name) const {
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree_->topLevelItem(i);
+        if (item->data(0, NameRole).toString().compare(name, Qt::CaseInsensitive) == 0) return item;
+        for (int j = 0; j < item->childCount(); ++j)
+            if (item->child(j)->data(0, NameRole).toString().compare(name, Qt::CaseInsensitive) == 0) return item->child(j);
+    }
+    return nullptr;
+}
+
+QStringList PropertyGrid::names() const {
+    QStringList out;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) out << tree_->topLevelItem(i)->data(0, NameRole).toString();
+    return out;
+}
+
+QString PropertyGrid::valueText(const QString& name) const {
+    QTreeWidgetItem* item = itemFor(name);
+    return item ? item->text(1) : QString();
+}
+
+QWidget* PropertyGrid::edit(const QString& name) {
+    QTreeWidgetItem* item = itemFor(name);
+    if (!item || !(item->flags() & Qt::ItemIsEditable)) return nullptr;
+    if (item->parent()) item->parent()->setExpanded(true);
+    tree_->setCurrentItem(item, 1);
+    delegate_->last = nullptr;
+    tree_->editItem(item, 1);
+    return delegate_->last;
+}
+
+bool PropertyGrid::eventFilter(QObject* watched, QEvent* e) {
+    // Only keys typed on the tree itself: an editor's Enter passes through it too.
+    if (watched == tree_ && e->type() == QEvent::KeyPress && QApplication::focusWidget() == tree_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        QTreeWidgetItem* item = tree_->currentItem();
+        if (item && (item->flags() & Qt::ItemIsEditable) &&
+            (k->key() == Qt::Key_F2 || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            tree_->editItem(item, 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void PropertyGrid::showHelp(QTreeWidgetItem* item) {
+    if (!item) {
+        help_->setText(targets_.size() > 1 ? QStringLiteral("<b>%1 controlli</b><br>Le proprietà che hanno in comune.").arg(targets_.size())
+                                           : QString());
+        return;
+    }
+    const QString name = item->data(0, NameRole).toString();
+    const PropertySpec* s = specFor(name);
+    if (!s) return;
+    const PropertySpec shown = name.startsWith(QLatin1String("Font.")) ? partSpec(name.mid(5)) : *s;
+    const QString text = shown.help.isEmpty() ? kindWord(shown) : shown.help.toHtmlEscaped();
+    help_->setText(QStringLiteral("<b>%1</b><br>%2").arg(name.toHtmlEscaped(), text));
+}
+
+QWidget* PropertyGrid::createEditor(QWidget* parent, const QString& name) {
+    const PropertySpec* s = specFor(name);
+    if (!s || s->readOnly) return nullptr;
+    const PropertySpec spec = name.startsWith(QLatin1String("Font.")) ? partSpec(name.mid(5)) : *s;
+    if (name == QLatin1String("Font.Name")) {
+        auto* fonts = new QFontComboBox(parent);
+        fonts->setEditable(true);
+        return fonts;
+    }
+    switch (spec.kind) {
+        case Kind::Name:
+        case Kind::Text: {
+            auto* e = new QLineEdit(parent);
+            e->setFrame(false);
+            return e;
+        }
+        case Kind::DataSource: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->addItem(QString());
+            for (Control* c : d_->controls())
+                if (c->isDataSource()) combo->addItem(c->objectName());
+            return combo;
+        }
+        case Kind::Integer: {
+            auto* spin = new QSpinBox(parent);
+            spin->setRange(INT_MIN, INT_MAX);
+            spin->setFrame(false);
+            if (isGeometry(name)) spin->setSingleStep(15);
+            return spin;
+        }
+        case Kind::Number: {
+            auto* spin = new QDoubleSpinBox(parent);
+            spin->setRange(-1e9, 1e9);
+            spin->setDecimals(2);
+            spin->setFrame(false);
+            return spin;
+        }
+        case Kind::Boolean: {
+            auto* combo = new QComboBox(parent);
+            combo->addItems({QStringLiteral("True"), QStringLiteral("False")});
+            return combo;
+        }
+        case Kind::Enum: {
+            auto* combo = new QComboBox(parent);
+            for (const auto& [n, v] : spec.enumValues) combo->addItem(QStringLiteral("%1 - %2").arg(v).arg(n), v);
+            return combo;
+        }
+        case Kind::Colour: return new ColourEditor(parent);
+        case Kind::Picture: return new PictureEditor(parent);
+        case Kind::Font: return new FontEditor(displayText(spec, currentValue(name)), parent);
+    }
+    return nullptr;
+}
+
+void PropertyGrid::setEditorData(QWidget* editor, const QString& name) {
+    const QVariant v = currentValue(name);
+    if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
+        fonts->setCurrentFont(QFont(v.toString()));
+        fonts->setEditText(v.toString());
+    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        e->setText(v.toString());
+        e->selectAll();
+    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        spin->setValue(v.toInt());
+    } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        dspin->setValue(v.toDouble());
+    } else if (auto* colour = qobject_cast<ColourEditor*>(editor)) {
+        colour->setValue(v.toUInt());
+    } else if (auto* picture = qobject_cast<PictureEditor*>(editor)) {
+        picture->setValue(v.value<platform::PicturePtr>());
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const PropertySpec* s = specFor(name);
+        if (combo->isEditable()) {
+            combo->setEditText(v.toString());
+        } else if (s && s->kind == Kind::Enum && !name.startsWith(QLatin1String("Font."))) {
+            const int at = combo->findData(v.toInt());
+            if (at < 0) combo->insertItem(0, QString::number(v.toInt()), v.toInt());   // a value outside the enumeration
+            combo->setCurrentIndex(at < 0 ? 0 : at);
+        } else {
+            combo->setCurrentIndex(v.toBool() ? 0 : 1);
+        }
+    }
+}
+
+void PropertyGrid::commit(const QString& name, QWidget* editor) {
+    const PropertySpec* s = specFor(name);
+    if (!s || s->readOnly) return;
+    QVariant value;
+    bool fontPartOnly = name.startsWith(QLatin1String("Font."));
+    auto invalid = [&] {
+        platform::MsgBox(QStringLiteral("%1: Invalid property value").arg(ErrInvalidPropertyValue),
+                         platform::vbExclamation, QStringLiteral("Proprietà %1").arg(name));
+        refresh();
+    };
+    if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
+        value = fonts->currentText().trimmed();
+        if (value.toString().isEmpty()) return;
+    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        value = e->text();
+    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        spin->interpretText();
+        value = spin->value();
+    } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        dspin->interpretText();
+        value = dspin->value();
+    } else if (auto* colour = qobject_cast<ColourEditor*>(editor)) {
+        quint32 c = 0;
+        if (!colour->parse(&c)) return invalid();
+        value = c;
+    } else if (auto* picture = qobject_cast<PictureEditor*>(editor)) {
+        switch (picture->choice()) {
+            case PictureEditor::Choice::Unchanged: return;
+            case PictureEditor::Choice::None: value = QVariant::fromValue(platform::PicturePtr()); break;
+            case PictureEditor::Choice::Empty: value = QVariant::fromValue(platform::Picture::empty()); break;
+            case PictureEditor::Choice::File: {
+                const QString path = d_->form() ? d_->form()->resolvePath(picture->path()) : picture->path();
+                try {
+                    value = QVariant::fromValue(platform::Picture::load(path));
+                } catch (const platform::Error& e) {
+                    platform::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::vbExclamation,
+                                     QStringLiteral("Proprietà %1").arg(name));
+                    refresh();
+                    return;
+                }
+                break;
+            }
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable()) value = combo->currentText();
+        else if (s->kind == Kind::Enum && !fontPartOnly) value = combo->currentData().toInt();
+        else value = combo->currentIndex() == 0;
+    } else {
+        return;
+    }
+    if (fontPartOnly) {
+        const QFont now = currentValue(QStringLiteral("Font")).value<QFont>();
+        value = withPart(now, name.mid(5), value);
+        commitValue(QStringLiteral("Font"), value);
+        return;
+    }
+    commitValue(name, value);
+}
+
+bool PropertyGrid::commitValue(const QString& name, const QVariant& value) {
+    if (sameValue(currentValue(name), value) && targets_.size() <= 1) return true;
+    QList<QObject*> targets;
+    for (const auto& t : targets_)
+        if (t) targets.push_back(t.data());
+    const bool ok = d_->setProperty(targets, name, value);
+    refresh();
+    return ok;
+}
+
+void PropertyGrid::browsePicture(const QString& name) {
+    if (!choosePictureFile) return;
+    const QString path = choosePictureFile(this);
+    if (path.isEmpty()) return;
+    try {
+        commitValue(name, QVariant::fromValue(platform::Picture::load(path)));
+    } catch (const platform::Error& e) {
+        platform::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::vbExclamation,
+                         QStringLiteral("Proprietà %1").arg(name));
+    }
+}
+
+void PropertyGrid::chooseFont(const QString& name) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, currentValue(name).value<QFont>(), this, QStringLiteral("Carattere"));
+    if (ok) commitValue(name, chosen);
+}
+
+}  // namespace designer

@@ -1,0 +1,301 @@
+#include "apps/tavrion/designer/property_model.h"
+
+#include "platform/host/class_registry.h"
+#include "platform/host/colors.h"
+#include "platform/host/control.h"
+#include "platform/host/control_collection.h"
+#include "platform/host/dispatch.h"
+#include "platform/host/error.h"
+#include "platform/host/form.h"
+#include "platform/host/form_file.h"
+#include "platform/host/picture.h"
+#include "platform/host/property_bag.h"
+#include "platform/host/user_control.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace designer {
+
+using platform::Control;
+using platform::Form;
+using platform::PicturePtr;
+
+namespace {
+
+// The container's own keys of a library control, as a form file keeps them.
+const QStringList& extenderProperties() {
+    static const QStringList k = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                                  QStringLiteral("Height"), QStringLiteral("Visible"), QStringLiteral("ToolTipText"),
+                                  QStringLiteral("TabIndex"), QStringLiteral("Tag")};
+    return k;
+}
+
+// Properties no designer shows: run-time state.
+bool runTimeOnly(const QString& name) {
+    return name == QLatin1String("DataChanged") || name == QLatin1String("Recordset");
+}
+
+std::optional<Kind> kindOfMetaType(QMetaType t) {
+    switch (t.id()) {
+        case QMetaType::QString: return Kind::Text;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::LongLong: return Kind::Integer;
+        case QMetaType::UInt: return Kind::Colour;   // every unsigned 32-bit property is a colour
+        case QMetaType::Bool: return Kind::Boolean;
+        case QMetaType::Double:
+        case QMetaType::Float: return Kind::Number;
+        case QMetaType::QFont: return Kind::Font;
+        default: break;
+    }
+    if (t == QMetaType::fromType<PicturePtr>()) return Kind::Picture;
+    return std::nullopt;
+}
+
+QMetaProperty metaProperty(const QObject* o, const QString& name) {
+    const QMetaObject* m = o->metaObject();
+    for (int i = m->propertyCount() - 1; i >= 0; --i)
+        if (QString::fromLatin1(m->property(i).name()).compare(name, Qt::CaseInsensitive) == 0) return m->property(i);
+    return {};
+}
+
+const platform::ClassInfo* classOf(const Control* c) {
+    const platform::ClassInfo* info = platform::ClassRegistry::instance().find(c->className());
+    return info ? info : platform::ClassRegistry::instance().findByMeta(c->metaObject());
+}
+
+// A property of the object as the grid shows it; nullopt for a type it cannot edit.
+std::optional<PropertySpec> specOf(const QObject* o, const QString& name, const platform::ClassInfo* info) {
+    const QMetaProperty p = metaProperty(o, name);
+    if (!p.isValid()) return std::nullopt;
+    std::optional<Kind> kind = kindOfMetaType(p.metaType());
+    PropertySpec spec;
+    spec.name = QString::fromLatin1(p.name());
+    spec.readOnly = !p.isWritable();
+    if (info) {
+        for (const platform::MemberInfo& m : info->members) {
+            if (m.name.compare(spec.name, Qt::CaseInsensitive) != 0) continue;
+            if (m.kind == platform::MemberInfo::Method || m.kind == platform::MemberInfo::Event) continue;
+            spec.help = m.help;
+            if (m.kind == platform::MemberInfo::ReadOnlyProperty) spec.readOnly = true;
+            for (const platform::EnumInfo& e : info->enums)
+                if (e.name.compare(m.type, Qt::CaseInsensitive) == 0 && kind == Kind::Integer) {
+                    kind = Kind::Enum;
+                    spec.enumValues = e.values;
+                }
+            if (m.type.compare(QLatin1String("Color"), Qt::CaseInsensitive) == 0 && kind == Kind::Integer) kind = Kind::Colour;
+        }
+    }
+    if (!kind) return std::nullopt;
+    spec.kind = *kind;
+    if (spec.name == QLatin1String("DataSource") && spec.kind == Kind::Text) spec.kind = Kind::DataSource;
+    return spec;
+}
+
+void sortSpecs(QList<PropertySpec>& specs) {
+    std::stable_sort(specs.begin(), specs.end(), [](const PropertySpec& a, const PropertySpec& b) {
+        const bool an = a.kind == Kind::Name, bn = b.kind == Kind::Name;
+        if (an != bn) return an;
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void addUnique(QList<PropertySpec>& out, std::optional<PropertySpec> s) {
+    if (!s) return;
+    if (findSpec(out, s->name)) return;
+    out.push_back(*s);
+}
+
+PropertySpec nameSpec() {
+    PropertySpec s;
+    s.name = QStringLiteral("Name");
+    s.kind = Kind::Name;
+    return s;
+}
+
+// A control's name as its form lists it: a letter, then letters, digits or underscores.
+void checkName(const QString& name) {
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,39}$"));
+    if (!valid.match(name).hasMatch())
+        throw platform::Error(ErrInvalidPropertyValue,
+                              QStringLiteral("Il nome \"%1\" non è valido: inizia con una lettera e contiene solo lettere, "
+                                             "cifre e _ (al più 40)")
+                                  .arg(name));
+}
+
+}  // namespace
+
+const PropertySpec* findSpec(const QList<PropertySpec>& specs, const QString& name) {
+    for (const PropertySpec& s : specs)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+QList<PropertySpec> propertiesOf(const QObject* target) {
+    QList<PropertySpec> out;
+    if (!target) return out;
+    out.push_back(nameSpec());
+    if (qobject_cast<const Form*>(target)) {
+        for (const char* n : {"Caption", "Width", "Height", "BackColor", "Font"})
+            addUnique(out, specOf(target, QString::fromLatin1(n), nullptr));
+        sortSpecs(out);
+        return out;
+    }
+    const auto* c = qobject_cast<const Control*>(target);
+    if (!c) return out;
+    const platform::ClassInfo* info = classOf(c);
+    if (qobject_cast<const platform::UserControl*>(c)) {
+        for (const QString& n : extenderProperties()) addUnique(out, specOf(c, n, info));
+        bool listed = false;
+        if (info)
+            for (const platform::MemberInfo& m : info->members)
+                if (m.kind == platform::MemberInfo::Property || m.kind == platform::MemberInfo::ReadOnlyProperty) {
+                    addUnique(out, specOf(c, m.name, info));
+                    listed = true;
+                }
+        if (!listed) {
+            // A class without a member table: the properties it declares itself.
+            const QMetaObject* m = c->metaObject();
+            for (int i = platform::UserControl::staticMetaObject.propertyCount(); i < m->propertyCount(); ++i)
+                addUnique(out, specOf(c, QString::fromLatin1(m->property(i).name()), info));
+        }
+    } else {
+        const QMetaObject* m = c->metaObject();
+        for (const QString& n : platform::publishedProperties(m)) {
+            if (n == QLatin1String("Name") || runTimeOnly(n)) continue;
+            if ((n == QLatin1String("DataSource") || n == QLatin1String("DataField")) && !c->isBindable()) continue;
+            const QMetaProperty p = m->property(m->indexOfProperty(n.toLatin1().constData()));
+            if (!p.isStored() || !p.isWritable()) continue;
+            addUnique(out, specOf(c, n, info));
+        }
+    }
+    if (c->isArrayElement()) {
+        PropertySpec index;
+        index.name = QStringLiteral("Index");
+        index.kind = Kind::Integer;
+        index.readOnly = true;
+        out.push_back(index);
+    }
+    sortSpecs(out);
+    return out;
+}
+
+QVariant readProperty(const QObject* target, const QString& name) {
+    if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
+        if (const auto* f = qobject_cast<const Form*>(target)) return f->Name();
+        if (const auto* c = qobject_cast<const Control*>(target)) return c->Name();
+    }
+    return platform::getProperty(target, name);
+}
+
+void writeProperty(QObject* target, const QString& name, const QVariant& value) {
+    if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
+        const QString n = value.toString();
+        checkName(n);
+        if (auto* f = qobject_cast<Form*>(target)) {
+            f->setName(n);
+            return;
+        }
+        auto* c = qobject_cast<Control*>(target);
+        if (!c || !c->collection()) throw platform::Error(platform::ErrNotSupported);
+        c->collection()->rename(c, n, c->arrayIndex());
+        return;
+    }
+    platform::setProperty(target, name, value);
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.metaType() == QMetaType::fromType<PicturePtr>() || b.metaType() == QMetaType::fromType<PicturePtr>())
+        return a.value<PicturePtr>() == b.value<PicturePtr>();
+    if (a.metaType().id() == QMetaType::QFont && b.metaType().id() == QMetaType::QFont) {
+        const QFont fa = a.value<QFont>(), fb = b.value<QFont>();
+        return fa.family() == fb.family() && fa.pointSizeF() == fb.pointSizeF() && fa.bold() == fb.bold() &&
+               fa.italic() == fb.italic() && fa.underline() == fb.underline() && fa.strikeOut() == fb.strikeOut();
+    }
+    return a.metaType() == b.metaType() && a == b;
+}
+
+QString fontText(const QVariant& v) {
+    const QFont f = v.value<QFont>();
+    QString s = QStringLiteral("%1, %2 pt").arg(f.family(), QLocale(QLocale::Italian).toString(f.pointSizeF()));
+    if (f.bold()) s += QStringLiteral(", grassetto");
+    if (f.italic()) s += QStringLiteral(", corsivo");
+    if (f.underline()) s += QStringLiteral(", sottolineato");
+    if (f.strikeOut()) s += QStringLiteral(", barrato");
+    return s;
+}
+
+QString pictureText(const QVariant& v) {
+    const PicturePtr p = v.value<PicturePtr>();
+    if (!p) return QStringLiteral("(Nessuna)");
+    if (p->Type() == platform::Picture::None) return QStringLiteral("(Vuota)");
+    const QString kind = p->Type() == platform::Picture::Icon ? QStringLiteral("(Icona)") : QStringLiteral("(Bitmap)");
+    const QString size = QStringLiteral("%1 × %2").arg(p->pixelWidth()).arg(p->pixelHeight());
+    if (!p->sourceFile().isEmpty()) return QStringLiteral("%1 %2, %3").arg(kind, QFileInfo(p->sourceFile()).fileName(), size);
+    return QStringLiteral("%1 %2").arg(kind, size);
+}
+
+QString displayText(const PropertySpec& spec, const QVariant& v) {
+    switch (spec.kind) {
+        case Kind::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case Kind::Enum: {
+            const int value = v.toInt();
+            for (const auto& [name, n] : spec.enumValues)
+                if (n == value) return QStringLiteral("%1 - %2").arg(n).arg(name);
+            return QString::number(value);
+        }
+        case Kind::Colour: return platform::colorToText(v.toUInt());
+        case Kind::Font: return fontText(v);
+        case Kind::Picture: return pictureText(v);
+        case Kind::Number: return QLocale::c().toString(v.toDouble(), 'g', 15);
+        default: return v.toString();
+    }
+}
+
+const QList<SystemColour>& systemColours() {
+    static const QList<SystemColour> list = {
+        {0x80000000u, QStringLiteral("Barre di scorrimento")},
+        {0x80000001u, QStringLiteral("Desktop")},
+        {0x80000002u, QStringLiteral("Barra del titolo attiva")},
+        {0x80000003u, QStringLiteral("Barra del titolo inattiva")},
+        {0x80000004u, QStringLiteral("Barra dei menu")},
+        {0x80000005u, QStringLiteral("Sfondo finestra")},
+        {0x80000006u, QStringLiteral("Cornice finestra")},
+        {0x80000007u, QStringLiteral("Testo dei menu")},
+        {0x80000008u, QStringLiteral("Testo finestra")},
+        {0x80000009u, QStringLiteral("Testo del titolo attivo")},
+        {0x8000000Au, QStringLiteral("Bordo attivo")},
+        {0x8000000Bu, QStringLiteral("Bordo inattivo")},
+        {0x8000000Cu, QStringLiteral("Area di lavoro")},
+        {0x8000000Du, QStringLiteral("Evidenziazione")},
+        {0x8000000Eu, QStringLiteral("Testo evidenziato")},
+        {0x8000000Fu, QStringLiteral("Faccia pulsante")},
+        {0x80000010u, QStringLiteral("Ombra pulsante")},
+        {0x80000011u, QStringLiteral("Testo disattivato")},
+        {0x80000012u, QStringLiteral("Testo pulsante")},
+        {0x80000013u, QStringLiteral("Testo del titolo inattivo")},
+        {0x80000014u, QStringLiteral("Luce 3D")},
+        {0x80000015u, QStringLiteral("Ombra scura 3D")},
+        {0x80000016u, QStringLiteral("Chiaro 3D")},
+        {0x80000017u, QStringLiteral("Testo descrizione comandi")},
+        {0x80000018u, QStringLiteral("Sfondo descrizione comandi")},
+    };
+    return list;
+}
+
+QString systemColourName(quint32 value) {
+    for (const SystemColour& s : systemColours())
+        if (s.value == value) return s.name;
+    return {};
+}
+
+QString className(const QString& progId) {
+    const qsizetype dot = progId.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? progId.mid(dot + 1) : progId;
+}
+
+}  // namespace designer

@@ -1,0 +1,129 @@
+// Makes the README's pictures of the designer, offscreen, from copies of the examples:
+//   tavrion_designer_shots EXAMPLES_DIR OUT_DIR
+// writes designer.png (the button gallery, one button selected, its properties in the grid)
+// and designer-rubrica.png (the address book, two text boxes selected and being moved, the
+// colour drop-down of the grid open).
+#include "apps/tavrion/designer/design_surface.h"
+#include "apps/tavrion/designer/designer_window.h"
+#include "apps/tavrion/designer/form_designer.h"
+#include "apps/tavrion/designer/property_editors.h"
+#include "apps/tavrion/designer/property_grid.h"
+
+#include "button/ax_button.h"
+#include "platform/data/data_control.h"
+#include "platform/host/form.h"
+#include "platform/host/test_services.h"
+#include "platform/widgets/widgets.h"
+#include "support/registration.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+bool save(const QImage& img, const QString& path) {
+    if (!img.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s (%dx%d)\n", qPrintable(path), img.width(), img.height());
+    return true;
+}
+
+QString copyExample(const QString& examples, const QTemporaryDir& dir, const QString& name) {
+    const QDir src(QDir(examples).filePath(name));
+    for (const QString& f : src.entryList(QDir::Files))
+        if (!QFile::copy(src.filePath(f), dir.filePath(f))) return {};
+    return dir.path();
+}
+
+// The window with whatever popup is open drawn over it where it stands.
+QImage grabWithPopup(QWidget* window) {
+    QImage shot = window->grab().toImage();
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        QPainter p(&shot);
+        p.drawImage(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab().toImage());
+    }
+    return shot;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tavrion_designer_shots EXAMPLES_DIR OUT_DIR\n");
+        return 2;
+    }
+    const QString examples = QString::fromLocal8Bit(argv[1]);
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+    platform::registerWidgetClasses();
+    platform::registerDataClasses();
+    support::registerSupportClasses();
+    button::registerButtonClasses();
+    platform::testing::MessageBoxGuard boxes;   // nothing may wait for an answer here
+    bool ok = true;
+
+    {
+        QTemporaryDir dir;
+        const QString folder = copyExample(examples, dir, QStringLiteral("buttons"));
+        designer::DesignerWindow w(QDir(folder).filePath(QStringLiteral("buttons.form")));
+        w.show();
+        settle();
+        designer::FormDesigner* d = w.designer();
+        QWidget* layer = w.surface()->layer();
+        auto* target = d->form()->controls().find(QStringLiteral("sbOptions"));
+        if (!target) return 1;
+        QTest::mouseClick(layer, Qt::LeftButton, Qt::NoModifier, w.surface()->rectOf(target).center());
+        w.grid()->tree()->setCurrentItem(w.grid()->itemFor(QStringLiteral("Style")));
+        w.grid()->edit(QStringLiteral("Style"));
+        settle();
+        ok = save(w.grab().toImage(), out.filePath(QStringLiteral("designer.png"))) && ok;
+    }
+    {
+        QTemporaryDir dir;
+        const QString folder = copyExample(examples, dir, QStringLiteral("rubrica"));
+        designer::DesignerWindow w(QDir(folder).filePath(QStringLiteral("rubrica.form")));
+        w.show();
+        settle();
+        designer::FormDesigner* d = w.designer();
+        designer::DesignSurface* s = w.surface();
+        QWidget* layer = s->layer();
+        auto* nome = d->form()->controls().find(QStringLiteral("txtNome"));
+        auto* cognome = d->form()->controls().find(QStringLiteral("txtCognome"));
+        if (!nome || !cognome) return 1;
+        QTest::mouseClick(layer, Qt::LeftButton, Qt::NoModifier, s->rectOf(cognome).center());
+        QTest::mouseClick(layer, Qt::LeftButton, Qt::ControlModifier, s->rectOf(nome).center());
+        // Halfway through a drag: the two boxes follow the mouse, the status bar says where.
+        const QPoint from = s->rectOf(cognome).center();
+        QTest::mousePress(layer, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(layer, from + QPoint(10, 6));
+        QTest::mouseMove(layer, from + QPoint(24, 14));
+        settle();
+        auto* colour = qobject_cast<designer::ColourEditor*>(w.grid()->edit(QStringLiteral("BackColor")));
+        if (colour) {
+            QToolButton* b = colour->button();
+            b->menu()->popup(b->mapToGlobal(QPoint(b->width() - b->menu()->sizeHint().width(), b->height())));
+            settle();
+        }
+        ok = save(grabWithPopup(&w), out.filePath(QStringLiteral("designer-rubrica.png"))) && ok;
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        QTest::mouseRelease(layer, Qt::LeftButton, Qt::NoModifier, from + QPoint(24, 14));
+    }
+    return ok ? 0 : 1;
+}
