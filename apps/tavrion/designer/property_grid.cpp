@@ -10,6 +10,7 @@
 #include "platform/host/picture.h"
 #include "platform/host/services.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -181,7 +182,16 @@ PropertyGrid::PropertyGrid(FormDesigner* designer, QWidget* parent) : QWidget(pa
     tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     tree_->header()->setStretchLastSection(true);
     tree_->setColumnWidth(0, 150);
-    tree_->installEventFilter(this);
+    // F2 or Enter on the tree opens the current row's editor. A shortcut of the tree alone:
+    // an editor's own Enter, which Qt passes on to the tree, must not open another.
+    auto* editKey = new QAction(tree_);
+    editKey->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    editKey->setShortcutContext(Qt::WidgetShortcut);
+    connect(editKey, &QAction::triggered, this, [this] {
+        QTreeWidgetItem* item = tree_->currentItem();
+        if (item && (item->flags() & Qt::ItemIsEditable)) tree_->editItem(item, 1);
+    });
+    tree_->addAction(editKey);
     help_ = new QLabel(this);
     help_->setObjectName(QStringLiteral("Help"));
     help_->setWordWrap(true);
@@ -350,20 +360,6 @@ QWidget* PropertyGrid::edit(const QString& name) {
     delegate_->last = nullptr;
     tree_->editItem(item, 1);
     return delegate_->last;
-}
-
-bool PropertyGrid::eventFilter(QObject* watched, QEvent* e) {
-    // Only keys typed on the tree itself: an editor's Enter passes through it too.
-    if (watched == tree_ && e->type() == QEvent::KeyPress && QApplication::focusWidget() == tree_) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        QTreeWidgetItem* item = tree_->currentItem();
-        if (item && (item->flags() & Qt::ItemIsEditable) &&
-            (k->key() == Qt::Key_F2 || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            tree_->editItem(item, 1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 void PropertyGrid::showHelp(QTreeWidgetItem* item) {

@@ -47,9 +47,6 @@ public:
     const PropertySpec* specFor(const QString& name) const;
     QVariant currentValue(const QString& name) const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 public slots:
     // The selection changed: the rows are made again.
     void rebuild();

@@ -1,0 +1,212 @@
+// What the designer saves, and what closing it asks: a saved form loads and runs with the
+// same controls and bags, nothing is lost on closing, and `tavrion design` on the command line.
+#include "designer_fixture.h"
+
+#include "apps/tavrion/designer/toolbox.h"
+
+#include "platform/host/dispatch.h"
+#include "platform/host/services.h"
+#include "platform/host/user_control.h"
+#include "platform/widgets/text_box.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QUndoStack>
+
+using namespace designer_testing;
+using platform::Control;
+
+namespace {
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString valueOf(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<platform::Color>()) return platform::colorToText(v.value<platform::Color>().value);
+    if (v.metaType() == QMetaType::fromType<platform::PicturePtr>()) return designer::pictureText(v);
+    if (v.metaType().id() == QMetaType::QFont) return designer::fontText(v);
+    return v.toString();
+}
+
+// Every control's class, name, container and place, and a library control's bag.
+QStringList described(platform::Form& form) {
+    QStringList out;
+    for (Control* c : form.controls().all()) {
+        QString line = QStringLiteral("%1 %2 in %3 at %4,%5 %6x%7")
+                           .arg(c->className(), c->objectName(), c->parentWidget()->objectName())
+                           .arg(c->Left()).arg(c->Top()).arg(c->Width()).arg(c->Height());
+        if (auto* u = qobject_cast<platform::UserControl*>(c)) {
+            platform::PropertyBag bag;
+            u->save(bag);
+            for (const auto& e : bag.entries()) line += QStringLiteral(" %1=%2").arg(e.key, valueOf(e.value));
+        }
+        out << line;
+    }
+    return out;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    QString err;
+};
+
+Outcome tavrion(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TAVRION_EXE), args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardError())};
+}
+
+struct Files : DesignerFixture {};
+
+}  // namespace
+
+TEST_F(Files, SavedUnchangedTheFileIsWhatTheEmitterWritesOfTheFormAsLoaded) {
+    open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
+    const QString expected = platform::saveFormToText(*platform::loadForm(path), QFileInfo(path).absolutePath());
+    // Design time changes nothing that is saved: not the caption, not the hidden controls.
+    EXPECT_EQ(d->form()->Caption(), QStringLiteral("Buttons"));
+    ASSERT_TRUE(d->save());
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_FALSE(d->isModified());
+}
+
+TEST_F(Files, AFormSavedByTheDesignerLoadsAndRunsWithTheSameControlsAndBags) {
+    open(QStringLiteral("rubrica"), QStringLiteral("rubrica.form"));
+    // At design time the data control stays closed.
+    auto* data = qobject_cast<platform::Data*>(control("Data1"));
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(data->recordset());
+
+    // Changes of every kind: a move, a property of the form, a library control placed and
+    // edited, a hidden control, a control deleted.
+    d->select({control("txtNote")});
+    d->moveSelection(0, 120);
+    d->clearSelection();
+    ASSERT_TRUE(d->setProperty(QStringLiteral("Caption"), QStringLiteral("Rubrica dei contatti")));
+    Control* b = d->place(QStringLiteral("Tavrion.axButton"), QRect(240, 4320, 1095, 375));
+    ASSERT_TRUE(b);
+    d->select({b});
+    ASSERT_TRUE(d->setProperty(QStringLiteral("Caption"), QStringLiteral("&Stampa")));
+    ASSERT_TRUE(d->setProperty(QStringLiteral("Style"), 6));
+    ASSERT_TRUE(d->setProperty(QStringLiteral("Visible"), false));
+    EXPECT_TRUE(b->isVisible());   // shown at design time all the same
+    d->select({control("lblTitolo")});
+    d->deleteSelection();
+    EXPECT_TRUE(d->isModified());
+    ASSERT_TRUE(d->save());
+    EXPECT_FALSE(d->isModified());
+    const QStringList designed = described(*d->form());
+
+    // Loaded at run time: the same controls, places and bags.
+    auto run = platform::loadForm(path);
+    EXPECT_EQ(described(*run), designed);
+    EXPECT_EQ(run->Caption(), QStringLiteral("Rubrica dei contatti"));
+    EXPECT_FALSE(run->controls().find(QStringLiteral("lblTitolo")));
+    Control* stampa = run->controls().find(QStringLiteral("axButton1"));
+    ASSERT_TRUE(stampa);
+    EXPECT_FALSE(stampa->Visible());
+    EXPECT_EQ(platform::getProperty(stampa, QStringLiteral("Caption")).toString(), QStringLiteral("&Stampa"));
+    // And it runs: the data control opens and the text boxes show the first record.
+    run->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run.get()));
+    auto* runData = qobject_cast<platform::Data*>(run->controls().find(QStringLiteral("Data1")));
+    ASSERT_TRUE(runData && runData->recordset());
+    EXPECT_FALSE(qobject_cast<platform::TextBox*>(run->controls().find(QStringLiteral("txtNome")))->Text().isEmpty());
+    EXPECT_TRUE(boxes->shown.isEmpty()) << qPrintable(boxes->shown.value(0).prompt);
+    run.reset();
+
+    // The command line runs it unchanged.
+    const QString png = dir.filePath(QStringLiteral("run.png"));
+    const Outcome r = tavrion({QStringLiteral("run"), path, QStringLiteral("--screenshot"), png});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+TEST_F(Files, ClosingWithUnsavedChangesAsksAndOnlyYesOrNoClose) {
+    struct Case {
+        int answer;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {platform::vbCancel, false, false},
+        {platform::vbOK, false, false},   // no answer a person gave: keep the work
+        {platform::vbNo, true, false},
+        {platform::vbYes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
+        const QString before = readFile(path);
+        // Unchanged: closes without asking.
+        boxes->shown.clear();
+        d->select({control("cbNew")});
+        d->moveSelection(120, 0);
+        boxes->answers = {c.answer};
+        EXPECT_EQ(window->close(), c.closes);
+        ASSERT_EQ(boxes->shown.size(), 1);
+        EXPECT_TRUE(boxes->shown[0].prompt.contains(QStringLiteral("buttons.form")));
+        EXPECT_EQ(boxes->shown[0].flags & 0x0F, int(platform::vbYesNoCancel));
+        EXPECT_EQ(readFile(path) != before, c.saved);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        window.reset();
+        QFile::remove(path);
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
+    }
+    open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
+    boxes->shown.clear();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(boxes->shown.isEmpty());
+}
+
+TEST_F(Files, ASaveThatFailsSaysWhyAndKeepsTheChanges) {
+    open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
+    d->select({control("cbNew")});
+    d->moveSelection(120, 0);
+    ASSERT_FALSE(d->saveAs(dir.filePath(QStringLiteral("no/such/folder/x.form"))));
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_TRUE(boxes->shown[0].prompt.startsWith(QStringLiteral("1000: "))) << qPrintable(boxes->shown[0].prompt);
+    EXPECT_TRUE(d->isModified());
+    EXPECT_EQ(d->path(), path);
+    // Save as elsewhere: the designer goes on with the new file.
+    const QString other = dir.filePath(QStringLiteral("copia.form"));
+    window->chooseSaveFile = [other](QWidget*, const QString&) { return other; };
+    window->action(QStringLiteral("saveAs"))->trigger();
+    EXPECT_EQ(d->path(), other);
+    EXPECT_FALSE(d->isModified());
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("copia.form")));
+    EXPECT_EQ(platform::loadForm(other)->controls().find(QStringLiteral("cbNew"))->Left(), 420);
+}
+
+TEST(DesignCommand, ShowsTheDesignerWithItsToolboxAndGridAndRefusesABadFile) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("design.png"));
+    const Outcome r = tavrion({QStringLiteral("design"), QStringLiteral(TAVRION_EXAMPLES_DIR "/buttons/buttons.form"),
+                               QStringLiteral("--screenshot"), png});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    const QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    // Wider than the form alone: the toolbox and the property grid are in it too.
+    EXPECT_GT(img.width(), 640 + 300);
+    EXPECT_GE(img.height(), 420);
+
+    const QString bad = dir.filePath(QStringLiteral("bad.form"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[form]\nName = \"x\"\n\n[[control]]\nClass = \"TextBox\"\nName = \"t\"\nLeft = \"sinistra\"\n");
+    f.close();
+    const Outcome b = tavrion({QStringLiteral("design"), bad, QStringLiteral("--screenshot"), png});
+    EXPECT_EQ(b.exitCode, 1);
+    EXPECT_TRUE(b.err.contains(bad + QStringLiteral(":7:"))) << qPrintable(b.err);
+}
