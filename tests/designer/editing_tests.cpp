@@ -19,8 +19,38 @@ using platform::Control;
 
 namespace {
 
+// A library control of a fixed size, as the navigator is: any resize is put back. It counts
+// the times it is shown and keeps what the container's ambient UserMode said then.
+class Fixed : public platform::UserControl {
+    Q_OBJECT
+public:
+    explicit Fixed(QWidget* parent = nullptr) : UserControl(parent) { resize(100, 40); }
+    void Resize() override {
+        setHeight(600);
+        setWidth(1500);
+    }
+    void Show() override {
+        ++shown;
+        userModeWhenShown = Ambient().UserMode;
+    }
+    int shown = 0;
+    bool userModeWhenShown = true;
+};
+
+void registerFixed() {
+    platform::ClassInfo info;
+    info.progId = QStringLiteral("Test.Fixed");
+    info.meta = &Fixed::staticMetaObject;
+    info.create = [](QWidget* p) -> Control* { return new Fixed(p); };
+    info.userControl = true;
+    platform::ClassRegistry::instance().add(info);
+}
+
 struct Editing : DesignerFixture {
-    void SetUp() override { open(QStringLiteral("buttons"), QStringLiteral("buttons.form")); }
+    void SetUp() override {
+        registerFixed();
+        open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
+    }
     void undo() { window->action(QStringLiteral("undo"))->trigger(); }
     void redo() { window->action(QStringLiteral("redo"))->trigger(); }
 };
@@ -270,3 +300,50 @@ TEST_F(Editing, TheToolboxListsEveryClassAndPlacesOneByAClickOrARectangle) {
     auto again = platform::loadForm(dir.filePath(QStringLiteral("every.form")));
     EXPECT_EQ(again->controls().Count(), d->form()->controls().Count());
 }
+
+TEST_F(Editing, AFixedSizeControlKeepsItsSizeAndIsShownAtDesignTime) {
+    auto* fixed = qobject_cast<Fixed*>(d->place(QStringLiteral("Test.Fixed"), QRect(120, 5880, 3000, 3000)));
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(twips(fixed).size(), QSize(1500, 600));
+    EXPECT_GE(fixed->shown, 1);
+    EXPECT_FALSE(fixed->userModeWhenShown);
+    const int steps = d->undoStack()->count();
+    click(on(fixed));
+    const QPoint handle = designer::SelectionLayer::handleRect(surface->rectOf(fixed), designer::SelectionLayer::Right).center();
+    drag(handle, handle + QPoint(40, 0));
+    EXPECT_EQ(twips(fixed).size(), QSize(1500, 600));
+    EXPECT_EQ(d->undoStack()->count(), steps);   // nothing changed, nothing to undo
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(d->undoStack()->count(), steps);
+    // Deleted and brought back, it is shown again, as a control is each time it shows.
+    const int before = fixed->shown;
+    key(Qt::Key_Delete);
+    undo();
+    EXPECT_EQ(fixed->shown, before + 1);
+    EXPECT_TRUE(fixed->isVisible());
+}
+
+TEST_F(Editing, TheFormIsResizedByItsHandlesOnTheGrid) {
+    d->clearSelection();
+    const QRect f = surface->formRect();
+    const QPoint corner = designer::SelectionLayer::handleRect(f, designer::SelectionLayer::BottomRight).center();
+    drag(corner, corner + QPoint(-43, 50));
+    // 9600 - 645 = 8955 -> 9000; 6300 + 750 = 7050 -> 7080.
+    EXPECT_EQ(d->form()->Width(), 9000);
+    EXPECT_EQ(d->form()->Height(), 7080);
+    EXPECT_EQ(surface->formRect().size(), QSize(600, 472));
+    undo();
+    EXPECT_EQ(d->form()->Width(), 9600);
+    EXPECT_EQ(d->form()->Height(), 6300);
+    redo();
+    EXPECT_EQ(d->form()->Width(), 9000);
+    // Without snapping the size follows the mouse to the pixel; the grid's step is whole pixels.
+    window->action(QStringLiteral("snap"))->setChecked(false);
+    d->setGrid(100);
+    EXPECT_EQ(d->grid(), 90);
+    const QPoint right = designer::SelectionLayer::handleRect(surface->formRect(), designer::SelectionLayer::Right).center();
+    drag(right, right + QPoint(7, 0));
+    EXPECT_EQ(d->form()->Width(), 9000 + 105);
+}
+
+#include "editing_tests.moc"

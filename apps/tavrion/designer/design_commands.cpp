@@ -11,7 +11,7 @@ PropertyCommand::PropertyCommand(FormDesigner* d, QList<Change> changes, const Q
     : QUndoCommand(text), d_(d), changes_(std::move(changes)), selection_(d->guardedSelection()) {}
 
 void PropertyCommand::undo() {
-    d_->applyChanges(changes_, false);
+    d_->applyChanges(changes_, false);   // reports what a control refuses itself
     d_->restoreSelection(selection_);
     done_ = false;
 }
@@ -28,12 +28,12 @@ GeometryCommand::GeometryCommand(FormDesigner* d, QList<Geometry> changes, const
     : QUndoCommand(text), d_(d), changes_(std::move(changes)), selection_(d->guardedSelection()), nudge_(nudge), repeat_(repeat) {}
 
 void GeometryCommand::undo() {
-    d_->applyGeometry(changes_, false);
+    d_->guarded([this] { d_->applyGeometry(changes_, false); });
     d_->restoreSelection(selection_);
 }
 
 void GeometryCommand::redo() {
-    d_->applyGeometry(changes_, true);
+    d_->guarded([this] { d_->applyGeometry(changes_, true); });
     d_->restoreSelection(selection_);
 }
 
@@ -72,14 +72,18 @@ PresenceCommand::PresenceCommand(FormDesigner* d, Action action, const QList<Con
 PresenceCommand::~PresenceCommand() = default;
 
 void PresenceCommand::undo() {
-    if (action_ == Add) takeOff();
-    else putBack();
+    d_->guarded([this] {
+        if (action_ == Add) takeOff();
+        else putBack();
+    });
     d_->restoreSelection(action_ == Add ? selectionOff_ : selectionOn_);
 }
 
 void PresenceCommand::redo() {
-    if (action_ == Add) putBack();
-    else takeOff();
+    d_->guarded([this] {
+        if (action_ == Add) putBack();
+        else takeOff();
+    });
     d_->restoreSelection(action_ == Add ? selectionOn_ : selectionOff_);
 }
 

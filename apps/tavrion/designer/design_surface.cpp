@@ -217,7 +217,12 @@ void SelectionLayer::report(const Control* c) {
                                      .arg(t.height()));
 }
 
-void SelectionLayer::mousePressEvent(QMouseEvent* e) {
+void SelectionLayer::mousePressEvent(QMouseEvent* e) { d_->guarded([&] { onPress(e); }); }
+void SelectionLayer::mouseMoveEvent(QMouseEvent* e) { d_->guarded([&] { onMove(e); }); }
+void SelectionLayer::mouseReleaseEvent(QMouseEvent* e) { d_->guarded([&] { onRelease(e); }); }
+void SelectionLayer::keyPressEvent(QKeyEvent* e) { d_->guarded([&] { onKey(e); }); }
+
+void SelectionLayer::onPress(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     const QPoint p = e->position().toPoint();
     pressAt_ = current_ = p;
@@ -318,7 +323,7 @@ void SelectionLayer::updateFormResize(const QPoint& p) {
     emit surface_->statusMessage(QStringLiteral("%1: %2 × %3 twip").arg(f->Name()).arg(f->Width()).arg(f->Height()));
 }
 
-void SelectionLayer::mouseMoveEvent(QMouseEvent* e) {
+void SelectionLayer::onMove(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     current_ = p;
     switch (drag_) {
@@ -336,7 +341,7 @@ void SelectionLayer::mouseMoveEvent(QMouseEvent* e) {
     }
 }
 
-void SelectionLayer::mouseReleaseEvent(QMouseEvent* e) {
+void SelectionLayer::onRelease(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     current_ = p;
     const Drag was = drag_;
@@ -460,7 +465,7 @@ bool SelectionLayer::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void SelectionLayer::keyPressEvent(QKeyEvent* e) {
+void SelectionLayer::onKey(QKeyEvent* e) {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const int step = ctrl ? TwipsPerPixel : d_->grid();

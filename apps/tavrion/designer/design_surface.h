@@ -84,6 +84,10 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void onPress(QMouseEvent* e);
+    void onMove(QMouseEvent* e);
+    void onRelease(QMouseEvent* e);
+    void onKey(QKeyEvent* e);
     enum class Drag { Idle, Pending, Moving, Resizing, ResizingForm, Band, Placing };
     void beginMove(const QPoint& p);
     void updateMove(const QPoint& p);

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 namespace designer {
 
@@ -58,7 +59,7 @@ QAction* DesignerWindow::addAction(QMenu* menu, const QString& name, const QStri
     auto* a = new QAction(text, this);
     a->setObjectName(name);
     if (!key.isEmpty()) a->setShortcut(key);
-    connect(a, &QAction::triggered, this, [run] { run(); });
+    connect(a, &QAction::triggered, this, [this, run] { designer_->guarded(run); });
     if (menu) menu->addAction(a);
     return a;
 }
@@ -153,8 +154,23 @@ void DesignerWindow::build() {
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addAction(action(QStringLiteral("save")));
     bar->addSeparator();
-    bar->addAction(undo);
-    bar->addAction(redo);
+    // The toolbar's undo and redo keep their short names; the step is in their tooltips.
+    auto* barUndo = new QAction(QStringLiteral("Annulla"), this);
+    auto* barRedo = new QAction(QStringLiteral("Ripeti"), this);
+    QUndoStack* stack = d->undoStack();
+    connect(barUndo, &QAction::triggered, stack, &QUndoStack::undo);
+    connect(barRedo, &QAction::triggered, stack, &QUndoStack::redo);
+    auto syncBar = [barUndo, barRedo, stack] {
+        barUndo->setEnabled(stack->canUndo());
+        barRedo->setEnabled(stack->canRedo());
+        barUndo->setToolTip(stack->canUndo() ? QStringLiteral("Annulla %1 (Ctrl+Z)").arg(stack->undoText()) : QString());
+        barRedo->setToolTip(stack->canRedo() ? QStringLiteral("Ripeti %1 (Ctrl+Y)").arg(stack->redoText()) : QString());
+    };
+    connect(stack, &QUndoStack::indexChanged, this, syncBar);
+    connect(stack, &QUndoStack::cleanChanged, this, syncBar);
+    syncBar();
+    bar->addAction(barUndo);
+    bar->addAction(barRedo);
     bar->addSeparator();
     bar->addAction(del);
     bar->addAction(action(QStringLiteral("propertyPages")));
@@ -191,6 +207,7 @@ void DesignerWindow::build() {
         else grid_->tree()->setFocus();
     });
     connect(d, &FormDesigner::selectionChanged, this, &DesignerWindow::updateActions);
+    connect(d, &FormDesigner::selectionChanged, this, &DesignerWindow::describeSelection);
     connect(d, &FormDesigner::modifiedChanged, this, &DesignerWindow::updateTitle);
     connect(d, &FormDesigner::pathChanged, this, &DesignerWindow::updateTitle);
     connect(d, &FormDesigner::formChanged, this, &DesignerWindow::updateTitle);
@@ -211,6 +228,23 @@ void DesignerWindow::updateActions() {
     const bool any = !d->selection().isEmpty();
     action(QStringLiteral("delete"))->setEnabled(any);
     action(QStringLiteral("propertyPages"))->setEnabled(d->canOpenPropertyPages());
+}
+
+void DesignerWindow::describeSelection() {
+    FormDesigner* d = designer_.get();
+    const QList<Control*> s = d->selection();
+    if (s.size() > 1) {
+        statusBar()->showMessage(QStringLiteral("%1 controlli selezionati; il primo, %2, è quello che le pagine proprietà leggono")
+                                     .arg(s.size())
+                                     .arg(s.first()->objectName()));
+    } else if (s.size() == 1) {
+        const QRect t = FormDesigner::twipsOf(s.first());
+        statusBar()->showMessage(QStringLiteral("%1 (%2): %3, %4 - %5 × %6 twip")
+                                     .arg(s.first()->objectName(), s.first()->className())
+                                     .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height()));
+    } else if (d->form()) {
+        statusBar()->showMessage(QStringLiteral("%1: %2 × %3 twip").arg(d->form()->Name()).arg(d->form()->Width()).arg(d->form()->Height()));
+    }
 }
 
 void DesignerWindow::updateTitle() {

@@ -58,6 +58,7 @@ private:
     void build();
     void updateActions();
     void updateTitle();
+    void describeSelection();
     void showContextMenu(const QPoint& globalPos);
     QAction* addAction(QMenu* menu, const QString& name, const QString& text, const QKeySequence& key,
                        const std::function<void()>& run);

@@ -316,6 +316,16 @@ bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& na
     return true;
 }
 
+void FormDesigner::guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const platform::Error& e) {
+        showFailure(QString(), e.number(), e.description());
+    } catch (const std::exception& e) {
+        platform::MsgBox(QString::fromLocal8Bit(e.what()), platform::vbExclamation, QStringLiteral("Tavrion"));
+    }
+}
+
 void FormDesigner::showFailure(const QString& title, int number, const QString& description) {
     platform::MsgBox(QStringLiteral("%1: %2").arg(number).arg(description), platform::vbExclamation,
                      title.isEmpty() ? QStringLiteral("Tavrion") : QStringLiteral("Proprietà %1").arg(title));

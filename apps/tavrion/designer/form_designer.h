@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QUndoStack>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/host/form.h"
@@ -136,6 +137,11 @@ public:
     void adopt(Control* c);
     // Geometry of a control in twips, as a form file holds it.
     static QRect twipsOf(const Control* c);
+
+    // Runs a step of the designer's own: a failure a control raises on the way (a handler of
+    // its resize or show) is shown to the developer and goes no further, so that it never
+    // unwinds through the event loop.
+    void guarded(const std::function<void()>& step);
 
     // While the designer writes to the controls, their property notifications are its own.
     class Applying {

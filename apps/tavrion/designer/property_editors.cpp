@@ -4,6 +4,7 @@
 
 #include "platform/host/colors.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,8 +168,9 @@ PictureEditor::PictureEditor(QWidget* parent) : QWidget(parent) {
     setFocusProxy(edit_);
 }
 
-void PictureEditor::setValue(const platform::PicturePtr& p) {
-    if (p && p->Type() != platform::Picture::None && !p->sourceFile().isEmpty()) shown_ = p->sourceFile();
+void PictureEditor::setValue(const platform::PicturePtr& p, const QString& folder) {
+    if (p && p->Type() != platform::Picture::None && !p->sourceFile().isEmpty())
+        shown_ = folder.isEmpty() ? p->sourceFile() : QDir(folder).relativeFilePath(p->sourceFile());
     else shown_ = pictureText(QVariant::fromValue(p));
     edit_->setText(shown_);
     edit_->selectAll();

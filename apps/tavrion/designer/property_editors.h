@@ -41,7 +41,8 @@ class PictureEditor : public QWidget {
     Q_OBJECT
 public:
     explicit PictureEditor(QWidget* parent = nullptr);
-    void setValue(const platform::PicturePtr& p);
+    // Shows a picture; one loaded from a file by its path from `folder` (the form's).
+    void setValue(const platform::PicturePtr& p, const QString& folder = QString());
     // What the editor holds: `unchanged` when the developer changed nothing, else none,
     // empty, or the path to load (relative paths are the form's).
     enum class Choice { Unchanged, None, Empty, File };

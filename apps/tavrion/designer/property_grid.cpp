@@ -372,7 +372,9 @@ void PropertyGrid::showHelp(QTreeWidgetItem* item) {
     const PropertySpec* s = specFor(name);
     if (!s) return;
     const PropertySpec shown = name.startsWith(QLatin1String("Font.")) ? partSpec(name.mid(5)) : *s;
-    const QString text = shown.help.isEmpty() ? kindWord(shown) : shown.help.toHtmlEscaped();
+    QString text = shown.help.isEmpty() ? kindWord(shown) : shown.help.toHtmlEscaped();
+    if (name == QLatin1String("Font.Name")) text = QStringLiteral("il nome del carattere");
+    else if (name == QLatin1String("Font.Size")) text = QStringLiteral("la grandezza del carattere, in punti");
     help_->setText(QStringLiteral("<b>%1</b><br>%2").arg(name.toHtmlEscaped(), text));
 }
 
@@ -446,7 +448,7 @@ void PropertyGrid::setEditorData(QWidget* editor, const QString& name) {
     } else if (auto* colour = qobject_cast<ColourEditor*>(editor)) {
         colour->setValue(v.toUInt());
     } else if (auto* picture = qobject_cast<PictureEditor*>(editor)) {
-        picture->setValue(v.value<platform::PicturePtr>());
+        picture->setValue(v.value<platform::PicturePtr>(), d_->form() ? d_->form()->directory() : QString());
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const PropertySpec* s = specFor(name);
         if (combo->isEditable()) {
