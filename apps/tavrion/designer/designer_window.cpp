@@ -219,7 +219,7 @@ void DesignerWindow::build() {
     // The offscreen platform's screen is nominal: a screenshot shows the whole form.
     QScreen* screen = QApplication::primaryScreen();
     if (screen && QGuiApplication::platformName() != QLatin1String("offscreen")) want = want.boundedTo(screen->availableSize());
-    resize(want.expandedTo(QSize(960, 600)));
+    resize(want.expandedTo(QSize(1024, 720)));
     surface_->layer()->setFocus();
 }
 

@@ -51,12 +51,13 @@ QString copyExample(const QString& examples, const QTemporaryDir& dir, const QSt
     return dir.path();
 }
 
-// The window with whatever popup is open drawn over it where it stands.
-QImage grabWithPopup(QWidget* window) {
+// The window with the open popup drawn over it, its top right corner at `anchor` (the
+// offscreen screen is smaller than the window, so Qt moves the popup itself elsewhere).
+QImage grabWithPopup(QWidget* window, QPoint anchor) {
     QImage shot = window->grab().toImage();
     if (QWidget* popup = QApplication::activePopupWidget()) {
         QPainter p(&shot);
-        p.drawImage(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab().toImage());
+        p.drawImage(anchor - QPoint(popup->width(), 0), popup->grab().toImage());
     }
     return shot;
 }
@@ -116,12 +117,14 @@ int main(int argc, char** argv) {
         QTest::mouseMove(layer, from + QPoint(24, 14));
         settle();
         auto* colour = qobject_cast<designer::ColourEditor*>(w.grid()->edit(QStringLiteral("BackColor")));
+        QPoint anchor;
         if (colour) {
             QToolButton* b = colour->button();
-            b->menu()->popup(b->mapToGlobal(QPoint(b->width() - b->menu()->sizeHint().width(), b->height())));
+            anchor = b->mapTo(&w, QPoint(b->width(), b->height()));
+            b->menu()->popup(b->mapToGlobal(QPoint(b->width(), b->height())));
             settle();
         }
-        ok = save(grabWithPopup(&w), out.filePath(QStringLiteral("designer-rubrica.png"))) && ok;
+        ok = save(grabWithPopup(&w, anchor), out.filePath(QStringLiteral("designer-rubrica.png"))) && ok;
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         QTest::mouseRelease(layer, Qt::LeftButton, Qt::NoModifier, from + QPoint(24, 14));
     }
