@@ -202,6 +202,21 @@ TEST_F(Editing, ControlsDoNotReactToTheMouseAtDesignTime) {
     EXPECT_FALSE(ok->state().MouseOver);
 }
 
+TEST_F(Editing, TheKeyboardNeverReachesAControlOfTheForm) {
+    auto* text = qobject_cast<platform::TextBox*>(d->place(QStringLiteral("TextBox"), QRect(120, 5880, 2000, 345)));
+    ASSERT_TRUE(text);
+    text->setFocus();
+    EXPECT_FALSE(text->hasFocus() || text->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(QApplication::focusWidget(), layer);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    EXPECT_EQ(text->Text(), QString());
+    // An access key of a button reaches nothing either.
+    auto* ok = qobject_cast<button::axButton*>(control("sbOk"));
+    QSignalSpy clicks(ok, &button::axButton::Click);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
 TEST_F(Editing, DeletingAControlTakesWhatItHoldsAndUndoPutsAllBackInTheirPlaces) {
     // A frame holding two controls, placed in the middle of the form's order.
     auto* frame = qobject_cast<platform::Frame*>(d->place(QStringLiteral("Frame"), QRect(120, 4800, 3000, 1200)));

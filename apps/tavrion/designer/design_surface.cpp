@@ -40,6 +40,12 @@ DesignSurface::DesignSurface(FormDesigner* designer, QWidget* parent)
         update();
     });
     connect(designer_, &FormDesigner::selectionChanged, layer_, qOverload<>(&QWidget::update));
+    // The keyboard never reaches a control of the form (Tab from the toolbox, a control that
+    // takes the focus itself): what is typed would change it behind the designer's back, and
+    // an access key would press it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && form_ && (now == form_ || form_->isAncestorOf(now))) layer_->setFocus(Qt::OtherFocusReason);
+    });
     connect(designer_, &FormDesigner::gridChanged, this, [this] {
         if (form_) form_->update();
     });

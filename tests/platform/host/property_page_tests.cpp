@@ -7,6 +7,7 @@
 #include "platform/host/test_services.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,12 +52,14 @@ public:
     }
     void ApplyRequest() override {
         log << QStringLiteral("ApplyRequest");
-        if (failApply) throw Error(ErrInvalidCall, QStringLiteral("Nessun controllo dati con questo nome"));
+        if (destroyDialog) delete window();
+        else if (failApply) throw Error(ErrInvalidCall, QStringLiteral("Nessun controllo dati con questo nome"));
     }
     QStringList log;
     QPushButton* button;
     bool failApply = false;
     bool failSelection = false;
+    bool destroyDialog = false;
 };
 
 class SecondPage : public PropertyPage {
@@ -213,6 +216,17 @@ TEST_F(PageFixture, AFailingSelectionChangeIsShownAndTheDialogStillOpens) {
     ASSERT_EQ(boxes->shown.size(), 1);
     EXPECT_EQ(boxes->shown[0].prompt, QStringLiteral("9: Subscript out of range"));
     EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(PageFixture, AHandlerMayDestroyTheDialogItRunsIn) {
+    auto d = open({first});
+    QPointer<PropertyPageDialog> dialog = d.release();
+    QSignalSpy applied(dialog.data(), &PropertyPageDialog::applied);
+    lastMade->destroyDialog = true;
+    EXPECT_FALSE(dialog->apply(true));
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(applied.count(), 0);
+    EXPECT_TRUE(boxes->shown.isEmpty());
 }
 
 TEST_F(PageFixture, OnlyThePagesEverySelectedClassNamesAreShown) {
