@@ -180,6 +180,12 @@ TEST_F(Editing, TabWalksTheControlsAndARubberBandSelectsWhatItTouches) {
     EXPECT_EQ(d->selection().size(), 2);
     EXPECT_TRUE(d->isSelected(sepH));
     EXPECT_TRUE(d->isSelected(handleH));
+    // A line lets the mouse through at run time; here it is picked like any control.
+    Control* line = d->place(QStringLiteral("Line"), QRect(4800, 4800, 1200, 15));
+    ASSERT_TRUE(line);
+    d->clearSelection();
+    click(surface->rectOf(line).topLeft());
+    EXPECT_EQ(d->selection(), QList<Control*>{line});
     // A click on the empty form selects the form.
     click(from);
     EXPECT_TRUE(d->selection().isEmpty());

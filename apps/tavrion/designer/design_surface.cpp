@@ -4,6 +4,7 @@
 #include "platform/host/control.h"
 #include "platform/host/form.h"
 #include "platform/host/units.h"
+#include "platform/host/user_control.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -63,10 +64,27 @@ QRect DesignSurface::rectOf(const Control* c) const {
     return QRect(c->mapTo(const_cast<DesignSurface*>(this), QPoint(0, 0)), c->size());
 }
 
+// The innermost listed control under a point of `parent`, topmost first. Qt's childAt would
+// pass over a control that lets the mouse through at run time (a line); here every control
+// can be picked.
+static Control* hitControl(const FormDesigner* d, QWidget* parent, const QPoint& p) {
+    const QObjectList& children = parent->children();
+    for (qsizetype i = children.size() - 1; i >= 0; --i) {
+        auto* w = qobject_cast<QWidget*>(children[i]);
+        if (!w || w->isWindow() || w->isHidden() || !w->geometry().contains(p)) continue;
+        auto* c = qobject_cast<Control*>(w);
+        const bool listed = c && d->form() && c->collection() == &d->form()->controls();
+        // A library control's own widgets are part of it: nothing inside it is picked.
+        if (listed && qobject_cast<platform::UserControl*>(c)) return c;
+        if (Control* inner = hitControl(d, w, p - w->pos())) return inner;
+        if (listed) return c;
+    }
+    return nullptr;
+}
+
 Control* DesignSurface::controlAt(const QPoint& p) const {
     if (!form_ || !formRect().contains(p)) return nullptr;
-    QWidget* w = form_->childAt(form_->mapFrom(const_cast<DesignSurface*>(this), p));
-    return w ? designer_->controlOf(w) : nullptr;
+    return hitControl(designer_, form_, form_->mapFrom(const_cast<DesignSurface*>(this), p));
 }
 
 QWidget* DesignSurface::containerAt(const QPoint& p) const {

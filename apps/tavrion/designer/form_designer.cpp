@@ -380,6 +380,9 @@ Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget*
         const QSize defaultPixels = QWidget(into).size();   // what a child widget gets from Qt
         c = platform::ClassRegistry::instance().create(progId, into);
         const bool sizedItself = c->size() != defaultPixels;
+        // Listed while hidden, so that it is first shown once it has its properties, as a
+        // control restored from a file is.
+        c->setVisible_(false);
         form_->place(c, uniqueName(progId));
         if (auto* u = qobject_cast<platform::UserControl*>(c)) {
             u->Initialize();
@@ -396,6 +399,7 @@ Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget*
         }
         c->move(twips.x(), twips.y(), size.width(), size.height());
         c->raise();
+        c->setVisible_(true);
         adopt(c);
     } catch (const platform::Error& e) {
         delete c;
