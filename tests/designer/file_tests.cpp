@@ -201,6 +201,11 @@ TEST(DesignCommand, ShowsTheDesignerWithItsToolboxAndGridAndRefusesABadFile) {
     EXPECT_GT(img.width(), 640 + 300);
     EXPECT_GE(img.height(), 420);
 
+    // Without a display and nothing to grab there is nothing to show it on: it says so.
+    const Outcome none = tavrion({QStringLiteral("design"), QStringLiteral(TAVRION_EXAMPLES_DIR "/buttons/buttons.form")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("no display"))) << qPrintable(none.err);
+
     const QString bad = dir.filePath(QStringLiteral("bad.form"));
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
