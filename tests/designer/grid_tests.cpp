@@ -290,6 +290,20 @@ TEST_F(Grid, SeveralSelectedShowWhatTheyShareAndAnEditReachesEveryOne) {
     undo();
     EXPECT_EQ(a->ToolTipText(), QStringLiteral("Left"));
     EXPECT_EQ(b->ToolTipText(), QStringLiteral("Center"));
+    // A part of the font changes in each control's own font.
+    QFont big = b->font();
+    big.setPointSizeF(14);
+    ASSERT_TRUE(d->setProperty({b}, QStringLiteral("Font"), QVariant(big)));
+    d->select({a, b});
+    QWidget* bold = grid->edit(QStringLiteral("Font.Bold"));
+    ASSERT_TRUE(bold);
+    qobject_cast<QComboBox*>(bold)->setCurrentIndex(0);
+    enter(bold);
+    EXPECT_TRUE(a->font().bold() && b->font().bold());
+    EXPECT_EQ(a->font().pointSizeF(), 8.0);
+    EXPECT_EQ(b->font().pointSizeF(), 14.0);
+    undo();
+    EXPECT_FALSE(a->font().bold() || b->font().bold());
     // A label and a button share the container's keys and Caption, not Style.
     d->select({label, a});
     EXPECT_TRUE(grid->names().contains(QStringLiteral("Left")));

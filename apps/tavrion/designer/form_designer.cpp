@@ -268,6 +268,11 @@ void FormDesigner::applyChanges(const QList<Change>& changes, bool after) {
 bool FormDesigner::setProperty(const QString& name, const QVariant& value) { return setProperty(targets(), name, value); }
 
 bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& name, const QVariant& value) {
+    return setProperty(targets, name, [&value](const QObject*) { return value; });
+}
+
+bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& name,
+                               const std::function<QVariant(const QObject*)>& valueFor) {
     if (targets.isEmpty()) return false;
     const Snapshot before = snapshot();
     int failedNumber = 0;
@@ -278,7 +283,7 @@ bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& na
             const QPointer<QObject> target(t);
             if (!target) continue;
             try {
-                writeProperty(target, name, value);
+                writeProperty(target, name, valueFor(target));
             } catch (const platform::Error& e) {
                 failedNumber = e.number();
                 failure = e.description();

@@ -105,6 +105,9 @@ public:
     // shown with its error's number and description, and nothing is changed; false then.
     bool setProperty(const QString& name, const QVariant& value);
     bool setProperty(const QList<QObject*>& targets, const QString& name, const QVariant& value);
+    // Each target's own value (a font of which one part changes).
+    bool setProperty(const QList<QObject*>& targets, const QString& name,
+                     const std::function<QVariant(const QObject*)>& valueFor);
     // Removes the selected controls with the controls inside them.
     void deleteSelection();
     // Places a new control of a registered class in `container` (the form when null) at a

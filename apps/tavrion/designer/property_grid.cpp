@@ -223,9 +223,12 @@ PropertyGrid::PropertyGrid(FormDesigner* designer, QWidget* parent) : QWidget(pa
         else d_->clearSelection();
     });
     connect(d_, &FormDesigner::selectionChanged, this, &PropertyGrid::rebuild);
+    // Controls renamed, added or removed: the list of objects again. The rows stay (an editor
+    // may be committing a new name); a change of selection makes them again.
     connect(d_, &FormDesigner::controlsChanged, this, [this] {
         fillObjects();
-        rebuild();
+        selectInObjects();
+        refresh();
     });
     connect(d_, &FormDesigner::formChanged, this, &PropertyGrid::refresh);
     fillObjects();
@@ -240,6 +243,13 @@ void PropertyGrid::fillObjects() {
     if (platform::Form* f = d_->form()) objects_->addItem(QStringLiteral("%1  (Form)").arg(f->Name()), QVariant::fromValue<QObject*>(f));
     for (Control* c : d_->controls())
         objects_->addItem(QStringLiteral("%1  (%2)").arg(c->objectName(), c->className()), QVariant::fromValue<QObject*>(c));
+    filling_ = false;
+}
+
+void PropertyGrid::selectInObjects() {
+    if (targets_.isEmpty() || !targets_.first()) return;
+    filling_ = true;
+    objects_->setCurrentIndex(objects_->findData(QVariant::fromValue<QObject*>(targets_.first().data())));
     filling_ = false;
 }
 
@@ -302,12 +312,7 @@ void PropertyGrid::rebuild() {
         if (s.name == current) keep = item;
     }
     fillObjects();
-    if (!targets.isEmpty()) {
-        const int at = objects_->findData(QVariant::fromValue<QObject*>(targets.first()));
-        filling_ = true;
-        objects_->setCurrentIndex(at);
-        filling_ = false;
-    }
+    selectInObjects();
     refresh();
     if (keep) tree_->setCurrentItem(keep);
     else showHelp(nullptr);
@@ -514,9 +519,15 @@ void PropertyGrid::commit(const QString& name, QWidget* editor) {
         return;
     }
     if (fontPartOnly) {
-        const QFont now = currentValue(QStringLiteral("Font")).value<QFont>();
-        value = withPart(now, name.mid(5), value);
-        commitValue(QStringLiteral("Font"), value);
+        // Each selected control keeps its own font, but for the part changed.
+        const QString part = name.mid(5);
+        QList<QObject*> targets;
+        for (const auto& t : targets_)
+            if (t) targets.push_back(t.data());
+        d_->setProperty(targets, QStringLiteral("Font"), [part, value](const QObject* t) {
+            return QVariant(withPart(readProperty(t, QStringLiteral("Font")).value<QFont>(), part, value));
+        });
+        refresh();
         return;
     }
     commitValue(name, value);

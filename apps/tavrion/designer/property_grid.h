@@ -55,6 +55,7 @@ public slots:
 
 private:
     void fillObjects();
+    void selectInObjects();
     void showHelp(QTreeWidgetItem* item);
     void browsePicture(const QString& name);
     void chooseFont(const QString& name);
