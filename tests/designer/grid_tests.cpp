@@ -379,4 +379,20 @@ TEST_F(Grid, TheSelectionsPropertyPagesOpenFromTheMenuAndWhatTheyApplyIsOneUndoS
     EXPECT_EQ(second->property("Label").toString(), QStringLiteral("secondo bis"));
 }
 
+TEST_F(DesignerFixture, ABoundControlsDataSourceIsChosenFromTheFormsDataControls) {
+    open(QStringLiteral("rubrica"), QStringLiteral("rubrica.form"));
+    Control* nome = control("txtNome");
+    d->select({nome});
+    auto* combo = qobject_cast<QComboBox*>(window->grid()->edit(QStringLiteral("DataSource")));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Data1"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Data1"));
+    combo->setEditText(QStringLiteral("Data2"));
+    enter(combo);
+    EXPECT_EQ(nome->DataSource(), QStringLiteral("Data2"));
+    d->undoStack()->undo();
+    EXPECT_EQ(nome->DataSource(), QStringLiteral("Data1"));
+}
+
 #include "grid_tests.moc"

@@ -117,8 +117,8 @@ public:
             emit self->commitData(editor);
             emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
         };
-        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable())
-            connect(combo, &QComboBox::activated, editor, done);
+        // A choice from a list commits at once (for an editable list Enter is one too).
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) connect(combo, &QComboBox::activated, editor, done);
         if (auto* colour = qobject_cast<ColourEditor*>(editor)) {
             connect(colour, &ColourEditor::picked, editor, done);
             connect(colour->lineEdit(), &QLineEdit::returnPressed, editor, done);
@@ -369,8 +369,17 @@ QWidget* PropertyGrid::edit(const QString& name) {
 
 void PropertyGrid::showHelp(QTreeWidgetItem* item) {
     if (!item) {
-        help_->setText(targets_.size() > 1 ? QStringLiteral("<b>%1 controlli</b><br>Le proprietà che hanno in comune.").arg(targets_.size())
-                                           : QString());
+        // No row: what the grid is showing.
+        QString text;
+        if (targets_.size() > 1) {
+            text = QStringLiteral("<b>%1 controlli</b><br>Le proprietà che hanno in comune.").arg(targets_.size());
+        } else if (!targets_.isEmpty() && targets_.first()) {
+            if (const auto* c = qobject_cast<const Control*>(targets_.first().data()))
+                text = QStringLiteral("<b>%1</b><br>%2").arg(c->objectName().toHtmlEscaped(), c->className().toHtmlEscaped());
+            else if (const auto* f = qobject_cast<const platform::Form*>(targets_.first().data()))
+                text = QStringLiteral("<b>%1</b><br>Il form; un clic su un controllo ne mostra le proprietà.").arg(f->Name().toHtmlEscaped());
+        }
+        help_->setText(text);
         return;
     }
     const QString name = item->data(0, NameRole).toString();
