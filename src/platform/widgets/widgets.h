@@ -3,8 +3,8 @@
 namespace platform {
 
 // Registers "TextBox", "Label", "ListBox", "ComboBox", "CheckBox", "OptionButton",
-// "CommandButton", "Frame", "Line", "Image", "Panel3D", "DropDownList" and "ClickLabel" with the
-// class registry. Safe to call more than once.
+// "CommandButton", "Frame", "Line", "Image", "Panel3D", "DropDownList", "ClickLabel", "Check3D",
+// "Option3D", "MaskEdit" and "DateEdit" with the class registry. Safe to call more than once.
 void registerWidgetClasses();
 
 }  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/widgets/edit_control.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace platform {
+
+EditLine::EditLine(EditControl* owner) : QLineEdit(owner), owner_(owner) {}
+
+void EditLine::keyPressEvent(QKeyEvent* e) {
+    const QPointer<EditLine> alive(this);
+    if (owner_->editorKey(e)) {
+        e->accept();
+        return;
+    }
+    if (!alive) return;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // A refused text keeps the Enter from reaching the form's default button, which would
+        // otherwise go on with the old value as if nothing had been typed.
+        const bool accepted = owner_->commitText();
+        if (!alive) return;
+        if (!accepted) {
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void EditLine::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // Switching to another window or opening a popup (the calendar, a message box) is no
+    // leaving: the user comes back to the text as it was.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    owner_->commitText();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+EditControl::EditControl(QWidget* parent) : InnerControl(parent), line_(new EditLine(this)) {
+    connect(line_, &QLineEdit::textChanged, this, &EditControl::onTextChanged);
+    setInner(line_);
+    setFocusProxy(line_);
+    setFocusPolicy(Qt::StrongFocus);
+    setBackColor(SysColor::Window);
+    setForeColor(SysColor::WindowText);
+}
+
+void EditControl::setLocked(bool l) {
+    locked_ = l;
+    // Read-only keeps selection, copying and the caret, and refuses every change by the user.
+    line_->setReadOnly(l);
+}
+
+void EditControl::setAlignment(int a) {
+    alignment_ = a;
+    line_->setAlignment(horizontalAlignment(a) | Qt::AlignVCenter);
+}
+
+void EditControl::applyColors() {
+    InnerControl::applyColors();
+    // The colours are set for every state; a disabled box must still look disabled.
+    QPalette p = palette();
+    p.setColor(QPalette::Disabled, QPalette::Text, toQColor(SysColor::GrayText));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, toQColor(SysColor::GrayText));
+    p.setColor(QPalette::Disabled, QPalette::Base, toQColor(SysColor::ButtonFace));
+    setPalette(p);
+    line_->setPalette(p);
+}
+
+void EditControl::setEditorText(const QString& t, bool byUser) {
+    if (!byUser) ++byCode_;
+    line_->setText(t);
+    if (!byUser) --byCode_;
+    onTextChanged();
+}
+
+void EditControl::onTextChanged() {
+    const QString now = line_->displayText();
+    if (now == last_) return;
+    last_ = now;
+    const QPointer<EditControl> alive(this);
+    if (byCode_ == 0) markEdited();
+    if (!alive) return;
+    emit Change();
+}
+
+}  // namespace platform
