@@ -72,8 +72,10 @@ void EditControl::applyColors() {
 void EditControl::setEditorText(const QString& t, bool byUser) {
     if (!byUser) ++byCode_;
     line_->setText(t);
-    if (!byUser) --byCode_;
+    // The editor may have said nothing: a mask set with its signals blocked changed the shown
+    // text already.
     onTextChanged();
+    if (!byUser) --byCode_;
 }
 
 void EditControl::onTextChanged() {
