@@ -39,6 +39,7 @@ void EditLine::focusOutEvent(QFocusEvent* e) {
 // ---------------------------------------------------------------------------------------------
 
 EditControl::EditControl(QWidget* parent) : InnerControl(parent), line_(new EditLine(this)) {
+    faceWhenDisabled_ = true;
     connect(line_, &QLineEdit::textChanged, this, &EditControl::onTextChanged);
     setInner(line_);
     setFocusProxy(line_);
@@ -56,17 +57,6 @@ void EditControl::setLocked(bool l) {
 void EditControl::setAlignment(int a) {
     alignment_ = a;
     line_->setAlignment(horizontalAlignment(a) | Qt::AlignVCenter);
-}
-
-void EditControl::applyColors() {
-    InnerControl::applyColors();
-    // The colours are set for every state; a disabled box must still look disabled.
-    QPalette p = palette();
-    p.setColor(QPalette::Disabled, QPalette::Text, toQColor(SysColor::GrayText));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, toQColor(SysColor::GrayText));
-    p.setColor(QPalette::Disabled, QPalette::Base, toQColor(SysColor::ButtonFace));
-    setPalette(p);
-    line_->setPalette(p);
 }
 
 void EditControl::setEditorText(const QString& t, bool byUser) {

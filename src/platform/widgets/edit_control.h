@@ -1,7 +1,7 @@
 #pragma once
 // What the masked edit and the date edit share: a one-line editor that can be locked (its text
 // can still be selected and copied, but neither typing, pasting, cutting nor dropping changes
-// it), greys when disabled, raises Change on every change of its text, and hears when the user
+// it), greys when disabled like the text box, raises Change on every change of its text, and hears when the user
 // is done with the text (Enter, or the focus moving on within the window).
 #include "platform/widgets/inner_control.h"
 
@@ -43,7 +43,6 @@ signals:
 
 protected:
     explicit EditControl(QWidget* parent);
-    void applyColors() override;
     // Puts a text into the editor; a user's text marks the edit, code's does not. Change
     // follows either when the text differs.
     void setEditorText(const QString& t, bool byUser);

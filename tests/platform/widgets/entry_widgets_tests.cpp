@@ -8,9 +8,12 @@
 #include "platform/host/form_file.h"
 #include "platform/host/test_services.h"
 #include "platform/widgets/check_3d.h"
+#include "platform/widgets/check_box.h"
+#include "platform/widgets/click_label.h"
 #include "platform/widgets/command_button.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/frame.h"
+#include "platform/widgets/list_box.h"
 #include "platform/widgets/mask_edit.h"
 #include "platform/widgets/text_box.h"
 
@@ -82,21 +85,38 @@ TEST_F(WidgetTest, LockedEditBoxesRefuseChangesButLetTextBeSelectedAndCopied) {
     EXPECT_FALSE(date->isCalendarShown());
 }
 
-TEST_F(WidgetTest, DisabledEditBoxesAreGreyed) {
+TEST_F(WidgetTest, DisabledWidgetsAreGreyed) {
     auto* mask = place<MaskEdit>("mskCap");
     mask->setMask("00000");
     auto* date = place<DateEdit>("dtNascita");
-    for (EditControl* box : {static_cast<EditControl*>(mask), static_cast<EditControl*>(date)}) {
+    auto* text = place<TextBox>("txtNome");
+    text->setText("Rossi");
+    // Edit boxes show the button face behind grey text.
+    const std::pair<Control*, QLineEdit*> boxes[] = {{mask, mask->lineEdit()}, {date, date->lineEdit()}, {text, text->lineEdit()}};
+    for (const auto& [box, editor] : boxes) {
         SCOPED_TRACE(box->Name().toStdString());
         box->move(0, 0, 2400, 345);
         const QPoint inside(box->width() / 2, box->height() / 2);   // past the short text, before the arrow
         EXPECT_EQ(pixel(box, inside), toQColor(SysColor::Window));
         box->setEnabled_(false);
-        EXPECT_FALSE(box->lineEdit()->isEnabled());
+        EXPECT_FALSE(editor->isEnabled());
         EXPECT_EQ(pixel(box, inside), toQColor(SysColor::ButtonFace));
-        EXPECT_EQ(box->lineEdit()->palette().color(QPalette::Disabled, QPalette::Text), toQColor(SysColor::GrayText));
+        EXPECT_EQ(editor->palette().color(QPalette::Disabled, QPalette::Text), toQColor(SysColor::GrayText));
         box->setEnabled_(true);
         EXPECT_EQ(pixel(box, inside), toQColor(SysColor::Window));
+    }
+    // The others grey their text whatever ForeColor says.
+    auto* list = place<ListBox>("List1");
+    auto* check = place<CheckBox>("Check1");
+    auto* label = place<ClickLabel>("OACLabel1");
+    const std::pair<InnerControl*, QPalette::ColorRole> others[] = {
+        {list, QPalette::Text}, {check, QPalette::WindowText}, {label, QPalette::WindowText}};
+    for (const auto& [c, role] : others) {
+        SCOPED_TRACE(c->Name().toStdString());
+        c->setForeColor(rgb(0, 0, 255));
+        c->setEnabled_(false);
+        EXPECT_EQ(c->inner()->palette().color(QPalette::Disabled, role), toQColor(SysColor::GrayText));
+        EXPECT_EQ(c->inner()->palette().color(QPalette::Active, role), QColor(0, 0, 255));
     }
 }
 
@@ -500,4 +520,20 @@ TEST_F(BoundEntryTest, DateStoresIsoTextAndRefusesToSaveAnImpossibleOne) {
     data->SaveBoundRecord();
     EXPECT_EQ(stored("Nascita", 3), "2000-01-01");
     EXPECT_TRUE(box->shown.isEmpty());
+}
+
+TEST_F(BoundEntryTest, AnArrowWithAnImpossibleDateTypedStaysAndSaysWhy) {
+    platform::testing::MessageBoxGuard box;
+    go(1);
+    typeOver(date->lineEdit(), "31/02/2024");   // the arrows take no focus: the box is not left
+    data->arrow(Data::Next)->click();
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].prompt, DateEdit::invalidDateMessage("31/02/2024"));
+    EXPECT_EQ(data->recordset()->AbsolutePosition(), 0);
+    EXPECT_EQ(date->Text(), "31/02/2024");
+    EXPECT_EQ(stored("Nascita", 1), "1975-03-05");
+    typeOver(date->lineEdit(), "28/02/2024");
+    data->arrow(Data::Next)->click();
+    EXPECT_EQ(data->recordset()->AbsolutePosition(), 1);
+    EXPECT_EQ(stored("Nascita", 1), "2024-02-28");
 }
