@@ -48,6 +48,9 @@ struct EventLog {
 class FormFixture {
 public:
     FormFixture() : form(std::make_unique<platform::Form>()) {
+        // Groups find their members by the type test, which needs the class registered, whatever
+        // test ran before.
+        button::registerButtonClasses();
         form->resize(400, 300);
     }
     axButton* add(const QString& name, int style = 0, int xPx = 0, int yPx = 0, int wPx = 60, int hPx = 30) {

@@ -51,14 +51,6 @@ QRect Button3D::indicatorRect() const {
     return QRect(x, (height() - side) / 2, side, side);
 }
 
-QSize Button3D::sizeHint() const {
-    const QFontMetrics fm(font());
-    QString shown = displayText(text());
-    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
-    const int text = fm.horizontalAdvance(shown);
-    return QSize(kBox + kGap + text + 4, std::max(kBox + 2, fm.height() + 2));
-}
-
 bool Button3D::event(QEvent* e) {
     if (e->type() == QEvent::Shortcut) {
         if (!isEnabled()) return true;

@@ -23,7 +23,6 @@ public:
     void setBoxOnRight(bool r);
     // Where the box or circle is drawn.
     QRect indicatorRect() const;
-    QSize sizeHint() const override;
 
 protected:
     bool event(QEvent* e) override;

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -32,6 +32,27 @@ QIcon arrowIcon(const QColor& c) {
     return QIcon(pm);
 }
 
+// Digits and the separators people type between them; letters never get in. A field's text
+// that is no date may still be shortened, as long as nothing foreign is added to it.
+class DateValidator : public QValidator {
+public:
+    DateValidator(std::function<QString()> shown, QObject* parent) : QValidator(parent), shown_(std::move(shown)) {}
+    State validate(QString& input, int&) const override {
+        const QString before = shown_();
+        if (foreign(input) > foreign(before) || input.size() > std::max<qsizetype>(12, before.size())) return Invalid;
+        return foreign(input) == 0 ? Acceptable : Intermediate;
+    }
+
+private:
+    static int foreign(const QString& s) {
+        int n = 0;
+        for (QChar c : s)
+            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !QStringLiteral("./- ").contains(c)) ++n;
+        return n;
+    }
+    std::function<QString()> shown_;
+};
+
 int year(const QString& digits) {
     const int y = digits.toInt();
     if (digits.size() > 2) return y;
@@ -41,8 +62,7 @@ int year(const QString& digits) {
 }  // namespace
 
 DateEdit::DateEdit(QWidget* parent) : EditControl(parent) {
-    // Digits and the separators people type between them; letters never get in.
-    lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./\\- ]{0,12}")), lineEdit()));
+    lineEdit()->setValidator(new DateValidator([this] { return committed_; }, lineEdit()));
     lineEdit()->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
     QAction* drop = lineEdit()->addAction(arrowIcon(toQColor(SysColor::ButtonText)), QLineEdit::TrailingPosition);
     drop->setToolTip(QStringLiteral("Calendario"));

@@ -516,6 +516,13 @@ TEST_F(BoundEntryTest, DateStoresIsoTextAndRefusesToSaveAnImpossibleOne) {
     data->SaveBoundRecord();
     EXPECT_EQ(stored("Nascita", 3), "ieri");
     EXPECT_EQ(stored("Cap", 3), "20100");
+    // Such a text can be taken apart, but nothing but digits and separators gets in.
+    date->lineEdit()->setFocus();
+    date->lineEdit()->end(false);
+    QTest::keyClicks(date->lineEdit(), "x");
+    EXPECT_EQ(date->Text(), "ieri");
+    QTest::keyClick(date->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(date->Text(), "ier");
     typeOver(date->lineEdit(), "01/01/2000");
     data->SaveBoundRecord();
     EXPECT_EQ(stored("Nascita", 3), "2000-01-01");
