@@ -9,6 +9,7 @@ namespace platform {
 EditLine::EditLine(EditControl* owner) : QLineEdit(owner), owner_(owner) {}
 
 void EditLine::keyPressEvent(QKeyEvent* e) {
+    if (!owner_) return QLineEdit::keyPressEvent(e);
     const QPointer<EditLine> alive(this);
     if (owner_->editorKey(e)) {
         e->accept();
@@ -32,7 +33,7 @@ void EditLine::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     // Switching to another window or opening a popup (the calendar, a message box) is no
     // leaving: the user comes back to the text as it was.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (!owner_ || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     owner_->commitText();
 }
 
@@ -47,6 +48,9 @@ EditControl::EditControl(QWidget* parent) : InnerControl(parent), line_(new Edit
     setBackColor(SysColor::Window);
     setForeColor(SysColor::WindowText);
 }
+
+// A focused box loses the focus while Qt destroys it, when only its QWidget part is left.
+EditControl::~EditControl() { line_->detach(); }
 
 void EditControl::setLocked(bool l) {
     locked_ = l;

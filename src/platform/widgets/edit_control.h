@@ -16,6 +16,8 @@ class EditLine : public QLineEdit {
     Q_OBJECT
 public:
     explicit EditLine(EditControl* owner);
+    // The control is going away: the focus leaving it on the way commits nothing.
+    void detach() { owner_ = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -31,6 +33,7 @@ class EditControl : public InnerControl {
     Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
 
 public:
+    ~EditControl() override;
     bool Locked() const { return locked_; }
     void setLocked(bool l);
     int Alignment() const { return alignment_; }   // 0 left, 1 right, 2 centre

@@ -260,6 +260,19 @@ TEST_F(WidgetTest, DateEditRefusesAnImpossibleDateWhenLeftAndKeepsEnterFromTheFo
     EXPECT_GT(change.count(), 0);
 }
 
+TEST_F(WidgetTest, ClosingTheFormOverATypedDateAsksNothing) {
+    platform::testing::MessageBoxGuard box;
+    for (bool close : {true, false}) {
+        auto* d = place<DateEdit>("dtNascita");
+        typeOver(d->lineEdit(), "31/02/2024");
+        ASSERT_TRUE(d->lineEdit()->hasFocus());
+        if (close) form->close();
+        form.reset();   // the focus leaves the box while it is destroyed
+        EXPECT_TRUE(box->shown.isEmpty());
+        SetUp();
+    }
+}
+
 TEST_F(WidgetTest, DateEditCalendarPicksADate) {
     auto* d = place<DateEdit>("dtNascita");
     d->setText("31/01/2024");
