@@ -29,6 +29,16 @@ void EditLine::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+void EditLine::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (owner_) owner_->editorEntered();
+}
+
+void EditLine::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (owner_) owner_->editorEntered();
+}
+
 void EditLine::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     // Switching to another window or opening a popup (the calendar, a message box) is no

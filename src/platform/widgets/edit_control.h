@@ -21,7 +21,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     EditControl* owner_;
@@ -53,6 +55,8 @@ protected:
     virtual bool commitText() { return true; }
     // A key typed into the editor, before the editor handles it; true when taken.
     virtual bool editorKey(QKeyEvent*) { return false; }
+    // The editor took the focus or a click has placed its caret.
+    virtual void editorEntered() {}
 
 private:
     friend class EditLine;

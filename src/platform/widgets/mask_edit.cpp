@@ -131,6 +131,10 @@ QString MaskEdit::valueText(bool withoutLiterals) const {
     return out;
 }
 
+void MaskEdit::editorEntered() {
+    if (!slots_.isEmpty() && valueText(false).isEmpty()) lineEdit()->setCursorPosition(0);
+}
+
 QVariant MaskEdit::boundValue() const {
     const QString v = valueText(clipText_);
     return v.isEmpty() ? QVariant() : QVariant(v);

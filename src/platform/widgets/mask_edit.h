@@ -43,6 +43,11 @@ public:
     QVariant boundValue() const override;
     void setBoundValue(const QVariant& v) override;
 
+protected:
+    // An empty mask is typed from its first position, wherever the click or the focus put
+    // the caret: typing at the end would go nowhere.
+    void editorEntered() override;
+
 private:
     struct Slot {
         QChar ch;       // the mask character, or the literal

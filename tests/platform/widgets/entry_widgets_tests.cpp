@@ -171,8 +171,9 @@ TEST_F(WidgetTest, MaskEditTypingFollowsTheMask) {
     auto* m = place<MaskEdit>("mskTelefono");
     m->setMask("(000) 0000000");
     QSignalSpy change(m, &EditControl::Change), edited(m, &Control::boundValueEdited);
-    m->lineEdit()->setFocus();
-    m->lineEdit()->home(false);
+    // Clicked at its end, an empty mask still takes typing from its first position.
+    QTest::mouseClick(m->lineEdit(), Qt::LeftButton, {}, QPoint(m->lineEdit()->width() - 4, m->lineEdit()->height() / 2));
+    ASSERT_TRUE(m->lineEdit()->hasFocus());
     QTest::keyClicks(m->lineEdit(), "06x12");   // the letter finds no place
     EXPECT_EQ(m->Text(), "(061) 2______");
     EXPECT_EQ(change.count(), 4);
