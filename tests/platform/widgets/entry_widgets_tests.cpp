@@ -383,10 +383,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         db = dir.filePath("schede.sqlite");
         datatest::execSql(db, R"sql(
-            CREATE TABLE Schede (ID INTEGER PRIMARY KEY, Cap TEXT, Telefono TEXT, Cellulare TEXT, Nascita TEXT);
-            INSERT INTO Schede VALUES (1, '20121', '(02 ) 1234567', '3331234567', '1975-03-05'),
-                                      (2, NULL, NULL, NULL, NULL),
-                                      (3, '201', '(06 ) 12', '33 12', 'ieri');
+            CREATE TABLE Schede (ID INTEGER PRIMARY KEY, Cap TEXT, Telefono TEXT, Cellulare TEXT, Nascita TEXT,
+                                 Attivo INTEGER, Interno INTEGER);
+            INSERT INTO Schede VALUES (1, '20121', '(02 ) 1234567', '3331234567', '1975-03-05', 1, 1),
+                                      (2, NULL, NULL, NULL, NULL, NULL, NULL),
+                                      (3, '201', '(06 ) 12', '33 12', 'ieri', 2, 0);
         )sql");
         const char* text = R"(
 [form]
@@ -425,6 +426,20 @@ Class = "DateEdit"
 Name = "dtNascita"
 DataSource = "Data1"
 DataField = "Nascita"
+
+[[control]]
+Class = "Check3D"
+Name = "chkAttivo"
+Caption = "&Attivo"
+DataSource = "Data1"
+DataField = "Attivo"
+
+[[control]]
+Class = "Option3D"
+Name = "optInterno"
+Caption = "&Interno"
+DataSource = "Data1"
+DataField = "Interno"
 )";
         bound = loadFormFromText(QString::fromUtf8(text), "schede.frm", dir.path());
         bound->show();
@@ -434,7 +449,9 @@ DataField = "Nascita"
         tel = qobject_cast<MaskEdit*>(bound->controls().find("mskTelefono"));
         cell = qobject_cast<MaskEdit*>(bound->controls().find("mskCellulare"));
         date = qobject_cast<DateEdit*>(bound->controls().find("dtNascita"));
-        ASSERT_TRUE(data && cap && tel && cell && date);
+        check = qobject_cast<Check3D*>(bound->controls().find("chkAttivo"));
+        option = qobject_cast<Option3D*>(bound->controls().find("optInterno"));
+        ASSERT_TRUE(data && cap && tel && cell && date && check && option);
         ASSERT_NE(data->recordset(), nullptr);
     }
     QString stored(const char* column, int id) const {
@@ -447,6 +464,8 @@ DataField = "Nascita"
     Data* data = nullptr;
     MaskEdit *cap = nullptr, *tel = nullptr, *cell = nullptr;
     DateEdit* date = nullptr;
+    Check3D* check = nullptr;
+    Option3D* option = nullptr;
 };
 
 }  // namespace
@@ -455,11 +474,13 @@ TEST_F(BoundEntryTest, ShowsWhatTheFileHolds) {
     struct Case {
         int id;
         const char *cap, *tel, *cell, *date;
+        int check;
+        bool option;
     };
     const Case cases[] = {
-        {1, "20121", "(02_) 1234567", "333 1234567", "05/03/1975"},
-        {2, "_____", "(___) _______", "___ _______", ""},
-        {3, "201__", "(06_) 12_____", "33_ 12_____", "ieri"},   // a field that is no date shows as it is
+        {1, "20121", "(02_) 1234567", "333 1234567", "05/03/1975", 1, true},
+        {2, "_____", "(___) _______", "___ _______", "", 0, false},
+        {3, "201__", "(06_) 12_____", "33_ 12_____", "ieri", 2, false},   // a field that is no date shows as it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -468,6 +489,8 @@ TEST_F(BoundEntryTest, ShowsWhatTheFileHolds) {
         EXPECT_EQ(tel->Text(), c.tel);
         EXPECT_EQ(cell->Text(), c.cell);
         EXPECT_EQ(date->Text(), c.date);
+        EXPECT_EQ(check->Value(), c.check);
+        EXPECT_EQ(option->Value(), c.option);
     }
     go(1);
     EXPECT_EQ(date->Value(), QVariant(QDate(1975, 3, 5)));
@@ -499,6 +522,20 @@ TEST_F(BoundEntryTest, SavesTypedTextsWithOrWithoutLiteralsAndEmptyAsNull) {
         go(1);
         EXPECT_EQ(c.box->valueText(c.box->ClipText()), *c.saved == 'N' ? "" : c.saved);
     }
+}
+
+TEST_F(BoundEntryTest, CheckAndOptionSaveWhatTheUserClicked) {
+    go(2);
+    QTest::mouseClick(check->button(), Qt::LeftButton, {}, check->button()->indicatorRect().center());
+    QTest::keyClick(bound.get(), Qt::Key_I, Qt::AltModifier);
+    data->SaveBoundRecord();
+    EXPECT_EQ(stored("Attivo", 2), "1");
+    EXPECT_EQ(stored("Interno", 2), "1");
+    go(3);   // grayed until the user clicks
+    QTest::mouseClick(check->button(), Qt::LeftButton, {}, check->button()->indicatorRect().center());
+    data->SaveBoundRecord();
+    EXPECT_EQ(stored("Attivo", 3), "1");
+    EXPECT_EQ(stored("Interno", 3), "0");   // untouched
 }
 
 TEST_F(BoundEntryTest, DateStoresIsoTextAndRefusesToSaveAnImpossibleOne) {
