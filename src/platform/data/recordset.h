@@ -129,6 +129,11 @@ public:
     void setValue(const QString& name, const QVariant& v);
     std::shared_ptr<sql::Database> database() const { return db_; }
 
+    // The field values of the rows at positions first .. first+count-1 of the set, clamped to
+    // it, read without moving the current record or touching a pending edit. A row deleted
+    // through another set since this one opened comes back as an empty list.
+    std::vector<QVariantList> readRows(qint64 first, qint64 count) const;
+
 signals:
     // The current record changed, or its pending values were replaced (moves, AddNew,
     // CancelUpdate, Delete, a save).
