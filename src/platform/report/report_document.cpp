@@ -4,6 +4,7 @@
 #include "platform/host/error.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -25,6 +26,9 @@ constexpr double kTitleGap = mm(2.5), kFooterGap = mm(2);
 // Texts longer than this are cut before they are measured: no column is that wide, and a
 // 50,000-character memo must not cost its length on every page.
 constexpr int kMaxCellChars = 300;
+// Amounts are padded to the decimals of the most precise one up to this many; a column with
+// more precise values (1/3, measurements) shows each value as it is.
+constexpr int kMaxDecimals = 4;
 // Rows measured for the column widths: the first ones, the last ones, and short runs spread
 // through the set, so that a growing number or a late long name is seen without reading
 // every row.
@@ -99,6 +103,44 @@ bool isNumber(const QVariant& v) {
     }
 }
 
+}  // namespace
+
+// Widths of texts in one font, remembered. Numbers and dates are measured once per pattern
+// ("0000,00") when the font's digits all have one advance, as they have in the fonts reports
+// use: a column of a million different amounts then costs a handful of measurements.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& f) : fm_(f) {
+        const double zero = fm_.horizontalAdvance(QChar(u'0'));
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            if (fm_.horizontalAdvance(QChar(d)) != zero) tabular_ = false;
+    }
+    const QFontMetricsF& metrics() const { return fm_; }
+    double operator()(const QString& s) {
+        QString key = s;
+        if (tabular_ && numeric(s))
+            for (QChar& c : key)
+                if (c >= u'1' && c <= u'9') c = u'0';
+        if (const auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
+        const double w = fm_.horizontalAdvance(key);
+        if (cache_.size() < 8192) cache_.insert(key, w);
+        return w;
+    }
+
+private:
+    static bool numeric(const QString& s) {
+        if (s.isEmpty() || s.size() > 40) return false;
+        for (QChar c : s)
+            if (!(c >= u'0' && c <= u'9') && !QStringView(u",.-+/: ").contains(c)) return false;
+        return true;
+    }
+    QFontMetricsF fm_;
+    bool tabular_ = true;
+    QHash<QString, double> cache_;
+};
+
+namespace {
+
 // The rows measured for the widths, as ranges of positions that do not overlap.
 std::vector<std::pair<qint64, qint64>> sampleRanges(qint64 n) {
     std::vector<std::pair<qint64, qint64>> r;
@@ -144,6 +186,8 @@ ReportDocument::ReportDocument(std::shared_ptr<const Recordset> rows, QString ti
     headerFont_ = reportFont(9, true);
     bodyFont_ = reportFont(9);
     footerFont_ = reportFont(8);
+    headerWidths_ = std::make_unique<TextWidths>(headerFont_);
+    bodyWidths_ = std::make_unique<TextWidths>(bodyFont_);
     const QFontMetricsF body(bodyFont_);
     rowHeight_ = std::ceil(body.height() * 1.3);
     padding_ = mm(1.5);
@@ -156,22 +200,50 @@ ReportDocument::~ReportDocument() = default;
 void ReportDocument::measure() {
     for (int i = 0; i < rows_->fieldCount(); ++i) columns_ << rows_->fieldName(i);
     rowCount_ = rows_->RecordCount();
-    const QFontMetricsF header(headerFont_), body(bodyFont_);
-    QList<double> widest(columns_.size(), 0.0);
-    QList<int> numbers(columns_.size(), 0), others(columns_.size(), 0);
-    for (int c = 0; c < columns_.size(); ++c) widest[c] = header.horizontalAdvance(cellText(columns_[c]));
+    const int n = int(columns_.size());
+    std::vector<QVariantList> sample;
     for (const auto& [first, count] : sampleRanges(rowCount_))
-        for (const QVariantList& row : rows_->readRows(first, count))
-            for (int c = 0; c < columns_.size() && c < row.size(); ++c) {
-                const QVariant& v = row[c];
-                if (!v.isValid()) continue;
-                ++(isNumber(v) ? numbers : others)[c];
-                widest[c] = std::max(widest[c], body.horizontalAdvance(cellText(v)));
+        for (QVariantList& row : rows_->readRows(first, count)) sample.push_back(std::move(row));
+    // Amounts of a column show as many decimals as the sample's most precise one, so that
+    // their commas line up; none is ever rounded.
+    decimals_ = QList<int>(n, 0);
+    QList<int> numbers(n, 0), others(n, 0);
+    for (const QVariantList& row : sample)
+        for (int c = 0; c < n && c < row.size(); ++c) {
+            const QVariant& v = row[c];
+            if (!v.isValid()) continue;
+            ++(isNumber(v) ? numbers : others)[c];
+            if (v.metaType().id() == QMetaType::Double) {
+                const QString t = cellText(v);
+                const qsizetype comma = t.indexOf(u',');
+                if (comma >= 0) decimals_[c] = std::max(decimals_[c], int(t.size() - comma - 1));
             }
-    for (int c = 0; c < columns_.size(); ++c) {
+        }
+    for (int& d : decimals_)
+        if (d > kMaxDecimals) d = 0;
+    QList<double> widest(n, 0.0);
+    for (int c = 0; c < n; ++c) widest[c] = (*headerWidths_)(cellText(columns_[c]));
+    for (const QVariantList& row : sample)
+        for (int c = 0; c < n && c < row.size(); ++c)
+            if (row[c].isValid()) widest[c] = std::max(widest[c], (*bodyWidths_)(shownText(row[c], c)));
+    for (int c = 0; c < n; ++c) {
         natural_ << std::ceil(widest[c] + 2 * padding_);
         rightAligned_ << (numbers[c] > 0 && others[c] == 0);
     }
+}
+
+QString ReportDocument::shownText(const QVariant& v, int column) const {
+    QString t = cellText(v);
+    const int want = decimals_.value(column);
+    if (want > 0 && v.metaType().id() == QMetaType::Double && !t.isEmpty() && t.back().isDigit()) {
+        const qsizetype comma = t.indexOf(u',');
+        const int have = comma < 0 ? 0 : int(t.size() - comma - 1);
+        if (have < want) {
+            if (comma < 0) t += u',';
+            t += QString(want - have, u'0');
+        }
+    }
+    return t;
 }
 
 void ReportDocument::layout() {
@@ -237,11 +309,6 @@ QString ReportDocument::cellText(const QVariant& v) {
     return out;
 }
 
-QString ReportDocument::elidedCell(const QString& text, int column) const {
-    const double room = widths_.value(column) - 2 * padding_;
-    return QFontMetricsF(bodyFont_).elidedText(text, Qt::ElideRight, std::max(0.0, room));
-}
-
 QString ReportDocument::titleOf(const QString& recordSource) {
     const QString s = recordSource.trimmed();
     if (!sql::isSqlText(s)) return sql::stripBrackets(s);
@@ -295,6 +362,9 @@ QString ReportDocument::pageFooter(int page) const {
 
 void ReportDocument::paintPage(QPainter& p, int page) const {
     ++pagesPainted_;
+    // Read first: records that cannot be read leave the painter as it was.
+    const qint64 first = firstRowOf(page);
+    const std::vector<QVariantList> rows = rows_->readRows(first, rowCountOf(page));
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -311,33 +381,36 @@ void ReportDocument::paintPage(QPainter& p, int page) const {
     // Column headers.
     const double headerTop = bodyTop_ - rowHeight_;
     p.fillRect(QRectF(left, headerTop, tableWidth, rowHeight_), kHeaderFill);
-    const QFontMetricsF hm(headerFont_), bm(bodyFont_);
-    auto drawRow = [&](const QFontMetricsF& fm, double top, auto&& textOf) {
+    auto drawRow = [&](TextWidths& measure, double top, auto&& textOf) {
+        const QFontMetricsF& fm = measure.metrics();
         const double baseline = top + (rowHeight_ - fm.height()) / 2 + fm.ascent();
         double x = left;
         for (int c = 0; c < columns_.size(); ++c) {
-            const double room = widths_[c] - 2 * padding_;
-            const QString t = fm.elidedText(textOf(c), Qt::ElideRight, std::max(0.0, room));
-            const double tx = rightAligned_[c] ? x + widths_[c] - padding_ - fm.horizontalAdvance(t) : x + padding_;
+            const double room = std::max(0.0, widths_[c] - 2 * padding_);
+            QString t = textOf(c);
+            double w = measure(t);
+            if (w > room) {
+                t = fm.elidedText(t, Qt::ElideRight, room);
+                w = fm.horizontalAdvance(t);
+            }
+            const double tx = rightAligned_[c] ? x + widths_[c] - padding_ - w : x + padding_;
             if (!t.isEmpty()) p.drawText(QPointF(tx, baseline), t);
             x += widths_[c];
         }
     };
     p.setFont(headerFont_);
-    drawRow(hm, headerTop, [&](int c) { return cellText(columns_[c]); });
+    drawRow(*headerWidths_, headerTop, [&](int c) { return cellText(columns_[c]); });
     p.setPen(QPen(kRule, mm(0.25)));
     p.drawLine(QPointF(left, bodyTop_), QPointF(left + tableWidth, bodyTop_));
 
     // Rows.
     p.setFont(bodyFont_);
-    const qint64 first = firstRowOf(page);
-    const std::vector<QVariantList> rows = rows_->readRows(first, rowCountOf(page));
     for (size_t i = 0; i < rows.size(); ++i) {
         const double top = bodyTop_ + double(i) * rowHeight_;
         if ((first + qint64(i)) % 2 == 1) p.fillRect(QRectF(left, top, tableWidth, rowHeight_), kBandFill);
         p.setPen(Qt::black);
         const QVariantList& row = rows[i];
-        drawRow(bm, top, [&](int c) { return c < row.size() ? cellText(row[c]) : QString(); });
+        drawRow(*bodyWidths_, top, [&](int c) { return c < row.size() ? shownText(row[c], c) : QString(); });
     }
     if (rowCount_ == 0) {
         const QFont f = reportFont(9, false, true);

@@ -23,6 +23,8 @@ class QPagedPaintDevice;
 
 namespace platform {
 
+class TextWidths;
+
 // "Path/File access error": a PDF that cannot be written.
 inline constexpr int ErrPathFileAccess = 75;
 
@@ -77,8 +79,6 @@ public:
     // The text a value shows as in a cell: NULL empty, numbers with the decimal comma, dates
     // written as text in ISO form as dd/MM/yyyy, texts on one line; not yet elided.
     static QString cellText(const QVariant& value);
-    // The text of a cell as drawn in a column of the given width (layout units): elided.
-    QString elidedCell(const QString& text, int column) const;
     // The title of a report of a record source: the table it names, or the first table of
     // its SELECT; the record source itself when it names none.
     static QString titleOf(const QString& recordSource);
@@ -87,6 +87,8 @@ private:
     void measure();
     void layout();
     QString pageFooter(int page) const;
+    // A value as its column shows it: cellText, amounts padded to the column's decimals.
+    QString shownText(const QVariant& value, int column) const;
 
     std::shared_ptr<const Recordset> rows_;
     QString title_;
@@ -95,10 +97,12 @@ private:
     QDate date_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
     QFont titleFont_, headerFont_, bodyFont_, footerFont_;
+    std::unique_ptr<TextWidths> headerWidths_, bodyWidths_;
     double rowHeight_ = 0, padding_ = 0;
     QList<double> natural_;          // widths the sampled content asks for
     QList<double> widths_;           // the same, fitted to the page
     QList<bool> rightAligned_;
+    QList<int> decimals_;            // of the amounts in each column
     int rowsPerPage_ = 1;
     double bodyTop_ = 0;
     mutable int pagesPainted_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/report/report_preview.h"
 
+#include "platform/host/error.h"
 #include "platform/host/services.h"
 
 #include <QAction>
@@ -243,22 +244,34 @@ const QImage& PageView::pageImage(int page) {
     }
     recent_.removeOne(page);
     recent_.append(page);
-    auto it = cache_.find(page);
-    if (it == cache_.end()) {
+    if (!cache_.contains(page)) {
+        // Room first: taking an entry out of the table may move the others.
+        while (recent_.size() > kCached) cache_.remove(recent_.takeFirst());
         const qreal dpr = devicePixelRatioF();
         const QSize ps = pagePixels();
         QImage img(QSize(int(std::ceil(ps.width() * dpr)), int(std::ceil(ps.height() * dpr))), QImage::Format_RGB32);
         img.setDevicePixelRatio(dpr);
         img.fill(Qt::white);
-        {
-            QPainter p(&img);
+        QPainter p(&img);
+        try {
             p.scale(s, s);
             doc_->paintPage(p, page);
+        } catch (const Error& e) {
+            // The records could not be read (the file went, another user locks it): the page
+            // says so and is read again when it is next shown.
+            p.resetTransform();
+            img.fill(Qt::white);
+            p.drawText(QRectF(QPointF(), ps).adjusted(20, 20, -20, -20), Qt::AlignTop | Qt::TextWordWrap,
+                       QStringLiteral("Impossibile leggere le voci di questa pagina.\n%1").arg(e.description()));
+            p.end();
+            recent_.removeOne(page);
+            failed_ = std::move(img);
+            return failed_;
         }
-        it = cache_.insert(page, std::move(img));
-        while (recent_.size() > kCached) cache_.remove(recent_.takeFirst());
+        p.end();
+        return *cache_.insert(page, std::move(img));
     }
-    return *it;
+    return *cache_.find(page);
 }
 
 void PageView::paintEvent(QPaintEvent*) {

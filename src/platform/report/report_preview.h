@@ -88,6 +88,7 @@ private:
     QHash<int, QImage> cache_;
     QList<int> recent_;
     double cachedScale_ = 0;
+    QImage failed_;
 };
 
 class ReportPreview : public QWidget {

@@ -154,12 +154,14 @@ TEST_F(DocumentTest, ValuesAsCellsShowThem) {
 TEST_F(DocumentTest, NullsShowEmptyAndOtherValuesAsTheyAre) {
     execSql(path, QStringLiteral("CREATE TABLE Voci (ID INTEGER PRIMARY KEY, Nome TEXT, Conto REAL, Dal TEXT);"
                                  "INSERT INTO Voci VALUES (1, 'Anna', 10.5, '2023-05-01'), (2, NULL, NULL, NULL),"
-                                 "(3, '', 0, 'non una data');"));
+                                 "(3, '', 0, 'non una data'), (4, 'Bruno', 1.25, NULL);"));
     const auto doc = report(QStringLiteral("Voci"));
     const auto rec = recordPage(*doc, 0);
-    EXPECT_EQ(rec->lineOf(QStringLiteral("1")), (QStringList{"1", "Anna", "10,5", "01/05/2023"}));
+    // Amounts carry as many decimals as the column's most precise one.
+    EXPECT_EQ(rec->lineOf(QStringLiteral("1")), (QStringList{"1", "Anna", "10,50", "01/05/2023"}));
     EXPECT_EQ(rec->lineOf(QStringLiteral("2")), (QStringList{"2"}));
-    EXPECT_EQ(rec->lineOf(QStringLiteral("3")), (QStringList{"3", "0", "non una data"}));
+    EXPECT_EQ(rec->lineOf(QStringLiteral("3")), (QStringList{"3", "0,00", "non una data"}));
+    EXPECT_EQ(rec->lineOf(QStringLiteral("4")), (QStringList{"4", "Bruno", "1,25"}));
     // A column of numbers and NULLs stands right, one with a text among its numbers left.
     EXPECT_TRUE(doc->isRightAligned(0));
     EXPECT_FALSE(doc->isRightAligned(1));

@@ -257,6 +257,15 @@ TEST_F(PreviewTest, DrawsOnlyThePagesInView) {
     window()->goToPage(0);
     window()->grab();
     EXPECT_EQ(window()->document().pagesPainted(), seen);
+    // Reading on through many pages keeps only the last few drawn.
+    for (int k = 1; k <= 40; ++k) {
+        window()->goToPage(k);
+        window()->grab();
+    }
+    EXPECT_LE(window()->document().pagesPainted(), seen + 40 + 3);
+    window()->goToPage(0);
+    window()->grab();
+    EXPECT_GT(window()->document().pagesPainted(), seen + 40);
 }
 
 TEST_F(PreviewTest, NavigationMovesThroughThePages) {
@@ -453,6 +462,23 @@ TEST_F(PreviewTest, AFileThatCannotBeWrittenIsToldNotThrown) {
     EXPECT_TRUE(box->shown[0].prompt.startsWith(QLatin1String("Impossibile esportare il rapporto")));
     EXPECT_EQ(box->shown[0].flags, vbCritical);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PreviewTest, RecordsThatCannotBeReadAnyMoreAreToldNotThrown) {
+    open(500);
+    execSql(path, QStringLiteral("DROP TABLE Clienti;"));   // by another connection, under the preview
+    platform::testing::MessageBoxGuard box;
+    const int before = window()->document().pagesPainted();
+    window()->goToPage(5);
+    EXPECT_NO_THROW(window()->grab());
+    EXPECT_EQ(window()->document().pagesPainted(), before + 1);
+    EXPECT_NO_THROW(window()->view()->viewport()->grab());   // not kept: read again when shown
+    EXPECT_EQ(window()->document().pagesPainted(), before + 2);
+    const QString pdf = dir.filePath(QStringLiteral("sparito.pdf"));
+    EXPECT_FALSE(window()->exportPdf(pdf));
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_TRUE(box->shown[0].prompt.startsWith(QLatin1String("Impossibile esportare il rapporto")));
 }
 
 TEST_F(PreviewTest, PrintsTheChosenPages) {
