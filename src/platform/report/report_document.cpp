@@ -154,26 +154,37 @@ std::vector<std::pair<qint64, qint64>> sampleRanges(qint64 n) {
     return r;
 }
 
-// Widths for the page: every column gets what its content asks for when they all fit;
-// otherwise the space is shared so that narrow columns keep their width and the wide ones
-// are cut to an equal share of what is left.
-QList<double> fitWidths(const QList<double>& natural, double available) {
-    QList<double> out = natural;
-    const double total = std::accumulate(natural.begin(), natural.end(), 0.0);
-    if (total <= available || natural.isEmpty()) return out;
-    QList<int> order(natural.size());
+// Shares `available` among columns that ask for `demand`: a column that asks for less than an
+// equal share of what is left gets it all, the others an equal share of the rest.
+QList<double> share(const QList<double>& demand, double available) {
+    QList<double> out = demand;
+    QList<int> order(demand.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return natural[a] < natural[b]; });
-    double left = available;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return demand[a] < demand[b]; });
+    double left = std::max(0.0, available);
     for (int k = 0; k < order.size(); ++k) {
-        const double share = left / double(order.size() - k);
-        if (natural[order[k]] <= share) {
-            left -= natural[order[k]];
+        const double fair = left / double(order.size() - k);
+        if (demand[order[k]] <= fair) {
+            left -= demand[order[k]];
             continue;
         }
-        for (int j = k; j < order.size(); ++j) out[order[j]] = share;
+        for (int j = k; j < order.size(); ++j) out[order[j]] = fair;
         break;
     }
+    return out;
+}
+
+// Widths for the page: every column gets what its widest content asks for when they all fit.
+// Otherwise what most of each column's values need comes first, and the room left goes to the
+// rarer long values, so that one long note does not squeeze a column of long names.
+QList<double> fitWidths(const QList<double>& typical, const QList<double>& widest, double available) {
+    if (std::accumulate(widest.begin(), widest.end(), 0.0) <= available) return widest;
+    const double needed = std::accumulate(typical.begin(), typical.end(), 0.0);
+    if (needed >= available) return share(typical, available);
+    QList<double> more(widest.size());
+    for (int c = 0; c < widest.size(); ++c) more[c] = widest[c] - typical[c];
+    QList<double> out = share(more, available - needed);
+    for (int c = 0; c < out.size(); ++c) out[c] += typical[c];
     return out;
 }
 
@@ -221,13 +232,18 @@ void ReportDocument::measure() {
         }
     for (int& d : decimals_)
         if (d > kMaxDecimals) d = 0;
-    QList<double> widest(n, 0.0);
-    for (int c = 0; c < n; ++c) widest[c] = (*headerWidths_)(cellText(columns_[c]));
+    std::vector<std::vector<double>> seen(static_cast<size_t>(n));
     for (const QVariantList& row : sample)
         for (int c = 0; c < n && c < row.size(); ++c)
-            if (row[c].isValid()) widest[c] = std::max(widest[c], (*bodyWidths_)(shownText(row[c], c)));
+            seen[size_t(c)].push_back(row[c].isValid() ? (*bodyWidths_)(shownText(row[c], c)) : 0.0);
     for (int c = 0; c < n; ++c) {
-        natural_ << std::ceil(widest[c] + 2 * padding_);
+        // What nine values in ten of the sample need, and what the widest needs.
+        std::vector<double>& w = seen[size_t(c)];
+        std::sort(w.begin(), w.end());
+        const double header = (*headerWidths_)(cellText(columns_[c]));
+        const double most = w.empty() ? 0 : w[size_t(std::ceil(0.9 * double(w.size()))) - 1];
+        typical_ << std::ceil(std::max(header, most) + 2 * padding_);
+        natural_ << std::ceil(std::max(header, w.empty() ? 0 : w.back()) + 2 * padding_);
         rightAligned_ << (numbers[c] > 0 && others[c] == 0);
     }
 }
@@ -248,7 +264,7 @@ QString ReportDocument::shownText(const QVariant& v, int column) const {
 
 void ReportDocument::layout() {
     const QSizeF page = pageSize();
-    widths_ = fitWidths(natural_, page.width() - 2 * kSideMargin);
+    widths_ = fitWidths(typical_, natural_, page.width() - 2 * kSideMargin);
     const double titleHeight = QFontMetricsF(titleFont_).height();
     bodyTop_ = kTopMargin + titleHeight + kTitleGap + rowHeight_;
     const double bodyBottom = page.height() - kBottomMargin - QFontMetricsF(footerFont_).height() - kFooterGap;

@@ -99,7 +99,8 @@ private:
     QFont titleFont_, headerFont_, bodyFont_, footerFont_;
     std::unique_ptr<TextWidths> headerWidths_, bodyWidths_;
     double rowHeight_ = 0, padding_ = 0;
-    QList<double> natural_;          // widths the sampled content asks for
+    QList<double> natural_;          // widths the widest sampled values ask for
+    QList<double> typical_;          // widths that nine sampled values in ten ask for
     QList<double> widths_;           // the same, fitted to the page
     QList<bool> rightAligned_;
     QList<int> decimals_;            // of the amounts in each column

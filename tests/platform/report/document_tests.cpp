@@ -198,6 +198,24 @@ TEST_F(DocumentTest, ColumnWidthsFitTheContentAndThePage) {
     EXPECT_LT(sw[0], sw[1]);   // "ID" and one digit beside "Nome 5"
 }
 
+TEST_F(DocumentTest, ARareLongValueDoesNotSqueezeAColumnOfLongOnes) {
+    execSql(path, QStringLiteral("CREATE TABLE Soci (ID INTEGER PRIMARY KEY, Comune TEXT, Nota TEXT, Via TEXT, Email TEXT);"
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                                 "INSERT INTO Soci SELECT i, 'San Giovanni in Persiceto', NULL, 'Via dei Mille ' || i, "
+                                 "'socio.numero.' || i || '@associazione.example.it' FROM n;"));
+    execSql(path, QStringLiteral("UPDATE Soci SET Nota = '%1' WHERE ID = 20;").arg(QString(200, u'n')));
+    const auto doc = report(QStringLiteral("Soci"));
+    const auto rec = recordPage(*doc, 0);
+    EXPECT_EQ(rec->strings().count(QStringLiteral("San Giovanni in Persiceto")), 40);
+    EXPECT_TRUE(rec->strings().contains(QStringLiteral("Via dei Mille 40")));
+    EXPECT_TRUE(rec->strings().contains(QStringLiteral("socio.numero.40@associazione.example.it")));
+    const QStringList line = rec->lineOf(QStringLiteral("20"));
+    ASSERT_EQ(line.size(), 5);
+    EXPECT_TRUE(line[2].endsWith(QChar(0x2026)));
+    const QList<double> w = doc->columnWidths();
+    EXPECT_NEAR(std::accumulate(w.begin(), w.end(), 0.0), doc->pageSize().width() - 2 * 15 * ReportDocument::UnitsPerInch / 25.4, 1.0);
+}
+
 TEST_F(DocumentTest, WidthsSeeRowsFromTheWholeSetNotOnlyItsStart) {
     execSql(path, reporttest::clientiSql(5000));
     // Far wider than anything among the first rows: measured only if the last rows are.
