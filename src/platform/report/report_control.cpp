@@ -56,11 +56,15 @@ void Report::run() {
     if (!rs) throw Error(ErrObjectNotSet, QStringLiteral("The data control '%1' has no open record set.").arg(data->Name()));
     auto doc = std::make_shared<ReportDocument>(rs, ReportDocument::titleOf(rs->RecordSource()));
     if (date_.isValid()) doc->setDate(date_);
-    if (preview_) preview_->setDocument(std::move(doc));
+    const bool reused = preview_;
+    if (reused) preview_->setDocument(std::move(doc));
     else preview_ = new ReportPreview(std::move(doc), this);
     applyWindowState();
-    preview_->raise();
-    preview_->activateWindow();
+    if (reused) {
+        // A preview already open may lie under other windows; a new one opens on top.
+        preview_->raise();
+        preview_->activateWindow();
+    }
 }
 
 void Report::applyWindowState() {

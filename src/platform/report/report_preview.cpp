@@ -530,20 +530,23 @@ bool ReportPreview::exportPdf() {
     for (QChar& c : name)
         if (!(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_')) c = u'_';
     if (name.trimmed().isEmpty()) name = QStringLiteral("Rapporto");
+    QPointer<ReportPreview> self(this);
     const QString path = PreviewDialogs::current().pdfFileName(this, QDir::home().filePath(name + QStringLiteral(".pdf")));
-    if (path.isEmpty()) return false;
+    // The dialog runs events of its own: the window may have gone meanwhile.
+    if (path.isEmpty() || !self) return false;
     return exportPdf(path);
 }
 
 bool ReportPreview::exportPdf(const QString& path) {
     if (writing_) return false;
+    QPointer<ReportPreview> self(this);
     try {
         return writePages(QStringLiteral("Esportazione in PDF"), [&](const ReportDocument::Progress& progress) {
             return doc_->exportPdf(path, progress);
         });
     } catch (const Error& e) {
         MsgBox(QStringLiteral("Impossibile esportare il rapporto in \"%1\".\n%2").arg(QDir::toNativeSeparators(path), e.description()),
-               vbCritical, kWindowTitle, this);
+               vbCritical, kWindowTitle, self.data());
         return false;
     }
 }
@@ -555,7 +558,8 @@ bool ReportPreview::print() {
     printer.setPageLayout(doc_->pageLayout());
     printer.setDocName(doc_->title());
     printer.setFromTo(1, pageCount());
-    if (!PreviewDialogs::current().choosePrinter(printer, pageCount(), this)) return false;
+    QPointer<ReportPreview> self(this);
+    if (!PreviewDialogs::current().choosePrinter(printer, pageCount(), this) || !self) return false;
     return print(printer);
 }
 
@@ -569,6 +573,7 @@ bool ReportPreview::print(QPrinter& printer) {
         from = to = currentPage();
     }
     printer.setFullPage(true);
+    QPointer<ReportPreview> self(this);
     try {
         const bool done = writePages(QStringLiteral("Stampa"), [&](const ReportDocument::Progress& progress) {
             return doc_->render(printer, from, to, progress);
@@ -576,7 +581,7 @@ bool ReportPreview::print(QPrinter& printer) {
         if (!done) printer.abort();
         return done;
     } catch (const Error& e) {
-        MsgBox(QStringLiteral("Impossibile stampare il rapporto.\n%1").arg(e.description()), vbCritical, kWindowTitle, this);
+        MsgBox(QStringLiteral("Impossibile stampare il rapporto.\n%1").arg(e.description()), vbCritical, kWindowTitle, self.data());
         return false;
     }
 }

@@ -449,7 +449,12 @@ TEST_F(PreviewTest, AnnullaInTheProgressDialogAndClosingStopTheExport) {
     EXPECT_FALSE(QFile::exists(pdf));
     flushDeletes();
     ASSERT_FALSE(w.isNull());
-    EXPECT_TRUE(w->close());
+
+    // A host that destroys the form while pages are written: the export stops, nothing is left.
+    QTimer::singleShot(0, [&] { form.reset(); });
+    EXPECT_FALSE(w->exportPdf(pdf));
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PreviewTest, AFileThatCannotBeWrittenIsToldNotThrown) {
