@@ -215,7 +215,10 @@ void PageView::trackCurrentPage() {
     // The page that holds the line a third of the way down the view is the one being read.
     const qint64 y = verticalScrollBar()->value() + viewport()->height() / 3;
     const int stride = pagePixels().height() + kGap;
-    const int page = int(std::clamp<qint64>((y - kDesk) / stride, 0, doc_->pageCount() - 1));
+    int page = int(std::clamp<qint64>((y - kDesk) / stride, 0, doc_->pageCount() - 1));
+    // Scrolled to the end, the last page is the one being read, however short the view.
+    if (verticalScrollBar()->value() == verticalScrollBar()->maximum() && verticalScrollBar()->maximum() > 0)
+        page = doc_->pageCount() - 1;
     if (page != current_) {
         current_ = page;
         emit currentPageChanged(page);
