@@ -1350,28 +1350,4 @@ void Recordset::Delete() {
     emit currentChanged();
 }
 
-// --- reading rows without moving ---------------------------------------------------------------
-
-std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const {
-    std::vector<QVariantList> rows;
-    const qint64 n = qint64(keys_.size());
-    first = std::max<qint64>(first, 0);
-    if (count <= 0 || first >= n) return rows;
-    const qint64 end = count > n - first ? n : first + count;
-    rows.reserve(size_t(end - first));
-    // One statement of its own, so that the current record's cached statement stays as it is.
-    Statement st(*db_, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(tableSql_));
-    for (qint64 p = first; p < end; ++p) {
-        st.bind(1, keys_[size_t(p)]);
-        QVariantList row;
-        if (st.step()) {
-            row.reserve(st.columnCount());
-            for (int i = 0; i < st.columnCount(); ++i) row << st.column(i);
-        }
-        st.reset();
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 }  // namespace platform
