@@ -48,9 +48,6 @@ struct EventLog {
 class FormFixture {
 public:
     FormFixture() : form(std::make_unique<platform::Form>()) {
-        // Groups find their members by the class's type test: the class must be registered
-        // whichever test runs first.
-        button::registerButtonClasses();
         form->resize(400, 300);
     }
     axButton* add(const QString& name, int style = 0, int xPx = 0, int yPx = 0, int wPx = 60, int hPx = 30) {
