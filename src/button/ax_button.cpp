@@ -13,6 +13,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace button {
 
@@ -409,7 +410,12 @@ void axButton::onMouseUp(int Button, int Shift, double X, double Y) {
         updateAccessibleState();
     }
     DrawButton();
-    if (st_.PressedPart == 0 && inside && (!dropDown_ || a.x < float(w - 10)) && isPushStyle()) emit Click();
+    if (st_.PressedPart == 0 && inside && (!dropDown_ || a.x < float(w - 10)) && isPushStyle()) {
+        // A Click handler may destroy the button (its form, or the control that owns it).
+        const QPointer<axButton> self(this);
+        emit Click();
+        if (!self) return;
+    }
     st_.PressedPart = -1;
     DrawButton();
     updateAccessibleState();
@@ -432,7 +438,11 @@ void axButton::onKeyUp(int KeyCode, int Shift) {
         st_.ButtonPushed = false;
         DrawButton();
         updateAccessibleState();
-        if (isPushStyle()) emit Click();
+        if (isPushStyle()) {
+            const QPointer<axButton> self(this);
+            emit Click();
+            if (!self) return;
+        }
     }
     qint16 code = qint16(KeyCode), shift = qint16(Shift);
     emit KeyUp(code, shift);

@@ -15,9 +15,29 @@ namespace platform {
 
 namespace {
 
+// The detail stays folded behind a "Dettagli..." button, as the user-visible texts are Italian.
+void showDetailBehindButton(QMessageBox& box, const QString& detail) {
+    box.setDetailedText(detail);
+    // The box's own button for the detail is none of its answers.
+    for (QAbstractButton* b : box.buttons()) {
+        if (box.standardButton(b) != QMessageBox::NoButton || box.buttonRole(b) != QMessageBox::ActionRole) continue;
+        b->setText(QStringLiteral("Dettagli..."));
+        // The box renames its button on every toggle; this runs after it.
+        QObject::connect(b, &QAbstractButton::clicked, b, [b] {
+            b->setText(b->text() == QStringLiteral("Dettagli...") ? QStringLiteral("Nascondi dettagli")
+                                                                    : QStringLiteral("Dettagli..."));
+        });
+    }
+}
+
 class QtMessageBox final : public MessageBoxService {
 public:
     int show(const QString& prompt, int flags, const QString& title, QWidget* parent) override {
+        return showWithDetail(prompt, flags, title, QString(), parent);
+    }
+
+    int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail,
+                       QWidget* parent) override {
         QMessageBox box(parent ? parent->window() : nullptr);
         box.setWindowTitle(title.isEmpty() ? versionInfo().Title : title);
         box.setText(prompt);
@@ -41,6 +61,7 @@ public:
         for (const B& b : buttons) box.addButton(b.b);
         const int def = (flags & 0xF00) == vbDefaultButton2 ? 1 : (flags & 0xF00) == vbDefaultButton3 ? 2 : 0;
         if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
+        if (!detail.isEmpty()) showDetailBehindButton(box, detail);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         for (const B& b : buttons)
@@ -151,6 +172,10 @@ std::unique_ptr<ClockService> Services::setClock(std::unique_ptr<ClockService> s
 
 int MsgBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
     return Services::messageBox().show(prompt, flags, title, parent);
+}
+
+int MsgBox(const QString& prompt, int flags, const QString& title, const QString& detail, QWidget* parent) {
+    return Services::messageBox().showWithDetail(prompt, flags, title, detail, parent);
 }
 
 void Beep() { Services::beeper().beep(); }
