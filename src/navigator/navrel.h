@@ -131,11 +131,11 @@ private:
     bool moveNext();
     bool moveLast();
     bool openPanel();
-    bool add();
-    bool remove();
-    bool modify();
-    bool save();
-    bool cancel();
+    bool addRecord();
+    bool deleteRecord();
+    bool editRecord();
+    bool saveEdit();
+    bool cancelEdit();
     void savePending();
     void fail(int number, const QString& description);
     // Raises an event; false when a handler destroyed the navigator.

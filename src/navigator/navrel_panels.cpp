@@ -72,8 +72,9 @@ button::axButton* closeButton(Navrel* nav, QWidget* panel, const char* name, con
 void Navrel::buildSearchPanel() {
     panel2_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel2"));
     panel2_->move(0, 0, WidthTwips, 1095);
-    panel2_->setAlign(platform::Panel3D::AlignTop);
+    // Hidden first, so that aligning it keeps its place on the layout surface.
     panel2_->setVisible_(false);
+    panel2_->setAlign(platform::Panel3D::AlignTop);
     QWidget* p = panel2_;
 
     label(this, p, "Label2", "Funzione", {180, 240, 645, 195}, true);
@@ -108,8 +109,9 @@ void Navrel::buildSearchPanel() {
 void Navrel::buildPrintPanel() {
     panel3_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel3"));
     panel3_->move(0, 1095, WidthTwips, 1095);
-    panel3_->setAlign(platform::Panel3D::AlignTop);
+    // Hidden first, so that aligning it keeps its place on the layout surface.
     panel3_->setVisible_(false);
+    panel3_->setAlign(platform::Panel3D::AlignTop);
     QWidget* p = panel3_;
 
     label(this, p, "Label8", "Seleziona le voci da stampare...", {180, 120, 2250, 195}, true);

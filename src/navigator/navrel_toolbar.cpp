@@ -72,10 +72,10 @@ bool Navrel::runCommand(int index) {
             case 2: alive = moveNext(); break;
             case 3: alive = moveLast(); break;
             case 4: alive = openPanel(); break;
-            case 7: alive = remove(); break;
-            case 8: alive = modify(); break;
-            case 9: alive = save(); break;
-            case 10: alive = cancel(); break;
+            case 7: alive = deleteRecord(); break;
+            case 8: alive = editRecord(); break;
+            case 9: alive = saveEdit(); break;
+            case 10: alive = cancelEdit(); break;
             default: break;   // 5 and 6 have no command here; 6 adds below
         }
         if (!alive) return false;
@@ -83,7 +83,7 @@ bool Navrel::runCommand(int index) {
         setStatus(QStringLiteral("Nessuna voce"));
         platform::Beep();
     }
-    if (index == 6 && !add()) return false;
+    if (index == 6 && !addRecord()) return false;
     // The host may change its copy of the index; the navigator reads nothing back.
     qint16 i = qint16(index);
     const QPointer<Navrel> self(this);
@@ -181,7 +181,7 @@ bool Navrel::openPanel() {
     return true;
 }
 
-bool Navrel::add() {
+bool Navrel::addRecord() {
     dati().SaveBoundRecord();
     if (!raise(&Navrel::BeforeAdd)) return false;
     rs()->AddNew();
@@ -199,7 +199,7 @@ bool Navrel::add() {
     return true;
 }
 
-bool Navrel::remove() {
+bool Navrel::deleteRecord() {
     savePending();
     if (!raise(&Navrel::BeforeDelete)) return false;
     setStatus(QStringLiteral("Eliminazione voce"));
@@ -219,7 +219,7 @@ bool Navrel::remove() {
     return true;
 }
 
-bool Navrel::modify() {
+bool Navrel::editRecord() {
     savePending();
     if (!raise(&Navrel::BeforeEdit)) return false;
     setStatus(QStringLiteral("Modifica voce"));
@@ -229,7 +229,7 @@ bool Navrel::modify() {
     return raise(&Navrel::AfterEdit);
 }
 
-bool Navrel::save() {
+bool Navrel::saveEdit() {
     if (!raise(&Navrel::BeforeUpdate)) return false;
     setStatus(QStringLiteral("Modifica effettuata"));
     setEnabledRange(0, 7, true);
@@ -238,7 +238,7 @@ bool Navrel::save() {
     return raise(&Navrel::AfterUpdate);
 }
 
-bool Navrel::cancel() {
+bool Navrel::cancelEdit() {
     setStatus(QStringLiteral("Modifica annullata"));
     setEnabledRange(0, 7, true);
     setEnabledRange(9, 10, false);
