@@ -607,3 +607,31 @@ TEST(NavrelMessageBox, TheRealFailureBoxOffersTheDetailBehindAButton) {
     EXPECT_EQ(seen.detailButton, QStringLiteral("Dettagli..."));
     EXPECT_TRUE(seen.detail.startsWith(QStringLiteral("Errore 91: "))) << qPrintable(seen.detail);
 }
+
+// --- typing without Modifica -------------------------------------------------------------------
+
+// A user who types into a bound box while browsing and then moves loses nothing: the data
+// control counts the typing as a pending edit (EditMode 1), so the move saves it first, and a
+// refusal takes the failure path. Enabled once the data control reports such typing as
+// pending; until then the move discards it.
+TEST_F(NavigatorTest, DISABLED_AMoveSavesWhatWasTyped_TypingWithoutModifica) {
+    build();
+    show();
+    type(cognome, QStringLiteral("Rossetti"));
+    EXPECT_EQ(editMode(), 1);
+    QString storedAtBeforeMove;
+    QObject::connect(nav, &Navrel::BeforeMoveNext, nav, [&] { storedAtBeforeMove = stored("SELECT Cognome FROM Contatti WHERE ID = 1"); });
+    click(2);
+    EXPECT_EQ(storedAtBeforeMove, QStringLiteral("Rossetti"));
+    EXPECT_EQ(position(), 2);
+    EXPECT_TRUE(box->shown.isEmpty());
+
+    // Typing that the data refuses: the box, no move, the typing still there.
+    type(cognome, QString());
+    SequenceLog log(nav, box, beeps);
+    click(2);
+    EXPECT_EQ(log.take(), seq({"status: ", "box: Errore indici correlati"}));
+    EXPECT_EQ(position(), 2);
+    EXPECT_EQ(cognome->Text(), QString());
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Bianchi"));
+}
