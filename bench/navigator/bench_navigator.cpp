@@ -248,7 +248,8 @@ int main(int argc, char** argv) {
     std::printf("%-22s %10s %12s %12s\n", "operation", "navrel", "data arrow", "navrel/data");
     for (const Pair& p : pairs)
         for (int rows : {kSmall, kBig}) {
-            const std::string suffix = "/" + std::to_string(rows);
+            std::string suffix = "/";   // appended, not concatenated: GCC 12 warns wrongly on the latter
+            suffix += std::to_string(rows);
             const auto find = [&](const char* who) {
                 const auto it = reporter.times.find(std::string(p.name) + "/" + who + suffix);
                 return it == reporter.times.end() ? -1.0 : it->second;
