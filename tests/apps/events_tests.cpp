@@ -65,10 +65,10 @@ TEST(Events, EveryControlOfTheFormWithItsParameters) {
     lines.clear();
     button::axButton* next = nav->sdButton1(2);
     QTest::mouseClick(next, Qt::LeftButton, Qt::NoModifier, next->rect().center());
-    // The navigator's own widgets are not the form's controls: their events are not listed.
-    EXPECT_EQ(only(lines, QStringLiteral("Navrel1.")),
-              (QStringList{"Navrel1.BeforeMoveNext", "Navrel1.AfterMoveNext", "Navrel1.AfterButton Index=2"}));
-    EXPECT_EQ(only(lines, QStringLiteral("sdButton1")), QStringList());
+    // In the order raised; the navigator's own widgets are not the form's controls, so their
+    // events are not listed.
+    EXPECT_EQ(lines, (QStringList{"Navrel1.BeforeMoveNext", "txtNome.Change", "Data1.Reposition", "Navrel1.AfterMoveNext",
+                                  "Navrel1.AfterButton Index=2"}));
     EXPECT_EQ(nome->Text(), QStringLiteral("due"));
 
     lines.clear();

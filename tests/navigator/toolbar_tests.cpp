@@ -261,6 +261,47 @@ TEST_F(NavigatorTest, ARefusedSaveKeepsTheEditPendingAndSaysWhy) {
     EXPECT_EQ(box->shown.size(), 4);
 }
 
+// Another program holding the file: the save fails with the engine's own reason in the detail,
+// and succeeds once the file is free.
+TEST_F(NavigatorTest, ASaveWhileAnotherProgramHoldsTheFile) {
+    build();
+    show();
+    click(8);
+    type(nome, QStringLiteral("Marietto"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    click(9);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
+    EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 3260: "))) << qPrintable(box->shown[0].detail);
+    EXPECT_EQ(editMode(), 1);
+    EXPECT_EQ(nome->Text(), QStringLiteral("Marietto"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    click(2);   // the next command that saves a pending edit
+    EXPECT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Marietto"));
+    EXPECT_EQ(position(), 2);
+}
+
+// Another program deleted the record being shown: modify fails and says so; nothing is written.
+TEST_F(NavigatorTest, ModifyARecordAnotherProgramDeleted) {
+    build();
+    show();
+    execSql(path, "DELETE FROM Contatti WHERE ID = 1");
+    click(8);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 3021: "))) << qPrintable(box->shown[0].detail);
+    EXPECT_EQ(editMode(), 0);
+    // The toolbar was switched before the edit: cancel gives the moves back.
+    EXPECT_EQ(enabled(), kEditing);
+    click(10);
+    click(2);
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Bianchi"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("4"));
+}
+
 TEST_F(NavigatorTest, ARefusedAdditionStaysPendingUntilCompleted) {
     build();
     show();
