@@ -202,12 +202,19 @@ void dataEditSave(benchmark::State& state) {
     }
 }
 
+// The median of each benchmark's repetitions, for the summary: the machine is shared, and one
+// run alone can be off by a third.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) {
+            std::string name = r.run_name.function_name;
+            name += "/";
+            name += r.run_name.args;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") times[name] = r.GetAdjustedCPUTime();
+            else if (r.run_type == Run::RT_Iteration && !times.count(name)) times[name] = r.GetAdjustedCPUTime();
+        }
     }
     std::map<std::string, double> times;   // CPU microseconds per iteration
 };
@@ -235,8 +242,9 @@ int main(int argc, char** argv) {
     };
     for (const Pair& p : pairs)
         for (int rows : {kSmall, kBig}) {
-            benchmark::RegisterBenchmark((std::string(p.name) + "/navrel").c_str(), p.navrel)->Arg(rows)->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((std::string(p.name) + "/data_arrow").c_str(), p.peer)->Arg(rows)->Unit(benchmark::kMicrosecond);
+            for (auto [who, f] : {std::pair{"/navrel", p.navrel}, std::pair{"/data_arrow", p.peer}})
+                benchmark::RegisterBenchmark((std::string(p.name) + who).c_str(), f)
+                    ->Arg(rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
         }
     for (int rows : {kSmall, kBig})
         benchmark::RegisterBenchmark("next/navrel_by_mouse", navrelNextByMouse)->Arg(rows)->Unit(benchmark::kMicrosecond);
@@ -244,7 +252,7 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nsummary (CPU µs per iteration; the navigator's click against the data control's own)\n");
+    std::printf("\nsummary (CPU µs per iteration, median of 5; the navigator's click against the data control's own)\n");
     std::printf("%-22s %10s %12s %12s\n", "operation", "navrel", "data arrow", "navrel/data");
     for (const Pair& p : pairs)
         for (int rows : {kSmall, kBig}) {
