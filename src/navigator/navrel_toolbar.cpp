@@ -50,10 +50,12 @@ void Navrel::sdButton1_Click(qint16& Index) {
 // Classifies the failure and tells the user; nothing is undone and nothing more runs.
 void Navrel::fail(int number, const QString& description) {
     const QString detail = number ? QStringLiteral("Errore %1: %2").arg(number).arg(description) : description;
-    if (number == platform::ErrObjectNotSet)
+    if (number == platform::ErrObjectNotSet) {
+        updateCountTip();   // the data control, or its record set, may have gone since the last count
         platform::MsgBox(kNoSourceText, platform::vbCritical, kNoSourceTitle, detail, this);
-    else
+    } else {
         platform::MsgBox(kRefusedText, platform::vbCritical, kRefusedTitle, detail, this);
+    }
 }
 
 bool Navrel::raise(void (Navrel::*event)()) {

@@ -483,6 +483,7 @@ TEST_F(NavigatorTest, HandlersThatDestroyTheNavigatorOrItsDataControlOrCloseTheF
     ASSERT_EQ(box->shown.size(), 1);
     EXPECT_EQ(box->shown[0].title, QStringLiteral("Fonte DB non connessa..."));
     EXPECT_EQ(nav->DatiDB(), nullptr);
+    EXPECT_EQ(nav->Label1()->ToolTipText(), QString());   // no count of a set that is gone
 }
 
 TEST_F(NavigatorTest, DeletingTheNavigatorFromTheDeleteConfirmation) {
