@@ -191,6 +191,8 @@ void Navrel::Show() {
         dbcr_->setDatabaseName(dati().DatabaseName());
     } catch (const Error&) {
         // Attaching ends silently at the first step that fails.
+    } catch (const Gone&) {
+        // A handler of the status line destroyed the navigator.
     }
 }
 

@@ -123,23 +123,25 @@ private:
     void sdButton2_Click();
     void sdButton3_Click();
 
-    // The toolbar (navrel_toolbar.cpp). Each returns false when the navigator went away
-    // during one of its events.
-    bool runCommand(int index);
-    bool moveFirst();
-    bool movePrevious();
-    bool moveNext();
-    bool moveLast();
-    bool openPanel();
-    bool addRecord();
-    bool deleteRecord();
-    bool editRecord();
-    bool saveEdit();
-    bool cancelEdit();
+    // The toolbar (navrel_toolbar.cpp). A command that finds, after raising an event, that a
+    // handler destroyed the navigator throws Gone, which unwinds to the click's handler and
+    // ends it there without touching the navigator again.
+    struct Gone {};
+    void runCommand(int index);
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+    void openPanel();
+    void addRecord();
+    void deleteRecord();
+    void editRecord();
+    void saveEdit();
+    void cancelEdit();
     void savePending();
     void fail(int number, const QString& description);
-    // Raises an event; false when a handler destroyed the navigator.
-    bool raise(void (Navrel::*event)());
+    void raise(void (Navrel::*event)());
+    // Writes the status line and tells whoever listens (statusChanged): may throw Gone.
     void setStatus(const QString& text);
     void setEnabledRange(int from, int to, bool enabled);
     // The data control and its current record set, read afresh at every use; error 91 when

@@ -37,6 +37,8 @@ void Navrel::sdButton1_Click(qint16& Index) {
     try {
         runCommand(Index);
         return;
+    } catch (const Gone&) {
+        return;   // a handler destroyed the navigator: nothing of it may be touched
     } catch (const platform::Error& e) {
         number = e.number();
         description = e.description();
@@ -58,39 +60,35 @@ void Navrel::fail(int number, const QString& description) {
     }
 }
 
-bool Navrel::raise(void (Navrel::*event)()) {
+void Navrel::raise(void (Navrel::*event)()) {
     const QPointer<Navrel> self(this);
     (this->*event)();
-    return !self.isNull();
+    if (!self) throw Gone{};
 }
 
-bool Navrel::runCommand(int index) {
+void Navrel::runCommand(int index) {
     setStatus(QString());
     if (rs()->RecordCount() != 0) {
-        bool alive = true;
         switch (index) {
-            case 0: alive = moveFirst(); break;
-            case 1: alive = movePrevious(); break;
-            case 2: alive = moveNext(); break;
-            case 3: alive = moveLast(); break;
-            case 4: alive = openPanel(); break;
-            case 7: alive = deleteRecord(); break;
-            case 8: alive = editRecord(); break;
-            case 9: alive = saveEdit(); break;
-            case 10: alive = cancelEdit(); break;
+            case 0: moveFirst(); break;
+            case 1: movePrevious(); break;
+            case 2: moveNext(); break;
+            case 3: moveLast(); break;
+            case 4: openPanel(); break;
+            case 7: deleteRecord(); break;
+            case 8: editRecord(); break;
+            case 9: saveEdit(); break;
+            case 10: cancelEdit(); break;
             default: break;   // 5 and 6 have no command here; 6 adds below
         }
-        if (!alive) return false;
     } else {
         setStatus(QStringLiteral("Nessuna voce"));
         platform::Beep();
     }
-    if (index == 6 && !addRecord()) return false;
+    if (index == 6) addRecord();
     // The host may change its copy of the index; the navigator reads nothing back.
     qint16 i = qint16(index);
-    const QPointer<Navrel> self(this);
     emit AfterButton(i);
-    return !self.isNull();
 }
 
 // --- shared steps -------------------------------------------------------------------------------
@@ -109,7 +107,9 @@ void Navrel::setStatus(const QString& text) {
     // Announced to assistive technology as the status line's new name.
     QAccessibleEvent e(label1_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&e);
+    const QPointer<Navrel> self(this);
     emit statusChanged(text);
+    if (!self) throw Gone{};
 }
 
 void Navrel::setEnabledRange(int from, int to, bool enabled) {
@@ -120,20 +120,19 @@ void Navrel::setEnabledRange(int from, int to, bool enabled) {
 
 // --- the commands --------------------------------------------------------------------------------
 
-bool Navrel::moveFirst() {
+void Navrel::moveFirst() {
     savePending();
-    if (!raise(&Navrel::BeforeMoveFirst)) return false;
+    raise(&Navrel::BeforeMoveFirst);
     rs()->MoveFirst();
     setStatus(QStringLiteral("Inizio archivio"));
     platform::Beep();
-    if (!raise(&Navrel::AfterMoveFirst)) return false;
+    raise(&Navrel::AfterMoveFirst);
     setEnabledRange(9, 10, false);
-    return true;
 }
 
-bool Navrel::movePrevious() {
+void Navrel::movePrevious() {
     savePending();
-    if (!raise(&Navrel::BeforeMovePrevious)) return false;
+    raise(&Navrel::BeforeMovePrevious);
     rs()->MovePrevious();
     setStatus(QStringLiteral("Voce n°") + positionText());
     if (rs()->isBOF()) {
@@ -141,14 +140,13 @@ bool Navrel::movePrevious() {
         rs()->MoveNext();
         platform::Beep();
     }
-    if (!raise(&Navrel::AfterMovePrevious)) return false;
+    raise(&Navrel::AfterMovePrevious);
     setEnabledRange(9, 10, false);
-    return true;
 }
 
-bool Navrel::moveNext() {
+void Navrel::moveNext() {
     savePending();
-    if (!raise(&Navrel::BeforeMoveNext)) return false;
+    raise(&Navrel::BeforeMoveNext);
     rs()->MoveNext();
     setStatus(QStringLiteral("Voce n°") + positionText());
     if (rs()->isEOF()) {
@@ -156,23 +154,21 @@ bool Navrel::moveNext() {
         rs()->MovePrevious();
         platform::Beep();
     }
-    if (!raise(&Navrel::AfterMoveNext)) return false;
+    raise(&Navrel::AfterMoveNext);
     setEnabledRange(9, 10, false);
-    return true;
 }
 
-bool Navrel::moveLast() {
+void Navrel::moveLast() {
     savePending();
-    if (!raise(&Navrel::BeforeMoveLast)) return false;
+    raise(&Navrel::BeforeMoveLast);
     rs()->MoveLast();
     setStatus(QStringLiteral("Fine archivio"));
     platform::Beep();
-    if (!raise(&Navrel::AfterMoveLast)) return false;
+    raise(&Navrel::AfterMoveLast);
     setEnabledRange(9, 10, false);
-    return true;
 }
 
-bool Navrel::openPanel() {
+void Navrel::openPanel() {
     savePending();
     panel2_->setVisible_(true);
     comboBox1_->Clear();
@@ -180,14 +176,13 @@ bool Navrel::openPanel() {
     comboBox1_->AddItem(QStringLiteral("Ordina"));
     comboBox1_->AddItem(QStringLiteral("Stampa"));
     setEnabledRange(0, 10, false);
-    return true;
 }
 
-bool Navrel::addRecord() {
+void Navrel::addRecord() {
     dati().SaveBoundRecord();
-    if (!raise(&Navrel::BeforeAdd)) return false;
+    raise(&Navrel::BeforeAdd);
     rs()->AddNew();
-    if (!raise(&Navrel::BeforeUpdate)) return false;
+    raise(&Navrel::BeforeUpdate);
     // The new record, with what the bound controls and the BeforeUpdate handler put in it, is
     // stored at once and becomes the current one.
     dati().SaveBoundRecord();
@@ -196,56 +191,54 @@ bool Navrel::addRecord() {
         r->setBookmark(r->LastModified());
     }
     setStatus(QStringLiteral("Nuova voce"));
-    if (!raise(&Navrel::AfterAdd)) return false;
+    raise(&Navrel::AfterAdd);
     setEnabledRange(9, 10, true);
-    return true;
 }
 
-bool Navrel::deleteRecord() {
+void Navrel::deleteRecord() {
     savePending();
-    if (!raise(&Navrel::BeforeDelete)) return false;
+    raise(&Navrel::BeforeDelete);
     setStatus(QStringLiteral("Eliminazione voce"));
     const QPointer<Navrel> self(this);
     const int answer = platform::MsgBox(QStringLiteral("Sei sicuro di eliminare la voce n°") + positionText(),
                                         platform::vbYesNo, kDeleteTitle, this);
-    if (!self) return false;
+    // The box is modal: anything may have happened meanwhile, the navigator's end included.
+    if (!self) throw Gone{};
     if (answer == platform::vbYes) {
         rs()->Delete();
         dati().Refresh();
         setStatus(QStringLiteral("Voce eliminata"));
-        if (!raise(&Navrel::AfterDelete)) return false;
+        raise(&Navrel::AfterDelete);
     } else {
         setStatus(QString());
     }
     setEnabledRange(9, 10, false);
-    return true;
 }
 
-bool Navrel::editRecord() {
+void Navrel::editRecord() {
     savePending();
-    if (!raise(&Navrel::BeforeEdit)) return false;
+    raise(&Navrel::BeforeEdit);
     setStatus(QStringLiteral("Modifica voce"));
     setEnabledRange(0, 7, false);
     setEnabledRange(9, 10, true);
     rs()->Edit();
-    return raise(&Navrel::AfterEdit);
+    raise(&Navrel::AfterEdit);
 }
 
-bool Navrel::saveEdit() {
-    if (!raise(&Navrel::BeforeUpdate)) return false;
+void Navrel::saveEdit() {
+    raise(&Navrel::BeforeUpdate);
     setStatus(QStringLiteral("Modifica effettuata"));
     setEnabledRange(0, 7, true);
     setEnabledRange(9, 10, false);
     dati().SaveBoundRecord();
-    return raise(&Navrel::AfterUpdate);
+    raise(&Navrel::AfterUpdate);
 }
 
-bool Navrel::cancelEdit() {
+void Navrel::cancelEdit() {
     setStatus(QStringLiteral("Modifica annullata"));
     setEnabledRange(0, 7, true);
     setEnabledRange(9, 10, false);
     rs()->CancelUpdate(1);
-    return true;
 }
 
 }  // namespace navigator

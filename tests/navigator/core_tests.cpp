@@ -274,7 +274,9 @@ TEST(NavrelInterface, MembersAndEventsInOrderWithTheirNumbers) {
         const QByteArray sig = m.name == QLatin1String("AfterButton") ? QByteArray("AfterButton(qint16&)") : m.name.toLatin1() + "()";
         const int i = meta->indexOfSignal(sig.constData());
         ASSERT_GE(i, 0) << sig.constData();
-        if (m.name == QLatin1String("AfterButton")) EXPECT_EQ(meta->method(i).parameterNames(), QList<QByteArray>{"Index"});
+        if (m.name == QLatin1String("AfterButton")) {
+            EXPECT_EQ(meta->method(i).parameterNames(), QList<QByteArray>{"Index"});
+        }
     }
 }
 

@@ -464,6 +464,18 @@ TEST_F(NavigatorTest, HandlersThatDestroyTheNavigatorOrItsDataControlOrCloseTheF
     EXPECT_TRUE(after.isEmpty());
     EXPECT_TRUE(box->shown.isEmpty());
 
+    // Deleted by a handler of the status line, halfway through a move.
+    nav = placeNavrel(QStringLiteral("Data1"), QStringLiteral("Navrel4"));
+    const QPointer<Navrel> watch4(nav);
+    QObject::connect(nav, &Navrel::AfterMoveNext, form.get(), [&] { after << QStringLiteral("AfterMoveNext"); });
+    QObject::connect(nav, &Navrel::statusChanged, form.get(), [&](const QString& s) {
+        if (s.startsWith(QStringLiteral("Voce n°"))) delete nav;
+    });
+    click(2);
+    EXPECT_TRUE(watch4.isNull());
+    EXPECT_TRUE(after.isEmpty());
+    EXPECT_EQ(position(), 2);   // the move was made; nothing after the status line ran
+
     // The form closed from the last event of a command.
     nav = placeNavrel(QStringLiteral("Data1"), QStringLiteral("Navrel2"));
     QObject::connect(nav, &Navrel::AfterButton, form.get(), [&](qint16&) { form->close(); });
