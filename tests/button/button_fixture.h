@@ -48,6 +48,8 @@ struct EventLog {
 class FormFixture {
 public:
     FormFixture() : form(std::make_unique<platform::Form>()) {
+        // Groups find their members by the registered class, whichever test runs first.
+        button::registerButtonClasses();
         form->resize(400, 300);
     }
     axButton* add(const QString& name, int style = 0, int xPx = 0, int yPx = 0, int wPx = 60, int hPx = 30) {
