@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     auto* data = form.add<platform::Data>(QStringLiteral("Data1"));
     data->setVisible_(false);
     data->setDatabaseName(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TAVRION_RUBRICA_DB));
-    data->setRecordSource(QStringLiteral("select * from [Contatti] order by [Cognome], [Nome]"));
+    data->setRecordSource(QStringLiteral("Contatti"));   // a table: its records can be changed
 
     auto* nav = form.add<navigator::Navrel>(QStringLiteral("Navrel1"));
     nav->restore(nullptr);          // a newly placed navigator
