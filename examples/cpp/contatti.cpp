@@ -45,10 +45,11 @@ int main(int argc, char** argv) {
     nav->setNomeDB(QStringLiteral("Data1"));
     nav->move(120, 1740, 0, 0);     // its size is fixed: 7620 x 1605 twips
 
-    // Before a record is stored (Salva, and Aggiungi as it stores the new record at once): a new
-    // contact gets a surname the user then types over.
+    // Before a record is stored (by Salva, and by Aggiungi, which stores the new record at once):
+    // a new contact gets a surname for the user to type over.
     QObject::connect(nav, &navigator::Navrel::BeforeUpdate, [&] {
-        if (cognome->Text().isEmpty()) cognome->setText(QStringLiteral("Nuovo contatto"));
+        const bool adding = data->recordset() && data->recordset()->EditMode() == platform::Recordset::EditAdd;
+        if (adding && cognome->Text().isEmpty()) cognome->setText(QStringLiteral("Nuovo contatto"));
     });
     // Every command that succeeded ends with AfterButton and the button's index.
     QObject::connect(nav, &navigator::Navrel::AfterButton, [&](qint16& Index) {
