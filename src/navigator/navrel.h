@@ -17,13 +17,9 @@
 namespace platform {
 class Label;
 class Panel3D;
-class Line;
-class Recordset;
 class ListBox;
 class TextBox;
-class OptionButton;
 class DropDownList;
-class ClickLabel;
 }  // namespace platform
 namespace button { class axButton; }
 
