@@ -647,9 +647,18 @@ TEST(NavrelMessageBox, TheRealFailureBoxOffersTheDetailBehindAButton) {
         seen.text = mb->text();
         seen.detail = mb->detailedText();
         seen.critical = mb->icon() == QMessageBox::Critical;
-        for (QAbstractButton* b : mb->buttons())
-            if (mb->standardButton(b) == QMessageBox::NoButton) seen.detailButton = b->text();
-            else ++seen.answers;
+        for (QAbstractButton* b : mb->buttons()) {
+            if (mb->standardButton(b) != QMessageBox::NoButton) {
+                ++seen.answers;
+                continue;
+            }
+            // Opened and folded again.
+            seen.detailButton = b->text();
+            b->click();
+            seen.detailButton += QLatin1Char('|') + b->text();
+            b->click();
+            seen.detailButton += QLatin1Char('|') + b->text();
+        }
         mb->button(QMessageBox::Ok)->click();
     });
     button::axButton* b = nav->sdButton1(2);
@@ -658,7 +667,7 @@ TEST(NavrelMessageBox, TheRealFailureBoxOffersTheDetailBehindAButton) {
     EXPECT_EQ(seen.text, kNoSourceText);
     EXPECT_TRUE(seen.critical);
     EXPECT_EQ(seen.answers, 1);
-    EXPECT_EQ(seen.detailButton, QStringLiteral("Dettagli..."));
+    EXPECT_EQ(seen.detailButton, QStringLiteral("Dettagli...|Nascondi dettagli|Dettagli..."));
     EXPECT_TRUE(seen.detail.startsWith(QStringLiteral("Errore 91: "))) << qPrintable(seen.detail);
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,17 +17,29 @@ namespace platform {
 namespace {
 
 // The detail stays folded behind a "Dettagli..." button, as the user-visible texts are Italian.
+// The box names that button anew on each toggle, before it shows or hides the detail; the
+// button is named again as the detail shows or hides.
+class DetailButtonNamer final : public QObject {
+public:
+    DetailButtonNamer(QAbstractButton* button, QObject* parent) : QObject(parent), button_(button) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) button_->setText(QStringLiteral("Nascondi dettagli"));
+        else if (e->type() == QEvent::Hide) button_->setText(QStringLiteral("Dettagli..."));
+        return false;
+    }
+
+private:
+    QAbstractButton* button_;
+};
+
 void showDetailBehindButton(QMessageBox& box, const QString& detail) {
     box.setDetailedText(detail);
+    QTextEdit* text = box.findChild<QTextEdit*>();
     // The box's own button for the detail is none of its answers.
     for (QAbstractButton* b : box.buttons()) {
         if (box.standardButton(b) != QMessageBox::NoButton || box.buttonRole(b) != QMessageBox::ActionRole) continue;
         b->setText(QStringLiteral("Dettagli..."));
-        // The box renames its button on every toggle; this runs after it.
-        QObject::connect(b, &QAbstractButton::clicked, b, [b] {
-            b->setText(b->text() == QStringLiteral("Dettagli...") ? QStringLiteral("Nascondi dettagli")
-                                                                    : QStringLiteral("Dettagli..."));
-        });
+        if (text && text->parentWidget()) text->parentWidget()->installEventFilter(new DetailButtonNamer(b, &box));
     }
 }
 
