@@ -353,6 +353,15 @@ TEST_F(NavigatorTest, ShowFindsTheElementsOfAControlArray) {
     EXPECT_EQ(Navrel::NomeControllo(&plain), QString());
 }
 
+TEST_F(NavigatorTest, ShowWithAnEmptyNomeDBAttachesNothing) {
+    build(QStringLiteral("Contatti"), QString());
+    show();
+    EXPECT_EQ(nav->DatiDB(), nullptr);
+    EXPECT_EQ(status(), QString());
+    EXPECT_EQ(nav->DBCR()->DatabaseName(), QString());
+    EXPECT_EQ(nav->Label1()->ToolTipText(), QString());
+}
+
 TEST_F(NavigatorTest, ShowNamingAnotherKindOfControlKeepsTheDataControl) {
     build(QStringLiteral("Contatti"), QStringLiteral("txtNome"));
     show();
