@@ -1,8 +1,11 @@
 // tavrion: the command line of the library.
-//   tavrion run FORM [--screenshot PNG]      runs a form file
+//   tavrion run FORM [--screenshot PNG] [--events]
+//                                            runs a form file; --events prints every event
+//                                            its controls raise, one line each
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
 //   tavrion about [--screenshot PNG]         shows the library's about box
 #include "apps/tavrion/classes.h"
+#include "apps/tavrion/event_log.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
@@ -22,7 +25,7 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: tavrion run FORM [--screenshot PNG]\n"
+                 "usage: tavrion run FORM [--screenshot PNG] [--events]\n"
                  "       tavrion design FORM [--screenshot PNG]\n"
                  "       tavrion about [--screenshot PNG]\n");
 }
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
         screenshot = args[s + 1];
         args.remove(s, 2);
     }
+    const bool events = args.removeAll(QStringLiteral("--events")) > 0;
     if (args.isEmpty()) {
         usage();
         return 2;
@@ -116,6 +120,11 @@ int main(int argc, char** argv) {
                          qPrintable(args[1]));
             return 1;
         }
+        if (events)
+            tavrion_app::logEvents(*form, [](const QString& line) {
+                std::fputs(line.toUtf8().append('\n').constData(), stdout);
+                std::fflush(stdout);
+            });
         form->show();
         if (!screenshot.isEmpty()) screenshotWhenShown(form.get(), screenshot, &exitCode);
         QObject::connect(form.get(), &platform::Form::Unload, &app, [] { QApplication::quit(); });
