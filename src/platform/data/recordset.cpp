@@ -345,7 +345,7 @@ void Recordset::Update() {
             cols << sql::quoteIdentifier(names_[i]);
             vals << buffer_[i];
         }
-    const QString context = QStringLiteral("table '%1'").arg(table_);
+    const sql::WriteContext context{sql::WriteContext::Save, table_};
     if (editMode_ == EditInProgress) {
         const qint64 key = keys_[size_t(pos_)];
         if (!cols.isEmpty()) {
@@ -407,7 +407,7 @@ void Recordset::Delete() {
     db_->transaction([&] {
         Statement st(*db_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(tableSql_));
         st.bind(1, key);
-        st.step(QStringLiteral("table '%1'").arg(table_));
+        st.step(sql::WriteContext{sql::WriteContext::Delete, table_, key});
     });
     discardPending();
     keys_.erase(keys_.begin() + pos_);

@@ -28,10 +28,12 @@ QString standardDescription(int number) {
         {ErrReadOnly, QStringLiteral("Cannot update. Database or object is read-only.")},
         {ErrNoSuchTable, QStringLiteral("The record source names no table or query of the database.")},
         {ErrSyntax, QStringLiteral("Syntax error in query expression.")},
+        {ErrReferencedRecord, QStringLiteral("The record cannot be deleted or changed: records of another table refer to it.")},
         {ErrRelatedRecord, QStringLiteral("The record was not saved: a related record is required in another table.")},
         {ErrRequiredField, QStringLiteral("The record was not saved: a required field is empty.")},
+        {ErrValidationRule, QStringLiteral("The record was not saved: a value breaks a validation rule.")},
         {ErrDatabase, QStringLiteral("The database reported an error.")},
-        {ErrDatabaseLocked, QStringLiteral("The database is locked by another user.")},
+        {ErrDatabaseLocked, QStringLiteral("The database is locked by another program.")},
         {ErrNoSuchField, QStringLiteral("Item not found in this collection.")},
     };
     return table.value(number);
