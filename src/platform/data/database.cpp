@@ -344,6 +344,13 @@ Error Database::translate(int rc, const WriteContext* write, const QString& cont
                                                           "record they change."));
         if (write->kind == WriteContext::Save) {
             const QStringList parents = referencedTables(table);
+            // A table that refers to others and is referred to: the engine does not say which
+            // link the save broke, so both are named.
+            const QStringList children = parents.isEmpty() ? QStringList() : referringTables(*write);
+            if (!children.isEmpty())
+                return Error(ErrRelatedRecord, QStringLiteral("The record cannot be saved: the table '%1' requires a "
+                                                              "related record in the tables %2, or records of the "
+                                                              "tables %3 refer to it.").arg(table, quotedList(parents), quotedList(children)));
             if (parents.size() == 1)
                 return Error(ErrRelatedRecord, QStringLiteral("The record cannot be saved: the table '%1' requires a "
                                                               "related record in the table '%2'.").arg(table, parents[0]));

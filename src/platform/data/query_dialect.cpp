@@ -692,18 +692,28 @@ int compareText(const char* aText, int aBytes, const char* bText, int bBytes) {
     const auto* a = reinterpret_cast<const unsigned char*>(aText);
     const auto* b = reinterpret_cast<const unsigned char*>(bText);
     const int n = std::min(aBytes, bBytes);
+    // Everything before `safe` is equal in both texts regardless of case, and a character
+    // starts there in both: an ASCII byte is never part of a longer sequence.
+    int safe = 0;
     for (int i = 0; i < n; ++i) {
         const unsigned char x = a[i], y = b[i];
-        // From the first byte outside ASCII on, the full comparison takes over; the ASCII
-        // prefix before it is equal, and both texts are at a character's start.
-        if ((x | y) & 0x80) return compareSlow(a + i, a + aBytes, b + i, b + bBytes);
-        if (x != y) {
-            const unsigned char lx = asciiLower(x), ly = asciiLower(y);
-            if (lx != ly) return lx < ly ? -1 : 1;
+        if (x == y) {
+            if (x < 0x80) safe = i + 1;
+            continue;
         }
+        // Identical bytes outside ASCII since `safe` are the same characters in both; a
+        // difference outside ASCII needs the full comparison from there.
+        if ((x | y) & 0x80) return compareSlow(a + safe, a + aBytes, b + safe, b + bBytes);
+        const unsigned char lx = asciiLower(x), ly = asciiLower(y);
+        if (lx != ly) return lx < ly ? -1 : 1;
+        safe = i + 1;
     }
-    // One is the other's prefix regardless of case: whatever follows makes the longer greater.
-    return aBytes == bBytes ? 0 : aBytes < bBytes ? -1 : 1;
+    if (aBytes == bBytes) return 0;
+    // One is the other's prefix regardless of case: what follows makes the longer greater,
+    // unless it continues a character the shorter one cut off.
+    const unsigned char next = aBytes > bBytes ? a[n] : b[n];
+    if (safe < n && (next & 0xC0) == 0x80) return compareSlow(a + safe, a + aBytes, b + safe, b + bBytes);
+    return aBytes < bBytes ? -1 : 1;
 }
 
 // --- like patterns -----------------------------------------------------------------------------

@@ -147,6 +147,8 @@ TEST(TextOrder, IsATotalOrderThatIgnoresOnlyCase) {
         "", "a", "A", "ab", "Ab", "abc", "Èrcole", "ercole", "ERCOLE", "èrcole", "Ercolano", "e\xCC\x80rcole",
         "Straße", "STRASSE", "strasse", "Ærø", "aero", "Zoe", "zoë", "Ωμέγα", "ωμεγα", "Łódź", "lodz",
         "x\xF0\x9F\x98\x80", "x\xFF", "x\xC3", "x\xC3(", "\xE2\x82", "D'Angelo", "Dangelo", "De Luca", "10", "9",
+        // Shared prefixes outside ASCII, then a difference in or outside ASCII, or a cut-off character.
+        "Niccolò", "NICCOLÒ", "Niccolòa", "NiccolòB", "Niccolò\xCC\x80", "Niccol\xC3", "Niccol\xC3\xB2x", "èa", "èB", "Èb",
     };
     for (const QByteArray& a : texts)
         for (const QByteArray& b : texts) {
@@ -154,8 +156,8 @@ TEST(TextOrder, IsATotalOrderThatIgnoresOnlyCase) {
             // Equal exactly when the texts differ in letter case alone.
             const bool sameFold = QString::fromUtf8(a).toCaseFolded() == QString::fromUtf8(b).toCaseFolded() &&
                                   QString::fromUtf8(a).size() == QString::fromUtf8(b).size();
-            if (!a.contains('\xFF') && !a.contains('\xC3') && !a.contains('\xE2') && !b.contains('\xFF') &&
-                !b.contains('\xC3') && !b.contains('\xE2')) {
+            const auto valid = [](const QByteArray& t) { return QString::fromUtf8(t).toUtf8() == t; };
+            if (valid(a) && valid(b)) {
                 EXPECT_EQ(cmp(a, b) == 0, sameFold) << a.toStdString() << " / " << b.toStdString();
             }
             for (const QByteArray& c : texts) {
@@ -326,6 +328,7 @@ TEST_F(DialectTest, WhatTheDialectDoesNotKnowIsRefused) {
     EXPECT_TRUE(f.sql.contains(QStringLiteral("\"Città\"")));
     EXPECT_EQ(f.params, (QVariantList{QStringLiteral("*d'a*"), QStringLiteral("Ro\"ma")}));
     EXPECT_TRUE(platform::sql::translateFilter(QStringLiteral("[a\"b] is null")).sql.contains(QStringLiteral("\"a\"\"b\" IS NULL")));
+    EXPECT_TRUE(platform::sql::translateFilter(QStringLiteral("[x%1] = [%2y]")).sql.contains(QStringLiteral("\"x%1\" COLLATE")));
     EXPECT_EQ(ids(QStringLiteral("[A]--1 = 8")), (std::vector<int>{1}));
 }
 
