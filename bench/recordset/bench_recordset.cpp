@@ -374,10 +374,11 @@ void orderDialect(benchmark::State& s, const QString& table) {
     for (auto _ : s) benchmark::DoNotOptimize(r.keyset(sql).size());
 }
 
-// A like pattern at the engine's length limit against a text as long, the worst case for a
-// matcher that backtracks: a run of plain characters, and one of wildcards, that never match.
+// A like pattern at the engine's length limit against a text twice as long (a long note), the
+// worst case for a matcher that backtracks: a run of plain characters, and one of wildcards,
+// that never match. Backtracking from the last star took 13 s for the plain run.
 void likeLongPattern(benchmark::State& s, bool wildcards) {
-    const std::string text(platform::sql::kMaxLikePatternBytes, 'a');
+    const std::string text(2 * platform::sql::kMaxLikePatternBytes, 'a');
     QString run;
     if (wildcards)
         for (int i = 0; i < platform::sql::kMaxLikePatternBytes / 2 - 2; ++i) run += QStringLiteral("a?");
@@ -529,7 +530,7 @@ int main(int argc, char** argv) {
     std::printf("(order_only: the keyset sorted in the library's text order against the engine's NOCASE, both on a bare connection)\n");
     for (const char* like : {"like_50000_plain/tavrion", "like_50000_wildcards/tavrion"})
         if (reporter.medians.count(like))
-            std::printf("%-30s %8.3f %8.3f  (a 50,000-byte pattern against a 50,000-byte text, per row)\n", like,
+            std::printf("%-30s %8.3f %8.3f  (a 50,000-byte pattern against a 100,000-byte text, per row)\n", like,
                         reporter.mins[like], reporter.medians[like]);
     cache<Ours>().clear();
     cache<Raw>().clear();

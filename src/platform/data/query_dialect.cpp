@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <atomic>
 
 namespace platform::sql {
@@ -754,6 +755,14 @@ LikePattern::LikePattern(const QString& pattern) {
                         t.ranges.emplace_back(lo, lo);
                     }
                 }
+                // Sorted and merged, so that a long list is searched by halves.
+                std::sort(t.ranges.begin(), t.ranges.end());
+                std::vector<std::pair<char16_t, char16_t>> merged;
+                for (const auto& r : t.ranges) {
+                    if (!merged.empty() && r.first <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, r.second);
+                    else merged.push_back(r);
+                }
+                t.ranges = std::move(merged);
                 i = close;
             }
         } else {
@@ -778,7 +787,9 @@ LikePattern::LikePattern(const QString& pattern) {
                 if (tokens_[start + q].ch == tokens_[start + k].ch) ++k;
                 s.failure[size_t(q)] = k;
             }
-        } else if (!s.literal && s.length <= 64) {
+        } else if (!s.literal && s.length > 16 && s.length <= 64) {
+            // Shorter runs work their masks out per character: a table each would make a
+            // pattern of many short runs ("?*?*?*...") cost a kilobyte a run.
             s.asciiMasks.assign(128, 0);
             for (int c = 0; c < 128; ++c) maskFor(s, char16_t(c), &s.asciiMasks[size_t(c)]);
         }
@@ -793,9 +804,10 @@ bool LikePattern::tokenMatches(const Token& t, char16_t c) const {
     case Token::AnyOne: return true;
     case Token::Digit: return c >= u'0' && c <= u'9';
     case Token::Set: {
-        bool in = false;
-        for (const auto& [lo, hi] : t.ranges)
-            if (c >= lo && c <= hi) { in = true; break; }
+        // The last range starting at or before c is the only one that can hold it.
+        const auto after = std::upper_bound(t.ranges.begin(), t.ranges.end(), c,
+                                            [](char16_t v, const std::pair<char16_t, char16_t>& r) { return v < r.first; });
+        const bool in = after != t.ranges.begin() && c <= std::prev(after)->second;
         return in != t.negated;
     }
     case Token::Star: return false;
@@ -845,7 +857,7 @@ int LikePattern::find(const Segment& seg, const Unit* s, int from, int to) const
         quint64 state = 0, mask = 0;
         for (int i = from; i < to; ++i) {
             const char16_t c = fold(char16_t(s[i]));
-            if (c < 128) mask = seg.asciiMasks[c];
+            if (c < 128 && !seg.asciiMasks.empty()) mask = seg.asciiMasks[c];
             else maskFor(seg, c, &mask);
             state = ((state << 1) | 1) & mask;
             if (state & done) return i - len + 1;

@@ -81,7 +81,7 @@ private:
         int first = 0, length = 0;
         bool literal = true;                 // only Char tokens: searched with KMP
         std::vector<int> failure;            // KMP failure function, for literal runs
-        std::vector<quint64> asciiMasks;     // bit-parallel masks per ASCII character, others
+        std::vector<quint64> asciiMasks;     // bit-parallel masks per ASCII character, for runs of 17 to 64
     };
     template <class Unit>
     bool match(const Unit* s, int n) const;

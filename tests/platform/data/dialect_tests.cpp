@@ -31,6 +31,9 @@ TEST(LikePattern, WildcardsListsAndCase) {
         {"*aab", "aaab", true},          {"*abab*", "aabab", true},    {"*abac*", "ababac", true},
         {"*a?c*", "xxabcx", true},       {"*a?c*", "xxacx", false},    {"*[xy]#*", "..y7..", true},
         {"*è*", "ÈRCOLE", true},         {"", "", true},               {"", "a", false},
+        // Lists in any order, overlapping ranges.
+        {"[zya]", "Y", true},            {"[zya]", "b", false},        {"[d-fa-ce-g]x", "Gx", true},
+        {"[!d-fa-ce-g]", "h", true},     {"[!d-fa-ce-g]", "c", false}, {"[c-a]", "b", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LikePattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.value)), c.match)
