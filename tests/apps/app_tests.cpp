@@ -46,6 +46,17 @@ TEST(App, ABadFormFileFailsWithFileLineAndWhat) {
     EXPECT_EQ(tavrion({QStringLiteral("walk")}).exitCode, 2);
 }
 
+TEST(App, AScreenshotOverADatabaseThatCannotBeOpenedDoesNotWaitForAClick) {
+    // The form's database is missing: the data control's message goes to stderr, the form shows.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form"), dir.filePath(QStringLiteral("r.form"))));
+    const QString png = dir.filePath(QStringLiteral("shot.png"));
+    const Outcome r = tavrion({QStringLiteral("run"), dir.filePath(QStringLiteral("r.form")), QStringLiteral("--screenshot"), png});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot be found"))) << qPrintable(r.err);
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
 TEST(App, ScreenshotsOfTheExamplesAndTheAboutBox) {
     QTemporaryDir dir;
     struct Case { QStringList args; QSize size; };

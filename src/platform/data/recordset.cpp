@@ -1241,7 +1241,7 @@ void Recordset::Update() {
     std::vector<int> written;
     for (int i = 0; i < fieldCount(); ++i)
         if (dirty_[size_t(i)]) written.push_back(i);
-    const QString& context = s.context;
+    const sql::WriteContext context{sql::WriteContext::Save, s.table};
     const qsizetype n = s.identity.size();
     auto tooMany = [&](qsizetype rows) {
         return Error(ErrReadOnly, QStringLiteral("Cannot update: %1 records of the table '%2' share this record's key, so the change "
@@ -1325,7 +1325,7 @@ void Recordset::Update() {
                 if (rows++ == 0)
                     for (int c = 0; c < n; ++c) newId << st.column(c);
             st.reset();
-            if (rows != 1) throw Error(ErrDatabase, QStringLiteral("The record was not added (%1).").arg(context));
+            if (rows != 1) throw Error(ErrDatabase, QStringLiteral("The record was not added (%1).").arg(s.context));
         });
         // Added records join the end of the set, whatever its order.
         const qint64 oldCount = qint64(count());
@@ -1371,7 +1371,9 @@ void Recordset::Delete() {
         Statement st(*db_, text);
         st.bindAll(id);
         st.bindAll(row, int(id.size()) + 1);
-        st.step(s.context);
+        // The row number lets a refusal name only the tables whose records refer to this one.
+        const bool byRowNumber = (s.rowNumber || s.info.keyIsRowNumber) && keys_.integral();
+        st.step(sql::WriteContext{sql::WriteContext::Delete, s.table, byRowNumber ? keys_.intAt(size_t(pos_)) : 0});
         st.reset();
         const int changes = sqlite3_changes(db_->handle());
         if (changes == 0) throw changedError(id, row, checked, QStringLiteral("deleted"));
