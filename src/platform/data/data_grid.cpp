@@ -175,7 +175,9 @@ public:
         auto* e = new QLineEdit(parent);
         e->setFrame(false);
         DataGrid* g = g_;
-        connect(e, &QLineEdit::textEdited, g, [g] { g->editorTyped(); });
+        connect(e, &QLineEdit::textEdited, g, [g, e] {
+            if (g->editor_ == e) g->editorTyped();
+        });
         g_->editorOpened(e, index, const_cast<GridDelegate*>(this));
         return e;
     }
@@ -372,9 +374,9 @@ protected:
         if (index.isValid() && g_->recordAtRow(index.row()) != g_->currentRecord()) {
             const QPointer<GridView> self(this);
             const int column = index.column();
+            e->accept();   // taken before the move, whose handlers may delete the grid
             const bool moved = g_->moveRecordTo(g_->recordAtRow(index.row()));
             if (!self) return;
-            e->accept();
             setFocus(Qt::MouseFocusReason);
             if (!moved) return;
             // The grid may have scrolled to show the whole row: the current cell is set here,
