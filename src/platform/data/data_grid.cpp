@@ -512,11 +512,14 @@ void DataGrid::follow() {
     const bool replaced = rs != rs_;
     const qint64 count = rs ? rs->RecordCount() : 0;
     const int fields = rs ? rs->fieldCount() : 0;
+    QStringList names;
+    for (int i = 0; i < fields; ++i) names << rs->fieldName(i);
     cache_.clear();
-    if (replaced || fields != fields_) {
+    if (names != fieldNames_) {
         rs_ = std::move(rs);
         count_ = count;
         fields_ = fields;
+        fieldNames_ = names;
         top_ = 0;
         sized_ = false;
         currentColumn_ = 0;
@@ -525,6 +528,10 @@ void DataGrid::follow() {
         applySplitColumns();
         autosizeColumns();
     } else {
+        // The same fields (the set refreshed, filtered or sorted, or rows added or deleted):
+        // the columns keep their widths and scrolling, the rows are read anew.
+        if (replaced) top_ = 0;
+        rs_ = std::move(rs);
         count_ = count;
         relayoutRows(true);
         model_->changedAll();
@@ -578,11 +585,22 @@ const QVariantList* DataGrid::cachedRow(qint64 record) const {
     if (!rs_ || record < 0 || record >= count_) return nullptr;
     const qint64 have = qint64(cache_.size());
     if (record < cacheFirst_ || record >= cacheFirst_ + have) {
-        // A screen above and below the one shown, so that small scrolls read nothing.
-        const qint64 screen = std::max(screenRows_, 16);
-        const qint64 first = std::max<qint64>(0, record - screen);
+        // A jump (or the first screen) reads just the screen; scrolling on from the rows held
+        // reads a screen ahead in that direction as well, so that the next steps read nothing.
+        const qint64 screen = std::max(screenRows_, 1);
+        const qint64 end = cacheFirst_ + have;
+        qint64 first = record, n = screen;
+        if (have > 0 && record >= end && record < end + screen) {
+            n = 2 * screen;
+        } else if (have > 0 && record < cacheFirst_ && record >= cacheFirst_ - screen) {
+            first = record - screen;
+            n = 2 * screen;
+        } else if (record >= top_ && record < top_ + screen) {
+            first = top_;
+        }
+        first = std::max<qint64>(0, first);
         try {
-            cache_ = rs_->readRows(first, 3 * screen);
+            cache_ = rs_->readRows(first, n);
         } catch (const Error&) {
             cache_.clear();   // the engine refused the read (a locked file): shown empty for now
             return nullptr;

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <vector>
@@ -199,6 +200,7 @@ private:
     std::shared_ptr<Recordset> rs_;
     qint64 count_ = 0;
     int fields_ = 0;
+    QStringList fieldNames_;
     qint64 top_ = 0;
     int screenRows_ = 0;     // rows the model has: those on screen, the last maybe in part
     int fullRows_ = 1;       // rows wholly on screen
