@@ -1,6 +1,7 @@
 #include "apps/tavrion/classes.h"
 
 #include "button/ax_button.h"
+#include "navigator/navrel.h"
 #include "platform/data/data_control.h"
 #include "platform/widgets/widgets.h"
 #include "support/frm_about.h"
@@ -13,6 +14,7 @@ void registerClasses() {
     platform::registerDataClasses();
     support::registerSupportClasses();
     button::registerButtonClasses();
+    navigator::registerNavigatorClasses();
 }
 
 int showAbout(const QString& screenshot, void (*whenShown)(QWidget*, const QString&, int*)) {

@@ -1,11 +1,15 @@
 // tavrion: the command line of the library.
-//   tavrion run FORM [--screenshot PNG]      runs a form file
+//   tavrion run FORM [--screenshot PNG] [--events]
+//                                            runs a form file; --events prints every event
+//                                            its controls raise, one line each
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
 //   tavrion about [--screenshot PNG]         shows the library's about box
 #include "apps/tavrion/classes.h"
+#include "apps/tavrion/event_log.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
+#include "platform/host/services.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -24,10 +28,25 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: tavrion run FORM [--screenshot PNG]\n"
+                 "usage: tavrion run FORM [--screenshot PNG] [--events]\n"
                  "       tavrion design FORM [--screenshot PNG]\n"
                  "       tavrion about [--screenshot PNG]\n");
 }
+
+// With a screenshot to take there is no one to answer a message box (a database that cannot be
+// opened, say): its text goes to stderr and its default button is taken.
+class UnattendedMessageBox final : public platform::MessageBoxService {
+public:
+    int show(const QString& prompt, int flags, const QString& title, QWidget*) override {
+        std::fprintf(stderr, "tavrion: %s: %s\n", qPrintable(title.isEmpty() ? QStringLiteral("message") : title), qPrintable(prompt));
+        using namespace platform;
+        static const QList<int> answers[] = {{vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore},
+                                             {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel}};
+        const QList<int>& buttons = answers[(flags & 0x0F) <= vbRetryCancel ? flags & 0x0F : 0];
+        const int def = (flags & 0xF00) == vbDefaultButton2 ? 1 : (flags & 0xF00) == vbDefaultButton3 ? 2 : 0;
+        return buttons[std::min(def, int(buttons.size()) - 1)];
+    }
+};
 
 // Once the window is on screen and has painted, grabs it into a PNG and quits.
 void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
@@ -84,7 +103,9 @@ int main(int argc, char** argv) {
         }
         screenshot = args[s + 1];
         args.remove(s, 2);
+        platform::Services::setMessageBox(std::make_unique<UnattendedMessageBox>());
     }
+    const bool events = args.removeAll(QStringLiteral("--events")) > 0;
     if (args.isEmpty()) {
         usage();
         return 2;
@@ -119,6 +140,11 @@ int main(int argc, char** argv) {
                          qPrintable(args[1]));
             return 1;
         }
+        if (events)
+            tavrion_app::logEvents(*form, [](const QString& line) {
+                std::fputs(line.toUtf8().append('\n').constData(), stdout);
+                std::fflush(stdout);
+            });
         form->show();
         if (!screenshot.isEmpty()) screenshotWhenShown(form.get(), screenshot, &exitCode);
         QObject::connect(form.get(), &platform::Form::Unload, &app, [] { QApplication::quit(); });

@@ -1,15 +1,21 @@
-// Record sets over a generated table of 1,000,000 rows (and 10,000, to show that moves do not
+// Record sets over generated tables of 1,000,000 rows (and 10,000, to show that moves do not
 // depend on the size): this library's data control with three bound text boxes, side by side
 // with raw SQLite doing the same work (the floor) and with QSqlTableModel + QDataWidgetMapper
-// (the peer). A summary of the ratios follows the benchmark run.
+// (the peer). Each file holds the same names twice: in plain ASCII (Contatti) and as Italian
+// names with accented letters (Accentati), for the filter and the sort.
+//
+// Every benchmark runs several repetitions, interleaved at random with those of the other sides
+// so that a slow moment of the machine does not fall on one side only; the summary gives the
+// minimum and the median of each. Opening and closing are timed apart, on every side. Memory is
+// the growth of the process's resident size, not what the allocator counts.
 #include "platform/data/data_control.h"
+#include "platform/data/query_dialect.h"
 #include "platform/host/form.h"
 #include "platform/widgets/text_box.h"
 
 #include <QApplication>
 #include <QDataWidgetMapper>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -19,26 +25,38 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <malloc.h>
 #include <map>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kBig = 1000000;
 constexpr int kSmall = 10000;
+constexpr int kRepetitions = 5;
 
 QString tablePath(int rows) {
-    return QDir::temp().filePath(QStringLiteral("tavrion_bench_recordset_%1.sqlite").arg(rows));
+    return QDir::temp().filePath(QStringLiteral("tavrion_bench_recordset_two_tables_%1.sqlite").arg(rows));
 }
 
-// Names made of syllables; about one surname in eight holds an "x".
-QString syllables(std::mt19937& rng, int n) {
+// Names made of syllables; about one surname in eight holds an "x". The accented table draws
+// the same names with about one syllable in three carrying an accent, as Italian names do
+// ("Niccolò", "Èrcole", "Lucà").
+QString syllables(std::mt19937& rng, int n, bool accented) {
     static const char* const parts[] = {"ro", "ma", "si", "ne", "ri", "ta", "lo", "ca", "be", "di",
                                         "fa", "gi", "mo", "pa", "ve", "ze", "lu", "no", "xa", "te"};
+    static const char* const accents[] = {"rò", "mà", "sì", "nè", "rì", "tà", "lò", "cà", "bè", "dì",
+                                          "fà", "gì", "mò", "pà", "vè", "zé", "lù", "nò", "xà", "tè"};
     QString s;
-    for (int i = 0; i < n; ++i) s += QLatin1String(parts[rng() % 20]);
+    for (int i = 0; i < n; ++i) {
+        const unsigned k = rng() % 20;
+        const bool accent = accented && rng() % 3 == 0;
+        s += QString::fromUtf8(accent ? accents[k] : parts[k]);
+    }
     s[0] = s[0].toUpper();
     return s;
 }
@@ -51,31 +69,38 @@ void ensureTable(int rows) {
         sqlite3_open(path.toUtf8().constData(), &db);
         sqlite3_stmt* st = nullptr;
         int have = -1;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM Contatti", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM Contatti) + (SELECT count(*) FROM Accentati)", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             have = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
         sqlite3_close(db);
-        if (have == rows) return;
+        if (have == 2 * rows) return;
         QFile::remove(path);
     }
-    std::fprintf(stderr, "generating %d rows into %s\n", rows, qPrintable(path));
+    std::fprintf(stderr, "generating 2 x %d rows into %s\n", rows, qPrintable(path));
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
                      "CREATE TABLE Contatti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Citta TEXT);"
+                     "CREATE TABLE Accentati (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Citta TEXT);"
                      "BEGIN;", nullptr, nullptr, nullptr);
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Contatti (Nome, Cognome, Citta) VALUES (?, ?, ?)", -1, &ins, nullptr);
-    std::mt19937 rng(1972);
-    for (int i = 0; i < rows; ++i) {
-        const QByteArray a = syllables(rng, 2).toUtf8(), b = syllables(rng, 3).toUtf8(), c = syllables(rng, 2).toUtf8();
-        sqlite3_bind_text(ins, 1, a.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 2, b.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 3, c.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
+    for (const char* table : {"Contatti", "Accentati"}) {
+        const bool accented = std::string(table) == "Accentati";
+        sqlite3_stmt* ins = nullptr;
+        const std::string sql = std::string("INSERT INTO ") + table + " (Nome, Cognome, Citta) VALUES (?, ?, ?)";
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &ins, nullptr);
+        std::mt19937 rng(1972);
+        for (int i = 0; i < rows; ++i) {
+            const QByteArray a = syllables(rng, 2, accented).toUtf8(), b = syllables(rng, 3, accented).toUtf8(),
+                             c = syllables(rng, 2, accented).toUtf8();
+            sqlite3_bind_text(ins, 1, a.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 2, b.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 3, c.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
     }
-    sqlite3_finalize(ins);
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
@@ -83,11 +108,11 @@ void ensureTable(int rows) {
 // --- this library: a form with a data control and three bound text boxes -----------------------
 
 struct Ours {
-    explicit Ours(int rows) {
+    Ours(int rows, const QString& table) {
         form.setDirectory(QDir::tempPath());
         data = form.add<platform::Data>(QStringLiteral("Data1"));
         data->setDatabaseName(QFileInfo(tablePath(rows)).fileName());
-        data->setRecordSource(QStringLiteral("Contatti"));
+        data->setRecordSource(table);
         for (const char* f : {"Nome", "Cognome", "Citta"}) {
             auto* t = form.add<platform::TextBox>(QStringLiteral("txt") + QLatin1String(f));
             t->setDataSource(QStringLiteral("Data1"));
@@ -103,20 +128,27 @@ struct Ours {
 
 // --- raw SQLite: a keyset and one statement by rowid, the values put into three line edits -------
 
+int dialectOrder(void*, int na, const void* a, int nb, const void* b) {
+    return platform::sql::compareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
 struct Raw {
-    explicit Raw(int rows) {
+    Raw(int rows, const QString& table) {
         sqlite3_open_v2(tablePath(rows).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_prepare_v2(db, "SELECT * FROM Contatti WHERE rowid = ?", -1, &row, nullptr);
-        keys = keyset("SELECT rowid FROM Contatti ORDER BY rowid");
+        // The library's text order on a bare connection, to time the order apart from the set.
+        sqlite3_create_collation_v2(db, platform::sql::kTextCollation, SQLITE_UTF8, nullptr, dialectOrder, nullptr);
+        const QByteArray sql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(platform::sql::quoteIdentifier(table)).toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &row, nullptr);
+        keys = keyset(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(platform::sql::quoteIdentifier(table)));
     }
     ~Raw() {
         sqlite3_finalize(row);
         sqlite3_close(db);
     }
-    std::vector<sqlite3_int64> keyset(const char* sql) {
+    std::vector<sqlite3_int64> keyset(const QString& sql) {
         std::vector<sqlite3_int64> k;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) k.push_back(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
         return k;
@@ -137,12 +169,13 @@ struct Raw {
 // --- the peer: a table model with a widget mapper ------------------------------------------------
 
 struct Peer {
-    explicit Peer(int rows) : name(QStringLiteral("peer%1").arg(rows)) {
+    // Each peer has a connection of its own: one opened while a cached one lives must not replace it.
+    Peer(int rows, const QString& table) : name(QStringLiteral("peer%1").arg(++serial)) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(tablePath(rows));
         db.open();
         model = std::make_unique<QSqlTableModel>(nullptr, db);
-        model->setTable(QStringLiteral("Contatti"));
+        model->setTable(table);
         mapper.setModel(model.get());
         for (int i = 0; i < 3; ++i) mapper.addMapping(&edits[i], i + 1);
         select();
@@ -159,6 +192,7 @@ struct Peer {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
     }
+    static inline int serial = 0;
     QString name;
     QSqlDatabase db;
     std::unique_ptr<QSqlTableModel> model;
@@ -166,116 +200,83 @@ struct Peer {
     QLineEdit edits[3];
 };
 
-// Set up once per size and reused; released before the application object goes.
+// Set up once per size and table and reused; released before the application object goes.
 template <class T>
-std::map<int, std::unique_ptr<T>>& cache() {
-    static std::map<int, std::unique_ptr<T>> all;
+std::map<std::pair<int, QString>, std::unique_ptr<T>>& cache() {
+    static std::map<std::pair<int, QString>, std::unique_ptr<T>> all;
     return all;
 }
 template <class T>
-T& cached(int rows) {
-    auto& p = cache<T>()[rows];
-    if (!p) p = std::make_unique<T>(rows);
+T& cached(int rows, const QString& table = QStringLiteral("Contatti")) {
+    auto& p = cache<T>()[{rows, table}];
+    if (!p) p = std::make_unique<T>(rows, table);
     return *p;
 }
-
-// The peers are dropped after an open, a filter or a sort, so that each benchmark starts alike.
-std::map<int, std::unique_ptr<Peer>> peers;
-Peer& peer(int rows) {
-    auto& p = peers[rows];
-    if (!p) p = std::make_unique<Peer>(rows);
-    return *p;
-}
-void releasePeers() { peers.clear(); }
+// The peer's filter and sort change its model: a benchmark that changes it drops it after.
+template <class T>
+void release(int rows, const QString& table) { cache<T>().erase({rows, table}); }
 
 // --- the benchmarks ------------------------------------------------------------------------------
+// Each takes the number of rows and the table. Opening and closing are timed apart: the other
+// half of each iteration runs with the clock stopped.
 
-void openOurs(benchmark::State& s) {
+template <class T>
+void openSide(benchmark::State& s, const QString& table) {
     const int rows = int(s.range(0));
     for (auto _ : s) {
-        Ours o(rows);
-        benchmark::DoNotOptimize(o.data->recordset()->RecordCount());
-    }
-}
-void openRecordsetOnly(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    for (auto _ : s) {
-        auto rs = platform::Recordset::open(platform::sql::Database::open(tablePath(rows), {}), QStringLiteral("Contatti"));
-        benchmark::DoNotOptimize(rs->value(1));
-    }
-}
-void openRaw(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    for (auto _ : s) {
-        Raw r(rows);
-        r.show(0);
-        benchmark::DoNotOptimize(r.keys.size());
-    }
-}
-void openRawCount(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    for (auto _ : s) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(tablePath(rows).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM Contatti", -1, &st, nullptr);
-        sqlite3_step(st);
-        benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
-}
-void openPeer(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    releasePeers();
-    for (auto _ : s) {
-        Peer& p = peer(rows);
+        auto p = std::make_unique<T>(rows, table);
         s.PauseTiming();
-        releasePeers();
+        p.reset();
         s.ResumeTiming();
-        benchmark::DoNotOptimize(&p);
     }
-    releasePeers();
+}
+template <class T>
+void closeSide(benchmark::State& s, const QString& table) {
+    const int rows = int(s.range(0));
+    for (auto _ : s) {
+        s.PauseTiming();
+        auto p = std::make_unique<T>(rows, table);
+        s.ResumeTiming();
+        p.reset();
+    }
 }
 
-void moveLastOurs(benchmark::State& s) {
-    auto& o = cached<Ours>(int(s.range(0)));
-    auto rs = o.data->recordset();
+void moveLastOurs(benchmark::State& s, const QString& table) {
+    auto rs = cached<Ours>(int(s.range(0)), table).data->recordset();
     for (auto _ : s) {
         rs->MoveFirst();
         rs->MoveLast();
     }
 }
-void moveLastRaw(benchmark::State& s) {
-    auto& r = cached<Raw>(int(s.range(0)));
+void moveLastRaw(benchmark::State& s, const QString& table) {
+    auto& r = cached<Raw>(int(s.range(0)), table);
     for (auto _ : s) {
         r.show(0);
         r.show(r.keys.size() - 1);
     }
 }
-void moveLastPeer(benchmark::State& s) {
-    auto& p = peer(int(s.range(0)));
+void moveLastPeer(benchmark::State& s, const QString& table) {
+    auto& p = cached<Peer>(int(s.range(0)), table);
     for (auto _ : s) {
         p.mapper.toFirst();
         p.mapper.toLast();
     }
 }
 
-void moveNextOurs(benchmark::State& s) {
-    auto& o = cached<Ours>(int(s.range(0)));
-    auto rs = o.data->recordset();
+void moveNextOurs(benchmark::State& s, const QString& table) {
+    auto rs = cached<Ours>(int(s.range(0)), table).data->recordset();
     for (auto _ : s) {
         rs->MoveFirst();
         for (int i = 0; i < 1000; ++i) rs->MoveNext();
     }
 }
-void moveNextRaw(benchmark::State& s) {
-    auto& r = cached<Raw>(int(s.range(0)));
+void moveNextRaw(benchmark::State& s, const QString& table) {
+    auto& r = cached<Raw>(int(s.range(0)), table);
     for (auto _ : s)
         for (size_t i = 0; i <= 1000; ++i) r.show(i);
 }
-void moveNextPeer(benchmark::State& s) {
-    auto& p = peer(int(s.range(0)));
+void moveNextPeer(benchmark::State& s, const QString& table) {
+    auto& p = cached<Peer>(int(s.range(0)), table);
     for (auto _ : s) {
         p.mapper.toFirst();
         for (int i = 0; i < 1000; ++i) p.mapper.toNext();
@@ -288,31 +289,33 @@ std::vector<int> jumps(int rows) {
     for (int& j : out) j = int(rng() % unsigned(rows));
     return out;
 }
-void jumpOurs(benchmark::State& s) {
-    auto& o = cached<Ours>(int(s.range(0)));
-    auto rs = o.data->recordset();
+void jumpOurs(benchmark::State& s, const QString& table) {
+    auto rs = cached<Ours>(int(s.range(0)), table).data->recordset();
     const auto to = jumps(int(s.range(0)));
     for (auto _ : s)
         for (int j : to) rs->setAbsolutePosition(j);
 }
-void jumpRaw(benchmark::State& s) {
-    auto& r = cached<Raw>(int(s.range(0)));
+void jumpRaw(benchmark::State& s, const QString& table) {
+    auto& r = cached<Raw>(int(s.range(0)), table);
     const auto to = jumps(int(s.range(0)));
     for (auto _ : s)
         for (int j : to) r.show(size_t(j));
 }
-void jumpPeer(benchmark::State& s) {
-    auto& p = peer(int(s.range(0)));
+void jumpPeer(benchmark::State& s, const QString& table) {
+    auto& p = cached<Peer>(int(s.range(0)), table);
     const auto to = jumps(int(s.range(0)));
     for (auto _ : s)
         for (int j : to) p.mapper.setCurrentIndex(j);
 }
 
-void filterOurs(benchmark::State& s) {
-    auto& o = cached<Ours>(int(s.range(0)));
+// The search a user types: surnames holding an "x", or an "Ò" (any case) in the accented table.
+QString needle(const QString& table) { return table == u"Accentati" ? QStringLiteral("Ò") : QStringLiteral("x"); }
+
+void filterOurs(benchmark::State& s, const QString& table) {
+    auto& o = cached<Ours>(int(s.range(0)), table);
     auto full = o.data->recordset();
     for (auto _ : s) {
-        full->setFilter(QStringLiteral("[Cognome] like '*x*'"));
+        full->setFilter(QStringLiteral("[Cognome] like '*%1*'").arg(needle(table)));
         auto rs = full->openRecordset();
         o.data->setRecordset(rs);
         s.counters["rows"] = rs->RecordCount();
@@ -320,25 +323,25 @@ void filterOurs(benchmark::State& s) {
     full->setFilter(QString());
     o.data->setRecordset(full);
 }
-void filterRaw(benchmark::State& s) {
-    auto& r = cached<Raw>(int(s.range(0)));
-    for (auto _ : s) {
-        auto k = r.keyset("SELECT rowid FROM Contatti WHERE Cognome LIKE '%x%' ORDER BY rowid");
-        s.counters["rows"] = double(k.size());
-    }
+void filterRaw(benchmark::State& s, const QString& table) {
+    auto& r = cached<Raw>(int(s.range(0)), table);
+    // The engine's LIKE folds ASCII only: the accented needle is written as it is stored.
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE Cognome LIKE '%%2%' ORDER BY rowid")
+                            .arg(platform::sql::quoteIdentifier(table), table == u"Accentati" ? QStringLiteral("ò") : QStringLiteral("x"));
+    for (auto _ : s) s.counters["rows"] = double(r.keyset(sql).size());
 }
-void filterPeer(benchmark::State& s) {
-    auto& p = peer(int(s.range(0)));
+void filterPeer(benchmark::State& s, const QString& table) {
+    auto& p = cached<Peer>(int(s.range(0)), table);
     for (auto _ : s) {
-        p.model->setFilter(QStringLiteral("Cognome LIKE '%x%'"));
+        p.model->setFilter(QStringLiteral("Cognome LIKE '%%1%'").arg(table == u"Accentati" ? QStringLiteral("ò") : QStringLiteral("x")));
         p.select();
         s.counters["rows"] = p.model->rowCount();
     }
-    releasePeers();
+    release<Peer>(int(s.range(0)), table);
 }
 
-void sortOurs(benchmark::State& s) {
-    auto& o = cached<Ours>(int(s.range(0)));
+void sortOurs(benchmark::State& s, const QString& table) {
+    auto& o = cached<Ours>(int(s.range(0)), table);
     auto full = o.data->recordset();
     for (auto _ : s) {
         full->setSort(QStringLiteral("[Cognome]"));
@@ -348,35 +351,76 @@ void sortOurs(benchmark::State& s) {
     full->setSort(QString());
     o.data->setRecordset(full);
 }
-void sortRaw(benchmark::State& s) {
-    auto& r = cached<Raw>(int(s.range(0)));
-    for (auto _ : s) benchmark::DoNotOptimize(r.keyset("SELECT rowid FROM Contatti ORDER BY Cognome COLLATE NOCASE, rowid").size());
+// The floor: the engine's own NOCASE order, which leaves accented letters after z.
+void sortRaw(benchmark::State& s, const QString& table) {
+    auto& r = cached<Raw>(int(s.range(0)), table);
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY Cognome COLLATE NOCASE, rowid").arg(platform::sql::quoteIdentifier(table));
+    for (auto _ : s) benchmark::DoNotOptimize(r.keyset(sql).size());
 }
-void sortPeer(benchmark::State& s) {
-    auto& p = peer(int(s.range(0)));
+void sortPeer(benchmark::State& s, const QString& table) {
+    auto& p = cached<Peer>(int(s.range(0)), table);
     for (auto _ : s) {
         p.model->setSort(2, Qt::AscendingOrder);
         p.select();
     }
-    releasePeers();
+    release<Peer>(int(s.range(0)), table);
+}
+// The order alone: the same keyset query on a bare connection, the library's order against
+// NOCASE, so that the cost of the comparison is not hidden in the rest of the work.
+void orderDialect(benchmark::State& s, const QString& table) {
+    auto& r = cached<Raw>(int(s.range(0)), table);
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY Cognome COLLATE %2, rowid")
+                            .arg(platform::sql::quoteIdentifier(table), QLatin1String(platform::sql::kTextCollation));
+    for (auto _ : s) benchmark::DoNotOptimize(r.keyset(sql).size());
 }
 
-// Heap bytes in use, and the part of them that is the engine's (its page cache above all).
-size_t heapInUse() { return mallinfo2().uordblks; }
+// A like pattern at the engine's length limit against a text twice as long (a long note), the
+// worst case for a matcher that backtracks: a run of plain characters, and one of wildcards,
+// that never match. Backtracking from the last star took 13 s for the plain run.
+void likeLongPattern(benchmark::State& s, bool wildcards) {
+    const std::string text(2 * platform::sql::kMaxLikePatternBytes, 'a');
+    QString run;
+    if (wildcards)
+        for (int i = 0; i < platform::sql::kMaxLikePatternBytes / 2 - 2; ++i) run += QStringLiteral("a?");
+    else
+        run = QString(platform::sql::kMaxLikePatternBytes - 3, u'a');
+    const platform::sql::LikePattern pattern(u'*' + run + QStringLiteral("b*"));
+    for (auto _ : s) benchmark::DoNotOptimize(pattern.matchesUtf8(text.data(), int(text.size())));
+}
 
-// Collects each run's time per iteration for the summary.
+// The process's resident size, in bytes.
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// What opening a side over the big table adds to the resident size. The allocator is first
+// made to give back what earlier work left free, so that reused pages do not hide the growth.
+template <class T>
+double residentGrowth(const QString& table) {
+    malloc_trim(0);
+    const double before = residentBytes();
+    T side(kBig, table);
+    return residentBytes() - before;
+}
+
+// Collects each benchmark's minimum and median for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) {
-                std::string name = r.benchmark_name();
-                if (const auto i = name.find("/iterations:"); i != std::string::npos) name.erase(i);
-                times[name] = r.GetAdjustedCPUTime();
-            }
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Aggregate) continue;
+            std::string name = r.run_name.str();
+            if (const auto i = name.find("/iterations:"); i != std::string::npos) name.erase(i);
+            if (const auto i = name.find("/repeats:"); i != std::string::npos) name.erase(i);
+            if (r.aggregate_name == "min") mins[name] = r.GetAdjustedCPUTime();
+            if (r.aggregate_name == "median") medians[name] = r.GetAdjustedCPUTime();
+        }
     }
-    std::map<std::string, double> times;   // CPU time in the run's time unit (ms here)
+    std::map<std::string, double> mins, medians;   // CPU time in the run's time unit (ms here)
 };
 
 }  // namespace
@@ -384,62 +428,113 @@ public:
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions interleaved at random between the sides, unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool given = false;
+    for (int i = 1; i < argc; ++i) given = given || std::string(argv[i]).find("random_interleaving") != std::string::npos;
+    if (!given) args.insert(args.begin() + 1, interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     ensureTable(kBig);
     ensureTable(kSmall);
 
-    struct Op { const char* name; void (*ours)(benchmark::State&); void (*raw)(benchmark::State&); void (*peer)(benchmark::State&); };
+    // Memory first, while the process is fresh: a data control over the big table, and the peer.
+    {
+        Ours warm(kSmall, QStringLiteral("Contatti"));   // the widget machinery's one-time cost
+    }
+    const sqlite3_int64 engine0 = sqlite3_memory_used();
+    double oursEngine = 0;
+    const double oursGrowth = [&] {
+        malloc_trim(0);
+        const double before = residentBytes();
+        Ours o(kBig, QStringLiteral("Contatti"));
+        oursEngine = double(sqlite3_memory_used() - engine0);
+        return residentBytes() - before;
+    }();
+    const double peerGrowth = residentGrowth<Peer>(QStringLiteral("Contatti"));
+
+    using Fn = void (*)(benchmark::State&, const QString&);
+    struct Op { const char* name; Fn ours, raw, peer; bool accented; };
     const Op ops[] = {
-        {"open", openOurs, openRaw, openPeer},
-        {"move_last", moveLastOurs, moveLastRaw, moveLastPeer},
-        {"move_next_1000", moveNextOurs, moveNextRaw, moveNextPeer},
-        {"jump_1000", jumpOurs, jumpRaw, jumpPeer},
-        {"filter_like", filterOurs, filterRaw, filterPeer},
-        {"sort", sortOurs, sortRaw, sortPeer},
+        {"open", openSide<Ours>, openSide<Raw>, openSide<Peer>, false},
+        {"close", closeSide<Ours>, closeSide<Raw>, closeSide<Peer>, false},
+        {"move_last", moveLastOurs, moveLastRaw, moveLastPeer, false},
+        {"move_next_1000", moveNextOurs, moveNextRaw, moveNextPeer, false},
+        {"jump_1000", jumpOurs, jumpRaw, jumpPeer, false},
+        {"filter_like", filterOurs, filterRaw, filterPeer, true},
+        {"sort", sortOurs, sortRaw, sortPeer, true},
+        {"order_only", orderDialect, sortRaw, nullptr, true},
+    };
+    // Opening and closing stop the clock for the other half: they run a fixed number of times,
+    // or the benchmark would repeat the untimed half until the timed one filled its time.
+    auto add = [](const std::string& name, Fn fn, const QString& table, int rows, bool slow, bool halves) {
+        auto* b = benchmark::RegisterBenchmark(name.c_str(), [fn, table](benchmark::State& s) { fn(s, table); });
+        b->Arg(rows)->Unit(benchmark::kMillisecond)->Repetitions(slow ? 3 : kRepetitions)->ReportAggregatesOnly(true)
+            ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+        if (slow) b->Iterations(1);
+        else if (halves) b->Iterations(rows == kBig ? 3 : 30);
     };
     for (const Op& op : ops)
-        for (int rows : {kSmall, kBig}) {
-            const bool slowPeer = rows == kBig && (std::string(op.name) == "open" || std::string(op.name) == "filter_like" || std::string(op.name) == "sort");
-            benchmark::RegisterBenchmark((std::string(op.name) + "/tavrion").c_str(), op.ours)->Arg(rows)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((std::string(op.name) + "/raw_sqlite").c_str(), op.raw)->Arg(rows)->Unit(benchmark::kMillisecond);
-            auto* p = benchmark::RegisterBenchmark((std::string(op.name) + "/qt_sql_peer").c_str(), op.peer)->Arg(rows)->Unit(benchmark::kMillisecond);
-            if (slowPeer) p->Iterations(2);
-        }
-    benchmark::RegisterBenchmark("open/tavrion_recordset_only", openRecordsetOnly)->Arg(kBig)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("open/raw_sqlite_count_only", openRawCount)->Arg(kBig)->Unit(benchmark::kMillisecond);
+        for (const QString& table : op.accented ? QStringList{"Contatti", "Accentati"} : QStringList{"Contatti"})
+            for (int rows : {kSmall, kBig}) {
+                const std::string base = std::string(op.name) + (table == u"Accentati" ? "_accented" : "");
+                const bool peerSlow = rows == kBig && (std::string(op.name) == "open" || std::string(op.name) == "close" ||
+                                                        std::string(op.name) == "filter_like" || std::string(op.name) == "sort");
+                const bool halves = std::string(op.name) == "open" || std::string(op.name) == "close";
+                add(base + "/tavrion", op.ours, table, rows, false, halves);
+                add(base + "/raw_sqlite", op.raw, table, rows, false, halves);
+                if (op.peer) add(base + "/qt_sql_peer", op.peer, table, rows, peerSlow, halves);
+            }
+
+    for (bool wildcards : {false, true})
+        benchmark::RegisterBenchmark(wildcards ? "like_50000_wildcards/tavrion" : "like_50000_plain/tavrion",
+                                     [wildcards](benchmark::State& s) { likeLongPattern(s, wildcards); })
+            ->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+            ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // Memory of an open record set over the big table, above the engine's page cache.
-    {
-        const size_t heap0 = heapInUse();
-        const sqlite3_int64 engine0 = sqlite3_memory_used();
-        Ours o(kBig);
-        const double heap = double(heapInUse()) - double(heap0);
-        const double engine = double(sqlite3_memory_used() - engine0);
-        std::printf("\nmemory: an open data control over %d rows holds %.1f MB of heap: %.1f MB the engine's "
-                    "(page cache), %.1f MB ours = %.2f bytes a row\n",
-                    kBig, heap / 1e6, engine / 1e6, (heap - engine) / 1e6, (heap - engine) / kBig);
-    }
-    std::printf("\nsummary (CPU ms per run; ratios to raw SQLite)\n");
-    std::printf("%-26s %12s %12s %12s %9s %9s\n", "operation", "tavrion", "raw sqlite", "qt sql peer", "ours/raw", "peer/raw");
+    std::printf("\nmemory (growth of the resident size): a data control over %d rows adds %.1f MB, "
+                "%.1f MB of it the engine's page cache, %.2f bytes a row beyond it; the peer adds %.1f MB\n",
+                kBig, oursGrowth / 1e6, oursEngine / 1e6, (oursGrowth - oursEngine) / kBig, peerGrowth / 1e6);
+    std::printf("\nsummary: CPU ms per run, minimum and median of the repetitions; ratios of the medians to raw SQLite\n");
+    std::printf("%-30s %17s %17s %17s %9s %9s\n", "operation", "tavrion", "raw sqlite", "qt sql peer", "ours/raw", "peer/raw");
     for (const Op& op : ops)
-        for (int rows : {kSmall, kBig}) {
-            std::string suffix = "/";
-            suffix += std::to_string(rows);
-            auto get = [&](const char* who) {
-                const auto it = reporter.times.find(std::string(op.name) + "/" + who + suffix);
-                return it == reporter.times.end() ? -1.0 : it->second;
-            };
-            const double o = get("tavrion"), r = get("raw_sqlite"), p = get("qt_sql_peer");
-            if (o < 0 && r < 0 && p < 0) continue;
-            std::printf("%-26s %12.3f %12.3f %12.3f %9.2f %9.2f\n", (op.name + suffix).c_str(), o, r, p,
-                        r > 0 ? o / r : 0.0, r > 0 ? p / r : 0.0);
+        for (const char* suffixTable : {"", "_accented"}) {
+            if (*suffixTable && !op.accented) continue;
+            for (int rows : {kSmall, kBig}) {
+                const std::string base = std::string(op.name) + suffixTable;
+                std::string tail = "/";   // appended, not "/" + ...: GCC 12 warns falsely on that
+                tail += std::to_string(rows);
+                auto get = [&](const std::map<std::string, double>& m, const char* who) {
+                    const auto it = m.find(base + "/" + who + tail);
+                    return it == m.end() ? -1.0 : it->second;
+                };
+                const double om = get(reporter.medians, "tavrion"), rm = get(reporter.medians, "raw_sqlite"),
+                             pm = get(reporter.medians, "qt_sql_peer");
+                if (om < 0 && rm < 0 && pm < 0) continue;
+                auto cell = [&](const char* who, double median) {
+                    static char buf[64];
+                    const double mn = get(reporter.mins, who);
+                    if (median < 0) std::snprintf(buf, sizeof buf, "%17s", "-");
+                    else std::snprintf(buf, sizeof buf, "%8.3f %8.3f", mn, median);
+                    return std::string(buf);
+                };
+                const std::string o = cell("tavrion", om), r = cell("raw_sqlite", rm), p = cell("qt_sql_peer", pm);
+                std::printf("%-30s %17s %17s %17s %9.2f %9s\n", (base + tail).c_str(), o.c_str(), r.c_str(), p.c_str(),
+                            rm > 0 ? om / rm : 0.0, pm > 0 && rm > 0 ? QByteArray::number(pm / rm, 'f', 2).constData() : "-");
+            }
         }
-    releasePeers();
+    std::printf("(order_only: the keyset sorted in the library's text order against the engine's NOCASE, both on a bare connection)\n");
+    for (const char* like : {"like_50000_plain/tavrion", "like_50000_wildcards/tavrion"})
+        if (reporter.medians.count(like))
+            std::printf("%-30s %8.3f %8.3f  (a 50,000-byte pattern against a 100,000-byte text, per row)\n", like,
+                        reporter.mins[like], reporter.medians[like]);
     cache<Ours>().clear();
     cache<Raw>().clear();
+    cache<Peer>().clear();
     benchmark::Shutdown();
     return 0;
 }

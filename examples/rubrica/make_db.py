@@ -49,7 +49,7 @@ SCHEMA = """
 CREATE TABLE Contatti (
     ID INTEGER PRIMARY KEY,
     Nome TEXT,
-    Cognome TEXT NOT NULL,
+    Cognome TEXT NOT NULL DEFAULT '',   -- a new record starts with an empty surname to fill in
     Città TEXT,
     Telefono TEXT,
     Email TEXT,

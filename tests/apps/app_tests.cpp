@@ -11,6 +11,7 @@ namespace {
 struct Outcome {
     int exitCode = -1;
     QString err;
+    QString out = {};
 };
 
 Outcome tavrion(const QStringList& args) {
@@ -25,7 +26,8 @@ Outcome tavrion(const QStringList& args) {
         p.kill();
         return {};
     }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 }  // namespace
@@ -44,11 +46,22 @@ TEST(App, ABadFormFileFailsWithFileLineAndWhat) {
     EXPECT_EQ(tavrion({QStringLiteral("walk")}).exitCode, 2);
 }
 
+TEST(App, AScreenshotOverADatabaseThatCannotBeOpenedDoesNotWaitForAClick) {
+    // The form's database is missing: the data control's message goes to stderr, the form shows.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form"), dir.filePath(QStringLiteral("r.form"))));
+    const QString png = dir.filePath(QStringLiteral("shot.png"));
+    const Outcome r = tavrion({QStringLiteral("run"), dir.filePath(QStringLiteral("r.form")), QStringLiteral("--screenshot"), png});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot be found"))) << qPrintable(r.err);
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
 TEST(App, ScreenshotsOfTheExamplesAndTheAboutBox) {
     QTemporaryDir dir;
     struct Case { QStringList args; QSize size; };
     const Case cases[] = {
-        {{QStringLiteral("run"), QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form")}, QSize(520, 332)},
+        {{QStringLiteral("run"), QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form")}, QSize(520, 380)},
         {{QStringLiteral("run"), QStringLiteral(TAVRION_EXAMPLES_DIR "/buttons/buttons.form")}, QSize()},
         {{QStringLiteral("about")}, QSize()},
     };
@@ -68,4 +81,16 @@ TEST(App, ScreenshotsOfTheExamplesAndTheAboutBox) {
             for (int x = 0; x < img.width(); x += 3) colours.insert(img.pixel(x, y));
         EXPECT_GT(colours.size(), 4);
     }
+}
+
+TEST(App, EventsArePrintedOneALine) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("shot.png"));
+    const Outcome r = tavrion({QStringLiteral("run"), QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form"), QStringLiteral("--events"),
+                               QStringLiteral("--screenshot"), png});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    // The data control opens as the form loads and shows its first record in the bound boxes.
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Data1.Reposition"))) << qPrintable(r.out);
+    EXPECT_TRUE(lines.contains(QStringLiteral("txtCognome.Change"))) << qPrintable(r.out);
 }

@@ -1,5 +1,7 @@
 // The example forms, opened offscreen as a new user opens them, on copies of their files.
 #include "button/ax_button.h"
+#include "navigator/navrel.h"
+#include "platform/widgets/label.h"
 #include "platform/data/data_control.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
@@ -28,6 +30,7 @@ void registerAll() {
     registerDataClasses();
     support::registerSupportClasses();
     button::registerButtonClasses();
+    navigator::registerNavigatorClasses();
 }
 
 // Copies an example folder, so that editing its database leaves the repository's alone.
@@ -55,17 +58,27 @@ TEST(Rubrica, OpensWithTheFirstRecordAndBrowsesAndRefusesAnEmptySurname) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
     auto* data = qobject_cast<Data*>(form->controls().find(QStringLiteral("Data1")));
-    ASSERT_TRUE(data && data->recordset());
+    auto* nav = qobject_cast<navigator::Navrel*>(form->controls().find(QStringLiteral("Navrel1")));
+    ASSERT_TRUE(data && data->recordset() && nav);
+    EXPECT_FALSE(data->isVisible());   // the navigator drives it
+    EXPECT_EQ(nav->DatiDB(), data);
     EXPECT_GE(data->recordset()->RecordCount(), 200);
+    EXPECT_EQ(nav->Label1()->Caption(), QStringLiteral("Voce n° 1"));
     EXPECT_EQ(text(*form, "txtNome"), QStringLiteral("Giovanni"));
     EXPECT_EQ(text(*form, "txtCognome"), QStringLiteral("Damiani"));
     EXPECT_EQ(text(*form, "txtCitta"), QStringLiteral("Bologna"));
 
-    QTest::mouseClick(data->arrow(Data::Next), Qt::LeftButton);
+    auto click = [&](int i) {
+        QWidget* b = nav->sdButton1(i);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    };
+    click(2);
     EXPECT_EQ(text(*form, "txtCognome"), QStringLiteral("D'Angelo"));
+    EXPECT_EQ(nav->Label1()->Caption(), QStringLiteral("Voce n° 2"));
 
-    // The user empties the surname and moves on: the database refuses it, the user is told,
-    // and the record and what was typed stay.
+    // The user modifies the record, empties the surname and saves: the database refuses it,
+    // the user is told why, and the record and what was typed stay.
+    click(8);
     auto* cognome = form->controls().find(QStringLiteral("txtCognome"));
     auto* edit = cognome->findChild<QLineEdit*>();
     ASSERT_TRUE(edit);
@@ -73,18 +86,30 @@ TEST(Rubrica, OpensWithTheFirstRecordAndBrowsesAndRefusesAnEmptySurname) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     platform::testing::MessageBoxGuard box;
-    QTest::mouseClick(data->arrow(Data::Next), Qt::LeftButton);
+    click(9);
     ASSERT_EQ(box->shown.size(), 1);
-    EXPECT_TRUE(box->shown[0].prompt.contains(QStringLiteral("Cognome"))) << qPrintable(box->shown[0].prompt);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
+    EXPECT_TRUE(box->shown[0].detail.contains(QStringLiteral("Cognome"))) << qPrintable(box->shown[0].detail);
     EXPECT_EQ(data->recordset()->AbsolutePosition(), 1);
     EXPECT_EQ(text(*form, "txtCognome"), QString());
 
-    // Typed again, the change is saved before the move.
+    // Typed again, the change is saved before the next move.
     QTest::keyClicks(edit, QStringLiteral("De Angelis"));
-    QTest::mouseClick(data->arrow(Data::Next), Qt::LeftButton);
+    click(2);
+    EXPECT_EQ(box->shown.size(), 1);
     EXPECT_EQ(data->recordset()->AbsolutePosition(), 2);
-    QTest::mouseClick(data->arrow(Data::Previous), Qt::LeftButton);
+    click(1);
     EXPECT_EQ(text(*form, "txtCognome"), QStringLiteral("De Angelis"));
+
+    // A new contact: the database gives the new record an empty surname to start from.
+    click(6);
+    EXPECT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(nav->Label1()->Caption(), QStringLiteral("Nuova voce"));
+    QTest::keyClicks(edit, QStringLiteral("Nuovo"));
+    click(9);
+    EXPECT_EQ(box->shown.size(), 1);
+    click(3);
+    EXPECT_EQ(text(*form, "txtCognome"), QStringLiteral("Nuovo"));
 }
 
 TEST(Buttons, GalleryLoadsEveryStyle) {

@@ -1,5 +1,7 @@
 #include "platform/data/data_control.h"
 
+#include "platform/data/data_grid.h"
+
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/form.h"
@@ -138,6 +140,7 @@ void Data::formLoaded() {
 
 QString Data::bindingMistake(const Control* bound) const {
     if (!current_) return {};   // not open: the user has been told why
+    if (qobject_cast<const DataGrid*>(bound)) return {};   // shows the whole set, no one field
     if (bound->DataField().isEmpty())
         return QStringLiteral("%1 is bound to %2 but names no field (DataField)").arg(bound->objectName(), Name());
     if (current_->fieldIndex(bound->DataField()) >= 0) return {};
@@ -281,6 +284,11 @@ void Data::SaveBoundRecord() {
     }
     const bool adding = rs.ownEditMode() == platform::Recordset::EditAdd;
     for (Control* c : bound) {
+        // A grid writes its cells into the record itself; what is typed into an open cell now.
+        if (auto* grid = qobject_cast<DataGrid*>(c)) {
+            grid->saveTyping();
+            continue;
+        }
         const QVariant v = c->boundValue();
         // A control the user changed is written; in an addition so is any value set by code.
         if (!changedSinceShown(c) && !(adding && !isEmptyValue(v))) continue;
@@ -351,6 +359,7 @@ void registerDataClasses() {
     info.meta = &Data::staticMetaObject;
     info.create = [](QWidget* parent) -> Control* { return new Data(parent); };
     ClassRegistry::instance().add(std::move(info));
+    registerDataGridClass();
 }
 
 }  // namespace platform

@@ -3,34 +3,118 @@
 #include "platform/data/query_dialect.h"
 
 #include <QFileInfo>
+#include <chrono>
+#include <cmath>
+#include <limits>
 #include <sqlite3.h>
+#include <thread>
 
 namespace platform::sql {
 
 namespace {
 
-// `x LIKE y` calls like(y, x): the dialect's patterns replace the engine's own.
+// --- the dialect's functions -------------------------------------------------------------------
+// Registered under private names and only for statements we run ourselves (DIRECTONLY): the
+// file's views, triggers and constraints cannot reach them and keep the engine's meaning.
+
+QString valueText(sqlite3_value* v) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+// tavrion_like(pattern, value): the dialect's `like`.
 void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
     auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    std::optional<LikePattern> local;
     if (!pattern) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        pattern = new LikePattern(QString::fromUtf8(p, sqlite3_value_bytes(argv[0])));
-        sqlite3_set_auxdata(ctx, 0, pattern, [](void* d) { delete static_cast<LikePattern*>(d); });
-        // The engine may drop the cache at once; fetch it back (or use a fresh one) safely.
-        pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
-        if (!pattern) {
-            LikePattern local(QString::fromUtf8(p, sqlite3_value_bytes(argv[0])));
-            const auto* v = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-            sqlite3_result_int(ctx, local.matchesUtf8(v, sqlite3_value_bytes(argv[1])) ? 1 : 0);
+        // The engine's own limit on its LIKE patterns holds for ours too.
+        const int limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+        if (sqlite3_value_bytes(argv[0]) > limit) {
+            static_cast<Database*>(sqlite3_user_data(ctx))
+                ->setFunctionError(Error(ErrSyntax, QStringLiteral("The like pattern is longer than %1 bytes.").arg(limit)));
+            sqlite3_result_error(ctx, "like pattern too long", -1);
             return;
         }
+        pattern = new LikePattern(valueText(argv[0]));
+        sqlite3_set_auxdata(ctx, 0, pattern, [](void* d) { delete static_cast<LikePattern*>(d); });
+        // The engine may drop the cache at once (it has then deleted the pattern): use a fresh one.
+        pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern) pattern = &local.emplace(valueText(argv[0]));
     }
     const auto* v = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     sqlite3_result_int(ctx, pattern->matchesUtf8(v, sqlite3_value_bytes(argv[1])) ? 1 : 0);
+}
+
+// a & b: texts joined, Null taken as empty; Null only when both are Null.
+void concatFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const bool nullA = sqlite3_value_type(argv[0]) == SQLITE_NULL, nullB = sqlite3_value_type(argv[1]) == SQLITE_NULL;
+    if (nullA && nullB) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    std::string out;
+    for (sqlite3_value* v : {argv[0], argv[1]})
+        if (sqlite3_value_type(v) != SQLITE_NULL)
+            out.append(reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)));
+    sqlite3_result_text64(ctx, out.data(), out.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// An operand of \ and Mod: a number rounded half to even, as the classic operators round it;
+// nothing for Null, for a text that is no number and outside the 64-bit range.
+std::optional<qint64> roundedOperand(sqlite3_value* v) {
+    switch (sqlite3_value_numeric_type(v)) {
+    case SQLITE_INTEGER: return sqlite3_value_int64(v);
+    case SQLITE_FLOAT: {
+        const double d = std::nearbyint(sqlite3_value_double(v));   // the default mode rounds half to even
+        if (!(d >= -9.2e18 && d <= 9.2e18)) return std::nullopt;
+        return qint64(d);
+    }
+    default: return std::nullopt;
+    }
+}
+
+template <bool Remainder>
+void integerFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto a = roundedOperand(argv[0]), b = roundedOperand(argv[1]);
+    // A division by zero gives Null, as the engine's own division does: the row does not match.
+    if (!a || !b || *b == 0 || (*a == std::numeric_limits<qint64>::min() && *b == -1)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int64(ctx, Remainder ? *a % *b : *a / *b);
+}
+
+template <bool Upper>
+void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString t = valueText(argv[0]);
+    const QByteArray out = (Upper ? t.toUpper() : t.toLower()).toUtf8();
+    sqlite3_result_text64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+int textCollation(void*, int aBytes, const void* a, int bBytes, const void* b) {
+    return compareText(static_cast<const char*>(a), aBytes, static_cast<const char*>(b), bBytes);
+}
+
+void registerDialect(sqlite3* db, Database* owner) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
+    using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
+    const std::pair<const char*, Fn> functions[] = {
+        {kLikeFunction, likeFunction},
+        {kConcatFunction, concatFunction},
+        {kIntDivFunction, integerFunction<false>},
+        {kModFunction, integerFunction<true>},
+    };
+    for (const auto& [name, fn] : functions) sqlite3_create_function_v2(db, name, 2, flags, owner, fn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, kUpperFunction, 1, flags, owner, caseFunction<true>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, kLowerFunction, 1, flags, owner, caseFunction<false>, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, textCollation, nullptr);
 }
 
 QString afterColon(const QString& msg) {
@@ -38,10 +122,66 @@ QString afterColon(const QString& msg) {
     return i < 0 ? QString() : msg.mid(i + 2).trimmed();
 }
 
+// "Contatti.Email, Contatti.Nome" from the engine's message as the fields "Email, Nome".
+QString fieldsOf(const QString& list, const QString& table) {
+    QStringList out;
+    for (QString f : list.split(QStringLiteral(", "))) {
+        const QString prefix = table + u'.';
+        if (!table.isEmpty() && f.startsWith(prefix, Qt::CaseInsensitive)) f = f.mid(prefix.size());
+        else if (const int dot = int(f.indexOf(u'.')); dot >= 0) f = f.mid(dot + 1);
+        out << f;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+// The table named in the engine's "Table.field" message, when the caller did not name it.
+QString tableOf(const QString& list) {
+    const int dot = int(list.indexOf(u'.'));
+    return dot < 0 ? QString() : list.left(dot);
+}
+
+QString quotedList(const QStringList& names) {
+    QStringList q;
+    for (const QString& n : names) q << u'\'' + n + u'\'';
+    return q.join(QStringLiteral(", "));
+}
+
+// A small read of the schema with the C API, so that translating a refusal never throws.
+template <class Row>
+void eachRow(sqlite3* db, const QString& sql, const QVariantList& args, Row&& row) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return;
+    }
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i].metaType().id() == QMetaType::LongLong) {
+            sqlite3_bind_int64(st, i + 1, args[i].toLongLong());
+        } else {
+            const QByteArray a = args[i].toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+        }
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) row(st);
+    sqlite3_finalize(st);
+}
+
+QString columnText(sqlite3_stmt* st, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
 }  // namespace
 
+int defaultLockWaitMs() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TAVRION_LOCK_WAIT_MS", &ok);
+    return ok && ms >= 0 ? ms : 5000;
+}
+
 std::shared_ptr<Database> Database::open(const QString& path, Options options) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
         throw Error(ErrFileNotFoundDb, QStringLiteral("The database file '%1' cannot be found.").arg(path));
     std::shared_ptr<Database> d(new Database);
     d->path_ = path;
@@ -55,16 +195,16 @@ std::shared_ptr<Database> Database::open(const QString& path, Options options) {
     sqlite3_extended_result_codes(d->db_, 1);
     // A misspelt name in double quotes must fail, not turn into a text literal.
     sqlite3_db_config(d->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_busy_timeout(d->db_, 200);
-    sqlite3_create_function_v2(d->db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
-                               nullptr, nullptr, nullptr);
+    sqlite3_busy_handler(d->db_, &Database::onBusy, d.get());
+    registerDialect(d->db_, d.get());
     d->exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     // Reading the schema here tells a file that is no database apart at once.
     d->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
     if (options.exclusive) {
         d->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         // Take the lock now and keep it: the exclusive mode only holds a lock once acquired.
-        if (d->readOnly()) {
+        // A write lock's commit would give an empty file a database header: it is only read.
+        if (d->readOnly() || info.size() == 0) {
             d->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
         } else {
             d->exec(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -72,6 +212,23 @@ std::shared_ptr<Database> Database::open(const QString& path, Options options) {
         }
     }
     return d;
+}
+
+// Another program's lock is waited for up to the lock wait. A program that saves without pause
+// leaves the lock free only for some microseconds between its transactions, which the engine's
+// own growing pauses (up to 100 ms) nearly always miss: the waiter would be refused although the
+// other program was only busy. So the first second looks again every 50 µs, and after that,
+// when the lock is plainly kept, every millisecond.
+int Database::onBusy(void* self, int attempt) {
+    using namespace std::chrono;
+    auto* d = static_cast<Database*>(self);
+    const auto now = steady_clock::now();
+    if (attempt == 0) d->busySince_ = now;
+    const auto limit = d->busySince_ + milliseconds(std::max(0, d->options_.lockWaitMs));
+    if (now >= limit) return 0;
+    const auto pause = now - d->busySince_ < seconds(1) ? microseconds(50) : microseconds(1000);
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, limit - now));
+    return 1;
 }
 
 Database::~Database() {
@@ -98,35 +255,145 @@ void Database::rollback() noexcept {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-Error Database::lastError(int rc, const QString& context) const {
+Error Database::lastError(int rc, const QString& context) const { return translate(rc, nullptr, context); }
+
+Error Database::lastError(int rc, const WriteContext& context) const { return translate(rc, &context, QString()); }
+
+// The tables whose records refer to the row being deleted. With the row known, only those
+// that hold such records; otherwise (or when none is found) every table with a foreign key
+// to the row's table.
+QStringList Database::referringTables(const WriteContext& write) const {
+    struct Key { QString child; QStringList from, to; };
+    std::vector<Key> keys;
+    int lastId = -1;
+    eachRow(db_, QStringLiteral("SELECT m.name, f.id, f.\"from\", f.\"to\" FROM sqlite_schema AS m, "
+                                "pragma_foreign_key_list(m.name) AS f WHERE m.type = 'table' AND "
+                                "f.\"table\" = ?1 COLLATE NOCASE ORDER BY m.name, f.id, f.seq"),
+            {write.table}, [&](sqlite3_stmt* st) {
+                const QString child = columnText(st, 0);
+                const int id = sqlite3_column_int(st, 1);
+                if (keys.empty() || keys.back().child != child || lastId != id) keys.push_back({child, {}, {}});
+                lastId = id;
+                keys.back().from << columnText(st, 2);
+                if (sqlite3_column_type(st, 3) != SQLITE_NULL) keys.back().to << columnText(st, 3);
+            });
+    QStringList all, holding;
+    QStringList primaryKey;
+    eachRow(db_, QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"), {write.table},
+            [&](sqlite3_stmt* st) { primaryKey << columnText(st, 0); });
+    for (const Key& k : keys) {
+        if (!all.contains(k.child)) all << k.child;
+        if (write.kind != WriteContext::Delete || holding.contains(k.child)) continue;
+        const QStringList to = k.to.isEmpty() ? primaryKey : k.to;
+        if (to.size() != k.from.size()) continue;
+        QStringList from, target;
+        for (const QString& f : k.from) from << quoteIdentifier(f);
+        for (const QString& t : to) target << quoteIdentifier(t);
+        const QString list = from.size() == 1 ? from[0] : u'(' + from.join(QStringLiteral(", ")) + u')';
+        bool found = false;
+        eachRow(db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = (SELECT %3 FROM %4 WHERE rowid = ?1) LIMIT 1")
+                         .arg(quoteIdentifier(k.child), list, target.join(QStringLiteral(", ")), quoteIdentifier(write.table)),
+                {QVariant(qlonglong(write.rowid))}, [&](sqlite3_stmt*) { found = true; });
+        if (found) holding << k.child;
+    }
+    return holding.isEmpty() ? all : holding;
+}
+
+// The tables that a table's foreign keys refer to.
+QStringList Database::referencedTables(const QString& table) const {
+    QStringList out;
+    eachRow(db_, QStringLiteral("SELECT DISTINCT \"table\" FROM pragma_foreign_key_list(?1)"), {table},
+            [&](sqlite3_stmt* st) { out << columnText(st, 0); });
+    return out;
+}
+
+Error Database::translate(int rc, const WriteContext* write, const QString& context) const {
+    if (functionError_) {
+        Error e = *functionError_;
+        functionError_.reset();
+        return e;
+    }
     const int ext = sqlite3_extended_errcode(db_);
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    const QString where = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(context);
+    const QString table = write ? write->table : QString();
     switch (ext) {
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return Error(ErrRequiredField,
-                     QStringLiteral("The field '%1' cannot be empty: a value is required.").arg(afterColon(msg)));
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        const QString named = afterColon(msg);
+        const QString t = table.isEmpty() ? tableOf(named) : table;
+        return Error(ErrRequiredField, QStringLiteral("The record cannot be saved: the field '%1' of the table '%2' "
+                                                      "cannot be empty.").arg(fieldsOf(named, t), t));
+    }
     case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return Error(ErrDuplicateKey,
-                     QStringLiteral("The record was not saved: it would duplicate a value of '%1' in a unique index "
-                                    "or primary key.").arg(afterColon(msg)));
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return Error(ErrRelatedRecord,
-                     QStringLiteral("The record was not saved%1: a related record is required in another table, "
-                                    "or another table still refers to it.").arg(where));
+    case SQLITE_CONSTRAINT_PRIMARYKEY: {
+        const QString named = afterColon(msg);
+        const QString t = table.isEmpty() ? tableOf(named) : table;
+        return Error(ErrDuplicateKey, QStringLiteral("The record cannot be saved: another record of the table '%1' "
+                                                     "has the same value in '%2'.").arg(t, fieldsOf(named, t)));
+    }
+    case SQLITE_CONSTRAINT_CHECK: {
+        const QString rule = afterColon(msg);
+        if (table.isEmpty())
+            return Error(ErrValidationRule, QStringLiteral("The record cannot be saved: a value breaks the rule '%1'.").arg(rule));
+        return Error(ErrValidationRule, QStringLiteral("The record cannot be saved: a value breaks the rule '%1' "
+                                                       "of the table '%2'.").arg(rule, table));
+    }
+    case SQLITE_CONSTRAINT_FOREIGNKEY: {
+        if (!write)
+            return Error(ErrRelatedRecord, QStringLiteral("The changes cannot be saved: a record they need in another "
+                                                          "table is missing, or records of another table refer to a "
+                                                          "record they change."));
+        if (write->kind == WriteContext::Save) {
+            const QStringList parents = referencedTables(table);
+            // A table that refers to others and is referred to: the engine does not say which
+            // link the save broke, so both are named.
+            const QStringList children = parents.isEmpty() ? QStringList() : referringTables(*write);
+            if (!children.isEmpty())
+                return Error(ErrRelatedRecord, QStringLiteral("The record cannot be saved: the table '%1' requires a "
+                                                              "related record in the tables %2, or records of the "
+                                                              "tables %3 refer to it.").arg(table, quotedList(parents), quotedList(children)));
+            if (parents.size() == 1)
+                return Error(ErrRelatedRecord, QStringLiteral("The record cannot be saved: the table '%1' requires a "
+                                                              "related record in the table '%2'.").arg(table, parents[0]));
+            if (parents.size() > 1)
+                return Error(ErrRelatedRecord, QStringLiteral("The record cannot be saved: the table '%1' requires a "
+                                                              "related record in one of the tables %2.").arg(table, quotedList(parents)));
+            // A table with no foreign keys of its own fails only when others refer to the record.
+        }
+        const QStringList children = referringTables(*write);
+        const bool deleting = write->kind == WriteContext::Delete;
+        if (children.size() == 1)
+            return Error(ErrReferencedRecord, deleting
+                ? QStringLiteral("The record cannot be deleted: records of the table '%1' refer to it.").arg(children[0])
+                : QStringLiteral("The record cannot be changed: records of the table '%1' refer to it.").arg(children[0]));
+        return Error(ErrReferencedRecord, deleting
+            ? QStringLiteral("The record cannot be deleted: records of the tables %1 refer to it.").arg(quotedList(children))
+            : QStringLiteral("The record cannot be changed: records of the tables %1 refer to it.").arg(quotedList(children)));
+    }
     default: break;
     }
+    const QString seconds = QString::number(options_.lockWaitMs / 1000.0, 'g', 3);
     switch (rc & 0xff) {
     case SQLITE_READONLY:
-        return Error(ErrReadOnly, QStringLiteral("Cannot update%1: the database or object is read-only.").arg(where));
+        if (!table.isEmpty())
+            return Error(ErrReadOnly, QStringLiteral("Cannot update the table '%1': the database is read-only.").arg(table));
+        return Error(ErrReadOnly, QStringLiteral("Cannot update: the database or object is read-only."));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return Error(ErrDatabaseLocked, QStringLiteral("The database '%1' is locked by another user.").arg(path_));
+        return Error(ErrDatabaseLocked, QStringLiteral("The database '%1' is locked by another program: it was still "
+                                                       "locked after waiting %2 seconds. Try again when the other "
+                                                       "program has finished.").arg(path_, seconds));
     case SQLITE_CANTOPEN:
         return Error(ErrFileNotFoundDb, QStringLiteral("The database file '%1' cannot be opened.").arg(path_));
+    case SQLITE_NOTADB:
+        return Error(ErrDatabase, QStringLiteral("The file '%1' is not a database.").arg(path_));
+    case SQLITE_CORRUPT:
+        return Error(ErrDatabase, QStringLiteral("The database '%1' is damaged: %2").arg(path_, msg));
     default:
-        return Error(ErrDatabase, QStringLiteral("The database reported an error%1: %2").arg(where, msg));
+        if (!table.isEmpty())
+            return Error(ErrDatabase, QStringLiteral("The database reported an error on the table '%1': %2").arg(table, msg));
+        if (!context.isEmpty())
+            return Error(ErrDatabase, QStringLiteral("The database reported an error (%1): %2").arg(context, msg));
+        return Error(ErrDatabase, QStringLiteral("The database reported an error: %1").arg(msg));
     }
 }
 
@@ -139,7 +406,8 @@ Statement::Statement(Database& db, const QString& sql) : db_(db) {
                                       &stmt_, &tail);
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;
-        if (base == SQLITE_BUSY || base == SQLITE_LOCKED) throw db.lastError(rc);
+        if (base == SQLITE_BUSY || base == SQLITE_LOCKED || base == SQLITE_NOTADB || base == SQLITE_CORRUPT)
+            throw db.lastError(rc);
         throw Error(ErrSyntax, QStringLiteral("The query cannot be run: %1").arg(QString::fromUtf8(sqlite3_errmsg(db.handle()))));
     }
     if (!stmt_) throw Error(ErrSyntax, QStringLiteral("The query is empty."));
@@ -184,7 +452,8 @@ void Statement::bindAll(const QVariantList& values, int first) {
     for (int i = 0; i < values.size(); ++i) bind(first + i, values[i]);
 }
 
-bool Statement::step(const QString& context) {
+template <class Context>
+bool Statement::stepWith(const Context& context) {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -192,6 +461,10 @@ bool Statement::step(const QString& context) {
     sqlite3_reset(stmt_);
     throw e;
 }
+
+bool Statement::step(const QString& context) { return stepWith(context); }
+
+bool Statement::step(const WriteContext& context) { return stepWith(context); }
 
 void Statement::reset() {
     sqlite3_reset(stmt_);

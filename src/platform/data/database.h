@@ -4,23 +4,43 @@
 #include "platform/host/error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform::sql {
 
+// What a write was doing, so that the engine's refusal can name the record's table and, for a
+// delete, the tables whose records still refer to the row.
+struct WriteContext {
+    enum Kind { Save, Delete };
+    Kind kind = Save;
+    QString table;
+    qint64 rowid = 0;   // the row a delete removes
+};
+
+// How long a connection waits for another program's lock before it gives up with 3260:
+// the environment variable TAVRION_LOCK_WAIT_MS (milliseconds) when it is set to a number,
+// otherwise five seconds.
+int defaultLockWaitMs();
+
 class Database {
 public:
     struct Options {
         bool readOnly = false;
         bool exclusive = false;
+        // Milliseconds to wait for a lock held by another connection or program; 0 refuses at once.
+        int lockWaitMs = defaultLockWaitMs();
     };
-    // Opens an existing file; throws 3024 when it does not exist, 3260 when another user
-    // holds it exclusively, 3000 when it is no database.
+    // Opens an existing file; throws 3024 when it does not exist, 3260 when another program
+    // keeps it locked longer than the lock wait, 3000 when it is no database. An empty file
+    // is never written to, not even to take an exclusive lock.
     static std::shared_ptr<Database> open(const QString& path, Options options);
     ~Database();
     Database(const Database&) = delete;
@@ -35,6 +55,12 @@ public:
     void exec(const QString& sql);
     // The error object for the connection's last failure; `context` names what was written.
     Error lastError(int rc, const QString& context = QString()) const;
+    // The same for a write whose table (and deleted row) is known: the texts name them.
+    Error lastError(int rc, const WriteContext& context) const;
+
+    // A failure that one of the dialect's functions met while a statement ran; the statement's
+    // error then reports it instead of the engine's generic one.
+    void setFunctionError(Error e) { functionError_ = std::move(e); }
 
     // Runs `body` inside one transaction: committed when it returns, rolled back when it throws.
     template <class F>
@@ -53,7 +79,13 @@ private:
     Database() = default;
     void commit();
     void rollback() noexcept;
+    static int onBusy(void* self, int attempt);
+    Error translate(int rc, const WriteContext* write, const QString& context) const;
+    QStringList referringTables(const WriteContext& write) const;
+    QStringList referencedTables(const QString& table) const;
     sqlite3* db_ = nullptr;
+    mutable std::optional<Error> functionError_;
+    std::chrono::steady_clock::time_point busySince_;
     QString path_;
     Options options_;
 };
@@ -70,6 +102,7 @@ public:
     void bindAll(const QVariantList& values, int first = 1);
     // True for a row; throws the engine's refusal, `context` naming what was written.
     bool step(const QString& context = QString());
+    bool step(const WriteContext& context);
     void reset();
     int columnCount() const;
     QString columnName(int i) const;
@@ -80,6 +113,8 @@ public:
     sqlite3_stmt* handle() const { return stmt_; }
 
 private:
+    template <class Context>
+    bool stepWith(const Context& context);
     Database& db_;
     sqlite3_stmt* stmt_ = nullptr;
     bool tail_ = false;

@@ -2,14 +2,19 @@
 
 #include "platform/host/error.h"
 
+#include <QDate>
 #include <QHash>
+#include <QRegularExpression>
+#include <QTime>
+#include <algorithm>
+#include <atomic>
 
 namespace platform::sql {
 
 namespace {
 
 struct Token {
-    enum Kind { Name, Word, Text, Number, Op } kind;
+    enum Kind { Name, Word, Text, Number, Date, Op, End } kind;
     QString text;
 };
 
@@ -19,6 +24,34 @@ struct Token {
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// The text between the #s of a date literal as the engine's date text: "2024-01-31", with
+// " 13:45:00" when a time is given. Dates are written year-month-day or month/day/year.
+QString dateLiteral(const QString& expr, const QString& body) {
+    static const QRegularExpression shape(QStringLiteral(
+        R"(^\s*(?:(\d{4})[-/](\d{1,2})[-/](\d{1,2})|(\d{1,2})/(\d{1,2})/(\d{2}|\d{4}))(?:(?:\s+|T)(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*$)"));
+    const QRegularExpressionMatch m = shape.match(body);
+    if (!m.hasMatch()) syntaxError(expr, QStringLiteral("'#%1#' is not a date").arg(body));
+    int y, mo, d;
+    if (!m.captured(1).isEmpty()) {
+        y = m.captured(1).toInt(), mo = m.captured(2).toInt(), d = m.captured(3).toInt();
+    } else {
+        mo = m.captured(4).toInt(), d = m.captured(5).toInt(), y = m.captured(6).toInt();
+        if (m.captured(6).size() == 2) y += y < 30 ? 2000 : 1900;   // two-digit years as the classic window reads them
+    }
+    const QDate date(y, mo, d);
+    if (!date.isValid()) syntaxError(expr, QStringLiteral("'#%1#' is not a date").arg(body));
+    if (m.captured(7).isEmpty()) return date.toString(QStringLiteral("yyyy-MM-dd"));
+    int h = m.captured(7).toInt();
+    const QString half = m.captured(10).toLower();
+    if (!half.isEmpty()) {
+        if (h < 1 || h > 12) syntaxError(expr, QStringLiteral("'#%1#' is not a date").arg(body));
+        h = (h % 12) + (half == u"pm" ? 12 : 0);
+    }
+    const QTime time(h, m.captured(8).toInt(), m.captured(9).isEmpty() ? 0 : m.captured(9).toInt());
+    if (!time.isValid()) syntaxError(expr, QStringLiteral("'#%1#' is not a date").arg(body));
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+}
 
 // Splits an expression into tokens, keeping bracketed names and quoted literals whole.
 std::vector<Token> tokenize(const QString& s) {
@@ -54,6 +87,13 @@ std::vector<Token> tokenize(const QString& s) {
             i = j + 1;
             continue;
         }
+        if (c == u'#') {
+            const int close = int(s.indexOf(u'#', i + 1));
+            if (close < 0) syntaxError(s, QStringLiteral("a date literal is not closed"));
+            out.push_back({Token::Date, dateLiteral(s, s.mid(i + 1, close - i - 1))});
+            i = close + 1;
+            continue;
+        }
         if (c.isDigit()) {
             int j = i;
             while (j < n && s[j].isDigit()) ++j;
@@ -70,7 +110,11 @@ std::vector<Token> tokenize(const QString& s) {
                 }
             }
             if (j < n && isWordChar(s[j])) syntaxError(s, QStringLiteral("a malformed number"));
-            out.push_back({Token::Number, s.mid(i, j - i)});
+            // Only ASCII digits reach the SQL text; other decimal digits are refused.
+            const QString number = s.mid(i, j - i);
+            for (QChar d : number)
+                if (d.unicode() >= 0x80) syntaxError(s, QStringLiteral("a malformed number"));
+            out.push_back({Token::Number, number});
             i = j;
             continue;
         }
@@ -88,15 +132,344 @@ std::vector<Token> tokenize(const QString& s) {
             i += 2;
             continue;
         }
-        if (QStringLiteral("=<>+-*/&(),.").contains(c)) {
+        if (QStringLiteral("=<>+-*/\\&(),.").contains(c)) {
             out.push_back({Token::Op, QString(c)});
             ++i;
             continue;
         }
         syntaxError(s, QStringLiteral("the character '%1' is not allowed").arg(c));
     }
+    out.push_back({Token::End, QString()});
     return out;
 }
+
+// --- filters -----------------------------------------------------------------------------------
+
+// A translated subexpression. Its kind decides how comparisons treat it: numbers compare as
+// numbers (so an index on a number still serves), dates by their day and time, everything
+// else in the dialect's text order, which leaves numbers numbers when the values are numbers.
+struct Expr {
+    enum Kind { Unknown, Number, Text, Date } kind = Unknown;
+    QString sql;
+    QVariantList params;
+};
+
+class FilterParser {
+public:
+    explicit FilterParser(const QString& filter) : filter_(filter), tokens_(tokenize(filter)) {}
+
+    Fragment parse() {
+        Expr e = orExpr();
+        if (peek().kind != Token::End) unexpected();
+        return {e.sql, e.params};
+    }
+
+private:
+    // Deeper nesting than any filter a person writes; the stack stays small for any input.
+    static constexpr int kMaxDepth = 200;
+
+    const Token& peek(int ahead = 0) const { return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)]; }
+    const Token& take() { return tokens_[std::min(pos_++, tokens_.size() - 1)]; }
+    bool isWord(const Token& t, const char* w) const {
+        return t.kind == Token::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+    bool isOp(const Token& t, const char* op) const { return t.kind == Token::Op && t.text == QLatin1String(op); }
+    bool acceptWord(const char* w) {
+        if (!isWord(peek(), w)) return false;
+        ++pos_;
+        return true;
+    }
+    bool acceptOp(const char* op) {
+        if (!isOp(peek(), op)) return false;
+        ++pos_;
+        return true;
+    }
+    [[noreturn]] void unexpected() const {
+        const Token& t = peek();
+        if (t.kind == Token::End) syntaxError(filter_, QStringLiteral("the expression ends too soon"));
+        if (isOp(t, ")")) syntaxError(filter_, QStringLiteral("unbalanced parentheses"));
+        syntaxError(filter_, QStringLiteral("unexpected '%1'").arg(t.text));
+    }
+    void expectOp(const char* op) {
+        if (!acceptOp(op)) {
+            if (QLatin1String(op) == u")") syntaxError(filter_, QStringLiteral("unbalanced parentheses"));
+            unexpected();
+        }
+    }
+    struct Deeper {
+        explicit Deeper(FilterParser& p) : p(p) {
+            if (++p.depth_ > kMaxDepth) syntaxError(p.filter_, QStringLiteral("the expression is nested too deeply"));
+        }
+        ~Deeper() { --p.depth_; }
+        FilterParser& p;
+    };
+
+    static Expr make(Expr::Kind kind, const QString& sql, std::initializer_list<const Expr*> parts) {
+        Expr e;
+        e.kind = kind;
+        e.sql = sql;
+        for (const Expr* p : parts) e.params << p->params;
+        return e;
+    }
+    static Expr call(Expr::Kind kind, const char* fn, const Expr& a, const Expr& b) {
+        return make(kind, QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), a.sql, b.sql), {&a, &b});
+    }
+
+    Expr orExpr() {
+        Expr e = andExpr();
+        while (acceptWord("or")) {
+            const Expr r = andExpr();
+            e = make(Expr::Number, QStringLiteral("(%1 OR %2)").arg(e.sql, r.sql), {&e, &r});
+        }
+        return e;
+    }
+    Expr andExpr() {
+        Expr e = notExpr();
+        while (acceptWord("and")) {
+            const Expr r = notExpr();
+            e = make(Expr::Number, QStringLiteral("(%1 AND %2)").arg(e.sql, r.sql), {&e, &r});
+        }
+        return e;
+    }
+    Expr notExpr() {
+        if (acceptWord("not")) {
+            Deeper d(*this);
+            const Expr e = notExpr();
+            return make(Expr::Number, QStringLiteral("(NOT %1)").arg(e.sql), {&e});
+        }
+        return comparison();
+    }
+
+    // The comparison of two values: by date when either is a date, as numbers when either is
+    // a number, otherwise in the dialect's text order (which ignores letter case).
+    static QString compared(const Expr& a, const Expr& b, const QString& op) {
+        if (a.kind == Expr::Date || b.kind == Expr::Date)
+            return QStringLiteral("(julianday(%1) %2 julianday(%3))").arg(a.sql, op, b.sql);
+        if (a.kind == Expr::Number || b.kind == Expr::Number) return QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql);
+        return QStringLiteral("(%1 COLLATE %2 %3 %4)").arg(a.sql, QLatin1String(kTextCollation), op, b.sql);
+    }
+
+    Expr comparison() {
+        Expr e = concat();
+        for (;;) {
+            const Token& t = peek();
+            if (t.kind == Token::Op && (t.text == u"=" || t.text == u"<>" || t.text == u"<" || t.text == u">" ||
+                                        t.text == u"<=" || t.text == u">=")) {
+                const QString op = take().text;
+                const Expr r = concat();
+                e = make(Expr::Number, compared(e, r, op), {&e, &r});
+                continue;
+            }
+            if (isWord(t, "is")) {
+                ++pos_;
+                const bool negated = acceptWord("not");
+                if (!acceptWord("null")) unexpected();
+                e = make(Expr::Number, (negated ? QStringLiteral("(%1 IS NOT NULL)") : QStringLiteral("(%1 IS NULL)")).arg(e.sql), {&e});
+                continue;
+            }
+            const bool negated = isWord(t, "not") && (isWord(peek(1), "like") || isWord(peek(1), "between") || isWord(peek(1), "in"));
+            if (negated) ++pos_;
+            const QString no = negated ? QStringLiteral("NOT ") : QString();
+            if (acceptWord("like")) {
+                const Expr pattern = concat();
+                if (pattern.kind == Expr::Text && pattern.params.size() == 1 && pattern.sql == u"?" &&
+                    pattern.params[0].toString().toUtf8().size() > kMaxLikePatternBytes)
+                    syntaxError(filter_, QStringLiteral("the like pattern is longer than %1 bytes").arg(kMaxLikePatternBytes));
+                // The dialect's own matcher, under its private name; the value comes second.
+                e = make(Expr::Number, QStringLiteral("(%1%2(%3, %4))").arg(no, QLatin1String(kLikeFunction), pattern.sql, e.sql),
+                         {&pattern, &e});
+                continue;
+            }
+            if (acceptWord("between")) {
+                const Expr lo = concat();
+                if (!acceptWord("and")) unexpected();
+                const Expr hi = concat();
+                QString sql;
+                if (e.kind == Expr::Date || lo.kind == Expr::Date || hi.kind == Expr::Date)
+                    sql = QStringLiteral("(julianday(%1) %2BETWEEN julianday(%3) AND julianday(%4))").arg(e.sql, no, lo.sql, hi.sql);
+                else if (e.kind == Expr::Number || (lo.kind == Expr::Number && hi.kind == Expr::Number))
+                    sql = QStringLiteral("(%1 %2BETWEEN %3 AND %4)").arg(e.sql, no, lo.sql, hi.sql);
+                else
+                    sql = QStringLiteral("(%1 COLLATE %2 %3BETWEEN %4 AND %5)").arg(e.sql, QLatin1String(kTextCollation), no, lo.sql, hi.sql);
+                e = make(Expr::Number, sql, {&e, &lo, &hi});
+                continue;
+            }
+            if (acceptWord("in")) {
+                expectOp("(");
+                std::vector<Expr> items;
+                do items.push_back(concat());
+                while (acceptOp(","));
+                expectOp(")");
+                bool date = e.kind == Expr::Date, allNumbers = true;
+                for (const Expr& i : items) {
+                    date = date || i.kind == Expr::Date;
+                    allNumbers = allNumbers && i.kind == Expr::Number;
+                }
+                QStringList list;
+                for (const Expr& i : items) list << (date ? QStringLiteral("julianday(%1)").arg(i.sql) : i.sql);
+                QString left = e.sql;
+                if (date) left = QStringLiteral("julianday(%1)").arg(e.sql);
+                else if (e.kind != Expr::Number && !allNumbers) left += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+                Expr r;
+                r.kind = Expr::Number;
+                r.sql = QStringLiteral("(%1 %2IN (%3))").arg(left, no, list.join(QStringLiteral(", ")));
+                r.params = e.params;
+                for (const Expr& i : items) r.params << i.params;
+                e = std::move(r);
+                continue;
+            }
+            if (negated) unexpected();
+            return e;
+        }
+    }
+
+    // `&` binds looser than arithmetic, as in the classic dialect: [a] & 1 + 2 joins a and 3.
+    Expr concat() {
+        Expr e = additive();
+        while (acceptOp("&")) {
+            const Expr r = additive();
+            e = call(Expr::Text, kConcatFunction, e, r);
+        }
+        return e;
+    }
+    Expr additive() {
+        Expr e = modulo();
+        for (;;) {
+            const char* op = isOp(peek(), "+") ? "+" : isOp(peek(), "-") ? "-" : nullptr;
+            if (!op) return e;
+            ++pos_;
+            const Expr r = modulo();
+            e = make(Expr::Number, QStringLiteral("(%1 %2 %3)").arg(e.sql, QLatin1String(op), r.sql), {&e, &r});
+        }
+    }
+    Expr modulo() {
+        Expr e = integerDivision();
+        while (acceptWord("mod")) e = call(Expr::Number, kModFunction, e, integerDivision());
+        return e;
+    }
+    Expr integerDivision() {
+        Expr e = multiplicative();
+        while (acceptOp("\\")) e = call(Expr::Number, kIntDivFunction, e, multiplicative());
+        return e;
+    }
+    Expr multiplicative() {
+        Expr e = unary();
+        for (;;) {
+            if (acceptOp("*")) {
+                const Expr r = unary();
+                e = make(Expr::Number, QStringLiteral("(%1 * %2)").arg(e.sql, r.sql), {&e, &r});
+            } else if (acceptOp("/")) {
+                // Division is always real: 7 / 2 is 3.5, not the engine's integer 3.
+                const Expr r = unary();
+                e = make(Expr::Number, QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(e.sql, r.sql), {&e, &r});
+            } else {
+                return e;
+            }
+        }
+    }
+    Expr unary() {
+        if (acceptOp("-")) {
+            Deeper d(*this);
+            const Expr e = unary();
+            // A blank after the sign: two signs never merge into a comment.
+            return make(Expr::Number, QStringLiteral("(- %1)").arg(e.sql), {&e});
+        }
+        if (acceptOp("+")) {
+            Deeper d(*this);
+            const Expr e = unary();
+            return make(Expr::Number, QStringLiteral("(+ %1)").arg(e.sql), {&e});
+        }
+        return primary();
+    }
+
+    Expr name(const QString& first) {
+        QString sql = quoteIdentifier(first);
+        while (isOp(peek(), ".") && (peek(1).kind == Token::Name || peek(1).kind == Token::Word)) {
+            pos_ += 1;
+            sql += u'.' + quoteIdentifier(take().text);
+        }
+        Expr e;
+        e.sql = sql;
+        return e;
+    }
+
+    Expr primary() {
+        const Token t = take();
+        Expr e;
+        switch (t.kind) {
+        case Token::Name: return name(t.text);
+        case Token::Text:
+            e.kind = Expr::Text;
+            e.sql = QStringLiteral("?");
+            e.params << t.text;
+            return e;
+        case Token::Date:
+            e.kind = Expr::Date;
+            e.sql = QStringLiteral("?");
+            e.params << t.text;
+            return e;
+        case Token::Number:
+            e.kind = Expr::Number;
+            e.sql = t.text;
+            return e;
+        case Token::Op:
+            if (t.text == u"(") {
+                Deeper d(*this);
+                e = orExpr();
+                expectOp(")");
+                e.sql = u'(' + e.sql + u')';
+                return e;
+            }
+            --pos_;
+            unexpected();
+        case Token::End: --pos_; unexpected();
+        case Token::Word: break;
+        }
+        const QString lower = t.text.toLower();
+        if (lower == u"null") {
+            e.sql = QStringLiteral("NULL");
+            return e;
+        }
+        if (lower == u"true" || lower == u"false") {
+            e.kind = Expr::Number;
+            e.sql = lower == u"true" ? QStringLiteral("1") : QStringLiteral("0");
+            return e;
+        }
+        static const QStringList reserved = {QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"),
+                                             QStringLiteral("like"), QStringLiteral("is"), QStringLiteral("between"),
+                                             QStringLiteral("in"), QStringLiteral("mod")};
+        if (reserved.contains(lower)) {
+            --pos_;
+            unexpected();
+        }
+        if (isOp(peek(), "(")) {
+            // The few functions the dialect knows, each of one argument.
+            struct Fn { const char* name; const char* sql; Expr::Kind kind; };
+            static const Fn functions[] = {
+                {"ucase", kUpperFunction, Expr::Text}, {"upper", kUpperFunction, Expr::Text},
+                {"lcase", kLowerFunction, Expr::Text}, {"lower", kLowerFunction, Expr::Text},
+                {"len", "length", Expr::Number},       {"length", "length", Expr::Number},
+                {"trim", "trim", Expr::Text},          {"ltrim", "ltrim", Expr::Text},
+                {"rtrim", "rtrim", Expr::Text},
+            };
+            for (const Fn& f : functions) {
+                if (lower != QLatin1String(f.name)) continue;
+                ++pos_;
+                Deeper d(*this);
+                const Expr arg = orExpr();
+                expectOp(")");
+                return make(f.kind, QStringLiteral("%1(%2)").arg(QLatin1String(f.sql), arg.sql), {&arg});
+            }
+            syntaxError(filter_, QStringLiteral("unknown function '%1'").arg(t.text));
+        }
+        return name(t.text);   // a field named without brackets
+    }
+
+    QString filter_;
+    std::vector<Token> tokens_;
+    size_t pos_ = 0;
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -122,70 +495,19 @@ bool isSqlText(const QString& source) {
     return false;
 }
 
-Fragment translateFilter(const QString& filter) {
-    // Keywords that pass through (with their SQL spelling) and the few functions allowed.
-    static const QHash<QString, QString> keywords = {
-        {QStringLiteral("and"), QStringLiteral("AND")},     {QStringLiteral("or"), QStringLiteral("OR")},
-        {QStringLiteral("not"), QStringLiteral("NOT")},     {QStringLiteral("like"), QStringLiteral("LIKE")},
-        {QStringLiteral("is"), QStringLiteral("IS")},       {QStringLiteral("null"), QStringLiteral("NULL")},
-        {QStringLiteral("between"), QStringLiteral("BETWEEN")}, {QStringLiteral("in"), QStringLiteral("IN")},
-        {QStringLiteral("true"), QStringLiteral("1")},      {QStringLiteral("false"), QStringLiteral("0")},
-        {QStringLiteral("mod"), QStringLiteral("%")},
-    };
-    static const QHash<QString, QString> functions = {
-        {QStringLiteral("ucase"), QStringLiteral("upper")}, {QStringLiteral("lcase"), QStringLiteral("lower")},
-        {QStringLiteral("upper"), QStringLiteral("upper")}, {QStringLiteral("lower"), QStringLiteral("lower")},
-        {QStringLiteral("len"), QStringLiteral("length")},  {QStringLiteral("length"), QStringLiteral("length")},
-        {QStringLiteral("trim"), QStringLiteral("trim")},
-    };
-    Fragment out;
-    const auto tokens = tokenize(filter);
-    QStringList parts;
-    int depth = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
-        switch (t.kind) {
-        case Token::Name: parts << quoteIdentifier(t.text); break;
-        case Token::Text:
-            parts << QStringLiteral("?");
-            out.params << t.text;
-            break;
-        case Token::Number: parts << t.text; break;
-        case Token::Word: {
-            const QString lower = t.text.toLower();
-            const bool call = i + 1 < tokens.size() && tokens[i + 1].kind == Token::Op && tokens[i + 1].text == u'(';
-            // A keyword may stand before a parenthesis too: "in (1, 2)", "not (...)".
-            if (keywords.contains(lower)) {
-                parts << keywords.value(lower);
-            } else if (call) {
-                if (!functions.contains(lower)) syntaxError(filter, QStringLiteral("unknown function '%1'").arg(t.text));
-                parts << functions.value(lower);
-            } else {
-                parts << quoteIdentifier(t.text);   // a field named without brackets
-            }
-            break;
-        }
-        case Token::Op:
-            if (t.text == u'(') ++depth;
-            if (t.text == u')' && --depth < 0) syntaxError(filter, QStringLiteral("unbalanced parentheses"));
-            parts << (t.text == u'&' ? QStringLiteral("||") : t.text);
-            break;
-        }
-    }
-    if (depth != 0) syntaxError(filter, QStringLiteral("unbalanced parentheses"));
-    // Tokens are joined by blanks so that no two operators can merge into a comment.
-    out.sql = parts.join(u' ');
-    return out;
-}
+Fragment translateFilter(const QString& filter) { return FilterParser(filter).parse(); }
 
 QString translateSort(const QString& sort) {
-    const auto tokens = tokenize(sort);
+    auto tokens = tokenize(sort);
+    tokens.pop_back();   // the end marker
+    const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
     QStringList keys;
     QString current;
     bool haveDirection = false;
     auto finish = [&] {
         if (current.isEmpty()) syntaxError(sort, QStringLiteral("a sort key is missing"));
-        if (!haveDirection) current += QStringLiteral(" COLLATE NOCASE");
+        // Texts sort in the dialect's order, as users of a record list expect; numbers as numbers.
+        if (!haveDirection) current += collate;
         keys << current;
         current.clear();
         haveDirection = false;
@@ -201,8 +523,7 @@ QString translateSort(const QString& sort) {
         if (t.kind == Token::Word && !current.isEmpty() && !current.endsWith(u'.')) {
             const QString lower = t.text.toLower();
             if (!haveDirection && (lower == u"asc" || lower == u"desc")) {
-                // Texts sort regardless of letter case, as users of a record list expect.
-                current += lower == u"asc" ? QStringLiteral(" COLLATE NOCASE ASC") : QStringLiteral(" COLLATE NOCASE DESC");
+                current += collate + (lower == u"asc" ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
                 haveDirection = true;
                 continue;
             }
@@ -214,6 +535,186 @@ QString translateSort(const QString& sort) {
     }
     if (!tokens.empty()) finish();
     return keys.join(QStringLiteral(", "));
+}
+
+// --- the text order ----------------------------------------------------------------------------
+//
+// Two texts compare first by their base letters (case folded, accents and other marks dropped,
+// a few letters without a decomposition spelt out: ß as ss, æ as ae, ø as o, ł as l, ...), and
+// where those agree by their case-folded characters, so Ercole < Èrcole < Ercolea and only
+// texts that differ in letter case alone are equal. ASCII takes a byte loop of its own.
+
+namespace {
+
+constexpr unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// Letters that Unicode does not decompose but a reader takes for their base letters.
+int expansion(char32_t c, char32_t out[3]) {
+    switch (c) {
+    case 0xDF: out[0] = 's', out[1] = 's'; return 2;     // ß
+    case 0xE6: out[0] = 'a', out[1] = 'e'; return 2;     // æ
+    case 0x153: out[0] = 'o', out[1] = 'e'; return 2;    // œ
+    case 0xFE: out[0] = 't', out[1] = 'h'; return 2;     // þ
+    case 0xF8: out[0] = 'o'; return 1;                   // ø
+    case 0xF0: case 0x111: out[0] = 'd'; return 1;       // ð đ
+    case 0x142: out[0] = 'l'; return 1;                  // ł
+    case 0x127: out[0] = 'h'; return 1;                  // ħ
+    case 0x167: case 0x1AB: case 0x1AD: out[0] = 't'; return 1;
+    case 0x131: case 0x268: out[0] = 'i'; return 1;      // ı ɨ
+    case 0x14B: out[0] = 'n'; return 1;                  // ŋ
+    case 0x180: out[0] = 'b'; return 1;
+    case 0x188: case 0x23C: out[0] = 'c'; return 1;
+    case 0x192: out[0] = 'f'; return 1;
+    case 0x1E5: out[0] = 'g'; return 1;
+    case 0x199: out[0] = 'k'; return 1;
+    case 0x1A5: out[0] = 'p'; return 1;
+    case 0x1B4: case 0x24F: out[0] = 'y'; return 1;
+    case 0x1B6: case 0x240: out[0] = 'z'; return 1;
+    case 0x247: out[0] = 'e'; return 1;
+    case 0x249: out[0] = 'j'; return 1;
+    case 0x24B: out[0] = 'q'; return 1;
+    case 0x24D: out[0] = 'r'; return 1;
+    case 0x23F: out[0] = 's'; return 1;
+    default: return 0;
+    }
+}
+
+// A character's key: its case fold and up to three base letters.
+struct CharKey {
+    char32_t fold = 0;
+    int count = 0;
+    char32_t base[3] = {};
+};
+
+CharKey computeKey(char32_t c) {
+    CharKey k;
+    k.fold = QChar::toCaseFolded(c);
+    const QString decomposed = QString::fromUcs4(&k.fold, 1).normalized(QString::NormalizationForm_KD);
+    for (char32_t u : decomposed.toUcs4()) {
+        if (QChar::isMark(u)) continue;
+        u = QChar::toCaseFolded(u);
+        char32_t spelt[3];
+        const int n = expansion(u, spelt);
+        if (n == 0) spelt[0] = u;
+        for (int i = 0; i < std::max(n, 1) && k.count < 3; ++i) k.base[k.count++] = spelt[i];
+    }
+    return k;
+}
+
+// Keys of the BMP, computed on first use: fold in bits 0-15, base letters in 16-31, 32-47 and
+// 48-63 (0 for none). Only characters from U+0080 up are kept; their fold is never 0, which
+// marks an entry not yet computed. Computing twice from two threads stores the same value.
+std::atomic<quint64> bmpKeys[0x10000];
+
+CharKey keyOf(char32_t c) {
+    if (c < 0x80) {
+        CharKey k;
+        k.fold = asciiLower(static_cast<unsigned char>(c));
+        k.count = 1;
+        k.base[0] = k.fold;
+        return k;
+    }
+    if (c > 0xFFFF) return computeKey(c);
+    quint64 packed = bmpKeys[c].load(std::memory_order_relaxed);
+    if (packed == 0) {
+        const CharKey k = computeKey(c);
+        bool fits = k.fold <= 0xFFFF;
+        for (int i = 0; i < k.count; ++i) fits = fits && k.base[i] <= 0xFFFF && k.base[i] != 0;
+        if (!fits || k.fold == 0) return k;
+        packed = quint64(k.fold);
+        for (int i = 0; i < k.count; ++i) packed |= quint64(k.base[i]) << (16 * (i + 1));
+        bmpKeys[c].store(packed, std::memory_order_relaxed);
+    }
+    CharKey k;
+    k.fold = char32_t(packed & 0xFFFF);
+    for (int i = 0; i < 3; ++i)
+        if (const char32_t b = char32_t((packed >> (16 * (i + 1))) & 0xFFFF)) k.base[k.count++] = b;
+    return k;
+}
+
+// One code point of UTF-8; a byte that starts no valid sequence stands for itself (as
+// U+DC80..U+DCFF), so that every text, valid or not, has a place in the order.
+char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
+    const unsigned char c = *p++;
+    if (c < 0x80) return c;
+    int extra;
+    char32_t cp;
+    if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
+    else return 0xDC00 | c;
+    const unsigned char* q = p;
+    for (int i = 0; i < extra; ++i, ++q) {
+        if (q == end || (*q & 0xC0) != 0x80) return 0xDC00 | c;
+        cp = (cp << 6) | (*q & 0x3F);
+    }
+    p = q;
+    return cp;
+}
+
+struct BaseCursor {
+    const unsigned char* p;
+    const unsigned char* end;
+    CharKey key;
+    int next = 0;
+    bool take(char32_t& u) {
+        while (next == key.count) {
+            if (p == end) return false;
+            key = keyOf(decodeUtf8(p, end));
+            next = 0;
+        }
+        u = key.base[next++];
+        return true;
+    }
+};
+
+int compareSlow(const unsigned char* a, const unsigned char* aEnd, const unsigned char* b, const unsigned char* bEnd) {
+    BaseCursor x{a, aEnd, {}}, y{b, bEnd, {}};
+    for (;;) {
+        char32_t u = 0, v = 0;
+        const bool hu = x.take(u), hv = y.take(v);
+        if (!hu || !hv) {
+            if (hu != hv) return hu ? 1 : -1;
+            break;
+        }
+        if (u != v) return u < v ? -1 : 1;
+    }
+    // The same base letters: the case-folded characters decide.
+    while (a != aEnd && b != bEnd) {
+        const char32_t u = keyOf(decodeUtf8(a, aEnd)).fold, v = keyOf(decodeUtf8(b, bEnd)).fold;
+        if (u != v) return u < v ? -1 : 1;
+    }
+    return a != aEnd ? 1 : b != bEnd ? -1 : 0;
+}
+
+}  // namespace
+
+int compareText(const char* aText, int aBytes, const char* bText, int bBytes) {
+    const auto* a = reinterpret_cast<const unsigned char*>(aText);
+    const auto* b = reinterpret_cast<const unsigned char*>(bText);
+    const int n = std::min(aBytes, bBytes);
+    // Everything before `safe` is equal in both texts regardless of case, and a character
+    // starts there in both: an ASCII byte is never part of a longer sequence.
+    int safe = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char x = a[i], y = b[i];
+        if (x == y) {
+            if (x < 0x80) safe = i + 1;
+            continue;
+        }
+        // Identical bytes outside ASCII since `safe` are the same characters in both; a
+        // difference outside ASCII needs the full comparison from there.
+        if ((x | y) & 0x80) return compareSlow(a + safe, a + aBytes, b + safe, b + bBytes);
+        const unsigned char lx = asciiLower(x), ly = asciiLower(y);
+        if (lx != ly) return lx < ly ? -1 : 1;
+        safe = i + 1;
+    }
+    if (aBytes == bBytes) return 0;
+    // One is the other's prefix regardless of case: what follows makes the longer greater,
+    // unless it continues a character the shorter one cut off.
+    const unsigned char next = aBytes > bBytes ? a[n] : b[n];
+    if (safe < n && (next & 0xC0) == 0x80) return compareSlow(a + safe, a + aBytes, b + safe, b + bBytes);
+    return aBytes < bBytes ? -1 : 1;
 }
 
 // --- like patterns -----------------------------------------------------------------------------
@@ -254,12 +755,46 @@ LikePattern::LikePattern(const QString& pattern) {
                         t.ranges.emplace_back(lo, lo);
                     }
                 }
+                // Sorted and merged, so that a long list is searched by halves.
+                std::sort(t.ranges.begin(), t.ranges.end());
+                std::vector<std::pair<char16_t, char16_t>> merged;
+                for (const auto& r : t.ranges) {
+                    if (!merged.empty() && r.first <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, r.second);
+                    else merged.push_back(r);
+                }
+                t.ranges = std::move(merged);
                 i = close;
             }
         } else {
             t.ch = fold(c);
         }
         tokens_.push_back(std::move(t));
+    }
+    // The runs between stars: with k stars there are k + 1 of them, the first anchored at the
+    // text's start and the last at its end.
+    const int m = int(tokens_.size());
+    int start = 0;
+    for (int i = 0; i <= m; ++i) {
+        if (i < m && tokens_[i].kind != Token::Star) continue;
+        Segment s;
+        s.first = start;
+        s.length = i - start;
+        for (int j = start; j < i; ++j) s.literal = s.literal && tokens_[j].kind == Token::Char;
+        if (s.literal && s.length > 1) {
+            s.failure.assign(size_t(s.length), 0);
+            for (int q = 1, k = 0; q < s.length; ++q) {
+                while (k > 0 && tokens_[start + q].ch != tokens_[start + k].ch) k = s.failure[size_t(k - 1)];
+                if (tokens_[start + q].ch == tokens_[start + k].ch) ++k;
+                s.failure[size_t(q)] = k;
+            }
+        } else if (!s.literal && s.length > 16 && s.length <= 64) {
+            // Shorter runs work their masks out per character: a table each would make a
+            // pattern of many short runs ("?*?*?*...") cost a kilobyte a run.
+            s.asciiMasks.assign(128, 0);
+            for (int c = 0; c < 128; ++c) maskFor(s, char16_t(c), &s.asciiMasks[size_t(c)]);
+        }
+        segments_.push_back(std::move(s));
+        start = i + 1;
     }
 }
 
@@ -269,9 +804,10 @@ bool LikePattern::tokenMatches(const Token& t, char16_t c) const {
     case Token::AnyOne: return true;
     case Token::Digit: return c >= u'0' && c <= u'9';
     case Token::Set: {
-        bool in = false;
-        for (const auto& [lo, hi] : t.ranges)
-            if (c >= lo && c <= hi) { in = true; break; }
+        // The last range starting at or before c is the only one that can hold it.
+        const auto after = std::upper_bound(t.ranges.begin(), t.ranges.end(), c,
+                                            [](char16_t v, const std::pair<char16_t, char16_t>& r) { return v < r.first; });
+        const bool in = after != t.ranges.begin() && c <= std::prev(after)->second;
         return in != t.negated;
     }
     case Token::Star: return false;
@@ -279,29 +815,97 @@ bool LikePattern::tokenMatches(const Token& t, char16_t c) const {
     return false;
 }
 
-// Greedy matching that backtracks only to the last star: every other token takes exactly one
-// character, so this is linear in practice and never exponential.
+// The positions of a run that a (folded) character matches, one bit each.
+void LikePattern::maskFor(const Segment& seg, char16_t c, quint64* out) const {
+    const int words = (seg.length + 63) / 64;
+    std::fill(out, out + words, 0);
+    for (int j = 0; j < seg.length; ++j)
+        if (tokenMatches(tokens_[size_t(seg.first + j)], c)) out[j / 64] |= quint64(1) << (j % 64);
+}
+
+template <class Unit>
+bool LikePattern::matchAt(const Segment& seg, const Unit* s) const {
+    for (int j = 0; j < seg.length; ++j)
+        if (!tokenMatches(tokens_[size_t(seg.first + j)], fold(char16_t(s[j])))) return false;
+    return true;
+}
+
+// The start of the leftmost occurrence of a run within s[from, to), or -1. Runs of plain
+// characters are searched with KMP, the others bit-parallel: either way each character of the
+// text is looked at once (per 64 positions of the run).
+template <class Unit>
+int LikePattern::find(const Segment& seg, const Unit* s, int from, int to) const {
+    const int len = seg.length;
+    if (to - from < len) return -1;
+    if (seg.literal) {
+        const Token* p = &tokens_[size_t(seg.first)];
+        if (len == 1) {
+            for (int i = from; i < to; ++i)
+                if (fold(char16_t(s[i])) == p->ch) return i;
+            return -1;
+        }
+        int k = 0;
+        for (int i = from; i < to; ++i) {
+            const char16_t c = fold(char16_t(s[i]));
+            while (k > 0 && c != p[k].ch) k = seg.failure[size_t(k - 1)];
+            if (c == p[k].ch && ++k == len) return i - len + 1;
+        }
+        return -1;
+    }
+    if (len <= 64) {
+        const quint64 done = quint64(1) << (len - 1);
+        quint64 state = 0, mask = 0;
+        for (int i = from; i < to; ++i) {
+            const char16_t c = fold(char16_t(s[i]));
+            if (c < 128 && !seg.asciiMasks.empty()) mask = seg.asciiMasks[c];
+            else maskFor(seg, c, &mask);
+            state = ((state << 1) | 1) & mask;
+            if (state & done) return i - len + 1;
+        }
+        return -1;
+    }
+    // A long run: the masks of the characters met are kept for this search only.
+    const int words = (len + 63) / 64;
+    QHash<char16_t, std::vector<quint64>> masks;
+    std::vector<quint64> state(size_t(words), 0);
+    for (int i = from; i < to; ++i) {
+        const char16_t c = fold(char16_t(s[i]));
+        auto it = masks.find(c);
+        if (it == masks.end()) {
+            std::vector<quint64> m(static_cast<size_t>(words));
+            maskFor(seg, c, m.data());
+            it = masks.insert(c, std::move(m));
+        }
+        const quint64* mask = it->data();
+        quint64 carry = 1;
+        for (int w = 0; w < words; ++w) {
+            const quint64 next = state[size_t(w)] >> 63;
+            state[size_t(w)] = ((state[size_t(w)] << 1) | carry) & mask[w];
+            carry = next;
+        }
+        if (state[size_t((len - 1) / 64)] & (quint64(1) << ((len - 1) % 64))) return i - len + 1;
+    }
+    return -1;
+}
+
+// Every token but a star takes one character, so the first run must match at the start, the
+// last at the end, and each run between stars matches best at its leftmost place after the one
+// before it: no backtracking is needed.
 template <class Unit>
 bool LikePattern::match(const Unit* s, int n) const {
-    const int m = int(tokens_.size());
-    int si = 0, pi = 0, starP = -1, starS = 0;
-    while (si < n) {
-        if (pi < m && tokens_[pi].kind == Token::Star) {
-            starP = pi++;
-            starS = si;
-            continue;
-        }
-        if (pi < m && tokenMatches(tokens_[pi], fold(char16_t(s[si])))) {
-            ++pi;
-            ++si;
-            continue;
-        }
-        if (starP < 0) return false;
-        pi = starP + 1;
-        si = ++starS;
+    const Segment& head = segments_.front();
+    if (segments_.size() == 1) return n == head.length && matchAt(head, s);
+    const Segment& tail = segments_.back();
+    if (n < head.length + tail.length) return false;
+    if (!matchAt(head, s) || !matchAt(tail, s + (n - tail.length))) return false;
+    int pos = head.length;
+    const int limit = n - tail.length;
+    for (size_t i = 1; i + 1 < segments_.size(); ++i) {
+        const int at = find(segments_[i], s, pos, limit);
+        if (at < 0) return false;
+        pos = at + segments_[i].length;
     }
-    while (pi < m && tokens_[pi].kind == Token::Star) ++pi;
-    return pi == m;
+    return true;
 }
 
 bool LikePattern::matches(const QString& value) const {

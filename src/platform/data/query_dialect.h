@@ -1,13 +1,30 @@
 #pragma once
 // The query dialect of record sources, filters and sort orders, and its translation to SQLite.
-// Filters and sorts are tokenised, never pasted: names become quoted identifiers, text literals
-// become bound parameters, and only a fixed set of keywords and operators passes through, so
-// no text inside a filter can change the statement around it.
+// Filters and sorts are parsed, never pasted: names become quoted identifiers, text and date
+// literals become bound parameters, and only a fixed set of keywords, operators and functions
+// passes through, so no text inside a filter can change the statement around it.
+//
+// Translated filters and sorts call functions and a collation that every connection of ours
+// registers under private names; the engine's own LIKE, NOCASE and functions keep their
+// meaning, so SQL stored in the file (views, triggers, CHECK constraints) means what it means
+// to any other program.
 #include <QString>
 #include <QVariantList>
 #include <vector>
 
 namespace platform::sql {
+
+// The private names of the dialect's functions and of its text order.
+inline constexpr const char* kLikeFunction = "tavrion_like";          // (pattern, value)
+inline constexpr const char* kConcatFunction = "tavrion_concat";      // a & b
+inline constexpr const char* kIntDivFunction = "tavrion_intdiv";      // a \ b
+inline constexpr const char* kModFunction = "tavrion_mod";            // a Mod b
+inline constexpr const char* kUpperFunction = "tavrion_ucase";
+inline constexpr const char* kLowerFunction = "tavrion_lcase";
+inline constexpr const char* kTextCollation = "tavrion_text";
+
+// The longest `like` pattern, in UTF-8 bytes: the engine's own limit for its LIKE.
+inline constexpr int kMaxLikePatternBytes = 50000;
 
 // A piece of SQL with the values its `?` placeholders take, left to right.
 struct Fragment {
@@ -17,11 +34,13 @@ struct Fragment {
 };
 
 // A filter expression ("[Cognome] like '*ros*' and [Anno] > 1990") as an SQL condition.
-// Throws Error 3075 when the expression has a token the dialect does not know.
+// Text comparisons ignore letter case; `/` divides as real numbers, `\` and Mod work on
+// numbers rounded to integers; `&` joins texts with Null as empty; #2024-01-31# and
+// #1/31/2024# are dates. Throws Error 3075 for anything the dialect does not know.
 Fragment translateFilter(const QString& filter);
 
-// A sort order ("[Cognome] DESC, [Nome]") as the list of an ORDER BY clause; empty for an
-// empty order. Throws Error 3075.
+// A sort order ("[Cognome] DESC, [Nome]") as the list of an ORDER BY clause, texts in the
+// dialect's order; empty for an empty order. Throws Error 3075.
 QString translateSort(const QString& sort);
 
 // "name" with embedded quotes doubled.
@@ -33,8 +52,16 @@ bool isSqlText(const QString& source);
 // A table or query name with its brackets, if any, removed ("[Contatti]" -> "Contatti").
 QString stripBrackets(const QString& name);
 
+// The dialect's order of two UTF-8 texts (<0, 0, >0): letter case is ignored, and letters with
+// accents stand beside their base letters ("Èrcole" right after "Ercole"); texts that differ
+// in more than case are never equal, so the order is total up to case. Plain ASCII texts order
+// as the engine's NOCASE orders them.
+int compareText(const char* a, int aBytes, const char* b, int bBytes);
+
 // A `like` pattern: `*` any run, `?` one character, `#` one digit, `[list]` / `[!list]` one
 // character in (or not in) the list, ranges such as `a-z` allowed. Letter case is ignored.
+// Matching takes time about proportional to the text's length (times the pattern's length
+// over 64 for the parts between stars that hold ?, # or lists).
 class LikePattern {
 public:
     explicit LikePattern(const QString& pattern);
@@ -49,10 +76,23 @@ private:
         bool negated = false;
         std::vector<std::pair<char16_t, char16_t>> ranges;
     };
+    // A run of tokens between stars; each token takes exactly one character.
+    struct Segment {
+        int first = 0, length = 0;
+        bool literal = true;                 // only Char tokens: searched with KMP
+        std::vector<int> failure;            // KMP failure function, for literal runs
+        std::vector<quint64> asciiMasks;     // bit-parallel masks per ASCII character, for runs of 17 to 64
+    };
     template <class Unit>
     bool match(const Unit* s, int n) const;
+    template <class Unit>
+    bool matchAt(const Segment& seg, const Unit* s) const;
+    template <class Unit>
+    int find(const Segment& seg, const Unit* s, int from, int to) const;
+    void maskFor(const Segment& seg, char16_t c, quint64* out) const;
     bool tokenMatches(const Token& t, char16_t c) const;
     std::vector<Token> tokens_;
+    std::vector<Segment> segments_;          // split at the stars; first and last may be empty
 };
 
 }  // namespace platform::sql

@@ -1195,7 +1195,9 @@ Error Recordset::changedError(const Identity& id, const QVariantList& read, cons
     QVariantList now;
     if (!readRow(id, now))
         return Error(ErrDataChanged, QStringLiteral("Data has changed: another user deleted this record after it was read, so it was "
-                                                    "not %1.").arg(action));
+                                                    "not %1.").arg(action) +
+                                         (action == u"saved" ? QStringLiteral(" Your change stays on screen until you move to another record.")
+                                                             : QString()));
     QStringList changed;
     for (int c : checked)
         if (c < now.size() && c < read.size() && !sameValue(now[c], read[c]))
@@ -1203,8 +1205,33 @@ Error Recordset::changedError(const Identity& id, const QVariantList& read, cons
     const QString what = changed.isEmpty() ? QStringLiteral("this record")
                          : changed.size() == 1 ? QStringLiteral("the field ") + changed[0] + QStringLiteral(" of this record")
                                                : QStringLiteral("the fields ") + changed.join(QStringLiteral(", ")) + QStringLiteral(" of this record");
+    if (action == u"saved")
+        return Error(ErrDataChanged, QStringLiteral("Data has changed: another user changed %1 after it was read, so it was not saved. "
+                                                    "Save again to replace their change with yours, or cancel to see it as it is now.").arg(what));
     return Error(ErrDataChanged, QStringLiteral("Data has changed: another user changed %1 after it was read, so it was not %2. "
-                                                "Cancel, or move to another record, to see it as it is now.").arg(what, action));
+                                                "Move to another record and back to see it as it is now.").arg(what, action));
+}
+
+// After a save refused because someone else changed the record, the user has been told: the
+// record as it is now becomes what the edit is checked against, so saving again keeps the
+// user's change over the other one, while cancelling or moving shows the other one. A record
+// someone else deleted is gone from the set; the typing stays on screen until the next move.
+void Recordset::settleConflict(const Identity& id) {
+    QVariantList now;
+    bool found = false;
+    try {
+        found = readRow(id, now);
+    } catch (const Error&) {
+        return;   // unreadable now: the next save checks again
+    }
+    if (found) {
+        original_ = now;
+        return;
+    }
+    discardPending();
+    keys_.erase(size_t(pos_));
+    currentDeleted_ = true;
+    cache_ = Cache::None;
 }
 
 void Recordset::Update() {
@@ -1214,7 +1241,7 @@ void Recordset::Update() {
     std::vector<int> written;
     for (int i = 0; i < fieldCount(); ++i)
         if (dirty_[size_t(i)]) written.push_back(i);
-    const QString& context = s.context;
+    const sql::WriteContext context{sql::WriteContext::Save, s.table};
     const qsizetype n = s.identity.size();
     auto tooMany = [&](qsizetype rows) {
         return Error(ErrReadOnly, QStringLiteral("Cannot update: %1 records of the table '%2' share this record's key, so the change "
@@ -1244,22 +1271,31 @@ void Recordset::Update() {
         Identity newId;
         QVariantList newRow;
         bool found = false;
-        db_->transaction([&] {
-            Statement st(*db_, text);
-            int b = 1;
-            for (int i : written) st.bind(b++, buffer_[i]);
-            for (const QVariant& v : id) st.bind(b++, v);
-            for (int c : checked) st.bind(b++, original_[c]);
-            qsizetype rows = 0;
-            while (st.step(context))
-                if (rows++ == 0)
-                    for (int c = 0; c < n; ++c) newId << st.column(c);
-            st.reset();
-            if (rows == 0) throw changedError(id, original_, checked, QStringLiteral("saved"));
-            if (rows > 1) throw tooMany(rows);
-            // Read back inside the transaction: what triggers and the column types made of it.
-            found = readRow(newId, newRow);
-        });
+        bool conflict = false;
+        try {
+            db_->transaction([&] {
+                Statement st(*db_, text);
+                int b = 1;
+                for (int i : written) st.bind(b++, buffer_[i]);
+                for (const QVariant& v : id) st.bind(b++, v);
+                for (int c : checked) st.bind(b++, original_[c]);
+                qsizetype rows = 0;
+                while (st.step(context))
+                    if (rows++ == 0)
+                        for (int c = 0; c < n; ++c) newId << st.column(c);
+                st.reset();
+                if (rows == 0) {
+                    conflict = true;
+                    throw changedError(id, original_, checked, QStringLiteral("saved"));
+                }
+                if (rows > 1) throw tooMany(rows);
+                // Read back inside the transaction: what triggers and the column types made of it.
+                found = readRow(newId, newRow);
+            });
+        } catch (const Error&) {
+            if (conflict) settleConflict(id);
+            throw;
+        }
         // A changed primary key: the record is followed to its new key.
         if (encode(newId) != encode(id)) keys_.replace(size_t(pos_), newId);
         lastModified_ = encode(newId);
@@ -1289,7 +1325,7 @@ void Recordset::Update() {
                 if (rows++ == 0)
                     for (int c = 0; c < n; ++c) newId << st.column(c);
             st.reset();
-            if (rows != 1) throw Error(ErrDatabase, QStringLiteral("The record was not added (%1).").arg(context));
+            if (rows != 1) throw Error(ErrDatabase, QStringLiteral("The record was not added (%1).").arg(s.context));
         });
         // Added records join the end of the set, whatever its order.
         const qint64 oldCount = qint64(count());
@@ -1335,7 +1371,9 @@ void Recordset::Delete() {
         Statement st(*db_, text);
         st.bindAll(id);
         st.bindAll(row, int(id.size()) + 1);
-        st.step(s.context);
+        // The row number lets a refusal name only the tables whose records refer to this one.
+        const bool byRowNumber = (s.rowNumber || s.info.keyIsRowNumber) && keys_.integral();
+        st.step(sql::WriteContext{sql::WriteContext::Delete, s.table, byRowNumber ? keys_.intAt(size_t(pos_)) : 0});
         st.reset();
         const int changes = sqlite3_changes(db_->handle());
         if (changes == 0) throw changedError(id, row, checked, QStringLiteral("deleted"));

@@ -220,6 +220,7 @@ private:
     bool load();
     void moveTo(qint64 pos);
     void saveOwnersTyping();
+    void settleConflict(const Identity& id);
     void discardPending();
     void requireUpdatable() const;
     void requireCurrent() const;

@@ -1,5 +1,6 @@
 #include "platform/host/dispatch.h"
 
+#include "platform/host/class_registry.h"
 #include "platform/host/control.h"
 #include "platform/host/error.h"
 #include "platform/host/property_bag.h"
@@ -132,6 +133,31 @@ QVariant callMethod(QObject* obj, const QString& name, const QVariantList& args)
     const auto methods = findMethods(obj->metaObject(), name, int(args.size()));
     if (methods.isEmpty()) throw Error(ErrNotSupported);
     return invoke(obj, methods.first(), args);
+}
+
+namespace {
+
+QString propertyNameById(const QObject* obj, qint32 dispid) {
+    requireObject(obj);
+    for (const QMetaObject* m = obj->metaObject(); m; m = m->superClass()) {
+        const ClassInfo* c = ClassRegistry::instance().findByMeta(m);
+        if (!c) continue;
+        for (const MemberInfo& mi : c->members)
+            if (mi.dispid == dispid && (mi.kind == MemberInfo::Property || mi.kind == MemberInfo::ReadOnlyProperty))
+                return mi.name;
+        break;   // the nearest registered class publishes the object's table
+    }
+    throw Error(ErrNotSupported, QStringLiteral("Object doesn't support a property with the dispatch identifier %1").arg(dispid));
+}
+
+}  // namespace
+
+QVariant getPropertyById(const QObject* obj, qint32 dispid) {
+    return getProperty(obj, propertyNameById(obj, dispid));
+}
+
+void setPropertyById(QObject* obj, qint32 dispid, const QVariant& value) {
+    setProperty(obj, propertyNameById(obj, dispid), value);
 }
 
 bool hasProperty(const QObject* obj, const QString& name) {

@@ -14,6 +14,13 @@ QVariant getProperty(const QObject* obj, const QString& name, const QVariantList
 void setProperty(QObject* obj, const QString& name, const QVariant& value, const QVariantList& args = {});
 QVariant callMethod(QObject* obj, const QString& name, const QVariantList& args = {});
 
+// Properties addressed by their dispatch identifier, as a caller that knows only the published
+// member table does: the identifier is looked up in the class registry's table of the object's
+// class (or of its nearest registered base) and the property is then used by name. 438 when
+// the table has no property with that identifier.
+QVariant getPropertyById(const QObject* obj, qint32 dispid);
+void setPropertyById(QObject* obj, qint32 dispid, const QVariant& value);
+
 bool hasProperty(const QObject* obj, const QString& name);
 bool hasMethod(const QObject* obj, const QString& name);
 

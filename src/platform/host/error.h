@@ -30,8 +30,10 @@ enum ErrorNumber : int {
     ErrReadOnly = 3027,
     ErrNoSuchTable = 3078,
     ErrSyntax = 3075,
-    ErrRelatedRecord = 3201,
+    ErrReferencedRecord = 3200,    // a delete or change refused: other records refer to the record
+    ErrRelatedRecord = 3201,       // a save refused: the record needs a related record elsewhere
     ErrRequiredField = 3314,
+    ErrValidationRule = 3317,      // a value breaks a validation rule (a CHECK constraint)
     ErrDatabase = 3000,
     ErrDatabaseLocked = 3260,
     ErrNoSuchField = 3265,

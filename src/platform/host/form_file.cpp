@@ -109,6 +109,16 @@ struct Loader {
             if (t.contains("File") || t.contains("Empty") || t.contains("Png")) return pictureFrom(t, lineOf(n));
             return fontFrom(t);
         }
+        // A list of inline tables (a grid's splits): each table a map of its values.
+        if (const toml::array* a = n.as_array(); a && !a->empty() && a->is_array_of_tables()) {
+            QVariantList list;
+            for (const toml::node& item : *a) {
+                QVariantMap m;
+                for (auto& [k, v] : ordered(*item.as_table())) m.insert(k, value(*v, key + QLatin1Char('.') + k));
+                list << m;
+            }
+            return list;
+        }
         fail(file, lineOf(n), QStringLiteral("%1: arrays, dates and times are not property values").arg(key));
     }
 
@@ -125,6 +135,10 @@ struct Loader {
         }
         if (t.id() == QMetaType::QFont) {
             if (v.metaType().id() != QMetaType::QFont) wrong(QStringLiteral("a font { Name = ..., Size = ... }"));
+            return v;
+        }
+        if (t.id() == QMetaType::QVariantList) {
+            if (v.metaType().id() != QMetaType::QVariantList) wrong(QStringLiteral("a list of tables [ { ... }, ... ]"));
             return v;
         }
         if (t == QMetaType::fromType<PicturePtr>()) {
@@ -346,6 +360,19 @@ QString valueText(const QVariant& v, bool colour, const QString& baseDir) {
             return s;
         }
         case QMetaType::QFont: return fontText(v.value<QFont>());
+        case QMetaType::QVariantList: {
+            QStringList items;
+            for (const QVariant& item : v.toList()) {
+                const QVariantMap m = item.toMap();
+                QStringList members;
+                for (auto it = m.constBegin(); it != m.constEnd(); ++it) {
+                    const QString text = valueText(it.value(), false, baseDir);
+                    if (!text.isEmpty()) members << QStringLiteral("%1 = %2").arg(bareKey(it.key()), text);
+                }
+                items << QStringLiteral("{ ") + members.join(QStringLiteral(", ")) + QStringLiteral(" }");
+            }
+            return QStringLiteral("[ ") + items.join(QStringLiteral(", ")) + QStringLiteral(" ]");
+        }
         default: return {};
     }
 }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,9 +16,41 @@ namespace platform {
 
 namespace {
 
+// The detail stays folded behind a "Dettagli..." button, as the user-visible texts are Italian.
+// The box names that button anew on each toggle, before it shows or hides the detail; the
+// button is named again as the detail shows or hides.
+class DetailButtonNamer final : public QObject {
+public:
+    DetailButtonNamer(QAbstractButton* button, QObject* parent) : QObject(parent), button_(button) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) button_->setText(QStringLiteral("Nascondi dettagli"));
+        else if (e->type() == QEvent::Hide) button_->setText(QStringLiteral("Dettagli..."));
+        return false;
+    }
+
+private:
+    QAbstractButton* button_;
+};
+
+void showDetailBehindButton(QMessageBox& box, const QString& detail) {
+    box.setDetailedText(detail);
+    QTextEdit* text = box.findChild<QTextEdit*>();
+    // The box's own button for the detail is none of its answers.
+    for (QAbstractButton* b : box.buttons()) {
+        if (box.standardButton(b) != QMessageBox::NoButton || box.buttonRole(b) != QMessageBox::ActionRole) continue;
+        b->setText(QStringLiteral("Dettagli..."));
+        if (text && text->parentWidget()) text->parentWidget()->installEventFilter(new DetailButtonNamer(b, &box));
+    }
+}
+
 class QtMessageBox final : public MessageBoxService {
 public:
     int show(const QString& prompt, int flags, const QString& title, QWidget* parent) override {
+        return showWithDetail(prompt, flags, title, QString(), parent);
+    }
+
+    int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail,
+                       QWidget* parent) override {
         QMessageBox box(parent ? parent->window() : nullptr);
         box.setWindowTitle(title.isEmpty() ? versionInfo().Title : title);
         box.setText(prompt);
@@ -41,6 +74,7 @@ public:
         for (const B& b : buttons) box.addButton(b.b);
         const int def = (flags & 0xF00) == vbDefaultButton2 ? 1 : (flags & 0xF00) == vbDefaultButton3 ? 2 : 0;
         if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
+        if (!detail.isEmpty()) showDetailBehindButton(box, detail);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         for (const B& b : buttons)
@@ -151,6 +185,10 @@ std::unique_ptr<ClockService> Services::setClock(std::unique_ptr<ClockService> s
 
 int MsgBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
     return Services::messageBox().show(prompt, flags, title, parent);
+}
+
+int MsgBox(const QString& prompt, int flags, const QString& title, const QString& detail, QWidget* parent) {
+    return Services::messageBox().showWithDetail(prompt, flags, title, detail, parent);
 }
 
 void Beep() { Services::beeper().beep(); }

@@ -3,6 +3,7 @@
 // query and the clock. Each has a real Qt implementation (the default) and can be replaced
 // through the container by a test double (see test_services.h).
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,13 @@ public:
     virtual ~MessageBoxService() = default;
     // Modal; returns one of MsgBoxResult.
     virtual int show(const QString& prompt, int flags, const QString& title, QWidget* parent) = 0;
+    // The same box, offering `detail` (what exactly failed) behind a button of its own.
+    // A service without such a button shows the box without the detail.
+    virtual int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail,
+                               QWidget* parent) {
+        Q_UNUSED(detail);
+        return show(prompt, flags, title, parent);
+    }
 };
 
 class BeepService {
@@ -74,6 +82,7 @@ public:
 
 // Shorthands the controls use.
 int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString(), QWidget* parent = nullptr);
+int MsgBox(const QString& prompt, int flags, const QString& title, const QString& detail, QWidget* parent);
 void Beep();
 
 }  // namespace platform

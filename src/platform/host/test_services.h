@@ -14,11 +14,15 @@ namespace platform::testing {
 // Answers message boxes from a queue (vbOK when empty) and records what was asked.
 class ScriptedMessageBox final : public MessageBoxService {
 public:
-    struct Shown { QString prompt; int flags; QString title; };
+    struct Shown { QString prompt; int flags; QString title; QString detail = {}; };
     QList<int> answers;
     QList<Shown> shown;
     int show(const QString& prompt, int flags, const QString& title, QWidget*) override {
         shown.push_back({prompt, flags, title});
+        return answers.isEmpty() ? vbOK : answers.takeFirst();
+    }
+    int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail, QWidget*) override {
+        shown.push_back({prompt, flags, title, detail});
         return answers.isEmpty() ? vbOK : answers.takeFirst();
     }
 };

@@ -248,11 +248,18 @@ void ComboControl::textMaybeChanged() {
 
 // A non-editable list with no current entry still shows a text written from code.
 void ComboControl::showText() {
-    if (editable()) {
-        combo_->setPlaceholderText(QString());
-        return;
+    const QString wanted = !editable() && combo_->currentIndex() < 0 ? text_ : QString();
+    if (combo_->placeholderText() != wanted) {
+        // Qt makes the first entry current when the placeholder goes while no entry is current
+        // (and so empties an edit part): that would be a Click nobody chose.
+        const QSignalBlocker block(combo_);
+        const int current = combo_->currentIndex();
+        const QString edit = combo_->currentText();
+        combo_->setPlaceholderText(wanted);
+        if (combo_->currentIndex() != current) combo_->setCurrentIndex(current);
+        if (editable() && combo_->currentText() != edit) combo_->setEditText(edit);
     }
-    combo_->setPlaceholderText(combo_->currentIndex() < 0 ? text_ : QString());
+    if (editable()) return;
     QPalette p = combo_->palette();
     p.setColor(QPalette::PlaceholderText, p.color(QPalette::ButtonText));
     combo_->setPalette(p);

@@ -44,6 +44,12 @@ void InnerControl::setInner(QWidget* w) {
 
 void InnerControl::applyColors() {
     Control::applyColors();
+    // The colours above hold for every state; a disabled widget must still look disabled.
+    QPalette p = palette();
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, toQColor(SysColor::GrayText));
+    if (faceWhenDisabled_) p.setColor(QPalette::Disabled, QPalette::Base, toQColor(SysColor::ButtonFace));
+    setPalette(p);
     if (inner_) {
         inner_->setPalette(palette());
         if (auto* sa = qobject_cast<QAbstractScrollArea*>(inner_)) sa->viewport()->setPalette(palette());

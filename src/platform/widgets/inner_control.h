@@ -36,6 +36,8 @@ protected:
     bool event(QEvent* e) override;
     // Called after the font changed (AutoSize labels re-measure here).
     virtual void fontChanged() {}
+    // Edit boxes show the button face behind their text while disabled; set before setInner.
+    bool faceWhenDisabled_ = false;
 
 private:
     struct InsideInner {

@@ -9,6 +9,7 @@
 namespace platform {
 
 TextBox::TextBox(QWidget* parent) : InnerControl(parent) {
+    faceWhenDisabled_ = true;
     setFocusPolicy(Qt::StrongFocus);
     build();
     setBackColor(SysColor::Window);

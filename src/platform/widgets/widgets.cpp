@@ -1,9 +1,11 @@
 #include "platform/widgets/widgets.h"
 
 #include "platform/host/class_registry.h"
+#include "platform/widgets/check_3d.h"
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/click_label.h"
 #include "platform/widgets/combo_box.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/command_button.h"
 #include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/frame.h"
@@ -11,6 +13,7 @@
 #include "platform/widgets/label.h"
 #include "platform/widgets/line.h"
 #include "platform/widgets/list_box.h"
+#include "platform/widgets/mask_edit.h"
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
 
@@ -47,6 +50,10 @@ void registerWidgetClasses() {
     add<Panel3D>("Panel3D");
     add<DropDownList>("DropDownList");
     add<ClickLabel>("ClickLabel");
+    add<Check3D>("Check3D");
+    add<Option3D>("Option3D");
+    add<MaskEdit>("MaskEdit");
+    add<DateEdit>("DateEdit");
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/host/test_services.h"
 
 #include <QAbstractButton>
+#include <QScopeGuard>
 
 using namespace platform;
 using datatest::BoundBox;
@@ -237,6 +238,9 @@ TEST_F(DataControlTest, DeleteThenRefreshAndReadOnly) {
 }
 
 TEST_F(DataControlTest, ExclusiveKeepsOthersOut) {
+    // The second control waits this long for the lock before it is refused.
+    qputenv("TAVRION_LOCK_WAIT_MS", "200");
+    const auto restore = qScopeGuard([] { qunsetenv("TAVRION_LOCK_WAIT_MS"); });
     data->setExclusive(true);
     data->formLoaded();
     ASSERT_NE(data->recordset(), nullptr);

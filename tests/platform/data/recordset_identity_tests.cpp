@@ -63,15 +63,17 @@ TEST_F(IdentityTest, TwoUsersEditingOneFieldTheSecondIsRefusedAndKeepsTyping) {
     EXPECT_EQ(fileHash(path), before);
     EXPECT_EQ(b->EditMode(), Recordset::EditInProgress);
     EXPECT_EQ(b->value("Nome").toString(), QStringLiteral("Annamaria"));
-    // Saving again without looking is refused again; cancelling shows the other user's version.
-    EXPECT_EQ(refusal([&] { b->Update(); })->number(), ErrDataChanged);
-    b->CancelUpdate(1);
-    EXPECT_EQ(b->value("Nome").toString(), QStringLiteral("Annalisa"));
-    b->Edit();
-    b->setValue("Nome", QStringLiteral("Annamaria"));
+    // Told once, the user may save again: their change replaces the other one.
     b->Update();
     EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 2"), QStringLiteral("Annamaria"));
     EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
+    // Or cancels, and sees the other user's version.
+    a->Edit();
+    a->setValue("Nome", QStringLiteral("Anna Maria"));
+    EXPECT_EQ(refusal([&] { a->Update(); })->number(), ErrDataChanged);
+    a->CancelUpdate(1);
+    EXPECT_EQ(a->value("Nome").toString(), QStringLiteral("Annamaria"));
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 2"), QStringLiteral("Annamaria"));
 }
 
 TEST_F(IdentityTest, TwoUsersEditingDifferentFieldsBothKeepTheirChange) {
@@ -127,6 +129,17 @@ TEST_F(IdentityTest, ARecordChangedOrDeletedByAnotherProgramIsNotSavedOver) {
         EXPECT_EQ(e->number(), ErrDataChanged);
         EXPECT_TRUE(e->description().contains(QLatin1String(c.says))) << e->description().toStdString();
         EXPECT_EQ(fileHash(path), before);
+        const bool gone = QByteArray(c.other).startsWith("DELETE FROM Contatti WHERE ID = 2");
+        if (gone && !c.deleting) {
+            // The edit of a record that is gone cannot be saved: the record leaves the set,
+            // nothing stays pending, and the next move goes where it is asked to.
+            EXPECT_EQ(rs->RecordCount(), 5);
+            EXPECT_FALSE(rs->hasCurrent());
+            EXPECT_EQ(rs->EditMode(), Recordset::EditNone);
+            rs->MoveNext();
+            EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Luca"));
+            continue;
+        }
         EXPECT_EQ(rs->RecordCount(), 6);
         EXPECT_EQ(rs->AbsolutePosition(), c.position);
         if (!c.deleting) EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Mio"));   // the typing stays
@@ -134,7 +147,7 @@ TEST_F(IdentityTest, ARecordChangedOrDeletedByAnotherProgramIsNotSavedOver) {
         // A move there again shows the file as it is.
         rs->MoveFirst();
         rs->setAbsolutePosition(c.position);
-        if (QByteArray(c.other).startsWith("DELETE FROM Contatti WHERE ID = 2"))
+        if (gone)
             EXPECT_EQ(refusal([&] { rs->value("Nome"); })->number(), ErrNoCurrentRecord);
         else if (QByteArray(c.other).startsWith("DELETE"))
             EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Nuovo"));

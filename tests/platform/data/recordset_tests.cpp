@@ -208,7 +208,7 @@ TEST_F(RecordsetTest, DeletingAReferencedRecordIsRefused) {
         cities->Delete();
         ADD_FAILURE() << "deleted";
     } catch (const Error& e) {
-        EXPECT_EQ(e.number(), ErrRelatedRecord);
+        EXPECT_EQ(e.number(), ErrReferencedRecord);
     }
     EXPECT_EQ(datatest::fileHash(path), before);
     EXPECT_EQ(cities->RecordCount(), 3);
@@ -282,11 +282,11 @@ TEST_F(RecordsetTest, HostileFiltersAreRefusedAndHarmless) {
 TEST_F(RecordsetTest, SortsAndFilterThenSort) {
     struct Case { const char* sort; std::vector<int> ids; };
     const Case cases[] = {
-        {"[Cognome]", {4, 3, 1, 2, 6, 5}},
-        {"[Cognome] DESC", {5, 6, 2, 1, 3, 4}},
-        {"[Nome]", {4, 2, 6, 3, 1, 5}},          // NULL sorts first, as the engine sorts it
-        {"[Nome] DESC", {5, 1, 3, 6, 2, 4}},
-        {"[Attivo] DESC, [Cognome]", {3, 1, 5, 4, 2, 6}},
+        {"[Cognome]", {4, 3, 5, 1, 2, 6}},       // Ñúñez among the N
+        {"[Cognome] DESC", {6, 2, 1, 5, 3, 4}},
+        {"[Nome]", {4, 2, 6, 5, 3, 1}},          // NULL sorts first, as the engine sorts it; Élise among the E
+        {"[Nome] DESC", {1, 3, 5, 6, 2, 4}},
+        {"[Attivo] DESC, [Cognome]", {3, 5, 1, 4, 2, 6}},
     };
     auto full = open(QStringLiteral("Contatti"));
     for (const Case& c : cases) {
@@ -308,7 +308,7 @@ TEST_F(RecordsetTest, TextsSortRegardlessOfLetterCase) {
     datatest::execSql(path, "INSERT INTO Contatti (ID, Nome, Cognome) VALUES (7, 'Gino', 'bassi'), (8, 'Ugo', 'zanetti')");
     auto full = open(QStringLiteral("Contatti"));
     full->setSort(QStringLiteral("[Cognome]"));
-    EXPECT_EQ(ids(*full->openRecordset()), (std::vector<int>{7, 4, 3, 1, 2, 6, 8, 5}));
+    EXPECT_EQ(ids(*full->openRecordset()), (std::vector<int>{7, 4, 3, 5, 1, 2, 6, 8}));
 }
 
 TEST_F(RecordsetTest, BookmarksWorkAcrossSetsOfOneTable) {
@@ -319,7 +319,7 @@ TEST_F(RecordsetTest, BookmarksWorkAcrossSetsOfOneTable) {
     auto sorted = full->openRecordset();
     sorted->setBookmark(mark);
     EXPECT_EQ(sorted->value("ID").toInt(), 5);
-    EXPECT_EQ(sorted->AbsolutePosition(), 5);
+    EXPECT_EQ(sorted->AbsolutePosition(), 2);
     full->setSort(QString());
     full->setFilter(QStringLiteral("[ID] < 3"));
     auto few = full->openRecordset();
@@ -334,7 +334,8 @@ TEST_F(RecordsetTest, SourcesTableViewAndSqlText) {
     EXPECT_EQ(view->fieldName(0), QStringLiteral("Cognome"));
     EXPECT_EQ(ids(*view), (std::vector<int>{3, 1}));
 
-    auto text = open(QStringLiteral("select [Nome], [Cognome] from [Contatti] where [Cognome] like 'R*' order by [Cognome] desc"));
+    // SQL text is the engine's own: its LIKE takes % as the wildcard.
+    auto text = open(QStringLiteral("select [Nome], [Cognome] from [Contatti] where [Cognome] like 'R%' order by [Cognome] desc"));
     EXPECT_EQ(text->fieldCount(), 2);
     EXPECT_EQ(text->fieldName(1), QStringLiteral("Cognome"));
     EXPECT_EQ(ids(*text, QStringLiteral("Nome")).size(), 2u);

@@ -4,14 +4,19 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/form_file.h"
+#include "platform/host/test_services.h"
+#include "platform/widgets/check_3d.h"
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/combo_box.h"
 #include "platform/widgets/command_button.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/frame.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/line.h"
 #include "platform/widgets/list_box.h"
+#include "platform/widgets/mask_edit.h"
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
 
@@ -194,6 +199,72 @@ Width = 645
 Height = 675
 Stretch = true
 Picture = { Png = "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGP4z8AARAwQCgAf7gP9i18U1AAAAABJRU5ErkJggg==" }
+
+[[control]]
+Class = "DropDownList"
+Name = "ComboBox2"
+Left = 1320
+Top = 540
+Width = 1575
+Height = 315
+Style = 0
+Text = "Cognome"
+
+[[control]]
+Class = "Check3D"
+Name = "chkAttivo"
+Container = "Frame1"
+Left = 120
+Top = 1600
+Width = 1500
+Height = 300
+Caption = "&Attivo"
+Value = 2
+Alignment = 1
+Enabled = false
+ToolTipText = "Scheda attiva"
+MousePointer = 1
+
+[[control]]
+Class = "Option3D"
+Name = "optTutti"
+Container = "Frame1"
+Left = 120
+Top = 2000
+Width = 1500
+Height = 300
+Caption = "&Tutti"
+Value = true
+ForeColor = "&H00800000&"
+Font = { Name = "DejaVu Sans", Size = 9, Italic = true }
+
+[[control]]
+Class = "MaskEdit"
+Name = "mskTelefono"
+Left = 4300
+Top = 1800
+Width = 2000
+Height = 345
+Mask = "(000) 0000000"
+PromptChar = "#"
+ClipText = true
+Text = "06 12"
+Locked = true
+Alignment = 2
+DataSource = "Data1"
+DataField = "Telefono"
+
+[[control]]
+Class = "DateEdit"
+Name = "dtNascita"
+Left = 4300
+Top = 2300
+Width = 2000
+Height = 345
+Text = "5/3/1975"
+Locked = true
+BackColor = "&H00C0FFFF&"
+TabIndex = 3
 )";
 
 // Every published, writable, stored property of plain type, as the file writes it.
@@ -218,8 +289,12 @@ QVariantMap plainProperties(Control* c) {
 
 TEST_F(WidgetTest, FormFileLoadsEveryWidgetClassSetting) {
     std::unique_ptr<Form> f = loadFormFromText(QString::fromUtf8(kForm), "test.frm", QDir::tempPath());
-    ASSERT_EQ(f->controls().Count(), 15);
+    ASSERT_EQ(f->controls().Count(), 20);
+    // The form binds to a data control it does not hold: opening it says so, once, and runs on.
+    platform::testing::MessageBoxGuard boxes;
     f->show();
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_TRUE(boxes->shown[0].prompt.contains("Data1")) << boxes->shown[0].prompt.toStdString();
 
     auto* note = qobject_cast<TextBox*>(f->controls().find("txtNote"));
     ASSERT_NE(note, nullptr);
@@ -263,6 +338,26 @@ TEST_F(WidgetTest, FormFileLoadsEveryWidgetClassSetting) {
     ASSERT_TRUE(image->Picture());
     EXPECT_EQ(image->Picture()->pixelWidth(), 2);
     EXPECT_EQ(image->size(), QSize(43, 45));
+
+    auto* fields = qobject_cast<DropDownList*>(f->controls().find("ComboBox2"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_TRUE(fields->combo()->isEditable());
+    EXPECT_EQ(fields->Text(), "Cognome");
+    auto* check = qobject_cast<Check3D*>(f->controls().find("chkAttivo"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->parentWidget(), f->controls().find("Frame1"));
+    EXPECT_EQ(check->button()->state(), Check3D::Grayed);
+    EXPECT_TRUE(check->button()->boxOnRight());
+    EXPECT_FALSE(check->button()->isEnabled());
+    auto* phone = qobject_cast<MaskEdit*>(f->controls().find("mskTelefono"));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->Text(), "(06#) 12#####");
+    EXPECT_TRUE(phone->lineEdit()->isReadOnly());
+    auto* born = qobject_cast<DateEdit*>(f->controls().find("dtNascita"));
+    ASSERT_NE(born, nullptr);
+    EXPECT_EQ(born->Text(), "05/03/1975");
+    EXPECT_EQ(born->Value(), QVariant(QDate(1975, 3, 5)));
+    EXPECT_EQ(born->lineEdit()->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xC0));
 }
 
 TEST_F(WidgetTest, FormFileRoundTripKeepsEveryPlainProperty) {
@@ -285,16 +380,25 @@ TEST_F(WidgetTest, FormFileRoundTripKeepsEveryPlainProperty) {
     combo->setStyle(ComboBox::DropDownCombo);
     combo->setText("libero");
     combo->setLocked(true);
+    qobject_cast<DateEdit*>(first->controls().find("dtNascita"))->setValue(QVariant());
+    qobject_cast<MaskEdit*>(first->controls().find("mskTelefono"))->setText("");
+    qobject_cast<DropDownList*>(first->controls().find("ComboBox2"))->setStyle(DropDownList::StyleDropDownList);
     std::unique_ptr<Form> third = loadFormFromText(saveFormToText(*first, QDir::tempPath()), "again.frm", QDir::tempPath());
     auto* combo3 = qobject_cast<ComboBox*>(third->controls().find("Combo1"));
     EXPECT_EQ(combo3->Style(), 0);
     EXPECT_EQ(combo3->Text(), "libero");
     EXPECT_TRUE(combo3->Locked());
+    EXPECT_TRUE(qobject_cast<DateEdit*>(third->controls().find("dtNascita"))->Value().isNull());
+    EXPECT_EQ(qobject_cast<MaskEdit*>(third->controls().find("mskTelefono"))->Text(), "(###) #######");
+    auto* fields3 = qobject_cast<DropDownList*>(third->controls().find("ComboBox2"));
+    EXPECT_FALSE(fields3->combo()->isEditable());
+    EXPECT_EQ(fields3->Text(), "Cognome");
 }
 
 TEST_F(WidgetTest, EveryClassIsRegisteredAndCreatable) {
     const char* names[] = {"TextBox", "Label", "ListBox", "ComboBox", "CheckBox", "OptionButton", "CommandButton",
-                           "Frame", "Line", "Image", "Panel3D", "DropDownList", "ClickLabel"};
+                           "Frame", "Line", "Image", "Panel3D", "DropDownList", "ClickLabel",
+                           "Check3D", "Option3D", "MaskEdit", "DateEdit"};
     for (const char* n : names) {
         SCOPED_TRACE(n);
         std::unique_ptr<Control> c(ClassRegistry::instance().create(QString::fromLatin1(n), form.get()));
@@ -302,9 +406,15 @@ TEST_F(WidgetTest, EveryClassIsRegisteredAndCreatable) {
         EXPECT_TRUE(typeIs(c.get(), QString::fromLatin1(n)));
         EXPECT_EQ(c->className(), QString::fromLatin1(n));
     }
-    // The drop-down list is not the combo box of the locking pass.
-    std::unique_ptr<Control> dd(ClassRegistry::instance().create("DropDownList", form.get()));
-    EXPECT_FALSE(typeIs(dd.get(), "ComboBox"));
+    // The drop-down list is not the combo box of the locking pass, nor are the 3D buttons the
+    // container's, nor is one edit box the other.
+    const std::pair<const char*, const char*> distinct[] = {
+        {"DropDownList", "ComboBox"}, {"Check3D", "CheckBox"}, {"Option3D", "OptionButton"},
+        {"MaskEdit", "TextBox"},      {"MaskEdit", "DateEdit"}, {"DateEdit", "MaskEdit"}};
+    for (const auto& [cls, other] : distinct) {
+        std::unique_ptr<Control> c(ClassRegistry::instance().create(QString::fromLatin1(cls), form.get()));
+        EXPECT_FALSE(typeIs(c.get(), QString::fromLatin1(other))) << cls << " is no " << other;
+    }
 }
 
 TEST_F(WidgetTest, ByNameAccessReachesTheWidgets) {

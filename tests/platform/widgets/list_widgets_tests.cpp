@@ -206,6 +206,76 @@ TEST_F(WidgetTest, DropDownListClickByCodeAndByUser) {
     EXPECT_EQ(click.count(), 4);
 }
 
+TEST_F(WidgetTest, EditableDropDownListTakesTypingAsItIs) {
+    auto* dd = place<DropDownList>("ComboBox2");
+    dd->move(0, 0, 1575, 315);
+    dd->setStyle(DropDownList::StyleDropDownCombo);
+    for (const char* s : {"Nome", "Cognome", "Citt\u00E0"}) dd->AddItem(QString::fromUtf8(s));
+    QSignalSpy click(dd, &DropDownList::Click);
+    QSignalSpy change(dd, &DropDownList::Change);
+    dd->combo()->setFocus();
+
+    // Typed text is never completed, and even equal to an entry (but for case) and confirmed
+    // with Enter it makes no entry current.
+    QTest::keyClicks(dd->combo(), "cog");
+    EXPECT_EQ(dd->Text(), "cog");
+    QTest::keyClicks(dd->combo(), "nome");
+    QTest::keyClick(dd->combo(), Qt::Key_Return);
+    EXPECT_EQ(dd->Text(), "cognome");
+    EXPECT_EQ(dd->ListIndex(), -1);
+    EXPECT_EQ(click.count(), 0);
+    EXPECT_EQ(change.count(), 7);   // one for every letter
+
+    dd->setText("Cognome");   // code writing an entry makes it current
+    EXPECT_EQ(dd->ListIndex(), 1);
+    EXPECT_EQ(click.count(), 1);
+    QTest::keyClick(dd->combo(), Qt::Key_Down);   // the user picks the next one
+    EXPECT_EQ(dd->Text(), QString::fromUtf8("Citt\u00E0"));
+    EXPECT_EQ(click.count(), 2);
+    dd->combo()->lineEdit()->end(false);
+    QTest::keyClick(dd->combo(), Qt::Key_Backspace);
+    EXPECT_EQ(dd->Text(), "Citt");
+    EXPECT_EQ(dd->ListIndex(), -1);   // an edited text is no entry
+
+    const int changes = change.count();
+    dd->Clear();
+    EXPECT_EQ(dd->ListCount(), 0);
+    EXPECT_EQ(dd->Text(), "");
+    EXPECT_EQ(change.count(), changes + 1);
+    EXPECT_EQ(click.count(), 2);
+    dd->AddItem("Nome");
+    dd->setText("Nome");
+    EXPECT_EQ(click.count(), 3);
+
+    // Back to a plain list, the text stays.
+    dd->setStyle(DropDownList::StyleDropDownList);
+    EXPECT_FALSE(dd->combo()->isEditable());
+    EXPECT_EQ(dd->Text(), "Nome");
+    EXPECT_EQ(dd->ListIndex(), 0);
+}
+
+TEST_F(WidgetTest, DropDownListEmptiedByCodeMakesNoEntryCurrent) {
+    for (int style : {DropDownList::StyleDropDownList, DropDownList::StyleDropDownCombo}) {
+        SCOPED_TRACE(style);
+        auto* dd = place<DropDownList>(style ? "ComboBox1" : "ComboBox2");
+        dd->setStyle(style);
+        for (const char* s : {"Cerca", "Ordina"}) dd->AddItem(s);
+        QSignalSpy click(dd, &DropDownList::Click);
+        const std::function<void()> empty[] = {[&] { dd->setListIndex(-1); }, [&] { dd->setText(""); }};
+        for (const auto& f : empty) {
+            dd->setText("libero");   // no entry
+            f();
+            EXPECT_EQ(dd->Text(), "");
+            EXPECT_EQ(dd->ListIndex(), -1);
+        }
+        dd->setText("libero");
+        dd->setStyle(DropDownList::StyleDropDownList + DropDownList::StyleDropDownCombo - style);
+        EXPECT_EQ(dd->Text(), "libero");
+        EXPECT_EQ(dd->ListIndex(), -1);
+        EXPECT_EQ(click.count(), 0);
+    }
+}
+
 TEST_F(WidgetTest, ComboBoxStylesLockingAndBinding) {
     auto* cb = place<ComboBox>("Combo1");
     cb->move(0, 0, 1500, 315);

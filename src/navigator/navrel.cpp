@@ -1,0 +1,250 @@
+// The navigator's core: its surface and toolbar, the attachment to the host's data control on
+// every show, the lookups by name, the fixed size and the persistence of NomeDB.
+#include "navigator/navrel.h"
+
+#include "navigator/navrel_accessible.h"
+#include "navigator/navrel_pictures.h"
+
+#include "button/ax_button.h"
+#include "platform/data/data_control.h"
+#include "platform/host/control_collection.h"
+#include "platform/host/dispatch.h"
+#include "platform/host/error.h"
+#include "platform/host/units.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/line.h"
+#include "platform/widgets/panel_3d.h"
+
+#include <QApplication>
+
+namespace navigator {
+
+using platform::Error;
+
+namespace {
+
+constexpr quint32 kLightGrey = 0x00C0C0C0u;
+
+struct ToolbarButton {
+    int index;
+    int left;
+    int width;
+    const char* tooltip;
+};
+
+// Left to right, as the toolbar shows them.
+constexpr ToolbarButton kToolbar[] = {
+    {0, 180, 375, "Primo"},       {1, 660, 375, "Indietro"}, {2, 1140, 375, "Avanti"},
+    {3, 1620, 375, "Ultimo"},     {6, 2340, 375, "Aggiungi"}, {7, 2820, 375, "Elimina"},
+    {8, 3480, 375, "Modifica"},   {9, 3960, 375, "Salva"},    {10, 4440, 375, "Annulla"},
+    {4, 5160, 375, "Cerca,ordina,stampa..."},                 {5, 5640, 75, nullptr},
+};
+
+// The separators: element, x of the dark line (the light one is 60 twips to its right).
+constexpr struct { int index; int x; } kSeparators[] = {{1, 2160}, {2, 3300}, {0, 4980}};
+
+}  // namespace
+
+Navrel::Navrel(QWidget* parent) : platform::UserControl(parent) {
+    installNavigatorAccessibility();
+    setBackColor(kLightGrey);
+    // The widgets are placed on the full layout surface; Resize then cuts it to the control.
+    resize(platform::units::twipsToPixels(WidthTwips), platform::units::twipsToPixels(LayoutHeightTwips));
+
+    dbcr_ = addOwn<platform::Data>(QStringLiteral("DBCR"));
+    dbcr_->move(780, 3480, 1275, 345);
+    dbcr_->setConnect(QStringLiteral("Access"));
+    dbcr_->setCaption(QStringLiteral("Data1"));
+    dbcr_->setVisible_(false);
+
+    // Top-aligned panels stack in their order of creation: the search panel, then the print panel.
+    buildSearchPanel();
+    buildPrintPanel();
+    buildToolbar();
+
+    qApp->installEventFilter(this);
+    Resize();
+}
+
+Navrel::~Navrel() {
+    qApp->removeEventFilter(this);
+    disconnect(dataConnection_);
+}
+
+void Navrel::buildToolbar() {
+    panel1_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel1"));
+    panel1_->move(0, 3885, WidthTwips, 495);
+    panel1_->setAlign(platform::Panel3D::AlignBottom);
+
+    for (const ToolbarButton& t : kToolbar) {
+        auto* b = addOwn<button::axButton>(QStringLiteral("sdButton1"), t.index, panel1_);
+        platform::PropertyBag bag = navigatorButtonBag(toolbarPicture(t.index), true);
+        if (t.index == 9 || t.index == 10) bag.setRaw(QStringLiteral("Enabled"), false);
+        b->move(t.left, 60, t.width, 375);
+        b->restore(&bag);
+        if (t.tooltip) b->setToolTipText(QString::fromUtf8(t.tooltip));
+        if (t.index == 5) b->setVisible_(false);
+        // Clicking a toolbar button leaves the keyboard focus where the user was typing;
+        // Tab still reaches the buttons.
+        b->setFocusPolicy(Qt::TabFocus);
+        buttons_[t.index] = b;
+        const int index = t.index;
+        connect(b, &button::axButton::Click, this, [this, index] {
+            qint16 i = qint16(index);
+            sdButton1_Click(i);
+        });
+    }
+
+    for (const auto& s : kSeparators) {
+        auto* dark = addOwn<platform::Line>(QStringLiteral("Line1"), s.index, panel1_);
+        dark->setBorderColor(0x00808080u);
+        auto* light = addOwn<platform::Line>(QStringLiteral("Line2"), s.index, panel1_);
+        light->setBorderColor(0x00FFFFFFu);
+        for (auto [line, x] : {std::pair{dark, s.x}, std::pair{light, s.x + 60}}) {
+            line->setX1(x);
+            line->setX2(x);
+            line->setY1(60);
+            line->setY2(420);
+        }
+    }
+
+    label1_ = addOwn<platform::Label>(QStringLiteral("Label1"), -1, panel1_);
+    label1_->move(5820, 120, 1635, 255);
+    label1_->setAlignment(2);
+    label1_->setBackStyle(0);
+    markStatusLine(label1_);
+}
+
+button::axButton* Navrel::sdButton1(int index) const {
+    return index >= 0 && index < ButtonCount ? buttons_[index] : nullptr;
+}
+
+// --- names -------------------------------------------------------------------------------------
+
+QString Navrel::NomeControllo(const QObject* control) {
+    if (!control) return {};
+    // Element 0 of a control array is named like a control outside any array.
+    QString suffix;
+    try {
+        const int index = platform::getProperty(control, QStringLiteral("Index")).toInt();
+        if (index > 0) suffix = QStringLiteral("(%1)").arg(index);
+    } catch (const Error&) {
+    }
+    try {
+        return platform::getProperty(control, QStringLiteral("Name")).toString() + suffix;
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+platform::Control* Navrel::TrovaControllo(const QString& name) const {
+    platform::ControlCollection* host = hostControls();
+    if (!host) throw Error(platform::ErrObjectNotSet, QStringLiteral("The navigator is not placed on a form."));
+    // Upper case on both sides, and otherwise exact: no trimming, no wildcards.
+    const QString wanted = name.toUpper();
+    for (platform::Control* c : host->all())
+        if (NomeControllo(c).toUpper() == wanted) return c;
+    return nullptr;
+}
+
+void Navrel::TrovaDBControlli(QObject* ListB) {
+    platform::ControlCollection* host = hostControls();
+    if (!host) throw Error(platform::ErrObjectNotSet, QStringLiteral("The navigator is not placed on a form."));
+    for (platform::Control* c : host->all())
+        if (qobject_cast<platform::Data*>(c)) platform::callMethod(ListB, QStringLiteral("AddItem"), {NomeControllo(c)});
+}
+
+void Navrel::LeggiDB(const QString& Nome, QObject* Txt, QObject* Txt1) {
+    platform::Control* c = TrovaControllo(Nome);
+    if (!c) throw Error(platform::ErrObjectNotSet, QStringLiteral("No control of the form is named %1.").arg(Nome));
+    platform::setProperty(Txt, QStringLiteral("Text"), platform::getProperty(c, QStringLiteral("DatabaseName")));
+    platform::setProperty(Txt1, QStringLiteral("Text"), platform::getProperty(c, QStringLiteral("RecordSource")));
+}
+
+void Navrel::setNomeDB(const QString& n) {
+    // No check and no attaching: the name takes effect at the next show.
+    nomeDB_ = n;
+    PropertyChanged(QStringLiteral("NomeDB"));
+}
+
+void Navrel::DisattivaDBControlli() { controlliDisattivati_ = true; }
+void Navrel::AttivaDBControlli() { controlliDisattivati_ = false; }
+
+// --- the container's notifications -------------------------------------------------------------
+
+void Navrel::ReadProperties(const platform::PropertyBag& bag) {
+    nomeDB_ = bag.readString(QStringLiteral("NomeDB"), QString());
+}
+
+void Navrel::WriteProperties(platform::PropertyBag& bag) {
+    bag.write(QStringLiteral("NomeDB"), nomeDB_, QString());
+}
+
+void Navrel::Show() {
+    try {
+        platform::Control* found = TrovaControllo(nomeDB_);
+        auto* data = qobject_cast<platform::Data*>(found);
+        // A control of another kind ends the show and leaves the previous data control attached.
+        if (found && !data) return;
+        watchData(data);
+        setStatus(rs()->RecordCount() != 0 ? QStringLiteral("Voce n° 1") : QStringLiteral("Archivio vuoto"));
+        dbcr_->setDatabaseName(dati().DatabaseName());
+    } catch (const Error&) {
+        // Attaching ends silently at the first step that fails.
+    } catch (const Gone&) {
+        // A handler of the status line destroyed the navigator.
+    }
+}
+
+void Navrel::Resize() {
+    Control::setHeight(HeightTwips);
+    Control::setWidth(WidthTwips);
+}
+
+void Navrel::setWidth(int twips) {
+    UserControl::setWidth(twips);
+    Resize();
+}
+
+void Navrel::setHeight(int twips) {
+    UserControl::setHeight(twips);
+    Resize();
+}
+
+// --- the data control --------------------------------------------------------------------------
+
+platform::Data& Navrel::dati() const {
+    platform::Data* d = datiDB_.data();
+    if (!d) throw Error(platform::ErrObjectNotSet, QStringLiteral("No data control is attached to the navigator."));
+    return *d;
+}
+
+std::shared_ptr<platform::Recordset> Navrel::rs() const {
+    platform::Data& d = dati();
+    // Held for the one call it serves, so that a handler replacing the set cannot free it
+    // under that call.
+    std::shared_ptr<platform::Recordset> r = d.recordset();
+    if (!r) throw Error(platform::ErrObjectNotSet, QStringLiteral("The data control %1 has no open record set.").arg(d.Name()));
+    return r;
+}
+
+void Navrel::watchData(platform::Data* d) {
+    if (d != datiDB_.data()) {
+        disconnect(dataConnection_);
+        datiDB_ = d;
+        if (d) dataConnection_ = connect(d, &platform::Data::Reposition, this, &Navrel::updateCountTip);
+    }
+    updateCountTip();
+}
+
+// The status line's tooltip tells how many records the set holds.
+void Navrel::updateCountTip() {
+    QString tip;
+    if (platform::Data* d = datiDB_.data(); d && d->recordsetObject()) {
+        const int n = d->recordsetObject()->RecordCount();
+        tip = n == 0 ? QStringLiteral("Nessuna voce") : n == 1 ? QStringLiteral("1 voce") : QStringLiteral("%1 voci").arg(n);
+    }
+    if (label1_->ToolTipText() != tip) label1_->setToolTipText(tip);
+}
+
+}  // namespace navigator

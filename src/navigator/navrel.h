@@ -1,0 +1,175 @@
+#pragma once
+// The record navigator: a control of fixed size (7620 x 1605 twips) that drives a data control
+// of its host form, named by NomeDB. Its toolbar moves through the records, adds, deletes,
+// modifies, saves and cancels; every command is announced by a pair of events and closed by
+// AfterButton. Above the toolbar lie the search and sort panel and the print panel, hidden
+// until the toolbar opens them.
+//
+// The child widgets carry their layout names (Label1, SSPanel1, sdButton1(i), ...) and are
+// listed in ownControls(), never among the host form's controls.
+#include "platform/data/data_control.h"
+#include "platform/host/user_control.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+namespace platform {
+class Label;
+class Panel3D;
+class ListBox;
+class TextBox;
+class DropDownList;
+}  // namespace platform
+namespace button { class axButton; }
+
+namespace navigator {
+
+class Navrel : public platform::UserControl {
+    Q_OBJECT
+    // Interface order; the registry's member table repeats it with the DISPIDs.
+    Q_PROPERTY(bool ControlliDisattivati READ ControlliDisattivati WRITE setControlliDisattivati)
+    Q_PROPERTY(QString NomeDB READ NomeDB WRITE setNomeDB)
+
+public:
+    static constexpr const char* ProgId = "Tavrion.Navrel";
+    static constexpr int WidthTwips = 7620;
+    static constexpr int HeightTwips = 1605;
+    // The surface the widgets are laid out on; what lies below HeightTwips is never seen.
+    static constexpr int LayoutHeightTwips = 4380;
+    static constexpr int ButtonCount = 11;
+
+    explicit Navrel(QWidget* parent = nullptr);
+    ~Navrel() override;
+
+    // --- published members ------------------------------------------------------------------
+    bool ControlliDisattivati() const { return controlliDisattivati_; }
+    void setControlliDisattivati(bool d) { controlliDisattivati_ = d; }
+    Q_INVOKABLE void TrovaDBControlli(QObject* ListB);
+    QString NomeDB() const { return nomeDB_; }
+    void setNomeDB(const QString& n);
+    Q_INVOKABLE void LeggiDB(const QString& Nome, QObject* Txt, QObject* Txt1);
+    // Locking the host's data-entry controls is not built yet: both only set the flag.
+    Q_INVOKABLE void DisattivaDBControlli();
+    Q_INVOKABLE void AttivaDBControlli();
+
+    // --- the container's side ------------------------------------------------------------------
+    void ReadProperties(const platform::PropertyBag& bag) override;
+    void WriteProperties(platform::PropertyBag& bag) override;
+    void Show() override;
+    void Resize() override;
+    // The container's Width and Height: the control keeps its fixed size.
+    void setWidth(int twips) override;
+    void setHeight(int twips) override;
+
+    // The handler of sdButton1's Click, as the container delivers it with the element's index.
+    void sdButton1_Click(qint16& Index);
+
+    // --- what tests and hosts may look at -------------------------------------------------------
+    // The attached data control; null before the first show, when NomeDB names none, or once
+    // the data control has gone.
+    platform::Data* DatiDB() const { return datiDB_.data(); }
+    button::axButton* sdButton1(int index) const;
+    platform::Label* Label1() const { return label1_; }
+    platform::Panel3D* SSPanel1() const { return panel1_; }
+    platform::Panel3D* SSPanel2() const { return panel2_; }
+    platform::Panel3D* SSPanel3() const { return panel3_; }
+    platform::Data* DBCR() const { return dbcr_; }
+    platform::DropDownList* ComboBox1() const { return comboBox1_; }
+
+    // NomeControllo: a control's name as the navigator lists and matches it ("Data1",
+    // "Data1(2)"); never fails.
+    static QString NomeControllo(const QObject* control);
+    // TrovaControllo: the first control of the host form whose NomeControllo equals `name`
+    // regardless of letter case, or null. Fails with error 91 off a form.
+    platform::Control* TrovaControllo(const QString& name) const;
+
+signals:
+    // The events, numbered 1 to 17 in this order.
+    void BeforeMoveNext();
+    void AfterMoveNext();
+    void BeforeMovePrevious();
+    void AfterMovePrevious();
+    void BeforeMoveLast();
+    void AfterMoveLast();
+    void BeforeMoveFirst();
+    void AfterMoveFirst();
+    void AfterDelete();
+    void BeforeDelete();
+    void AfterButton(qint16& Index);
+    void BeforeUpdate();
+    void AfterUpdate();
+    void BeforeAdd();
+    void AfterAdd();
+    void BeforeEdit();
+    void AfterEdit();
+
+    // Not one of the published events: the status line's text changed, as assistive technology
+    // is told. A C++ host may mirror or log it.
+    void statusChanged(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Construction of the surface (navrel.cpp) and of the two panels (navrel_panels.cpp).
+    void buildToolbar();
+    void buildSearchPanel();
+    void buildPrintPanel();
+    void sdButton2_Click();
+    void sdButton3_Click();
+
+    // The toolbar (navrel_toolbar.cpp). A command that finds, after raising an event, that a
+    // handler destroyed the navigator throws Gone, which unwinds to the click's handler and
+    // ends it there without touching the navigator again.
+    struct Gone {};
+    void runCommand(int index);
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+    void openPanel();
+    void addRecord();
+    void deleteRecord();
+    void editRecord();
+    void saveEdit();
+    void cancelEdit();
+    void savePending();
+    void fail(int number, const QString& description);
+    void raise(void (Navrel::*event)());
+    // Writes the status line and tells whoever listens (statusChanged): may throw Gone.
+    void setStatus(const QString& text);
+    void setEnabledRange(int from, int to, bool enabled);
+    // The data control and its current record set, read afresh at every use; error 91 when
+    // there is none.
+    platform::Data& dati() const;
+    std::shared_ptr<platform::Recordset> rs() const;
+    QString positionText() const;
+
+    // Keyboard (navrel_keys.cpp): the form's shortcuts for the toolbar.
+    bool handleShortcut(QObject* watched, QKeyEvent* e);
+
+    void watchData(platform::Data* d);
+    void updateCountTip();
+
+    bool controlliDisattivati_ = false;
+    QString nomeDB_;
+    QPointer<platform::Data> datiDB_;
+    QMetaObject::Connection dataConnection_;
+
+    platform::Data* dbcr_ = nullptr;
+    platform::Panel3D* panel1_ = nullptr;
+    platform::Panel3D* panel2_ = nullptr;
+    platform::Panel3D* panel3_ = nullptr;
+    button::axButton* buttons_[ButtonCount] = {};
+    platform::Label* label1_ = nullptr;
+    platform::DropDownList* comboBox1_ = nullptr;
+    platform::DropDownList* comboBox2_ = nullptr;
+    platform::TextBox* text1_ = nullptr;
+    platform::ListBox* list1_ = nullptr;
+};
+
+// Registers "Tavrion.Navrel" with the container's class registry.
+void registerNavigatorClasses();
+
+}  // namespace navigator

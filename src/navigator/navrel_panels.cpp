@@ -1,0 +1,159 @@
+// The two panels above the toolbar, hidden until the toolbar opens them: the search and sort
+// panel SSPanel2 and the print panel SSPanel3, built here with their layout. Of their
+// reactions only the search panel's two close buttons work yet, so that an opened panel can
+// always be closed again.
+#include "navigator/navrel.h"
+
+#include "navigator/navrel_pictures.h"
+
+#include "button/ax_button.h"
+#include "button/hand_cursor.h"
+#include "platform/data/data_control.h"
+#include "platform/widgets/check_box.h"
+#include "platform/widgets/click_label.h"
+#include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/list_box.h"
+#include "platform/widgets/panel_3d.h"
+#include "platform/widgets/text_box.h"
+
+namespace navigator {
+
+namespace {
+
+constexpr quint32 kLightGrey = 0x00C0C0C0u;
+constexpr quint32 kLightYellow = 0x00C0FFFFu;
+constexpr quint32 kBlue = 0x00FF0000u;
+
+struct Place {
+    int left, top, width, height;
+};
+
+template <class T>
+T* place(Navrel* nav, QWidget* panel, const char* name, Place p, bool visible) {
+    auto* c = nav->addOwn<T>(QString::fromLatin1(name), -1, panel);
+    c->move(p.left, p.top, p.width, p.height);
+    if (!visible) c->setVisible_(false);
+    return c;
+}
+
+// A label sized to its text, on a transparent background.
+platform::Label* label(Navrel* nav, QWidget* panel, const char* name, const char* caption, Place p, bool visible) {
+    auto* l = place<platform::Label>(nav, panel, name, p, visible);
+    l->setBackStyle(0);
+    l->setCaption(QString::fromUtf8(caption));
+    l->setAutoSize(true);
+    return l;
+}
+
+// The pointing hand of the flat button.
+void handPointer(platform::Control* c) {
+    c->setCustomPointer(button::handCursor());
+    c->setMousePointer(platform::Control::PointerCustom);
+}
+
+void yellowList(platform::Control* c) {
+    c->setBackColor(kLightYellow);
+    c->setForeColor(kBlue);
+}
+
+button::axButton* closeButton(Navrel* nav, QWidget* panel, const char* name, const char* tooltip, Place p,
+                              const platform::PicturePtr& picture) {
+    auto* b = place<button::axButton>(nav, panel, name, p, true);
+    platform::PropertyBag bag = navigatorButtonBag(picture, false);
+    b->restore(&bag);
+    b->setToolTipText(QString::fromUtf8(tooltip));
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+}  // namespace
+
+void Navrel::buildSearchPanel() {
+    panel2_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel2"));
+    panel2_->move(0, 0, WidthTwips, 1095);
+    // Hidden first, so that aligning it keeps its place on the layout surface.
+    panel2_->setVisible_(false);
+    panel2_->setAlign(platform::Panel3D::AlignTop);
+    QWidget* p = panel2_;
+
+    label(this, p, "Label2", "Funzione", {180, 240, 645, 195}, true);
+    comboBox1_ = place<platform::DropDownList>(this, p, "ComboBox1", {120, 540, 1095, 315}, true);
+    label(this, p, "Label3", "nella voce", {1380, 240, 735, 195}, false);
+    label(this, p, "Label6", "secondo la voce", {1380, 240, 1185, 195}, false);
+    comboBox2_ = place<platform::DropDownList>(this, p, "ComboBox2", {1320, 540, 1575, 315}, true);
+    label(this, p, "Label4", "il testo....", {3060, 240, 630, 195}, false);
+    label(this, p, "Label7", "in senso....", {3060, 240, 765, 195}, false);
+    text1_ = place<platform::TextBox>(this, p, "Text1", {3060, 540, 1635, 315}, false);
+    yellowList(text1_);
+    for (auto [name, caption, where] : {std::tuple{"Option1", "crescente", Place{3060, 600, 1035, 195}},
+                                        std::tuple{"Option2", "decrescente", Place{4440, 600, 1335, 195}}}) {
+        auto* o = place<platform::OptionButton>(this, p, name, where, false);
+        o->setCaption(QString::fromUtf8(caption));
+        o->setBackColor(kLightGrey);
+        o->setForeColor(0x00000000u);
+        handPointer(o);
+    }
+    label(this, p, "Label5", "Risultati ricerca...", {4860, 60, 1215, 195}, false);
+    list1_ = place<platform::ListBox>(this, p, "List1", {4800, 300, 2715, 615}, false);
+    list1_->setColumns(5);
+    yellowList(list1_);
+    handPointer(list1_);
+
+    auto* accept = closeButton(this, p, "sdButton3", "Chiudi e accetta la selezione", {7140, 60, 195, 195}, closeBarPicture());
+    connect(accept, &button::axButton::Click, this, &Navrel::sdButton3_Click);
+    auto* restore = closeButton(this, p, "sdButton2", "Chiudi e ripristina il database", {7380, 60, 195, 195}, closeCrossPicture());
+    connect(restore, &button::axButton::Click, this, &Navrel::sdButton2_Click);
+}
+
+void Navrel::buildPrintPanel() {
+    panel3_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel3"));
+    panel3_->move(0, 1095, WidthTwips, 1095);
+    // Hidden first, so that aligning it keeps its place on the layout surface.
+    panel3_->setVisible_(false);
+    panel3_->setAlign(platform::Panel3D::AlignTop);
+    QWidget* p = panel3_;
+
+    label(this, p, "Label8", "Seleziona le voci da stampare...", {180, 120, 2250, 195}, true);
+    auto* list2 = place<platform::ListBox>(this, p, "List2", {120, 360, 5535, 615}, true);
+    list2->setColumns(3);
+    list2->setMultiSelect(platform::ListBox::MultiSelectSimple);
+    yellowList(list2);
+    handPointer(list2);
+    list2->setToolTipText(QStringLiteral("Per tutte le voci non occorre selezionare..."));
+
+    auto* print = place<platform::ClickLabel>(this, p, "OACLabel1", {5880, 600, 1530, 195}, true);
+    print->setCaption(QStringLiteral("Stampa voci"));
+    print->setBackColor(12632256u);
+    print->setForeColor(16711680u);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    print->setFont_(f);
+    print->setToolTipText(QStringLiteral("Anteprima di stampa"));
+
+    closeButton(this, p, "sdButton4", "Chiudi sezione di stampa", {7380, 60, 195, 195}, closeCrossPicture());
+}
+
+// Close and restore: the toolbar back, the panel hidden, the full record set rebuilt, and the
+// field list, search text and results emptied.
+void Navrel::sdButton2_Click() {
+    setEnabledRange(0, 8, true);
+    panel2_->setVisible_(false);
+    try {
+        dati().Refresh();
+    } catch (const platform::Error& e) {
+        fail(e.number(), e.description());
+    }
+    list1_->Clear();
+    comboBox2_->Clear();
+    text1_->setText(QString());
+}
+
+// Close and accept: the record set the panel left stays the data control's.
+void Navrel::sdButton3_Click() {
+    setEnabledRange(0, 8, true);
+    panel2_->setVisible_(false);
+}
+
+}  // namespace navigator

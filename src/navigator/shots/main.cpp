@@ -1,0 +1,145 @@
+// Makes the README's pictures of the navigator on the address book, offscreen, from a copy of
+// the example so that its database stays as it is:
+//   tavrion_navigator_shots EXAMPLES_DIR OUT_DIR
+// writes navigator-browse.png (browsing, the pointer over "Avanti"), navigator-edit.png (a
+// record being modified) and navigator-delete.png (the delete confirmation over the form).
+#include "navigator/navrel.h"
+
+#include "button/ax_button.h"
+#include "platform/data/data_control.h"
+#include "platform/host/form.h"
+#include "platform/host/form_file.h"
+#include "platform/host/test_services.h"
+#include "platform/widgets/text_box.h"
+#include "platform/widgets/widgets.h"
+#include "support/registration.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+bool save(const QImage& img, const QString& path) {
+    if (!img.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s (%dx%d)\n", qPrintable(path), img.width(), img.height());
+    return true;
+}
+
+void click(navigator::Navrel* nav, int index) {
+    QWidget* b = nav->sdButton1(index);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+}
+
+// A window as a window manager would frame it: a title bar with its title, and a border.
+QImage framed(const QImage& content, const QString& title) {
+    const int bar = 22, border = 1;
+    QImage out(content.width() + 2 * border, content.height() + bar + border, QImage::Format_RGB32);
+    QPainter p(&out);
+    p.fillRect(out.rect(), QColor(64, 64, 64));
+    p.fillRect(QRect(border, border, content.width(), bar - border), QColor(0, 0, 128));
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(8.5);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(border + 6, border, content.width() - 12, bar - border), Qt::AlignVCenter | Qt::AlignLeft, title);
+    p.drawImage(border, bar, content);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tavrion_navigator_shots EXAMPLES_DIR OUT_DIR\n");
+        return 2;
+    }
+    platform::registerWidgetClasses();
+    platform::registerDataClasses();
+    support::registerSupportClasses();
+    navigator::registerNavigatorClasses();
+    platform::testing::BeepGuard beeps;
+    platform::testing::PointerGuard pointer;
+
+    QTemporaryDir copy;
+    const QDir src(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/rubrica"));
+    for (const QString& f : src.entryList(QDir::Files)) QFile::copy(src.filePath(f), copy.filePath(f));
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+
+    auto form = platform::loadForm(copy.filePath(QStringLiteral("rubrica.form")));
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) return 1;
+    auto* nav = qobject_cast<navigator::Navrel*>(form->controls().find(QStringLiteral("Navrel1")));
+    if (!nav) return 1;
+
+    // Browsing: two steps on, the pointer resting over "Avanti".
+    click(nav, 2);
+    click(nav, 2);
+    button::axButton* next = nav->sdButton1(2);
+    pointer->over.insert(next);
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 12), next->mapToGlobal(QPointF(12, 12)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(next, &move);
+    settle();
+    bool ok = save(form->grab().toImage(), out.filePath(QStringLiteral("navigator-browse.png")));
+    pointer->over.clear();
+    QApplication::sendEvent(next, &move);
+
+    // Modifying: Modifica, then a new telephone number typed in.
+    click(nav, 8);
+    auto* phone = qobject_cast<platform::TextBox*>(form->controls().find(QStringLiteral("txtTelefono")));
+    phone->lineEdit()->setFocus();
+    phone->lineEdit()->selectAll();
+    QTest::keyClicks(phone->lineEdit(), QStringLiteral("347 1234567"));
+    settle();
+    ok = save(form->grab().toImage(), out.filePath(QStringLiteral("navigator-edit.png"))) && ok;
+    click(nav, 10);
+
+    // The delete confirmation, as the container's message box shows it, over the form.
+    QImage shot;
+    {
+        platform::testing::MessageBoxGuard answered;
+        QObject::connect(nav, &navigator::Navrel::statusChanged, [&](const QString& s) {
+            if (s == QStringLiteral("Eliminazione voce")) {
+                settle();
+                shot = form->grab().toImage();
+            }
+        });
+        answered->answers = {platform::vbNo};
+        click(nav, 7);
+        if (answered->shown.isEmpty()) return 1;
+        const auto& asked = answered->shown.first();
+        QMessageBox box(form.get());
+        box.setWindowTitle(asked.title);
+        box.setText(asked.prompt);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.show();
+        settle();
+        const QImage dialog = framed(box.grab().toImage(), asked.title);
+        box.hide();
+        QPainter p(&shot);
+        p.fillRect(shot.rect(), QColor(0, 0, 0, 40));
+        p.drawImage((shot.width() - dialog.width()) / 2, (shot.height() - dialog.height()) / 2 - 20, dialog);
+    }
+    ok = save(shot, out.filePath(QStringLiteral("navigator-delete.png"))) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,726 @@
+// The toolbar's commands, through real clicks on its buttons, over a real file.
+#include "navigator_fixture.h"
+
+#include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/panel_3d.h"
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace navtest;
+using platform::testing::ScriptedMessageBox;
+
+namespace {
+
+const QString kNoSourceText = QStringLiteral(
+    "Fonte dati DB non connessa o con errori.... Assicurarsi di avere caricato un controllo DataBase , di avere "
+    "impostato il percorso quindi la sorgente dati. Alla fine assegnare alla proprietà NomeDB il controllo "
+    "DataBase selezionandolo dalla lista generata in modo automatico!!");
+const QString kRefusedText = QStringLiteral(
+    "Il database utilizzato presenta indici o voci che non possono essere nulli.... Analizzare il database e i "
+    "campi correlati!!");
+
+const QString kBrowsing = QStringLiteral("11111111100");
+const QString kEditing = QStringLiteral("00000000111");
+const QString kAfterAdd = QStringLiteral("11111111111");
+const QString kPanelOpen = QStringLiteral("00000000000");
+
+struct CommandCase {
+    const char* name;
+    const char* source;        // the record source
+    int startPosition;         // 1-based; 0 leaves the set as opened
+    QList<int> before;         // clicks made first, not logged
+    int index;                 // the button clicked
+    int answer;                // to the delete confirmation
+    QStringList sequence;      // what the click shows and raises, in order
+    int endPosition;           // 1-based, 0 for an empty set
+    QString buttons;           // enabled buttons afterwards
+};
+
+QStringList seq(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* s : items) out << QString::fromUtf8(s);
+    return out;
+}
+
+class CommandTest : public NavigatorTest, public ::testing::WithParamInterface<CommandCase> {};
+
+}  // namespace
+
+// Every command's events and status texts in their order, its beeps and boxes, where the set
+// ends up and what the toolbar offers next.
+TEST_P(CommandTest, ShowsAndRaisesInOrder) {
+    const CommandCase& c = GetParam();
+    build(QString::fromLatin1(c.source));
+    show();
+    if (c.startPosition > 0) data->recordset()->setAbsolutePosition(c.startPosition - 1);
+    for (int i : c.before) click(i);
+    box->answers = {c.answer};
+    SequenceLog log(nav, box, beeps);
+    click(c.index);
+    EXPECT_EQ(log.take(), c.sequence);
+    EXPECT_EQ(data->recordset()->RecordCount() ? position() : 0, c.endPosition);
+    EXPECT_EQ(enabled(), c.buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navrel, CommandTest,
+    ::testing::Values(
+        CommandCase{"First", "Contatti", 3, {}, 0, 0,
+                    seq({"status: ", "BeforeMoveFirst", "status: Inizio archivio", "beep", "AfterMoveFirst", "AfterButton(0)"}), 1, kBrowsing},
+        CommandCase{"FirstOnTheFirst", "Contatti", 1, {}, 0, 0,
+                    seq({"status: ", "BeforeMoveFirst", "status: Inizio archivio", "beep", "AfterMoveFirst", "AfterButton(0)"}), 1, kBrowsing},
+        CommandCase{"Previous", "Contatti", 3, {}, 1, 0,
+                    seq({"status: ", "BeforeMovePrevious", "status: Voce n° 2", "AfterMovePrevious", "AfterButton(1)"}), 2, kBrowsing},
+        CommandCase{"PreviousOnTheFirst", "Contatti", 1, {}, 1, 0,
+                    seq({"status: ", "BeforeMovePrevious", "status: Voce n° 0", "status: Inizio archivio", "beep",
+                         "AfterMovePrevious", "AfterButton(1)"}), 1, kBrowsing},
+        CommandCase{"NextFromTheSecond", "Contatti", 2, {}, 2, 0,
+                    seq({"status: ", "BeforeMoveNext", "status: Voce n° 3", "AfterMoveNext", "AfterButton(2)"}), 3, kBrowsing},
+        CommandCase{"NextOnTheLast", "Contatti", 5, {}, 2, 0,
+                    seq({"status: ", "BeforeMoveNext", "status: Voce n° 0", "status: Fine archivio", "beep",
+                         "AfterMoveNext", "AfterButton(2)"}), 5, kBrowsing},
+        CommandCase{"Last", "Contatti", 2, {}, 3, 0,
+                    seq({"status: ", "BeforeMoveLast", "status: Fine archivio", "beep", "AfterMoveLast", "AfterButton(3)"}), 5, kBrowsing},
+        CommandCase{"OpenPanel", "Contatti", 2, {}, 4, 0, seq({"status: ", "AfterButton(4)"}), 2, kPanelOpen},
+        CommandCase{"AddFromBrowsing", "Sola", 1, {}, 6, 0,
+                    seq({"status: ", "BeforeAdd", "BeforeUpdate", "status: Nuova voce", "AfterAdd", "AfterButton(6)"}), 2, kAfterAdd},
+        CommandCase{"DeleteYes", "Contatti", 3, {}, 7, platform::vbYes,
+                    seq({"status: ", "BeforeDelete", "status: Eliminazione voce", "box: Attenzione...!!", "status: Voce eliminata",
+                         "AfterDelete", "AfterButton(7)"}), 1, kBrowsing},
+        CommandCase{"DeleteNo", "Contatti", 3, {}, 7, platform::vbNo,
+                    seq({"status: ", "BeforeDelete", "status: Eliminazione voce", "box: Attenzione...!!", "status: ",
+                         "AfterButton(7)"}), 3, kBrowsing},
+        CommandCase{"DeleteAfterAddDisablesSaveAndCancel", "Sola", 1, {6}, 7, platform::vbNo,
+                    seq({"status: ", "BeforeDelete", "status: Eliminazione voce", "box: Attenzione...!!", "status: ",
+                         "AfterButton(7)"}), 2, kBrowsing},
+        CommandCase{"Modify", "Contatti", 4, {}, 8, 0,
+                    seq({"status: ", "BeforeEdit", "status: Modifica voce", "AfterEdit", "AfterButton(8)"}), 4, kEditing},
+        CommandCase{"ModifyWhileEditing", "Contatti", 4, {8}, 8, 0,
+                    seq({"status: ", "BeforeEdit", "status: Modifica voce", "AfterEdit", "AfterButton(8)"}), 4, kEditing},
+        CommandCase{"Save", "Contatti", 4, {8}, 9, 0,
+                    seq({"status: ", "BeforeUpdate", "status: Modifica effettuata", "AfterUpdate", "AfterButton(9)"}), 4, kBrowsing},
+        CommandCase{"Cancel", "Contatti", 4, {8}, 10, 0, seq({"status: ", "status: Modifica annullata", "AfterButton(10)"}), 4, kBrowsing},
+        CommandCase{"MoveAfterAdd", "Sola", 1, {6}, 0, 0,
+                    seq({"status: ", "BeforeMoveFirst", "status: Inizio archivio", "beep", "AfterMoveFirst", "AfterButton(0)"}), 1, kBrowsing},
+        CommandCase{"EmptySetFirst", "Vuota", 0, {}, 0, 0, seq({"status: ", "status: Nessuna voce", "beep", "AfterButton(0)"}), 0, kBrowsing},
+        CommandCase{"EmptySetPrevious", "Vuota", 0, {}, 1, 0, seq({"status: ", "status: Nessuna voce", "beep", "AfterButton(1)"}), 0, kBrowsing},
+        CommandCase{"EmptySetNext", "Vuota", 0, {}, 2, 0, seq({"status: ", "status: Nessuna voce", "beep", "AfterButton(2)"}), 0, kBrowsing},
+        CommandCase{"EmptySetLast", "Vuota", 0, {}, 3, 0, seq({"status: ", "status: Nessuna voce", "beep", "AfterButton(3)"}), 0, kBrowsing},
+        CommandCase{"EmptySetPanelStaysShut", "Vuota", 0, {}, 4, 0, seq({"status: ", "status: Nessuna voce", "beep", "AfterButton(4)"}), 0, kBrowsing},
+        CommandCase{"EmptySetDelete", "Vuota", 0, {}, 7, 0, seq({"status: ", "status: Nessuna voce", "beep", "AfterButton(7)"}), 0, kBrowsing},
+        CommandCase{"EmptySetModify", "Vuota", 0, {}, 8, 0, seq({"status: ", "status: Nessuna voce", "beep", "AfterButton(8)"}), 0, kBrowsing},
+        CommandCase{"EmptySetAddsAll_the_same", "Vuota", 0, {}, 6, 0,
+                    seq({"status: ", "status: Nessuna voce", "beep", "BeforeAdd", "BeforeUpdate", "status: Nuova voce", "AfterAdd", "AfterButton(6)"}),
+                    1, kAfterAdd},
+        CommandCase{"OnlyRecordDeleted", "Sola", 1, {}, 7, platform::vbYes,
+                    seq({"status: ", "BeforeDelete", "status: Eliminazione voce", "box: Attenzione...!!", "status: Voce eliminata",
+                         "AfterDelete", "AfterButton(7)"}), 0, kBrowsing}),
+    [](const ::testing::TestParamInfo<CommandCase>& i) { return std::string(i.param.name); });
+
+TEST_F(NavigatorTest, TheDeleteConfirmationAsksAboutTheCurrentRecord) {
+    build();
+    show();
+    data->recordset()->setAbsolutePosition(2);
+    box->answers = {platform::vbNo};
+    click(7);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Sei sicuro di eliminare la voce n° 3"));
+    EXPECT_EQ(box->shown[0].flags, 4);   // Yes and No, no icon, Yes the default
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
+
+    // Only Yes deletes; the rebuilt set shows its first record.
+    for (int answer : {platform::vbCancel, platform::vbOK}) {
+        box->answers = {answer};
+        click(7);
+    }
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
+    box->answers = {platform::vbYes};
+    click(7);
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti WHERE ID = 3"), QStringLiteral("0"));
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Rossi"));
+    EXPECT_EQ(data->recordset()->RecordCount(), 4);
+}
+
+TEST_F(NavigatorTest, AfterTheOnlyRecordIsDeletedTheNextClickFindsNone) {
+    build(QStringLiteral("Sola"));
+    show();
+    box->answers = {platform::vbYes};
+    click(7);
+    ASSERT_EQ(data->recordset()->RecordCount(), 0);
+    SequenceLog log(nav, box, beeps);
+    click(2);
+    EXPECT_EQ(log.take(), seq({"status: ", "status: Nessuna voce", "beep", "AfterButton(2)"}));
+}
+
+// The four configurations of the toolbar and the ways between them.
+TEST_F(NavigatorTest, TheToolbarThroughItsConfigurations) {
+    build();
+    show();
+    struct Step { int click; const QString& buttons; };
+    const Step steps[] = {
+        {8, kEditing},  {8, kEditing},   {9, kBrowsing}, {6, kAfterAdd}, {8, kEditing},  {10, kBrowsing},
+        {6, kAfterAdd}, {2, kBrowsing},  {6, kAfterAdd}, {9, kBrowsing}, {6, kAfterAdd}, {4, kPanelOpen},
+    };
+    // Additions need a surname: the host fills it in before the record is stored.
+    QObject::connect(nav, &Navrel::BeforeUpdate, nav, [&] {
+        if (cognome->Text().isEmpty()) cognome->setText(QStringLiteral("Nuovo"));
+    });
+    EXPECT_EQ(enabled(), kBrowsing);
+    int n = 0;
+    for (const Step& s : steps) {
+        click(s.click);
+        EXPECT_EQ(enabled(), s.buttons) << "after step " << n << ", a click on " << s.click;
+        ++n;
+    }
+    EXPECT_TRUE(box->shown.isEmpty());
+    // With the panel open nothing can be clicked; its close buttons give the toolbar back.
+    EXPECT_TRUE(nav->SSPanel2()->isVisible());
+    EXPECT_EQ(nav->ComboBox1()->ListCount(), 3);
+    EXPECT_EQ(nav->ComboBox1()->List(2), QStringLiteral("Stampa"));
+    auto* accept = qobject_cast<button::axButton*>(nav->ownControls().find(QStringLiteral("sdButton3")));
+    ASSERT_TRUE(accept);
+    QTest::mouseClick(accept, Qt::LeftButton, Qt::NoModifier, accept->rect().center());
+    EXPECT_FALSE(nav->SSPanel2()->isVisible());
+    EXPECT_EQ(enabled(), kBrowsing);
+}
+
+// Modifica disables the moves; an edit is pending under an enabled move when the host began it
+// (or when a save was refused, below).
+TEST_F(NavigatorTest, AMoveSavesThePendingEditBeforeItsBeforeEvent) {
+    build();
+    show();
+    data->recordset()->setAbsolutePosition(1);
+    data->recordset()->Edit();
+    type(cognome, QStringLiteral("Bianchetti"));
+    QString storedAtBeforeMove;
+    int modeAtBeforeMove = -1;
+    QObject::connect(nav, &Navrel::BeforeMoveNext, nav, [&] {
+        storedAtBeforeMove = stored("SELECT Cognome FROM Contatti WHERE ID = 2");
+        modeAtBeforeMove = editMode();
+    });
+    click(2);
+    EXPECT_EQ(storedAtBeforeMove, QStringLiteral("Bianchetti"));
+    EXPECT_EQ(modeAtBeforeMove, 0);
+    EXPECT_EQ(position(), 3);
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Verdi"));
+}
+
+TEST_F(NavigatorTest, ModifyWhileEditingStoresTheEditAndBeginsAnother) {
+    build();
+    show();
+    data->recordset()->setAbsolutePosition(3);
+    click(8);
+    type(nome, QStringLiteral("Sarah"));
+    click(8);
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 4"), QStringLiteral("Sarah"));
+    EXPECT_EQ(editMode(), 1);
+    type(nome, QStringLiteral("Sara Maria"));
+    click(10);
+    EXPECT_EQ(nome->Text(), QStringLiteral("Sarah"));
+    EXPECT_EQ(editMode(), 0);
+}
+
+// A save the data refuses: an emptied required field, an e-mail already in use.
+TEST_F(NavigatorTest, ARefusedSaveKeepsTheEditPendingAndSaysWhy) {
+    build();
+    show();
+    data->recordset()->setAbsolutePosition(1);
+    struct Refusal { platform::TextBox* box; QString text; int number; };
+    for (const Refusal& r : {Refusal{cognome, QString(), 3314}, Refusal{email, QStringLiteral("mario@ex.it"), 3022}}) {
+        SCOPED_TRACE(r.number);
+        click(8);
+        type(r.box, r.text);
+        SequenceLog log(nav, box, beeps);
+        click(9);
+        EXPECT_EQ(log.take(), seq({"status: ", "BeforeUpdate", "status: Modifica effettuata", "box: Errore indici correlati"}));
+        EXPECT_EQ(status(), QStringLiteral("Modifica effettuata"));
+        EXPECT_EQ(enabled(), kBrowsing);
+        EXPECT_EQ(editMode(), 1);
+        EXPECT_EQ(r.box->Text(), r.text);
+        ASSERT_FALSE(box->shown.isEmpty());
+        const ScriptedMessageBox::Shown& shown = box->shown.last();
+        EXPECT_EQ(shown.prompt, kRefusedText);
+        EXPECT_EQ(shown.flags, 16);
+        EXPECT_TRUE(shown.detail.startsWith(QStringLiteral("Errore %1: ").arg(r.number))) << qPrintable(shown.detail);
+        EXPECT_EQ(stored("SELECT Cognome || ' ' || Email FROM Contatti WHERE ID = 2"), QStringLiteral("Bianchi anna@ex.it"));
+
+        // The next command that saves a pending edit tries again, and is refused again.
+        click(2);
+        EXPECT_EQ(box->shown.last().title, QStringLiteral("Errore indici correlati"));
+        EXPECT_EQ(position(), 2);
+        EXPECT_EQ(r.box->Text(), r.text);
+        // Corrected, the edit is saved and the move goes on.
+        type(r.box, r.number == 3314 ? QStringLiteral("Bianchi") : QStringLiteral("anna@ex.it"));
+        click(2);
+        EXPECT_EQ(position(), 3);
+        click(1);
+    }
+    EXPECT_EQ(box->shown.size(), 4);
+}
+
+// Another program holding the file: the save fails with the engine's own reason in the detail,
+// and succeeds once the file is free.
+TEST_F(NavigatorTest, ASaveWhileAnotherProgramHoldsTheFile) {
+    build();
+    show();
+    click(8);
+    type(nome, QStringLiteral("Marietto"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    click(9);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
+    EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 3260: "))) << qPrintable(box->shown[0].detail);
+    EXPECT_EQ(editMode(), 1);
+    EXPECT_EQ(nome->Text(), QStringLiteral("Marietto"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    click(2);   // the next command that saves a pending edit
+    EXPECT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Marietto"));
+    EXPECT_EQ(position(), 2);
+}
+
+// Another program deleted the record being shown: the edit begins on what the user sees, and
+// its save is refused as a record someone else deleted; nothing is written, the typing stays on
+// screen, and the next move is not held up by an edit that can never be saved.
+TEST_F(NavigatorTest, ModifyARecordAnotherProgramDeleted) {
+    build();
+    show();
+    execSql(path, "DELETE FROM Contatti WHERE ID = 1");
+    click(8);
+    EXPECT_TRUE(box->shown.isEmpty());
+    EXPECT_EQ(enabled(), kEditing);
+    type(nome, QStringLiteral("Marietto"));
+    click(9);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
+    EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 3197: "))) << qPrintable(box->shown[0].detail);
+    EXPECT_EQ(nome->Text(), QStringLiteral("Marietto"));
+    EXPECT_EQ(enabled(), kBrowsing);
+    click(2);
+    EXPECT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Bianchi"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("4"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti WHERE Nome = 'Marietto'"), QStringLiteral("0"));
+}
+
+// Another program changed the field being edited: the save says so once; saving again keeps
+// the user's change over the other one.
+TEST_F(NavigatorTest, ASaveOverAnotherProgramsChangeIsRefusedOnceThenKept) {
+    build();
+    show();
+    click(8);
+    type(nome, QStringLiteral("Marietto"));
+    execSql(path, "UPDATE Contatti SET Nome = 'Mariolino' WHERE ID = 1");
+    click(9);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 3197: "))) << qPrintable(box->shown[0].detail);
+    EXPECT_EQ(editMode(), 1);
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Mariolino"));
+    click(2);   // the move saves the pending edit first, and this time it is kept
+    EXPECT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Marietto"));
+    EXPECT_EQ(position(), 2);
+}
+
+TEST_F(NavigatorTest, ARefusedAdditionStaysPendingUntilCompleted) {
+    build();
+    show();
+    data->recordset()->setAbsolutePosition(1);
+    SequenceLog log(nav, box, beeps);
+    click(6);   // the surname is required, and the new record has none
+    EXPECT_EQ(log.take(), seq({"status: ", "BeforeAdd", "BeforeUpdate", "box: Errore indici correlati"}));
+    EXPECT_EQ(status(), QString());
+    EXPECT_EQ(editMode(), 2);
+    EXPECT_EQ(enabled(), kBrowsing);   // save and cancel keep their state
+    EXPECT_EQ(box->shown.last().detail.left(11), QStringLiteral("Errore 3314"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
+
+    // The next command that saves a pending edit stores the addition with what was typed.
+    type(cognome, QStringLiteral("Ferri"));
+    click(3);
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti WHERE Cognome = 'Ferri'"), QStringLiteral("1"));
+    EXPECT_EQ(position(), 6);
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Ferri"));
+}
+
+TEST_F(NavigatorTest, AnAdditionFilledByTheHostIsStoredAtOnceAndBecomesCurrent) {
+    build();
+    show();
+    data->recordset()->setAbsolutePosition(2);
+    QList<int> modes;
+    QObject::connect(nav, &Navrel::BeforeUpdate, nav, [&] {
+        modes << editMode();
+        if (cognome->Text().isEmpty()) cognome->setText(QStringLiteral("Esposito"));
+    });
+    int afterUpdates = 0;
+    QObject::connect(nav, &Navrel::AfterUpdate, nav, [&] { ++afterUpdates; });
+    click(6);
+    EXPECT_EQ(status(), QStringLiteral("Nuova voce"));
+    EXPECT_EQ(editMode(), 0);
+    EXPECT_EQ(position(), 6);
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Esposito"));
+    EXPECT_EQ(afterUpdates, 0);
+    // The user completes it and saves: the typed name lands on the new record.
+    type(nome, QStringLiteral("Gennaro"));
+    click(9);
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE Cognome = 'Esposito'"), QStringLiteral("Gennaro"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
+    EXPECT_EQ(afterUpdates, 1);
+    // The addition was pending; at the save, what the user typed is a pending edit.
+    EXPECT_EQ(modes, (QList<int>{2, 1}));
+}
+
+// Save and cancel never look at EditMode first: with nothing pending they still succeed.
+TEST_F(NavigatorTest, SaveAndCancelWithNothingPending) {
+    build();
+    show();
+    click(6);   // refused: the addition stays pending, save and cancel stay disabled
+    ASSERT_EQ(editMode(), 2);
+    box->shown.clear();
+    click(8);   // saves the addition? it is refused again: still pending
+    EXPECT_EQ(box->shown.size(), 1);
+    cognome->setText(QStringLiteral("Ultimo"));
+    click(8);
+    ASSERT_EQ(enabled(), kEditing);
+    click(10);
+    click(8);
+    click(9);
+    EXPECT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(status(), QStringLiteral("Modifica effettuata"));
+}
+
+// No data control, whatever the reason: every button clears the status line and says so,
+// and no event is raised.
+TEST_F(NavigatorTest, WithoutADataControlEveryButtonSaysSo) {
+    struct Why { const char* name; std::function<void(NavigatorTest&)> make; };
+    const Why cases[] = {
+        {"empty NomeDB", [](NavigatorTest& t) { t.build(QStringLiteral("Contatti"), QString()); }},
+        {"NomeDB naming nothing", [](NavigatorTest& t) { t.build(QStringLiteral("Contatti"), QStringLiteral("Data2")); }},
+        {"no record set", [](NavigatorTest& t) { t.build(QString()); }},
+        {"data control gone", [](NavigatorTest& t) {
+             t.build();
+             t.show();
+             delete t.data;
+             t.data = nullptr;
+         }},
+    };
+    for (const Why& why : cases) {
+        SCOPED_TRACE(why.name);
+        newForm();
+        why.make(*this);
+        show();
+        box->shown.clear();
+        nav->Label1()->setCaption(QStringLiteral("prima"));
+        SequenceLog log(nav, box, beeps);
+        for (int i : {0, 1, 2, 3, 4, 6, 7, 8}) {
+            click(i);
+            EXPECT_EQ(status(), QString());
+        }
+        EXPECT_EQ(log.take(), QStringList{QStringLiteral("status: ")} + QStringList(8, QStringLiteral("box: Fonte DB non connessa...")));
+        ASSERT_EQ(box->shown.size(), 8);
+        EXPECT_EQ(box->shown[0].prompt, kNoSourceText);
+        EXPECT_EQ(box->shown[0].flags, 16);
+        EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 91: "))) << qPrintable(box->shown[0].detail);
+        EXPECT_EQ(enabled(), kBrowsing);
+        EXPECT_EQ(beeps->count, 0);
+    }
+}
+
+TEST_F(NavigatorTest, TheHiddenButtonOnlyClearsTheStatusLine) {
+    build();
+    show();
+    auto* hidden = nav->sdButton1(5);
+    EXPECT_FALSE(hidden->isVisible());
+    SequenceLog log(nav, box, beeps);
+    emit hidden->Click();   // as the container would deliver it
+    EXPECT_EQ(log.take(), seq({"status: ", "AfterButton(5)"}));
+    EXPECT_EQ(position(), 1);
+}
+
+TEST_F(NavigatorTest, AHostChangingTheIndexChangesNothing) {
+    build();
+    show();
+    QList<int> seen;
+    QObject::connect(nav, &Navrel::AfterButton, nav, [&](qint16& i) {
+        seen << i;
+        i = 7;
+    });
+    QObject::connect(nav, &Navrel::AfterButton, nav, [&](qint16& i) { seen << i; });
+    click(2);
+    EXPECT_EQ(seen, (QList<int>{2, 7}));
+    EXPECT_TRUE(box->shown.isEmpty());
+    EXPECT_EQ(position(), 2);
+}
+
+// A set assigned to the data control is the one the next command works on.
+TEST_F(NavigatorTest, AReplacedRecordSetIsReadAfresh) {
+    build();
+    show();
+    auto rs = data->recordset();
+    rs->setFilter(QStringLiteral("[Cognome] like '*er*'"));   // Verdi, Neri
+    rs->setSort(QStringLiteral("[Cognome] DESC"));
+    data->setRecordset(rs->openRecordset());
+    rs.reset();
+    click(3);
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Neri"));
+    EXPECT_EQ(data->recordset()->RecordCount(), 2);
+    // A handler replacing the set between a command's steps: the rest runs on the new one.
+    QObject::connect(nav, &Navrel::BeforeMoveFirst, nav, [&] { data->Refresh(); });
+    click(0);
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Rossi"));
+    EXPECT_EQ(data->recordset()->RecordCount(), 5);
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+// Handlers that take the ground away: nothing crashes, and nothing runs after the navigator went.
+TEST_F(NavigatorTest, HandlersThatDestroyTheNavigatorOrItsDataControlOrCloseTheForm) {
+    build();
+    show();
+    QStringList after;
+    QObject::connect(nav, &Navrel::AfterMoveNext, form.get(), [&] { after << QStringLiteral("AfterMoveNext"); });
+    QObject::connect(nav, &Navrel::BeforeMoveNext, form.get(), [&] { delete nav; });
+    const QPointer<Navrel> watch(nav);
+    click(2);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(after.isEmpty());
+    EXPECT_TRUE(box->shown.isEmpty());
+
+    // Deleted by a handler of the status line, halfway through a move.
+    nav = placeNavrel(QStringLiteral("Data1"), QStringLiteral("Navrel4"));
+    const QPointer<Navrel> watch4(nav);
+    QObject::connect(nav, &Navrel::AfterMoveNext, form.get(), [&] { after << QStringLiteral("AfterMoveNext"); });
+    QObject::connect(nav, &Navrel::statusChanged, form.get(), [&](const QString& s) {
+        if (s.startsWith(QStringLiteral("Voce n°"))) delete nav;
+    });
+    click(2);
+    EXPECT_TRUE(watch4.isNull());
+    EXPECT_TRUE(after.isEmpty());
+    EXPECT_EQ(position(), 2);   // the move was made; nothing after the status line ran
+
+    // The form closed from the last event of a command.
+    nav = placeNavrel(QStringLiteral("Data1"), QStringLiteral("Navrel2"));
+    QObject::connect(nav, &Navrel::AfterButton, form.get(), [&](qint16&) { form->close(); });
+    click(3);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(position(), 5);
+
+    // The data control deleted before the move: the user is told that no source is connected.
+    nav = placeNavrel(QStringLiteral("Data1"), QStringLiteral("Navrel3"));
+    show();
+    ASSERT_EQ(nav->DatiDB(), data);
+    QObject::connect(nav, &Navrel::BeforeMoveFirst, form.get(), [&] {
+        delete data;
+        data = nullptr;
+    });
+    click(0);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Fonte DB non connessa..."));
+    EXPECT_EQ(nav->DatiDB(), nullptr);
+    EXPECT_EQ(nav->Label1()->ToolTipText(), QString());   // no count of a set that is gone
+}
+
+TEST_F(NavigatorTest, DeletingTheNavigatorFromTheDeleteConfirmation) {
+    build();
+    show();
+    // The box is modal: anything may happen while it waits, the navigator's end included.
+    class Deleting final : public platform::MessageBoxService {
+    public:
+        std::function<void()> during;
+        int show(const QString&, int, const QString&, QWidget*) override {
+            during();
+            return platform::vbYes;
+        }
+    };
+    auto d = std::make_unique<Deleting>();
+    d->during = [&] { delete nav; };
+    auto previous = platform::Services::setMessageBox(std::move(d));
+    click(7);
+    platform::Services::setMessageBox(std::move(previous));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
+}
+
+TEST_F(NavigatorTest, TheStatusLineToolTipCountsTheRecords) {
+    build();
+    show();
+    EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("5 voci"));
+    box->answers = {platform::vbYes};
+    click(7);
+    EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("4 voci"));
+    data->setRecordSource(QStringLiteral("Sola"));
+    data->Refresh();
+    EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("1 voce"));
+    data->setRecordSource(QStringLiteral("Vuota"));
+    data->Refresh();
+    EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("Nessuna voce"));
+    EXPECT_EQ(status(), QStringLiteral("Voce eliminata"));   // the status text itself is the command's
+}
+
+// --- the keyboard ------------------------------------------------------------------------------
+
+TEST_F(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
+    build();
+    auto* note = form->add<platform::TextBox>(QStringLiteral("txtNote"));
+    note->setMultiLine(true);
+    note->move(3300, 120, 2000, 900);
+    show();
+    nome->lineEdit()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), nome->lineEdit());
+    QObject::connect(nav, &Navrel::BeforeUpdate, nav, [&] {
+        if (cognome->Text().isEmpty()) cognome->setText(QStringLiteral("Tasto"));
+    });
+    SequenceLog log(nav, box, beeps);
+    auto press = [&](QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        log.skip();
+        QTest::keyClick(w, k, m);
+        QStringList out;
+        for (const QString& s : log.take())
+            if (s.startsWith(QLatin1String("AfterButton"))) out << s;
+        return out.join(QLatin1Char(' '));
+    };
+    QLineEdit* line = nome->lineEdit();
+    EXPECT_EQ(press(line, Qt::Key_End, Qt::ControlModifier), QStringLiteral("AfterButton(3)"));
+    EXPECT_EQ(position(), 5);
+    EXPECT_EQ(press(line, Qt::Key_PageUp), QStringLiteral("AfterButton(1)"));
+    EXPECT_EQ(press(line, Qt::Key_Home, Qt::ControlModifier), QStringLiteral("AfterButton(0)"));
+    EXPECT_EQ(press(line, Qt::Key_PageDown), QStringLiteral("AfterButton(2)"));
+    EXPECT_EQ(position(), 2);
+    // Save and cancel are disabled while browsing: their keys do nothing.
+    EXPECT_EQ(press(line, Qt::Key_S, Qt::ControlModifier), QString());
+    EXPECT_EQ(press(line, Qt::Key_Escape), QString());
+    EXPECT_EQ(press(line, Qt::Key_F2), QStringLiteral("AfterButton(8)"));
+    EXPECT_EQ(enabled(), kEditing);
+    QTest::keyClicks(line, QStringLiteral("na"));   // typing still types
+    EXPECT_EQ(nome->Text(), QStringLiteral("Annana"));
+    EXPECT_EQ(press(line, Qt::Key_PageDown), QString());   // moves are disabled while editing
+    EXPECT_EQ(press(line, Qt::Key_Escape), QStringLiteral("AfterButton(10)"));
+    EXPECT_EQ(nome->Text(), QStringLiteral("Anna"));
+    EXPECT_EQ(press(line, Qt::Key_F2), QStringLiteral("AfterButton(8)"));
+    QTest::keyClicks(line, QStringLiteral("bella"));
+    EXPECT_EQ(press(line, Qt::Key_S, Qt::ControlModifier), QStringLiteral("AfterButton(9)"));
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 2"), QStringLiteral("Annabella"));
+    EXPECT_EQ(press(line, Qt::Key_N, Qt::ControlModifier), QStringLiteral("AfterButton(6)"));
+    EXPECT_EQ(enabled(), kAfterAdd);
+
+    // Ctrl+Del deletes a word in a text that can be edited; elsewhere it deletes the record.
+    line->setCursorPosition(0);
+    EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier), QString());
+    EXPECT_TRUE(box->shown.isEmpty());
+    nome->setLocked(true);
+    box->answers = {platform::vbNo};
+    EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier), QStringLiteral("AfterButton(7)"));
+    EXPECT_EQ(box->shown.size(), 1);
+    nome->setLocked(false);
+
+    // Keys the focused widget uses stay with it: page and document moves in a multi-line box.
+    QPlainTextEdit* lines = note->plainTextEdit();
+    lines->setFocus();
+    lines->setPlainText(QStringLiteral("uno\ndue\ntre"));
+    for (auto [k, m] : {std::pair{Qt::Key_PageDown, Qt::KeyboardModifiers()}, std::pair{Qt::Key_PageUp, Qt::KeyboardModifiers()},
+                        std::pair{Qt::Key_End, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                        std::pair{Qt::Key_Home, Qt::KeyboardModifiers(Qt::ControlModifier)}})
+        EXPECT_EQ(press(lines, k, m), QString()) << k;
+    EXPECT_EQ(press(lines, Qt::Key_F2), QStringLiteral("AfterButton(8)"));
+    EXPECT_TRUE(box->shown.size() == 1);
+}
+
+TEST_F(NavigatorTest, KeysActOnlyForAVisibleNavigatorAtRunTime) {
+    build();
+    show();
+    nome->lineEdit()->setFocus();
+    int clicks = 0;
+    QObject::connect(nav, &Navrel::AfterButton, nav, [&](qint16&) { ++clicks; });
+    nav->hide();
+    QTest::keyClick(nome->lineEdit(), Qt::Key_PageDown);
+    EXPECT_EQ(clicks, 0);
+    nav->show();
+    QTest::keyClick(nome->lineEdit(), Qt::Key_PageDown);
+    EXPECT_EQ(clicks, 1);
+    form->setUserMode(false);
+    QTest::keyClick(nome->lineEdit(), Qt::Key_PageDown);
+    EXPECT_EQ(clicks, 1);
+    form->setUserMode(true);
+    // Another window's keys are its own.
+    QWidget other;
+    auto* edit = new QLineEdit(&other);
+    other.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_PageDown);
+    EXPECT_EQ(clicks, 1);
+}
+
+// --- the failure box's detail, in the real message box -----------------------------------------
+
+// The container's own box, answered by a timer as a person would answer it.
+TEST(NavrelMessageBox, TheRealFailureBoxOffersTheDetailBehindAButton) {
+    registerAll();
+    platform::Form form;
+    auto* nav = form.add<Navrel>(QStringLiteral("Navrel1"));
+    nav->restore(nullptr);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    struct Seen { QString title, text, detail, detailButton; bool critical = false; int answers = 0; };
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+        auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!mb) return;
+        seen.title = mb->windowTitle();
+        seen.text = mb->text();
+        seen.detail = mb->detailedText();
+        seen.critical = mb->icon() == QMessageBox::Critical;
+        for (QAbstractButton* b : mb->buttons()) {
+            if (mb->standardButton(b) != QMessageBox::NoButton) {
+                ++seen.answers;
+                continue;
+            }
+            // Opened and folded again.
+            seen.detailButton = b->text();
+            b->click();
+            seen.detailButton += QLatin1Char('|') + b->text();
+            b->click();
+            seen.detailButton += QLatin1Char('|') + b->text();
+        }
+        mb->button(QMessageBox::Ok)->click();
+    });
+    button::axButton* b = nav->sdButton1(2);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    EXPECT_EQ(seen.title, QStringLiteral("Fonte DB non connessa..."));
+    EXPECT_EQ(seen.text, kNoSourceText);
+    EXPECT_TRUE(seen.critical);
+    EXPECT_EQ(seen.answers, 1);
+    EXPECT_EQ(seen.detailButton, QStringLiteral("Dettagli...|Nascondi dettagli|Dettagli..."));
+    EXPECT_TRUE(seen.detail.startsWith(QStringLiteral("Errore 91: "))) << qPrintable(seen.detail);
+}
+
+// --- typing without Modifica -------------------------------------------------------------------
+
+// A user who types into a bound box while browsing and then moves loses nothing: the data
+// control counts the typing as a pending edit (EditMode 1), so the move saves it first, and a
+// refusal takes the failure path.
+TEST_F(NavigatorTest, AMoveSavesWhatWasTyped_TypingWithoutModifica) {
+    build();
+    show();
+    type(cognome, QStringLiteral("Rossetti"));
+    EXPECT_EQ(editMode(), 1);
+    QString storedAtBeforeMove;
+    QObject::connect(nav, &Navrel::BeforeMoveNext, nav, [&] { storedAtBeforeMove = stored("SELECT Cognome FROM Contatti WHERE ID = 1"); });
+    click(2);
+    EXPECT_EQ(storedAtBeforeMove, QStringLiteral("Rossetti"));
+    EXPECT_EQ(position(), 2);
+    EXPECT_TRUE(box->shown.isEmpty());
+
+    // Typing that the data refuses: the box, no move, the typing still there.
+    type(cognome, QString());
+    SequenceLog log(nav, box, beeps);
+    click(2);
+    EXPECT_EQ(log.take(), seq({"status: ", "box: Errore indici correlati"}));
+    EXPECT_EQ(position(), 2);
+    EXPECT_EQ(cognome->Text(), QString());
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Bianchi"));
+}
