@@ -6,6 +6,7 @@
 #include "apps/tavrion/designer/form_designer.h"
 #include "apps/tavrion/designer/property_grid.h"
 #include "button/ax_button.h"
+#include "navigator/navrel.h"
 #include "platform/data/data_control.h"
 #include "platform/host/control.h"
 #include "platform/host/form.h"
@@ -28,6 +29,7 @@ inline void registerAll() {
     platform::registerDataClasses();
     support::registerSupportClasses();
     button::registerButtonClasses();
+    navigator::registerNavigatorClasses();
 }
 
 // Copies an example folder, so that saving leaves the repository's files alone.

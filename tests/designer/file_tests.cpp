@@ -7,6 +7,7 @@
 #include "platform/host/dispatch.h"
 #include "platform/host/services.h"
 #include "platform/host/user_control.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/text_box.h"
 
 #include <QImage>
@@ -83,10 +84,17 @@ TEST_F(Files, SavedUnchangedTheFileIsWhatTheEmitterWritesOfTheFormAsLoaded) {
 
 TEST_F(Files, AFormSavedByTheDesignerLoadsAndRunsWithTheSameControlsAndBags) {
     open(QStringLiteral("rubrica"), QStringLiteral("rubrica.form"));
-    // At design time the data control stays closed.
+    // At design time the data control stays closed; the navigator attaches to it all the same
+    // (it was shown), and finds no records to count.
     auto* data = qobject_cast<platform::Data*>(control("Data1"));
     ASSERT_TRUE(data);
     EXPECT_FALSE(data->recordset());
+    auto* nav = qobject_cast<navigator::Navrel*>(control("Navrel1"));
+    ASSERT_TRUE(nav);
+    EXPECT_EQ(nav->DatiDB(), data);
+    EXPECT_EQ(nav->Label1()->Caption(), QString());
+    d->select({nav});
+    EXPECT_EQ(window->grid()->valueText(QStringLiteral("NomeDB")), QStringLiteral("Data1"));
 
     // Changes of every kind: a move, a property of the form, a library control placed and
     // edited, a hidden control, a control deleted.
@@ -123,6 +131,10 @@ TEST_F(Files, AFormSavedByTheDesignerLoadsAndRunsWithTheSameControlsAndBags) {
     auto* runData = qobject_cast<platform::Data*>(run->controls().find(QStringLiteral("Data1")));
     ASSERT_TRUE(runData && runData->recordset());
     EXPECT_FALSE(qobject_cast<platform::TextBox*>(run->controls().find(QStringLiteral("txtNome")))->Text().isEmpty());
+    auto* runNav = qobject_cast<navigator::Navrel*>(run->controls().find(QStringLiteral("Navrel1")));
+    ASSERT_TRUE(runNav);
+    EXPECT_EQ(runNav->DatiDB(), runData);
+    EXPECT_EQ(runNav->Label1()->Caption(), QStringLiteral("Voce n° 1"));
     EXPECT_TRUE(boxes->shown.isEmpty()) << qPrintable(boxes->shown.value(0).prompt);
     run.reset();
 
@@ -158,6 +170,7 @@ TEST_F(Files, ClosingWithUnsavedChangesAsksAndOnlyYesOrNoClose) {
         ASSERT_EQ(boxes->shown.size(), 1);
         EXPECT_TRUE(boxes->shown[0].prompt.contains(QStringLiteral("buttons.form")));
         EXPECT_EQ(boxes->shown[0].flags & 0x0F, int(platform::vbYesNoCancel));
+        EXPECT_EQ(boxes->shown[0].flags & 0xF00, int(platform::vbDefaultButton3));   // Cancel
         EXPECT_EQ(readFile(path) != before, c.saved);
         EXPECT_EQ(window->isVisible(), !c.closes);
         window.reset();

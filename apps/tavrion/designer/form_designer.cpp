@@ -498,9 +498,11 @@ bool FormDesigner::saveAs(const QString& path) {
 bool FormDesigner::maybeClose(QWidget* parent) {
     if (!isModified()) return true;
     const QString file = path_.isEmpty() ? form_->Name() : QFileInfo(path_).fileName();
+    // Cancel is the default: a box answered by nobody (--screenshot) neither saves over the
+    // file nor throws the changes away.
     const int answer = platform::MsgBox(
         QStringLiteral("Il form %1 è stato modificato.\nSalvare le modifiche?").arg(file),
-        platform::vbYesNoCancel | platform::vbExclamation, QStringLiteral("Tavrion"), parent);
+        platform::vbYesNoCancel | platform::vbExclamation | platform::vbDefaultButton3, QStringLiteral("Tavrion"), parent);
     if (answer == platform::vbYes) return save();
     return answer == platform::vbNo;
 }
