@@ -133,6 +133,15 @@ QIcon iconForClass(const QString& progId) {
         p.fillRect(2, 4, 20, 16, face);
         bevel(p, QRect(2, 4, 19, 15), true);
         bevel(p, QRect(5, 7, 13, 9), false);
+    } else if (name == QLatin1String("DataGrid")) {
+        p.fillRect(1, 3, 22, 18, Qt::white);
+        p.fillRect(1, 3, 22, 4, face);
+        p.fillRect(1, 3, 4, 18, face);
+        p.setPen(QColor(128, 128, 128));
+        for (int y = 7; y <= 19; y += 4) p.drawLine(1, y, 22, y);
+        for (int x = 5; x <= 19; x += 7) p.drawLine(x, 3, x, 20);
+        p.setPen(Qt::black);
+        p.drawRect(1, 3, 21, 17);
     } else if (name == QLatin1String("Data")) {
         p.fillRect(1, 6, 22, 12, face);
         bevel(p, QRect(1, 6, 21, 11), true);

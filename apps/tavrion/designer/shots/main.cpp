@@ -10,6 +10,7 @@
 #include "apps/tavrion/designer/property_grid.h"
 
 #include "button/ax_button.h"
+#include "navigator/navrel.h"
 #include "platform/data/data_control.h"
 #include "platform/host/form.h"
 #include "platform/host/test_services.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     platform::registerDataClasses();
     support::registerSupportClasses();
     button::registerButtonClasses();
+    navigator::registerNavigatorClasses();
     platform::testing::MessageBoxGuard boxes;   // nothing may wait for an answer here
     bool ok = true;
 
