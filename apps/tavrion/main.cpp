@@ -2,10 +2,13 @@
 //   tavrion run FORM [--screenshot PNG]      runs a form file
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
 //   tavrion about [--screenshot PNG]         shows the library's about box
+//   tavrion --help                           prints the usage
 #include "apps/tavrion/classes.h"
+#include "apps/tavrion/screenshot_message_box.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
+#include "platform/host/services.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -16,15 +19,17 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
 #include <functional>
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
+void usage(std::FILE* to = stderr) {
+    std::fprintf(to,
                  "usage: tavrion run FORM [--screenshot PNG]\n"
                  "       tavrion design FORM [--screenshot PNG]\n"
-                 "       tavrion about [--screenshot PNG]\n");
+                 "       tavrion about [--screenshot PNG]\n"
+                 "       tavrion --help\n");
 }
 
 // Once the window is on screen and has painted, grabs it into a PNG and quits.
@@ -35,6 +40,10 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
     QPointer<QWidget> w(window);
     QObject::connect(poll, &QTimer::timeout, [=] {
         *waited += 20;
+        if (tavrion_app::ScreenshotMessageBox::anyShown()) {   // the box has taken the screenshot
+            poll->stop();
+            return;
+        }
         if (!w) return;
         QWindow* handle = w->windowHandle();
         const bool exposed = handle && handle->isExposed();
@@ -58,6 +67,11 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            usage(stdout);
+            return 0;
+        }
     // A screenshot needs no display: use the offscreen platform when there is none.
     // Without a display a form can still be checked: it loads offscreen and is reported.
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -82,6 +96,7 @@ int main(int argc, char** argv) {
         }
         screenshot = args[s + 1];
         args.remove(s, 2);
+        platform::Services::setMessageBox(std::make_unique<tavrion_app::ScreenshotMessageBox>(screenshot));
     }
     if (args.isEmpty()) {
         usage();
