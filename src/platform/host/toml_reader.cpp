@@ -97,7 +97,7 @@ private:
 
     void newline() {
         if (at() == '\r') {
-            if (at(1) != '\n') error(QStringLiteral("a carriage return stands without a line feed"));
+            if (at(1) != '\n') error(QStringLiteral("syntax error: a carriage return stands without a line feed"));
             ++i_;
         }
         ++i_;
@@ -349,7 +349,9 @@ private:
                     ++i_;
                 }
                 if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-                    error(QStringLiteral("syntax error: \\%1%2 is not a Unicode character").arg(QChar(char16_t(c))).arg(quint32(cp), digits, 16, QLatin1Char('0')));
+                    error(QStringLiteral("syntax error: \\%1%2 is not a Unicode character")
+                              .arg(QChar(char16_t(c)))
+                              .arg(QString::number(quint32(cp), 16).toUpper().rightJustified(digits, u'0')));
                 append(out, cp);
                 return;
             }
@@ -410,7 +412,7 @@ private:
         for (;;) {
             const int c = at();
             if (c == End)
-                error(QStringLiteral("syntax error: the text that starts at line %1 is not closed").arg(line));
+                error(QStringLiteral("syntax error: the text that starts here is not closed"), line);
             if (c == quote && at(1) == quote && at(2) == quote) {
                 // Up to two quotes just before the closing three belong to the text.
                 int run = 3;
