@@ -48,6 +48,7 @@ struct EventLog {
 class FormFixture {
 public:
     FormFixture() : form(std::make_unique<platform::Form>()) {
+        button::registerButtonClasses();   // group members find each other by class, whatever ran first
         form->resize(400, 300);
     }
     axButton* add(const QString& name, int style = 0, int xPx = 0, int yPx = 0, int wPx = 60, int hPx = 30) {

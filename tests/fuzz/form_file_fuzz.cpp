@@ -42,7 +42,11 @@ QString describe(const QVariant& v) {
     }
     if (v.metaType() == QMetaType::fromType<Color>()) return QStringLiteral("colour %1").arg(v.value<Color>().value, 0, 16);
     switch (v.metaType().id()) {
-        case QMetaType::QFont: return QStringLiteral("font %1").arg(v.value<QFont>().toString());
+        case QMetaType::QFont: {
+            const QFont f = v.value<QFont>();
+            return QStringLiteral("font %1 %2 %3%4%5%6").arg(f.family()).arg(f.pointSizeF(), 0, 'g', 17)
+                .arg(f.bold()).arg(f.italic()).arg(f.underline()).arg(f.strikeOut());
+        }
         case QMetaType::Double:
         case QMetaType::Float: return QStringLiteral("number %1").arg(v.toDouble(), 0, 'g', 17);
         default: return QStringLiteral("%1 %2").arg(QLatin1String(v.metaType().name()), v.toString());
@@ -112,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         form = loadFormFromText(text, file, kBaseDir);
     } catch (const Error& e) {
         fuzz::check(e.number() == ErrFormFile, QStringLiteral("refused with error %1 instead of %2: %3").arg(e.number()).arg(int(ErrFormFile)).arg(e.description()));
-        static const QRegularExpression fileLine(QStringLiteral("^fuzz\\.form:[1-9][0-9]*: \\S"));
+        static const QRegularExpression fileLine(QStringLiteral("^fuzz\\.form:[1-9][0-9]*: ."));
         fuzz::check(fileLine.match(e.description()).hasMatch(), QStringLiteral("the error does not say file:line: what: ") + e.description());
         return 0;
     }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QMetaProperty>
 #include <QSaveFile>
 #include <algorithm>
@@ -365,8 +366,13 @@ QString bareKey(const QString& k) {
     return k;
 }
 
+// The shortest text that reads back as the same double.
+QString numberText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+
 QString fontText(const QFont& f) {
-    QString s = QStringLiteral("{ Name = %1, Size = %2").arg(quoted(f.family())).arg(f.pointSizeF());
+    // A font sized in pixels (from code) is written in points, the unit a file knows.
+    const double size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / units::PixelsPerInch;
+    QString s = QStringLiteral("{ Name = %1, Size = %2").arg(quoted(f.family()), numberText(size));
     if (f.bold()) s += QStringLiteral(", Bold = true");
     if (f.italic()) s += QStringLiteral(", Italic = true");
     if (f.underline()) s += QStringLiteral(", Underline = true");
@@ -402,7 +408,7 @@ QString valueText(const QVariant& v, bool colour, const QString& baseDir) {
         case QMetaType::LongLong: return QString::number(v.toLongLong());
         case QMetaType::Double:
         case QMetaType::Float: {
-            QString s = QString::number(v.toDouble(), 'g', 15);
+            QString s = numberText(v.toDouble());
             if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e'))) s += QStringLiteral(".0");
             return s;
         }

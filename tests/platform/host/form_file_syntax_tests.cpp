@@ -180,3 +180,21 @@ TEST(FormGeometry, TheLargestValuesAFileMayGiveLoadAndCodeIsClamped) {
     EXPECT_EQ(a->Left(), INT_MAX);
     EXPECT_EQ(a->Top(), INT_MIN);
 }
+
+// What the writer puts down reads back as it was: fonts sized in pixels from code, and numbers
+// that need all their digits.
+TEST(FormFileText, SavedFontsAndNumbersReadBackTheSame) {
+    Form form;
+    form.setName(QStringLiteral("f"));
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(12);
+    form.setFont_(pixels);
+    auto again = loadFormFromText(saveFormToText(form, QDir::tempPath()), QStringLiteral("saved.form"), QDir::tempPath());
+    EXPECT_DOUBLE_EQ(again->font().pointSizeF(), 9.0);
+
+    QFont fine(QStringLiteral("DejaVu Sans"));
+    fine.setPointSizeF(9.123456789012345);
+    form.setFont_(fine);
+    again = loadFormFromText(saveFormToText(form, QDir::tempPath()), QStringLiteral("saved.form"), QDir::tempPath());
+    EXPECT_EQ(again->font().pointSizeF(), 9.123456789012345);
+}
