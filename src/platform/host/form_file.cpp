@@ -18,8 +18,9 @@
 #include <QMetaProperty>
 #include <QSaveFile>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <map>
-
 
 namespace platform {
 
@@ -40,7 +41,6 @@ const QStringList& extenderKeys() {
 
 using toml::Value;
 
-// Numbers in the file that need a cast to stay within a QVariant's int.
 bool fitsInt(qint64 v) { return v >= INT_MIN && v <= INT_MAX; }
 
 struct Loader {
