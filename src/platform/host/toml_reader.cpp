@@ -57,15 +57,18 @@ public:
                 newline();
                 continue;
             }
-            if (c == '#') comment();
-            else if (c == '[') {
+            if (c == '#') {
+                comment();
+                endOfLine("the comment");
+            } else if (c == '[') {
                 current = header(root, rootKeys);
                 tableKeys.clear();   // a header always opens a new table
                 currentKeys = &tableKeys;
+                endOfLine("the table name");
             } else {
                 keyValue(*current, *currentKeys);
+                endOfLine("the value");
             }
-            endOfLine();
         }
         return root;
     }
@@ -112,8 +115,8 @@ private:
         }
     }
 
-    // Blanks and an optional comment, then the end of the line (or of the file).
-    void endOfLine() {
+    // Blanks and an optional comment, then the end of the line (or of the file), after `what`.
+    void endOfLine(const char* what) {
         skipBlanks();
         if (at() == '#') comment();
         const int c = at();
@@ -122,7 +125,8 @@ private:
             newline();
             return;
         }
-        error(QStringLiteral("syntax error: %1 after the value; a line holds one key = value").arg(here()));
+        error(QStringLiteral("syntax error: %1 after %2; a line holds one key = value or one [table]")
+                  .arg(here(), QLatin1String(what)));
     }
 
     // In arrays: blanks, comments and line ends.

@@ -54,6 +54,7 @@ TEST(FormFileText, BrokenFilesAreRefusedWithFileLineAndWhat) {
         {"[form]\nName = frmX\n", "bad.form:2: syntax error: frmX is not a value; a text is written in quotes (\"frmX\")"},
         {"[form]\nName = \"x\"\n\n[[control]\nClass = \"Test.Plain\"\n", "bad.form:4: syntax error: expected ]] to close the table name"},
         {"[form\n", "bad.form:1: syntax error: expected ] to close the table name, found the end of the line"},
+        {"[form] Name = \"x\"\n", "bad.form:1: syntax error: 'N' after the table name"},
         {"[form]\nWidth = 3000\nwidth = 4000\n", "bad.form:3: width is given twice, as Width at line 2"},
         {"[form]\nWidth = 3000\n[form]\n", "bad.form:3: form is given twice (first at line 1)"},
         {"[form]\n[control]\n[[control]]\n", "bad.form:3: control is given twice (first at line 2)"},
