@@ -293,7 +293,13 @@ private:
             const QString k = key();
             skipBlanks();
             noDottedKey();
-            if (at() != '=') error(QStringLiteral("syntax error: expected = after %1, found %2").arg(k, here()));
+            if (at() != '=') {
+                // "Size = 13,5": a decimal comma, as many a keyboard types it.
+                static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+                if (!v.items.empty() && v.items.back().kind == Value::Integer && digits.match(k).hasMatch())
+                    error(QStringLiteral("syntax error: %1,%2 is not a number; a number is written with a point (%1.%2)").arg(v.items.back().integer).arg(k));
+                error(QStringLiteral("syntax error: expected = after %1, found %2").arg(k, here()));
+            }
             ++i_;
             skipBlanks();
             Value m = value(depth + 1);

@@ -63,6 +63,7 @@ TEST(FormFileText, BrokenFilesAreRefusedWithFileLineAndWhat) {
         {"[form]\nCaption = \"\\uD800\"\n", "bad.form:2: syntax error: \\uD800 is not a Unicode character"},
         {"[form]\nFont = { Name = \"x\", }\n", "bad.form:2: syntax error: a comma stands before }"},
         {"[form]\nFont = { Name = \"x\",\n  Size = 9 }\n", "bad.form:2: syntax error: an inline table { ... } is closed on the line it starts"},
+        {"[form]\nFont = { Name = \"x\", Size = 13,5 }\n", "bad.form:2: syntax error: 13,5 is not a number; a number is written with a point (13.5)"},
         {"[form]\nWidth = 012\n", "bad.form:2: syntax error: 012 is not a number"},
         {"[form]\nWidth = 99999999999999999999\n", "bad.form:2: the integer 99999999999999999999 is out of range"},
         {"[form]\nWhen = 1979-05-27\n", "bad.form:2: dates and times are not property values"},
