@@ -5,6 +5,7 @@
 #include "effects/paint_effects.h"
 #include "platform/gdi/surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -289,7 +290,9 @@ void axButton::FillDither(int left, int top, int width, int height) {
 
 void axButton::MakeDitherBrush() {
     gdi::Surface& s = *surface_;
-    const int w = i16(s.ScaleWidth()), h = i16(s.ScaleHeight());
+    // A pattern brush takes the top-left 8 x 8 pixels only; painting more (and a wide button
+    // has millions) would change nothing but the time it takes.
+    const int w = std::min(8, i16(s.ScaleWidth())), h = std::min(8, i16(s.ScaleHeight()));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) s.PSet(x, y, ((x + y) & 1) ? kHighlight : kButtonFace);
     DitherBrush = gdi::createPatternBrush(s.Image());

@@ -40,10 +40,11 @@ int Control::Top() const { return units::pixelsToTwips(y()); }
 int Control::Width() const { return units::pixelsToTwips(width()); }
 int Control::Height() const { return units::pixelsToTwips(height()); }
 
-void Control::setLeft(int twips) { QWidget::move(units::twipsToPixels(twips), y()); }
-void Control::setTop(int twips) { QWidget::move(x(), units::twipsToPixels(twips)); }
-void Control::setWidth(int twips) { resize(std::max(0, units::twipsToPixels(twips)), height()); }
-void Control::setHeight(int twips) { resize(width(), std::max(0, units::twipsToPixels(twips))); }
+// Positions and sizes beyond what a screen shows are clamped (see units.h).
+void Control::setLeft(int twips) { QWidget::move(units::twipsToPixels(units::clampPosition(twips)), y()); }
+void Control::setTop(int twips) { QWidget::move(x(), units::twipsToPixels(units::clampPosition(twips))); }
+void Control::setWidth(int twips) { resize(units::twipsToPixels(units::clampSize(twips)), height()); }
+void Control::setHeight(int twips) { resize(width(), units::twipsToPixels(units::clampSize(twips))); }
 
 void Control::move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
     setLeft(leftTwips);

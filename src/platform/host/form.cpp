@@ -28,8 +28,8 @@ Form::~Form() {
 
 int Form::Width() const { return units::pixelsToTwips(width()); }
 int Form::Height() const { return units::pixelsToTwips(height()); }
-void Form::setWidth(int twips) { resize(units::twipsToPixels(twips), height()); }
-void Form::setHeight(int twips) { resize(width(), units::twipsToPixels(twips)); }
+void Form::setWidth(int twips) { resize(units::twipsToPixels(units::clampSize(twips)), height()); }
+void Form::setHeight(int twips) { resize(width(), units::twipsToPixels(units::clampSize(twips))); }
 
 void Form::setBackColor(quint32 c) {
     backColor_ = c;
