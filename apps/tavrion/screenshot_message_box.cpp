@@ -105,4 +105,11 @@ int ScreenshotMessageBox::show(const QString& prompt, int flags, const QString& 
     return choices.first().answer;
 }
 
+int ScreenshotMessageBox::showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail,
+                                         QWidget* parent) {
+    const int answer = show(prompt, flags, title, parent);
+    if (!detail.isEmpty()) std::fprintf(stderr, "tavrion: %s\n", qPrintable(detail));
+    return answer;
+}
+
 }  // namespace tavrion_app

@@ -13,6 +13,9 @@ class ScreenshotMessageBox final : public platform::MessageBoxService {
 public:
     explicit ScreenshotMessageBox(QString png) : png_(std::move(png)) {}
     int show(const QString& prompt, int flags, const QString& title, QWidget* parent) override;
+    // The detail goes to standard error after the box's text.
+    int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail,
+                       QWidget* parent) override;
 
     // Whether a box has been shown (and the screenshot taken).
     static bool anyShown();
