@@ -2,7 +2,9 @@
 //   tavrion run FORM [--screenshot PNG]      runs a form file
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
 //   tavrion about [--screenshot PNG]         shows the library's about box
+//   --palette desktop|light|dark|classic     the colours to show in (desktop: the platform's)
 #include "apps/tavrion/classes.h"
+#include "platform/host/colors.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
@@ -24,7 +26,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: tavrion run FORM [--screenshot PNG]\n"
                  "       tavrion design FORM [--screenshot PNG]\n"
-                 "       tavrion about [--screenshot PNG]\n");
+                 "       tavrion about [--screenshot PNG]\n"
+                 "       --palette desktop|light|dark|classic   with any command: the colours to show in\n");
 }
 
 // Once the window is on screen and has painted, grabs it into a PNG and quits.
@@ -82,6 +85,14 @@ int main(int argc, char** argv) {
         }
         screenshot = args[s + 1];
         args.remove(s, 2);
+    }
+    const int pal = int(args.indexOf(QStringLiteral("--palette")));
+    if (pal >= 0) {
+        if (pal + 1 >= args.size() || !platform::applyPaletteByName(args[pal + 1])) {
+            usage();
+            return 2;
+        }
+        args.remove(pal, 2);
     }
     if (args.isEmpty()) {
         usage();

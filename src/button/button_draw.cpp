@@ -34,6 +34,10 @@ int i16(double v) {
 }
 int r16(double v) { return i16(roundEven(v)); }
 
+// Pictures were painted for the classic scheme: a system colour as mask colour (a new button's
+// button face) names the colour their transparent pixels have there, whatever the palette.
+quint32 pictureMask(quint32 maskColor) { return platform::classicColor(maskColor); }
+
 }  // namespace
 
 void axButton::initSurface() {
@@ -138,9 +142,10 @@ void axButton::DrawButton() {
         }
         const int y0 = r16(SH / 2);
         const int x0 = i16(W + 1.0 - F);
-        s.Line(x0 + 1, y0, x0 + 6, y0, 0);
-        s.Line(x0 + 2, y0 + 1, x0 + 5, y0 + 1, 0);
-        s.Line(x0 + 3, y0 + 2, x0 + 4, y0 + 2, 0);
+        // Black on the classic scheme; in button text so that a dark face does not hide it.
+        s.Line(x0 + 1, y0, x0 + 6, y0, kButtonText);
+        s.Line(x0 + 2, y0 + 1, x0 + 5, y0 + 1, kButtonText);
+        s.Line(x0 + 3, y0 + 2, x0 + 4, y0 + 2, kButtonText);
     }
 
     // The picture for this state.
@@ -204,12 +209,13 @@ void axButton::DrawButton() {
     const bool pictureStyle = style_ == CoolButton || style_ == ToolbarButton || style_ == StandardButton || style_ == UpDownButton;
     if (pic && pictureStyle) {
         effects::PaintEffects fx;
+        const quint32 mask = pictureMask(maskColor_);
         if (!s.Enabled())
-            fx.PaintDisabledStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, maskColor_, kHighlight, kShadow, nullptr);
+            fx.PaintDisabledStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, mask, kHighlight, kShadow, nullptr);
         else if (style_ == CoolButton && !st_.MouseOver && showFlatGrey_)
-            fx.PaintGreyScaleStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, nullptr);
+            paintGrey(fx, PX + P, PY + P, pw, ph, pic);
         else
-            fx.PaintTransparentStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, maskColor_, nullptr);
+            fx.PaintTransparentStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, mask, nullptr);
     }
 
     // The caption (Unicode throughout: no code page stands between the caption and its glyphs).
@@ -222,6 +228,28 @@ void axButton::DrawButton() {
     }
 
     s.Refresh();
+}
+
+// The greyed picture is the picture ANDed with the face it is drawn on, which dims it on the
+// classic light grey face that its own grey background matches. A face that is a system colour
+// the palette has made something else (a dark face) would show that background as a dark
+// square: the picture is then dimmed on the classic face apart and drawn with it transparent.
+void axButton::paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, const platform::PicturePtr& pic) {
+    gdi::Surface& s = *surface_;
+    const quint32 face = platform::UserControl::BackColor();
+    const quint32 classic = platform::classicColor(face);
+    if (!platform::isSystemColor(face) || platform::translateColor(face) == classic || pic->Type() != platform::Picture::Bitmap) {
+        fx.PaintGreyScaleStdPic(s.hDC(), x, y, w, h, pic, 0, 0, nullptr);
+        return;
+    }
+    // Only the part on the surface: a picture may be far larger than the button.
+    const QRect shown = QRect(x, y, w, h) & QRect(0, 0, s.image().width(), s.image().height());
+    if (shown.isEmpty()) return;
+    gdi::Surface apart(shown.width(), shown.height());
+    apart.setBackColor(classic);
+    apart.Cls();
+    fx.PaintGreyScaleStdPic(apart.hDC(), 0, 0, shown.width(), shown.height(), pic, shown.x() - x, shown.y() - y, nullptr);
+    fx.PaintTransparentDC(s.hDC(), shown.x(), shown.y(), shown.width(), shown.height(), apart.hDC(), 0, 0, classic, nullptr);
 }
 
 void axButton::setSurfaceForeColor(quint32 c) {

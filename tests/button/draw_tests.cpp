@@ -24,6 +24,8 @@ constexpr OleColor kMask = 0x0000FF00;      // MaskColor (green)
 
 class ButtonDraw : public ::testing::Test {
 protected:
+    // The pixel rules are written against the classic 3D scheme.
+    platform::ScopedSystemColorSource classic{platform::SystemColorSource::Classic};
     axButton* make(int style, int w, int h) {
         b = f.add(QStringLiteral("b%1").arg(++n), style, 0, 0, w, h);
         b->setBackColor(kBack);

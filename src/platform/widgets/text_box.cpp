@@ -34,6 +34,7 @@ void TextBox::build() {
         setInner(line_);
     }
     setFocusProxy(inner());
+    applyTabStop();   // the new editor takes the tab focus a new widget has
     applySettings();
 }
 
