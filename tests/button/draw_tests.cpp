@@ -535,4 +535,43 @@ TEST(ButtonDrawResources, DitherBrushOncePerToggleAndNothingElseKept) {
     EXPECT_EQ(gdi::DeviceContext::liveCount(), dcs);
 }
 
+// A desktop that turns dark while the buttons are shown: they redraw from the new palette, the
+// toggle's checkerboard is made again, the drop-down arrow stays readable, and a picture's
+// light grey stays transparent (the mask colour names the colour pictures were painted with).
+TEST(ButtonDrawPalette, ShownButtonsRedrawInANewPalette) {
+    const platform::ScopedSystemColorSource fromPalette(platform::SystemColorSource::Palette);
+    FormFixture f;
+    auto* tool = f.add(QStringLiteral("tool"), 1, 0, 0, 40, 25);
+    tool->setDropDown(true);
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    img.setPixel(8, 8, qRgb(255, 0, 0));
+    tool->setPicture(platform::Picture::fromBitmap(img));   // at (7, 4); MaskColor is the new button's face
+    auto* toggle = f.add(QStringLiteral("toggle"), 7, 50, 0, 30, 20);
+    toggle->setValue(true);
+    toggle->stateForTest().MouseOver = true;
+    toggle->DrawButton();
+    ASSERT_TRUE(f.show());
+    auto px = [](axButton* b, int x, int y) { return platform::gdi::fromQRgb(b->image().pixel(x, y)); };
+    const QPalette old = QGuiApplication::palette();
+    const QPalette dark = platform::darkPalette();
+    QApplication::setPalette(dark);
+    QCoreApplication::sendPostedEvents();
+    const OleColor face = platform::fromQColor(dark.color(QPalette::Button));
+    const OleColor light = platform::fromQColor(dark.color(QPalette::Light));
+    const OleColor text = platform::fromQColor(dark.color(QPalette::ButtonText));
+    EXPECT_EQ(px(tool, 5, 12), face);
+    EXPECT_EQ(px(tool, 0, 0), light);   // the raised border's 3D highlight
+    EXPECT_EQ(px(tool, 29, 24), platform::fromQColor(dark.color(QPalette::Dark)));
+    EXPECT_EQ(px(tool, 33, 12), text);  // the drop-down arrow
+    EXPECT_EQ(px(tool, 7, 4), face);    // the picture's grey is transparent
+    EXPECT_EQ(px(tool, 15, 12), 0x000000FFu);
+    EXPECT_EQ(px(toggle, 2, 2), face);
+    EXPECT_EQ(px(toggle, 3, 2), light);
+    QApplication::setPalette(old);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(px(tool, 5, 12), translateColor(0x8000000Fu));
+    EXPECT_EQ(px(toggle, 3, 2), translateColor(0x80000014u));
+}
+
 }  // namespace
