@@ -233,7 +233,8 @@ void axButton::DrawButton() {
 // The greyed picture is the picture ANDed with the face it is drawn on, which dims it on the
 // classic light grey face that its own grey background matches. A face that is a system colour
 // the palette has made something else (a dark face) would show that background as a dark
-// square: the picture is then dimmed on the classic face apart and drawn with it transparent.
+// square: the picture is then ANDed with the classic face, and what comes out as that face is
+// left transparent.
 void axButton::paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, const platform::PicturePtr& pic) {
     gdi::Surface& s = *surface_;
     const quint32 face = platform::UserControl::BackColor();
@@ -242,14 +243,19 @@ void axButton::paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, 
         fx.PaintGreyScaleStdPic(s.hDC(), x, y, w, h, pic, 0, 0, nullptr);
         return;
     }
-    // Only the part on the surface: a picture may be far larger than the button.
-    const QRect shown = QRect(x, y, w, h) & QRect(0, 0, s.image().width(), s.image().height());
-    if (shown.isEmpty()) return;
-    gdi::Surface apart(shown.width(), shown.height());
-    apart.setBackColor(classic);
-    apart.Cls();
-    fx.PaintGreyScaleStdPic(apart.hDC(), 0, 0, shown.width(), shown.height(), pic, shown.x() - x, shown.y() - y, nullptr);
-    fx.PaintTransparentDC(s.hDC(), shown.x(), shown.y(), shown.width(), shown.height(), apart.hDC(), 0, 0, classic, nullptr);
+    const QImage& src = pic->image();
+    QImage& dst = s.Image()->image();
+    // Beyond the surface nothing is drawn, beyond the picture's edge the face stays.
+    const QRect shown = QRect(x, y, w, h) & dst.rect() & QRect(x, y, src.width(), src.height());
+    const QRgb ground = gdi::toQRgb(classic);
+    for (int row = shown.top(); row <= shown.bottom(); ++row) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(row - y)) + (shown.left() - x);
+        QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(row)) + shown.left();
+        for (int i = 0; i < shown.width(); ++i) {
+            const QRgb v = in[i] & ground;
+            if (v != ground) out[i] = v;
+        }
+    }
 }
 
 void axButton::setSurfaceForeColor(quint32 c) {

@@ -547,6 +547,10 @@ TEST(ButtonDrawPalette, ShownButtonsRedrawInANewPalette) {
     img.fill(QColor(192, 192, 192));
     img.setPixel(8, 8, qRgb(255, 0, 0));
     tool->setPicture(platform::Picture::fromBitmap(img));   // at (7, 4); MaskColor is the new button's face
+    auto* grey = f.add(QStringLiteral("grey"), 0, 0, 30, 25, 25);   // the picture at (4, 4), dimmed
+    img.setPixel(9, 9, qRgb(255, 255, 0));
+    grey->setPicture(platform::Picture::fromBitmap(img));
+    grey->setShowFlatGrey(true);
     auto* toggle = f.add(QStringLiteral("toggle"), 7, 50, 0, 30, 20);
     toggle->setValue(true);
     toggle->stateForTest().MouseOver = true;
@@ -566,6 +570,9 @@ TEST(ButtonDrawPalette, ShownButtonsRedrawInANewPalette) {
     EXPECT_EQ(px(tool, 33, 12), text);  // the drop-down arrow
     EXPECT_EQ(px(tool, 7, 4), face);    // the picture's grey is transparent
     EXPECT_EQ(px(tool, 15, 12), 0x000000FFu);
+    EXPECT_EQ(px(grey, 4, 4), face);                // its grey background stays transparent
+    EXPECT_EQ(px(grey, 13, 13), platform::rgb(192, 192, 0));   // yellow dimmed as on the classic face
+    EXPECT_EQ(px(grey, 12, 12), platform::rgb(192, 0, 0));
     EXPECT_EQ(px(toggle, 2, 2), face);
     EXPECT_EQ(px(toggle, 3, 2), light);
     QApplication::setPalette(old);
