@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace platform {
 
@@ -140,6 +141,11 @@ void Label::refreshBuddy() {
     const QString name = oneLine(showsMnemonic() ? withoutMnemonics(caption_) : caption_);
     // The control named before keeps its name only if someone else gave it meanwhile.
     if (named_ && (named_ != b || name != givenName_) && named_->accessibleName() == givenName_) setNameOf(named_, QString());
+    if (named_ != b) {
+        disconnect(buddyGone_);
+        // Qt forgets a buddy that goes; the label then looks for another once it is gone.
+        if (b) buddyGone_ = connect(b, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { refreshBuddy(); }); });
+    }
     named_ = b;
     givenName_ = b ? name : QString();
     if (b) setNameOf(b, name);

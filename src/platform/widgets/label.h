@@ -87,6 +87,7 @@ private:
     bool useMnemonic_ = true;
     QPointer<Control> named_;   // the control that has our caption as its accessible name
     QString givenName_;
+    QMetaObject::Connection buddyGone_;
 };
 
 // Line ends as captions may carry them (CR, LF or CR LF), as the display wants them.

@@ -79,8 +79,16 @@ TEST(LabelBuddy, AccessKeyReachesItsTextBoxAndNamesIt) {
     EXPECT_EQ(nome->lineEdit()->accessibleName(), QStringLiteral("Nome:"));
     EXPECT_EQ(cognome->accessibleName(), QStringLiteral("Cognome"));
     // Renamed, the label renames its buddy.
-    qobject_cast<Label*>(form->controls().find(QStringLiteral("lblNome")))->setCaption(QStringLiteral("&Nome e cognome"));
+    auto* label = qobject_cast<Label*>(form->controls().find(QStringLiteral("lblNome")));
+    label->setCaption(QStringLiteral("&Nome e cognome"));
     EXPECT_EQ(nome->lineEdit()->accessibleName(), QStringLiteral("Nome e cognome"));
+    // The buddy destroyed while the form is shown: the key does nothing, the label has none.
+    delete nome;
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(0);
+    EXPECT_EQ(label->buddy(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(focusedControl(*form), QStringLiteral("txtCognome"));
 }
 
 // Which control a label names, and where Alt with its key goes; the focus starts on cmdAltro.
