@@ -5,9 +5,11 @@
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
 //   tavrion about [--screenshot PNG]         shows the library's about box
 //   tavrion --help                           prints the usage
+//   --palette desktop|light|dark|classic     the colours to show in (desktop: the platform's)
 #include "apps/tavrion/classes.h"
 #include "apps/tavrion/event_log.h"
 #include "apps/tavrion/screenshot_message_box.h"
+#include "platform/host/colors.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
@@ -32,7 +34,8 @@ void usage(std::FILE* to = stderr) {
                  "usage: tavrion run FORM [--screenshot PNG] [--events]\n"
                  "       tavrion design FORM [--screenshot PNG]\n"
                  "       tavrion about [--screenshot PNG]\n"
-                 "       tavrion --help\n");
+                 "       tavrion --help\n"
+                 "       --palette desktop|light|dark|classic   with any command: the colours to show in\n");
 }
 
 // Once the window is on screen and has painted, grabs it into a PNG and quits.
@@ -102,6 +105,14 @@ int main(int argc, char** argv) {
         platform::Services::setMessageBox(std::make_unique<tavrion_app::ScreenshotMessageBox>(screenshot));
     }
     const bool events = args.removeAll(QStringLiteral("--events")) > 0;
+    const int pal = int(args.indexOf(QStringLiteral("--palette")));
+    if (pal >= 0) {
+        if (pal + 1 >= args.size() || !platform::applyPaletteByName(args[pal + 1])) {
+            usage();
+            return 2;
+        }
+        args.remove(pal, 2);
+    }
     if (args.isEmpty()) {
         usage();
         return 2;

@@ -135,6 +135,9 @@ TEST(App, AMessageBoxUnderScreenshotIsGrabbedReportedAndEndsTheRun) {
         const QImage img(png);
         ASSERT_FALSE(img.isNull()) << c.name;
         EXPECT_EQ(img.size(), QSize(600, 300)) << c.name;
-        EXPECT_NE(img.pixel(300, 150), img.pixel(2, 298)) << c.name << ": nothing over the form's middle";
+        int drawn = 0;   // pixels of the middle that are not the form's background
+        for (int y = 90; y < 210; ++y)
+            for (int x = 150; x < 450; ++x) drawn += img.pixel(x, y) != img.pixel(2, 298);
+        EXPECT_GT(drawn, 2000) << c.name << ": nothing over the form's middle";
     }
 }

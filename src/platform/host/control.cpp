@@ -7,6 +7,7 @@
 #include "platform/host/units.h"
 
 #include <QPalette>
+#include <algorithm>
 
 namespace platform {
 
@@ -66,6 +67,32 @@ void Control::setBackColor(quint32 c) {
 void Control::setForeColor(quint32 c) {
     foreColor_ = c;
     applyColors();
+}
+
+void Control::setTabStop(bool t) {
+    tabStop_ = t;
+    applyTabStop();
+}
+
+// Tab and Shift+Tab pass by the widgets that lost their tab focus here; a click still focuses
+// those that take one. What was taken is given back when the control becomes a stop again.
+void Control::applyTabStop() {
+    if (TabStop()) {
+        for (const QPointer<QWidget>& w : std::as_const(untabbed_))
+            if (w) w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() | Qt::TabFocus));
+        untabbed_.clear();
+        return;
+    }
+    for (QWidget* w = this; w; w = w->focusProxy()) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
+        untabbed_.push_back(w);
+    }
+}
+
+void Control::systemColorsChanged() {
+    applyColors();
+    update();
 }
 
 void Control::applyColors() {
@@ -155,6 +182,12 @@ QList<Control*> ControlCollection::all() const {
     out.reserve(items_.size());
     for (const auto& c : items_)
         if (c) out.push_back(c.data());
+    return out;
+}
+
+QList<Control*> ControlCollection::inTabOrder() const {
+    QList<Control*> out = all();
+    std::stable_sort(out.begin(), out.end(), [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
     return out;
 }
 

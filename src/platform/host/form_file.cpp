@@ -30,7 +30,8 @@ const QStringList& extenderKeys() {
     static const QStringList k = {QStringLiteral("Class"), QStringLiteral("Name"), QStringLiteral("Index"),
                                   QStringLiteral("Container"), QStringLiteral("Left"), QStringLiteral("Top"),
                                   QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Visible"),
-                                  QStringLiteral("ToolTipText"), QStringLiteral("TabIndex"), QStringLiteral("Tag")};
+                                  QStringLiteral("ToolTipText"), QStringLiteral("TabIndex"), QStringLiteral("TabStop"),
+                                  QStringLiteral("Tag")};
     return k;
 }
 
@@ -479,6 +480,7 @@ QString saveFormToText(Form& form, const QString& baseDir) {
         if (!c->Visible()) out += QStringLiteral("Visible = false\n");
         if (!c->ToolTipText().isEmpty()) out += QStringLiteral("ToolTipText = %1\n").arg(quoted(c->ToolTipText()));
         if (c->TabIndex() != 0) out += QStringLiteral("TabIndex = %1\n").arg(c->TabIndex());
+        if (c->TabStop() != c->defaultTabStop()) out += QStringLiteral("TabStop = %1\n").arg(c->TabStop() ? QStringLiteral("true") : QStringLiteral("false"));
         if (!c->Tag().isEmpty()) out += QStringLiteral("Tag = %1\n").arg(quoted(c->Tag()));
         if (auto* uc = qobject_cast<UserControl*>(c)) {
             PropertyBag bag;
