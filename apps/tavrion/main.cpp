@@ -4,8 +4,12 @@
 //                                            its controls raise, one line each
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
 //   tavrion about [--screenshot PNG]         shows the library's about box
+//   tavrion --help                           prints the usage
+//   --palette desktop|light|dark|classic     the colours to show in (desktop: the platform's)
 #include "apps/tavrion/classes.h"
 #include "apps/tavrion/event_log.h"
+#include "apps/tavrion/screenshot_message_box.h"
+#include "platform/host/colors.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
@@ -20,33 +24,21 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
 #include <functional>
 
 #include "apps/tavrion/designer/designer.h"
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
+void usage(std::FILE* to = stderr) {
+    std::fprintf(to,
                  "usage: tavrion run FORM [--screenshot PNG] [--events]\n"
                  "       tavrion design FORM [--screenshot PNG]\n"
-                 "       tavrion about [--screenshot PNG]\n");
+                 "       tavrion about [--screenshot PNG]\n"
+                 "       tavrion --help\n"
+                 "       --palette desktop|light|dark|classic   with any command: the colours to show in\n");
 }
-
-// With a screenshot to take there is no one to answer a message box (a database that cannot be
-// opened, say): its text goes to stderr and its default button is taken.
-class UnattendedMessageBox final : public platform::MessageBoxService {
-public:
-    int show(const QString& prompt, int flags, const QString& title, QWidget*) override {
-        std::fprintf(stderr, "tavrion: %s: %s\n", qPrintable(title.isEmpty() ? QStringLiteral("message") : title), qPrintable(prompt));
-        using namespace platform;
-        static const QList<int> answers[] = {{vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore},
-                                             {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel}};
-        const QList<int>& buttons = answers[(flags & 0x0F) <= vbRetryCancel ? flags & 0x0F : 0];
-        const int def = (flags & 0xF00) == vbDefaultButton2 ? 1 : (flags & 0xF00) == vbDefaultButton3 ? 2 : 0;
-        return buttons[std::min(def, int(buttons.size()) - 1)];
-    }
-};
 
 // Once the window is on screen and has painted, grabs it into a PNG and quits.
 void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
@@ -56,6 +48,10 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
     QPointer<QWidget> w(window);
     QObject::connect(poll, &QTimer::timeout, [=] {
         *waited += 20;
+        if (tavrion_app::ScreenshotMessageBox::anyShown()) {   // the box has taken the screenshot
+            poll->stop();
+            return;
+        }
         if (!w) return;
         QWindow* handle = w->windowHandle();
         const bool exposed = handle && handle->isExposed();
@@ -79,6 +75,11 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            usage(stdout);
+            return 0;
+        }
     // A screenshot needs no display: use the offscreen platform when there is none.
     // Without a display a form can still be checked: it loads offscreen and is reported.
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -103,9 +104,17 @@ int main(int argc, char** argv) {
         }
         screenshot = args[s + 1];
         args.remove(s, 2);
-        platform::Services::setMessageBox(std::make_unique<UnattendedMessageBox>());
+        platform::Services::setMessageBox(std::make_unique<tavrion_app::ScreenshotMessageBox>(screenshot));
     }
     const bool events = args.removeAll(QStringLiteral("--events")) > 0;
+    const int pal = int(args.indexOf(QStringLiteral("--palette")));
+    if (pal >= 0) {
+        if (pal + 1 >= args.size() || !platform::applyPaletteByName(args[pal + 1])) {
+            usage();
+            return 2;
+        }
+        args.remove(pal, 2);
+    }
     if (args.isEmpty()) {
         usage();
         return 2;

@@ -96,6 +96,7 @@ void axButton::setMaskColor(quint32 c) {
 
 void axButton::setStyle(int s) {
     style_ = s;
+    applyTabStop();
     if (!notify(QStringLiteral("Style"))) return;
     DrawButton();
 }
@@ -299,6 +300,7 @@ void axButton::InitProperties() {
     buttonGroupDefault2_ = false;
     st_.PressedPart = -1;
     st_.MouseOver = st_.ButtonPushed = st_.MouseIsDown = st_.HasFocus = st_.DropDownPushed = false;
+    applyTabStop();
     updateAccessibleName();
 }
 
@@ -326,6 +328,7 @@ void axButton::ReadProperties(const platform::PropertyBag& bag) {
     SetAccessKey();
     st_.HandleFaceColor = 0x8000000Fu;
     st_.PressedPart = -1;
+    applyTabStop();
     updateAccessibleName();
     DrawButton();
 }
@@ -530,6 +533,13 @@ void axButton::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void axButton::AccessKeyPress(int /*KeyAscii*/) {
     if (isPushStyle()) emit Click();
+}
+
+void axButton::systemColorsChanged() {
+    platform::UserControl::systemColorsChanged();
+    syncSurface();
+    DitherBrush.reset();   // its checkerboard holds the old colours; the next toggle draw makes it
+    if (drawnOnce_) DrawButton();
 }
 
 void axButton::AmbientChanged(const QString& PropertyName) {

@@ -13,6 +13,7 @@
 
 namespace platform::gdi { class Surface; class Brush; }
 namespace support { class objTimer; }
+namespace effects { class PaintEffects; }
 
 namespace button {
 
@@ -131,6 +132,11 @@ public:
     void AccessKeyPress(int KeyAscii) override;
     void AmbientChanged(const QString& PropertyName) override;
 
+    // Separators and toolbar handles are no tab stops unless TabStop says otherwise.
+    bool defaultTabStop() const override { return isPushStyle(); }
+    // The surface's colours, the dither brush and the drawing are made again.
+    void systemColorsChanged() override;
+
     // The input notifications (the events of the same names are the signals below).
     void onKeyDown(int KeyCode, int Shift);
     void onKeyUp(int KeyCode, int Shift);
@@ -189,6 +195,7 @@ private:
     void DrawHHandle(int x, int y, int length);
     void FillDither(int left, int top, int width, int height);
     void MakeDitherBrush();
+    void paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, const platform::PicturePtr& pic);
 
     // The retained drawing surface.
     void initSurface();

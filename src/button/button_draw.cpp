@@ -5,6 +5,7 @@
 #include "effects/paint_effects.h"
 #include "platform/gdi/surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -33,6 +34,10 @@ int i16(double v) {
     return int(v);
 }
 int r16(double v) { return i16(roundEven(v)); }
+
+// Pictures were painted for the classic scheme: a system colour as mask colour (a new button's
+// button face) names the colour their transparent pixels have there, whatever the palette.
+quint32 pictureMask(quint32 maskColor) { return platform::classicColor(maskColor); }
 
 }  // namespace
 
@@ -138,9 +143,10 @@ void axButton::DrawButton() {
         }
         const int y0 = r16(SH / 2);
         const int x0 = i16(W + 1.0 - F);
-        s.Line(x0 + 1, y0, x0 + 6, y0, 0);
-        s.Line(x0 + 2, y0 + 1, x0 + 5, y0 + 1, 0);
-        s.Line(x0 + 3, y0 + 2, x0 + 4, y0 + 2, 0);
+        // Black on the classic scheme; in button text so that a dark face does not hide it.
+        s.Line(x0 + 1, y0, x0 + 6, y0, kButtonText);
+        s.Line(x0 + 2, y0 + 1, x0 + 5, y0 + 1, kButtonText);
+        s.Line(x0 + 3, y0 + 2, x0 + 4, y0 + 2, kButtonText);
     }
 
     // The picture for this state.
@@ -204,12 +210,13 @@ void axButton::DrawButton() {
     const bool pictureStyle = style_ == CoolButton || style_ == ToolbarButton || style_ == StandardButton || style_ == UpDownButton;
     if (pic && pictureStyle) {
         effects::PaintEffects fx;
+        const quint32 mask = pictureMask(maskColor_);
         if (!s.Enabled())
-            fx.PaintDisabledStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, maskColor_, kHighlight, kShadow, nullptr);
+            fx.PaintDisabledStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, mask, kHighlight, kShadow, nullptr);
         else if (style_ == CoolButton && !st_.MouseOver && showFlatGrey_)
-            fx.PaintGreyScaleStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, nullptr);
+            paintGrey(fx, PX + P, PY + P, pw, ph, pic);
         else
-            fx.PaintTransparentStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, maskColor_, nullptr);
+            fx.PaintTransparentStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, mask, nullptr);
     }
 
     // The caption (Unicode throughout: no code page stands between the caption and its glyphs).
@@ -222,6 +229,34 @@ void axButton::DrawButton() {
     }
 
     s.Refresh();
+}
+
+// The greyed picture is the picture ANDed with the face it is drawn on, which dims it on the
+// classic light grey face that its own grey background matches. A face that is a system colour
+// the palette has made something else (a dark face) would show that background as a dark
+// square: the picture is then ANDed with the classic face, and what comes out as that face is
+// left transparent.
+void axButton::paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, const platform::PicturePtr& pic) {
+    gdi::Surface& s = *surface_;
+    const quint32 face = platform::UserControl::BackColor();
+    const quint32 classic = platform::classicColor(face);
+    if (!platform::isSystemColor(face) || platform::translateColor(face) == classic || pic->Type() != platform::Picture::Bitmap) {
+        fx.PaintGreyScaleStdPic(s.hDC(), x, y, w, h, pic, 0, 0, nullptr);
+        return;
+    }
+    const QImage& src = pic->image();
+    QImage& dst = s.Image()->image();
+    // Beyond the surface nothing is drawn, beyond the picture's edge the face stays.
+    const QRect shown = QRect(x, y, w, h) & dst.rect() & QRect(x, y, src.width(), src.height());
+    const QRgb ground = gdi::toQRgb(classic);
+    for (int row = shown.top(); row <= shown.bottom(); ++row) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(row - y)) + (shown.left() - x);
+        QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(row)) + shown.left();
+        for (int i = 0; i < shown.width(); ++i) {
+            const QRgb v = in[i] & ground;
+            if (v != ground) out[i] = v;
+        }
+    }
 }
 
 void axButton::setSurfaceForeColor(quint32 c) {
@@ -289,7 +324,9 @@ void axButton::FillDither(int left, int top, int width, int height) {
 
 void axButton::MakeDitherBrush() {
     gdi::Surface& s = *surface_;
-    const int w = i16(s.ScaleWidth()), h = i16(s.ScaleHeight());
+    // A pattern brush takes the top-left 8 x 8 pixels only; painting more (and a wide button
+    // has millions) would change nothing but the time it takes.
+    const int w = std::min(8, i16(s.ScaleWidth())), h = std::min(8, i16(s.ScaleHeight()));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) s.PSet(x, y, ((x + y) & 1) ? kHighlight : kButtonFace);
     DitherBrush = gdi::createPatternBrush(s.Image());

@@ -1,5 +1,6 @@
 // The command line as a user runs it: exit codes, messages and screenshots.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -9,25 +10,35 @@
 namespace {
 
 struct Outcome {
-    int exitCode = -1;
+    int exitCode = -1;   // -1: still running after the time allowed; -2: crashed
     QString err;
     QString out = {};
+    qint64 ms = 0;
 };
 
-Outcome tavrion(const QStringList& args) {
+Outcome tavrion(const QStringList& args, int timeoutMs = 60000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));   // the program picks offscreen itself
     p.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
     p.start(QStringLiteral(TAVRION_EXE), args);
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(timeoutMs)) {
         p.kill();
+        p.waitForFinished();
         return {};
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardError()),
-            QString::fromUtf8(p.readAllStandardOutput())};
+            QString::fromUtf8(p.readAllStandardOutput()), clock.elapsed()};
+}
+
+void write(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
 }
 
 }  // namespace
@@ -44,17 +55,6 @@ TEST(App, ABadFormFileFailsWithFileLineAndWhat) {
     EXPECT_TRUE(r.err.contains(path + QStringLiteral(":7: Width should be an integer"))) << qPrintable(r.err);
     EXPECT_EQ(tavrion({QStringLiteral("run"), dir.filePath(QStringLiteral("missing.form"))}).exitCode, 1);
     EXPECT_EQ(tavrion({QStringLiteral("walk")}).exitCode, 2);
-}
-
-TEST(App, AScreenshotOverADatabaseThatCannotBeOpenedDoesNotWaitForAClick) {
-    // The form's database is missing: the data control's message goes to stderr, the form shows.
-    QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form"), dir.filePath(QStringLiteral("r.form"))));
-    const QString png = dir.filePath(QStringLiteral("shot.png"));
-    const Outcome r = tavrion({QStringLiteral("run"), dir.filePath(QStringLiteral("r.form")), QStringLiteral("--screenshot"), png});
-    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot be found"))) << qPrintable(r.err);
-    EXPECT_FALSE(QImage(png).isNull());
 }
 
 TEST(App, ScreenshotsOfTheExamplesAndTheAboutBox) {
@@ -93,4 +93,51 @@ TEST(App, EventsArePrintedOneALine) {
     const QStringList lines = r.out.split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Data1.Reposition"))) << qPrintable(r.out);
     EXPECT_TRUE(lines.contains(QStringLiteral("txtCognome.Change"))) << qPrintable(r.out);
+}
+
+TEST(App, HelpPrintsTheUsageAndBadUsageFails) {
+    for (const char* flag : {"--help", "-h"}) {
+        const Outcome r = tavrion({QString::fromLatin1(flag)});
+        EXPECT_EQ(r.exitCode, 0) << flag;
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage: tavrion run FORM"))) << flag << qPrintable(r.out);
+        EXPECT_TRUE(r.err.isEmpty()) << flag << qPrintable(r.err);
+    }
+    for (const QStringList& bad : {QStringList{}, QStringList{QStringLiteral("run")}, QStringList{QStringLiteral("run"), QStringLiteral("x.form"), QStringLiteral("--screenshot")}}) {
+        const Outcome r = tavrion(bad);
+        EXPECT_EQ(r.exitCode, 2) << qPrintable(bad.join(u' '));
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("usage: tavrion"))) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+// Nobody is there to close a message box: with --screenshot the box is in the picture, its
+// text on standard error, and the program ends at once with a failure.
+TEST(App, AMessageBoxUnderScreenshotIsGrabbedReportedAndEndsTheRun) {
+    QTemporaryDir dir;
+    QFile::copy(QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.sqlite"), dir.filePath(QStringLiteral("rubrica.sqlite")));
+    struct Case { const char* name; QByteArray database, source; QString text; };
+    const Case cases[] = {
+        {"missing database", "nowhere.sqlite", "Contatti", QStringLiteral("nowhere.sqlite' cannot be found")},
+        {"wrong record source", "rubrica.sqlite", "Contattti", QStringLiteral("Contattti")},
+    };
+    for (const Case& c : cases) {
+        const QString form = dir.filePath(QStringLiteral("f.form"));
+        write(form, "[form]\nName = \"frmProva\"\nWidth = 9000\nHeight = 4500\n\n[[control]]\nClass = \"Data\"\nName = \"Data1\"\n"
+                    "Left = 240\nTop = 240\nWidth = 4000\nHeight = 345\nDatabaseName = \"" + c.database + "\"\nRecordSource = \"" + c.source + "\"\n");
+        const QString png = dir.filePath(QStringLiteral("box.png"));
+        QFile::remove(png);
+        const Outcome r = tavrion({QStringLiteral("run"), form, QStringLiteral("--screenshot"), png}, 20000);
+        EXPECT_EQ(r.exitCode, 1) << c.name << ": " << qPrintable(r.err);
+        EXPECT_LT(r.ms, 10000) << c.name;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("message box \"Data1\": "))) << c.name << ": " << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(c.text)) << c.name << ": " << qPrintable(r.err);
+        // The picture is the form (600 x 300 pixels) with the box over its middle.
+        const QImage img(png);
+        ASSERT_FALSE(img.isNull()) << c.name;
+        EXPECT_EQ(img.size(), QSize(600, 300)) << c.name;
+        int drawn = 0;   // pixels of the middle that are not the form's background
+        for (int y = 90; y < 210; ++y)
+            for (int x = 150; x < 450; ++x) drawn += img.pixel(x, y) != img.pixel(2, 298);
+        EXPECT_GT(drawn, 2000) << c.name << ": nothing over the form's middle";
+    }
 }

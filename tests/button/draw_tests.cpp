@@ -24,6 +24,8 @@ constexpr OleColor kMask = 0x0000FF00;      // MaskColor (green)
 
 class ButtonDraw : public ::testing::Test {
 protected:
+    // The pixel rules are written against the classic 3D scheme.
+    platform::ScopedSystemColorSource classic{platform::SystemColorSource::Classic};
     axButton* make(int style, int w, int h) {
         b = f.add(QStringLiteral("b%1").arg(++n), style, 0, 0, w, h);
         b->setBackColor(kBack);
@@ -531,6 +533,52 @@ TEST(ButtonDrawResources, DitherBrushOncePerToggleAndNothingElseKept) {
     EXPECT_EQ(gdi::Brush::liveCount(), brushes);
     EXPECT_EQ(gdi::Bitmap::liveCount(), bitmaps);
     EXPECT_EQ(gdi::DeviceContext::liveCount(), dcs);
+}
+
+// A desktop that turns dark while the buttons are shown: they redraw from the new palette, the
+// toggle's checkerboard is made again, the drop-down arrow stays readable, and a picture's
+// light grey stays transparent (the mask colour names the colour pictures were painted with).
+TEST(ButtonDrawPalette, ShownButtonsRedrawInANewPalette) {
+    const platform::ScopedSystemColorSource fromPalette(platform::SystemColorSource::Palette);
+    FormFixture f;
+    auto* tool = f.add(QStringLiteral("tool"), 1, 0, 0, 40, 25);
+    tool->setDropDown(true);
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    img.setPixel(8, 8, qRgb(255, 0, 0));
+    tool->setPicture(platform::Picture::fromBitmap(img));   // at (7, 4); MaskColor is the new button's face
+    auto* grey = f.add(QStringLiteral("grey"), 0, 0, 30, 25, 25);   // the picture at (4, 4), dimmed
+    img.setPixel(9, 9, qRgb(255, 255, 0));
+    grey->setPicture(platform::Picture::fromBitmap(img));
+    grey->setShowFlatGrey(true);
+    auto* toggle = f.add(QStringLiteral("toggle"), 7, 50, 0, 30, 20);
+    toggle->setValue(true);
+    toggle->stateForTest().MouseOver = true;
+    toggle->DrawButton();
+    ASSERT_TRUE(f.show());
+    auto px = [](axButton* b, int x, int y) { return platform::gdi::fromQRgb(b->image().pixel(x, y)); };
+    const QPalette old = QGuiApplication::palette();
+    const QPalette dark = platform::darkPalette();
+    QApplication::setPalette(dark);
+    QCoreApplication::sendPostedEvents();
+    const OleColor face = platform::fromQColor(dark.color(QPalette::Button));
+    const OleColor light = platform::fromQColor(dark.color(QPalette::Light));
+    const OleColor text = platform::fromQColor(dark.color(QPalette::ButtonText));
+    EXPECT_EQ(px(tool, 5, 12), face);
+    EXPECT_EQ(px(tool, 0, 0), light);   // the raised border's 3D highlight
+    EXPECT_EQ(px(tool, 29, 24), platform::fromQColor(dark.color(QPalette::Dark)));
+    EXPECT_EQ(px(tool, 33, 12), text);  // the drop-down arrow
+    EXPECT_EQ(px(tool, 7, 4), face);    // the picture's grey is transparent
+    EXPECT_EQ(px(tool, 15, 12), 0x000000FFu);
+    EXPECT_EQ(px(grey, 4, 4), face);                // its grey background stays transparent
+    EXPECT_EQ(px(grey, 13, 13), platform::rgb(192, 192, 0));   // yellow dimmed as on the classic face
+    EXPECT_EQ(px(grey, 12, 12), platform::rgb(192, 0, 0));
+    EXPECT_EQ(px(toggle, 2, 2), face);
+    EXPECT_EQ(px(toggle, 3, 2), light);
+    QApplication::setPalette(old);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(px(tool, 5, 12), translateColor(0x8000000Fu));
+    EXPECT_EQ(px(toggle, 3, 2), translateColor(0x80000014u));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include "platform/host/class_registry.h"
 #include "platform/host/dispatch.h"
+#include "platform/host/form_file.h"
 #include "platform/host/property_bag.h"
 
+#include <QDir>
 #include <QMetaMethod>
 #include <gtest/gtest.h>
 
@@ -384,3 +386,47 @@ TEST(ButtonAccessible, RoleNameAndStates) {
 }
 
 }  // namespace
+
+// Separators and handles are no tab stops, whatever made them so (a new button given the style,
+// a file's Style); a TabStop the file stores wins, and only a TabStop that is not the style's
+// own is written.
+TEST(ButtonProperties, SeparatorsAndHandlesAreNoTabStopsUnlessStored) {
+    FormFixture f;
+    for (int style = 0; style <= 7; ++style) {
+        axButton* b = f.add(QStringLiteral("b%1").arg(style), style);
+        const bool stop = style < 2 || style > 5;
+        EXPECT_EQ(b->TabStop(), stop) << style;
+        EXPECT_EQ(bool(b->focusPolicy() & Qt::TabFocus), stop) << style;
+        EXPECT_TRUE(b->focusPolicy() & Qt::ClickFocus) << style;
+    }
+    auto* changed = qobject_cast<axButton*>(f.form->controls().find(QStringLiteral("b2")));
+    ASSERT_NE(changed, nullptr);
+    changed->setStyle(0);   // back to a cool button, a stop again
+    EXPECT_TRUE(changed->focusPolicy() & Qt::TabFocus);
+
+    const QString file = QStringLiteral(
+        "[form]\nName = \"frm\"\n"
+        "[[control]]\nClass = \"Tavrion.axButton\"\nName = \"sepStored\"\nTabStop = true\nStyle = 2\n"
+        "[[control]]\nClass = \"Tavrion.axButton\"\nName = \"sepPlain\"\nStyle = 3\n"
+        "[[control]]\nClass = \"Tavrion.axButton\"\nName = \"stdStored\"\nStyle = 6\nTabStop = false\n");
+    auto form = platform::loadFormFromText(file, QStringLiteral("t.form"), QDir::currentPath());
+    EXPECT_TRUE(form->controls().find(QStringLiteral("sepStored"))->TabStop());
+    EXPECT_FALSE(form->controls().find(QStringLiteral("sepPlain"))->TabStop());
+    EXPECT_FALSE(form->controls().find(QStringLiteral("stdStored"))->TabStop());
+    const QString saved = platform::saveFormToText(*form, QDir::currentPath());
+    EXPECT_EQ(saved.count(QStringLiteral("TabStop = true")), 1) << saved.toStdString();
+    EXPECT_EQ(saved.count(QStringLiteral("TabStop = false")), 1) << saved.toStdString();
+}
+
+// Tab on a toolbar goes from button to button, over the separator between them.
+TEST(ButtonProperties, TabPassesOverASeparator) {
+    FormFixture f;
+    axButton* first = f.add(QStringLiteral("first"), 1, 0, 0, 30, 30);
+    f.add(QStringLiteral("sep"), 2, 30, 0, 8, 30);
+    axButton* last = f.add(QStringLiteral("last"), 1, 38, 0, 30, 30);
+    ASSERT_TRUE(f.show());
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(last->hasFocus());
+}
+

@@ -17,6 +17,14 @@ namespace Sys = platform::SysColor;
 
 namespace {
 
+// The effects' pixels are written against the classic 3D scheme's system colours, whatever the
+// desktop's palette.
+class ClassicColors : public ::testing::Environment {
+    void SetUp() override { platform::setSystemColorSource(platform::SystemColorSource::Classic); }
+    void TearDown() override { platform::setSystemColorSource(platform::SystemColorSource::Palette); }
+};
+[[maybe_unused]] ::testing::Environment* const classicColors = ::testing::AddGlobalTestEnvironment(new ClassicColors);
+
 using Rows = std::vector<std::string>;
 using Legend = std::map<char, OleColor>;
 

@@ -15,10 +15,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace platform;
+
+// examples/cpp/contatti.cpp
+std::unique_ptr<platform::Form> makeContatti(const QString& database);
 
 namespace {
 
@@ -119,4 +123,64 @@ TEST(Buttons, GalleryLoadsEveryStyle) {
     for (Control* c : form->controls().all())
         if (auto* b = qobject_cast<button::axButton*>(c)) styles.insert(b->property("Style").toInt());
     EXPECT_EQ(styles.size(), 8);
+}
+
+TEST(CppExample, TheReadmeShowsExactlyTheExampleTheTestsBuild) {
+    QFile readme(QStringLiteral(TAVRION_README)), example(QStringLiteral(TAVRION_CONTATTI_CPP));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly) && example.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QString marker = QStringLiteral("<!-- examples/cpp/contatti.cpp -->\n```cpp\n");
+    const qsizetype start = text.indexOf(marker);
+    ASSERT_GE(start, 0) << "the README has no block marked " << qPrintable(marker);
+    const qsizetype from = start + marker.size();
+    const qsizetype end = text.indexOf(QStringLiteral("\n```\n"), from);
+    ASSERT_GT(end, from);
+    EXPECT_EQ(text.mid(from, end + 1 - from), QString::fromUtf8(example.readAll()))
+        << "README.md's C++ block and examples/cpp/contatti.cpp differ: copy the file into the README";
+}
+
+TEST(CppExample, BuildsItsFormWithNothingOverlappingAndSavesThroughTheNavigator) {
+    registerAll();
+    QTemporaryDir dir;
+    const QString folder = copyExample(dir, QStringLiteral("rubrica"));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString db = QDir(folder).filePath(QStringLiteral("rubrica.sqlite"));
+    auto form = makeContatti(db);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    const QList<Control*> controls = form->controls().all();
+    ASSERT_EQ(controls.size(), 5);
+    for (Control* c : controls) {
+        if (!c->isVisible()) continue;   // the hidden data control
+        EXPECT_TRUE(form->rect().contains(c->geometry())) << qPrintable(c->Name()) << " reaches outside the form";
+        for (Control* other : controls)
+            if (other != c && other->isVisible()) {
+                EXPECT_FALSE(c->geometry().intersects(other->geometry())) << qPrintable(c->Name()) << " overlaps " << qPrintable(other->Name());
+            }
+    }
+
+    auto* data = qobject_cast<Data*>(form->controls().find(QStringLiteral("Data1")));
+    ASSERT_TRUE(data && data->recordset());
+    const int count = data->recordset()->RecordCount();
+    auto* nav = qobject_cast<navigator::Navrel*>(form->controls().find(QStringLiteral("Navrel1")));
+    ASSERT_TRUE(nav);
+    auto toolbar = [&](int index) { return nav->sdButton1(index); };
+    auto* dove = form->controls().find(QStringLiteral("lblDove"));
+    QTest::mouseClick(toolbar(2), Qt::LeftButton);
+    EXPECT_EQ(dove->property("Caption").toString(), QStringLiteral("Voce n° 2 di %1").arg(count));
+
+    // Modifica, typed, Salva, and there when the set is opened again.
+    platform::testing::MessageBoxGuard box;
+    QTest::mouseClick(toolbar(8), Qt::LeftButton);
+    auto* edit = form->controls().find(QStringLiteral("txtNome"))->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Ginevra"));
+    QTest::mouseClick(toolbar(9), Qt::LeftButton);
+    EXPECT_TRUE(box->shown.isEmpty()) << qPrintable(box->shown.value(0).prompt);
+    data->Refresh();
+    QTest::mouseClick(toolbar(2), Qt::LeftButton);
+    EXPECT_EQ(text(*form, "txtNome"), QStringLiteral("Ginevra"));
 }

@@ -11,9 +11,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <utility>
 
@@ -63,6 +66,72 @@ private:
     Data::Arrow arrow_;
 };
 
+// The caption between the arrows; it shows the focus of the whole bar.
+class CaptionPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLabel::paintEvent(e);
+        if (!parentWidget() || !parentWidget()->hasFocus()) return;
+        QPainter p(this);
+        QStyleOptionFocusRect o;
+        o.initFrom(this);
+        o.rect = contentsRect().adjusted(1, 1, -1, -1);
+        o.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+    }
+};
+
+// The bar is one tab stop; its keys do what its arrows do, as in a list: Left and Right (and
+// Page Up and Page Down) the previous and next record, Home and End the first and the last.
+class ArrowKeys : public QObject {
+public:
+    explicit ArrowKeys(Data* bar, QWidget* caption) : QObject(bar), bar_(bar), caption_(caption) {
+        bar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != bar_) return false;
+        switch (e->type()) {
+            case QEvent::FocusIn:
+                bar_->setAccessibleName(bar_->Caption());
+                caption_->update();
+                return false;
+            case QEvent::FocusOut:
+                caption_->update();
+                return false;
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress: {
+                auto* k = static_cast<QKeyEvent*>(e);
+                const int a = arrowOf(k);
+                if (a < 0) return false;
+                e->accept();
+                // The arrow's click may destroy the bar, and this filter with it.
+                if (e->type() == QEvent::KeyPress) bar_->arrow(Data::Arrow(a))->click();
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    static int arrowOf(const QKeyEvent* k) {
+        if (k->modifiers() & ~Qt::KeypadModifier) return -1;
+        switch (k->key()) {
+            case Qt::Key_Home: return Data::First;
+            case Qt::Key_Left: case Qt::Key_PageUp: return Data::Previous;
+            case Qt::Key_Right: case Qt::Key_PageDown: return Data::Next;
+            case Qt::Key_End: return Data::Last;
+            default: return -1;
+        }
+    }
+    Data* bar_;
+    QWidget* caption_;
+};
+
 // Runs at the end of a scope, also when a handler's failure passes through it.
 template <class F>
 struct AtExit {
@@ -83,15 +152,25 @@ Data::Data(QWidget* parent) : Control(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    caption_ = new QLabel(this);
+    caption_ = new CaptionPanel(this);
     caption_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     caption_->setIndent(3);
     static const char* const names[] = {"MoveFirst", "MovePrevious", "MoveNext", "MoveLast"};
+    const QString texts[] = {tr("First record"), tr("Previous record"), tr("Next record"), tr("Last record")};
+    const QString tips[] = {tr("First record (Home)"), tr("Previous record (Left)"), tr("Next record (Right)"),
+                            tr("Last record (End)")};
     for (int a = First; a <= Last; ++a) {
         arrows_[a] = new ArrowButton(Arrow(a), this);
         arrows_[a]->setObjectName(QLatin1String(names[a]));
+        arrows_[a]->setAccessibleName(texts[a]);
+        arrows_[a]->setToolTip(tips[a]);
         connect(arrows_[a], &QAbstractButton::clicked, this, [this, a] { onArrow(Arrow(a)); });
     }
+    // Tab reaches the bar; a click on an arrow leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleDescription(tr("Left and Right move to the previous and the next record, Home and End to the first and "
+                                "the last"));
+    new ArrowKeys(this, caption_);
     layout->addWidget(arrows_[First]);
     layout->addWidget(arrows_[Previous]);
     layout->addWidget(caption_, 1);

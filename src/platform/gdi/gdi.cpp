@@ -114,12 +114,18 @@ bool ropUsesPattern(Rop rop) {
 // ---------------------------------------------------------------------------------------------
 // Bitmaps
 
+bool fitsInBitmap(int width, int height) {
+    return width >= 0 && height >= 0 && static_cast<long long>(width) * height <= MaxBitmapPixels;
+}
+
 Bitmap::Bitmap(Format f, int w, int h, bool counted)
     : format_(f), width_(std::max(0, w)), height_(std::max(0, h)), counted_(counted) {
+    if (!fitsInBitmap(width_, height_)) width_ = height_ = 0;
     if (format_ == Colour) {
         if (width_ > 0 && height_ > 0) {
             image_ = QImage(width_, height_, QImage::Format_RGB32);
-            image_.fill(0xFF000000u);
+            if (image_.isNull()) width_ = height_ = 0;   // out of memory: an empty bitmap, never a null one to write in
+            else image_.fill(0xFF000000u);
         }
     } else {
         bits_.assign(std::size_t(width_) * std::size_t(height_), 0);

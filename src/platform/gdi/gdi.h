@@ -154,6 +154,12 @@ private:
     bool counted_;
 };
 
+// The most pixels a bitmap holds: 128 MB of colour pixels, more than an 8K screen shows. A
+// bitmap (or a surface) asked to be larger, or whose pixels cannot be allocated, is empty
+// (0 x 0), and drawing on it draws nothing.
+constexpr long long MaxBitmapPixels = 1LL << 25;
+bool fitsInBitmap(int width, int height);
+
 // A colour bitmap of the screen's format when `dc` is the screen context or holds a colour
 // bitmap; a mono bitmap when `dc` is a memory context that still holds its default (mono)
 // bitmap, as the classic model does. Starts black.

@@ -84,8 +84,10 @@ void Surface::resizeImage(int width, int height) const {
     const QImage& old = bitmap_->image();
     if (old.width() == width && old.height() == height) return;
     QImage next;
-    if (width > 0 && height > 0) {
-        next = QImage(width, height, QImage::Format_RGB32);
+    // A surface too large to hold (or to allocate) becomes empty: it draws nothing, and the
+    // control shows its back colour.
+    if (width > 0 && height > 0 && fitsInBitmap(width, height)) next = QImage(width, height, QImage::Format_RGB32);
+    if (!next.isNull()) {
         next.fill(toQRgb(translateColor(backColor_)));
         const int w = std::min(width, old.width()), h = std::min(height, old.height());
         for (int y = 0; y < h; ++y)

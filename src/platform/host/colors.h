@@ -2,6 +2,7 @@
 // 32-bit colour values: the low three bytes are red, green, blue (red lowest); a value with the
 // high bit set names a system colour by its index in the low byte.
 #include <QColor>
+#include <QPalette>
 #include <QtGlobal>
 
 namespace platform {
@@ -46,7 +47,44 @@ constexpr bool isSystemColor(OleColor c) { return (c & 0x80000000u) != 0; }
 
 // The colour translation: system colours become their RGB value (as 0x00BBGGRR); other values
 // keep their low three bytes. The one function every drawing path uses.
+//
+// System colours come from the application's palette (QGuiApplication::palette()), so that a
+// form follows the desktop's light or dark scheme: button face is the palette's Button, button
+// text ButtonText, window Base, window text Text, highlight Highlight, grey text the disabled
+// Text, 3D highlight Light, 3D light Midlight, button shadow Dark, 3D dark shadow Shadow, tooltips
+// ToolTipBase and ToolTipText; titles, menus, borders and the desktop take the nearest roles.
+// Without an application, or under the classic source, they are the classic 3D scheme's values.
 OleColor translateColor(OleColor c);
+
+// Where system colours come from. The classic scheme is what the pixel rules of the button, the
+// raster layer and the picture effects were written against; tests of those pixels ask for it.
+enum class SystemColorSource { Palette, Classic };
+SystemColorSource systemColorSource();
+void setSystemColorSource(SystemColorSource s);   // controls on screen redraw
+
+// The classic scheme's value of a system colour; other values keep their low three bytes.
+OleColor classicColor(OleColor c);
+
+// Sets the source for a scope and puts the previous one back.
+class ScopedSystemColorSource {
+public:
+    explicit ScopedSystemColorSource(SystemColorSource s) : previous_(systemColorSource()) { setSystemColorSource(s); }
+    ~ScopedSystemColorSource() { setSystemColorSource(previous_); }
+    ScopedSystemColorSource(const ScopedSystemColorSource&) = delete;
+    ScopedSystemColorSource& operator=(const ScopedSystemColorSource&) = delete;
+
+private:
+    SystemColorSource previous_;
+};
+
+// Ready-made palettes for a desktop that has none to give (the offscreen platform, a bare X
+// server): a dark one, and the classic 3D scheme as a palette, from which every system colour
+// but the desktop's reads its classic value.
+QPalette darkPalette();
+QPalette classicPalette();
+// Applies a palette by name: "desktop" (what the platform gives; the default), "light" (the
+// style's own), "dark", or "classic" (the classic palette and source). False for another name.
+bool applyPaletteByName(const QString& name);
 
 QColor toQColor(OleColor c);         // translated first
 OleColor fromQColor(const QColor& c);

@@ -7,6 +7,7 @@
 #include "platform/host/units.h"
 
 #include <QPalette>
+#include <algorithm>
 
 namespace platform {
 
@@ -40,10 +41,11 @@ int Control::Top() const { return units::pixelsToTwips(y()); }
 int Control::Width() const { return units::pixelsToTwips(width()); }
 int Control::Height() const { return units::pixelsToTwips(height()); }
 
-void Control::setLeft(int twips) { QWidget::move(units::twipsToPixels(twips), y()); }
-void Control::setTop(int twips) { QWidget::move(x(), units::twipsToPixels(twips)); }
-void Control::setWidth(int twips) { resize(std::max(0, units::twipsToPixels(twips)), height()); }
-void Control::setHeight(int twips) { resize(width(), std::max(0, units::twipsToPixels(twips))); }
+// Positions and sizes beyond what a screen shows are clamped (see units.h).
+void Control::setLeft(int twips) { QWidget::move(units::twipsToPixels(units::clampPosition(twips)), y()); }
+void Control::setTop(int twips) { QWidget::move(x(), units::twipsToPixels(units::clampPosition(twips))); }
+void Control::setWidth(int twips) { resize(units::twipsToPixels(units::clampSize(twips)), height()); }
+void Control::setHeight(int twips) { resize(width(), units::twipsToPixels(units::clampSize(twips))); }
 
 void Control::move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
     setLeft(leftTwips);
@@ -65,6 +67,32 @@ void Control::setBackColor(quint32 c) {
 void Control::setForeColor(quint32 c) {
     foreColor_ = c;
     applyColors();
+}
+
+void Control::setTabStop(bool t) {
+    tabStop_ = t;
+    applyTabStop();
+}
+
+// Tab and Shift+Tab pass by the widgets that lost their tab focus here; a click still focuses
+// those that take one. What was taken is given back when the control becomes a stop again.
+void Control::applyTabStop() {
+    if (TabStop()) {
+        for (const QPointer<QWidget>& w : std::as_const(untabbed_))
+            if (w) w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() | Qt::TabFocus));
+        untabbed_.clear();
+        return;
+    }
+    for (QWidget* w = this; w; w = w->focusProxy()) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
+        untabbed_.push_back(w);
+    }
+}
+
+void Control::systemColorsChanged() {
+    applyColors();
+    update();
 }
 
 void Control::applyColors() {
@@ -185,6 +213,12 @@ QList<Control*> ControlCollection::all() const {
     out.reserve(items_.size());
     for (const auto& c : items_)
         if (c) out.push_back(c.data());
+    return out;
+}
+
+QList<Control*> ControlCollection::inTabOrder() const {
+    QList<Control*> out = all();
+    std::stable_sort(out.begin(), out.end(), [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
 
 namespace platform {
 
@@ -34,6 +35,7 @@ class Control : public QWidget {
     Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
     Q_PROPERTY(QString Tag READ Tag WRITE setTag)
     Q_PROPERTY(int TabIndex READ TabIndex WRITE setTabIndex)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop)
     Q_PROPERTY(QString DataSource READ DataSource WRITE setDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE setDataField)
     Q_PROPERTY(bool DataChanged READ DataChanged WRITE setDataChanged)
@@ -93,6 +95,22 @@ public:
     void setTag(const QString& t) { tag_ = t; }
     int TabIndex() const { return tabIndex_; }
     void setTabIndex(int i) { tabIndex_ = i; }
+    // Whether Tab and Shift+Tab stop at the control; one that is no stop still takes the focus
+    // from a click where it would. Until set, the control's own default (defaultTabStop).
+    bool TabStop() const { return tabStop_ ? *tabStop_ : defaultTabStop(); }
+    void setTabStop(bool t);
+    virtual bool defaultTabStop() const { return true; }
+
+    // A widget the user types into or picks a value from (a text box, a list, a masked edit):
+    // the label just before it in the tab order names it and gives it its access key.
+    virtual bool isDataEntry() const { return false; }
+    // The control that Alt with `key` focuses on behalf of this one (a label's buddy); null
+    // when the key is not this control's or nothing can take the focus now.
+    virtual Control* accessKeyTarget(QChar key) const { Q_UNUSED(key); return nullptr; }
+
+    // The system colours changed (the desktop's palette, or where they are taken from): what
+    // the control made of them is made again. Controls that keep a drawing redraw it.
+    virtual void systemColorsChanged();
 
     // Binding to a data control: a bindable control shows one field of the current record.
     QString DataSource() const { return dataSource_; }
@@ -133,6 +151,9 @@ signals:
 protected:
     virtual void applyColors();
     void markEdited();
+    // Applies TabStop to the control and the widgets that take the focus for it; called again
+    // when they change (a rebuilt inner widget, a default that follows another property).
+    void applyTabStop();
 
 private:
     friend class ControlCollection;
@@ -147,6 +168,8 @@ private:
     QCursor customPointer_;
     QString tag_;
     int tabIndex_ = 0;
+    std::optional<bool> tabStop_;
+    QList<QPointer<QWidget>> untabbed_;   // widgets whose tab focus TabStop false took
     QString dataSource_, dataField_;
     bool dataChanged_ = false;
     QString sourceFile_;

@@ -36,6 +36,8 @@ public:
     Control* Item(int i) const;
     Control* find(const QString& name, int index = -1) const;   // name matched regardless of case
     QList<Control*> all() const;
+    // The controls in tab order: by TabIndex, and in the collection's order where it is equal.
+    QList<Control*> inTabOrder() const;
     QWidget* owner() const { return owner_; }
 
 private:

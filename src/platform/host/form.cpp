@@ -28,8 +28,8 @@ Form::~Form() {
 
 int Form::Width() const { return units::pixelsToTwips(width()); }
 int Form::Height() const { return units::pixelsToTwips(height()); }
-void Form::setWidth(int twips) { resize(units::twipsToPixels(twips), height()); }
-void Form::setHeight(int twips) { resize(width(), units::twipsToPixels(twips)); }
+void Form::setWidth(int twips) { resize(units::twipsToPixels(units::clampSize(twips)), height()); }
+void Form::setHeight(int twips) { resize(width(), units::twipsToPixels(units::clampSize(twips))); }
 
 void Form::setBackColor(quint32 c) {
     backColor_ = c;
@@ -206,20 +206,32 @@ void Form::keyPressEvent(QKeyEvent* e) {
     if (!routeDefaultKey(this, e)) QWidget::keyPressEvent(e);
 }
 
-bool Form::routeAccessKey(QChar ch) {
+// Alt with a key reaches the first control of the form, in its order, that answers to it: a
+// library control with the key among its access keys, or a label whose buddy takes the focus.
+Control* Form::accessKeyOwner(QChar ch) const {
     const QChar up = ch.toUpper();
     for (Control* c : controls_.all()) {
-        auto* u = qobject_cast<UserControl*>(c);
-        if (!u || !u->isVisible() || !u->isEnabled()) continue;
-        const QString keys = u->AccessKeys();
-        for (QChar k : keys) {
-            if (k.toUpper() != up) continue;
-            if (u->focusPolicy() != Qt::NoFocus) u->setFocus(Qt::ShortcutFocusReason);
-            u->AccessKeyPress(ch.unicode());
-            return true;
+        if (!c->isVisible() || !c->isEnabled()) continue;
+        if (auto* u = qobject_cast<UserControl*>(c)) {
+            for (QChar k : u->AccessKeys())
+                if (k.toUpper() == up) return u;
+        } else if (c->accessKeyTarget(ch)) {
+            return c;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool Form::routeAccessKey(QChar ch) {
+    Control* c = accessKeyOwner(ch);
+    if (!c) return false;
+    if (auto* u = qobject_cast<UserControl*>(c)) {
+        if (u->focusPolicy() != Qt::NoFocus) u->setFocus(Qt::ShortcutFocusReason);
+        u->AccessKeyPress(ch.unicode());
+    } else if (Control* target = c->accessKeyTarget(ch)) {
+        target->setFocus(Qt::ShortcutFocusReason);
+    }
+    return true;
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* e) {
@@ -239,12 +251,19 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
     // parents is theirs first (a list ends its editor's edit), then the form's (keyPressEvent).
     if (type == QEvent::KeyPress && w == QApplication::focusWidget() && routeDefaultKey(w, k)) return true;
     const bool alt = (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
-    if (alt && !k->text().isEmpty()) {
-        if (type == QEvent::ShortcutOverride) return false;
-        if (routeAccessKey(k->text().at(0))) return true;
-    } else if (type == QEvent::KeyPress && (k->modifiers() & Qt::AltModifier) && k->key() >= Qt::Key_A &&
-               k->key() <= Qt::Key_Z) {
-        if (routeAccessKey(QChar(char('a' + (k->key() - Qt::Key_A))))) return true;
+    QChar key;
+    if (alt && !k->text().isEmpty()) key = k->text().at(0);
+    else if ((k->modifiers() & Qt::AltModifier) && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)
+        key = QChar(char('a' + (k->key() - Qt::Key_A)));
+    if (!key.isNull()) {
+        // A key the form routes is claimed before Qt looks for a shortcut of its own (a label
+        // draws its access key through one), so that the press comes here.
+        if (type == QEvent::ShortcutOverride) {
+            if (!accessKeyOwner(key)) return false;
+            e->accept();
+            return true;
+        }
+        if (routeAccessKey(key)) return true;
     }
     return QWidget::eventFilter(watched, e);
 }

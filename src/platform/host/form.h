@@ -92,6 +92,7 @@ protected:
 private:
     void notifyAmbient(const QString& name);
     bool routeAccessKey(QChar c);
+    Control* accessKeyOwner(QChar c) const;
     void reportBindingMistakes();
     // Enter or Esc pressed in `focus`: presses the default or cancel control unless the focused
     // widget uses the key itself; true when pressed.

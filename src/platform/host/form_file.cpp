@@ -5,6 +5,8 @@
 #include "platform/host/dispatch.h"
 #include "platform/host/form.h"
 #include "platform/host/property_bag.h"
+#include "platform/host/toml_reader.h"
+#include "platform/host/units.h"
 #include "platform/host/user_control.h"
 
 #include <QBuffer>
@@ -12,12 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QMetaProperty>
 #include <QSaveFile>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <map>
-
-#include <toml++/toml.h>
 
 namespace platform {
 
@@ -27,7 +30,8 @@ const QStringList& extenderKeys() {
     static const QStringList k = {QStringLiteral("Class"), QStringLiteral("Name"), QStringLiteral("Index"),
                                   QStringLiteral("Container"), QStringLiteral("Left"), QStringLiteral("Top"),
                                   QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Visible"),
-                                  QStringLiteral("ToolTipText"), QStringLiteral("TabIndex"), QStringLiteral("Tag")};
+                                  QStringLiteral("ToolTipText"), QStringLiteral("TabIndex"), QStringLiteral("TabStop"),
+                                  QStringLiteral("Tag")};
     return k;
 }
 
@@ -36,90 +40,114 @@ const QStringList& extenderKeys() {
                                       : QStringLiteral("%1: %2").arg(file, what));
 }
 
-int lineOf(const toml::node& n) { return int(n.source().begin.line); }
+using toml::Value;
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-// The entries of a table in the order the file gives them.
-std::vector<std::pair<QString, const toml::node*>> ordered(const toml::table& t) {
-    std::vector<std::pair<QString, const toml::node*>> out;
-    for (auto&& [k, v] : t) out.emplace_back(qs(k.str()), &v);
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        const auto& sa = a.second->source().begin;
-        const auto& sb = b.second->source().begin;
-        return sa.line != sb.line ? sa.line < sb.line : sa.column < sb.column;
-    });
-    return out;
-}
+bool fitsInt(qint64 v) { return v >= INT_MIN && v <= INT_MAX; }
 
 struct Loader {
     QString file;
     QString baseDir;
 
-    QVariant fontFrom(const toml::table& t) {
+    static bool is(const QString& k, const char* name) { return k.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+    QVariant fontFrom(const Value& t) {
         QFont f;
-        for (auto& [k, n] : ordered(t)) {
-            if (k.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0 && n->is_string()) f.setFamily(qs(n->as_string()->get()));
-            else if (k.compare(QLatin1String("Size"), Qt::CaseInsensitive) == 0 && (n->is_floating_point() || n->is_integer()))
-                f.setPointSizeF(n->is_integer() ? double(n->as_integer()->get()) : n->as_floating_point()->get());
-            else if (k.compare(QLatin1String("Bold"), Qt::CaseInsensitive) == 0 && n->is_boolean()) f.setBold(n->as_boolean()->get());
-            else if (k.compare(QLatin1String("Italic"), Qt::CaseInsensitive) == 0 && n->is_boolean()) f.setItalic(n->as_boolean()->get());
-            else if (k.compare(QLatin1String("Underline"), Qt::CaseInsensitive) == 0 && n->is_boolean()) f.setUnderline(n->as_boolean()->get());
-            else if (k.compare(QLatin1String("Strikethrough"), Qt::CaseInsensitive) == 0 && n->is_boolean()) f.setStrikeOut(n->as_boolean()->get());
-            else fail(file, lineOf(*n), QStringLiteral("a font takes Name, Size, Bold, Italic, Underline and Strikethrough; %1 is not one of them or has the wrong type").arg(k));
+        for (const Value& n : t.items) {
+            const QString& k = n.key;
+            if (is(k, "Name") && n.kind == Value::String) {
+                f.setFamily(n.text);
+            } else if (is(k, "Size") && (n.kind == Value::Float || n.kind == Value::Integer)) {
+                const double size = n.kind == Value::Integer ? double(n.integer) : n.number;
+                // Beyond these a font draws nothing readable, and Qt refuses sizes of 0 or less.
+                if (!(size >= 1 && size <= 1000)) fail(file, n.line, QStringLiteral("a font's Size is from 1 to 1000 points"));
+                f.setPointSizeF(size);
+            } else if (is(k, "Bold") && n.kind == Value::Boolean) {
+                f.setBold(n.boolean);
+            } else if (is(k, "Italic") && n.kind == Value::Boolean) {
+                f.setItalic(n.boolean);
+            } else if (is(k, "Underline") && n.kind == Value::Boolean) {
+                f.setUnderline(n.boolean);
+            } else if (is(k, "Strikethrough") && n.kind == Value::Boolean) {
+                f.setStrikeOut(n.boolean);
+            } else {
+                fail(file, n.line, QStringLiteral("a font takes Name, Size, Bold, Italic, Underline and Strikethrough; %1 is not one of them or has the wrong type").arg(k));
+            }
         }
         return QVariant::fromValue(f);
     }
 
-    QVariant pictureFrom(const toml::table& t, int line) {
-        if (auto* e = t.get("Empty"); e && e->is_boolean() && e->as_boolean()->get()) return QVariant::fromValue(Picture::empty());
-        if (auto* f = t.get("File"); f && f->is_string()) {
-            const QString rel = qs(f->as_string()->get());
+    static const Value* member(const Value& t, const char* key) {
+        for (const Value& v : t.items)
+            if (is(v.key, key)) return &v;
+        return nullptr;
+    }
+
+    QVariant pictureFrom(const Value& t) {
+        const int line = t.line;
+        if (auto* e = member(t, "Empty"); e && e->kind == Value::Boolean && e->boolean) return QVariant::fromValue(Picture::empty());
+        if (auto* f = member(t, "File"); f && f->kind == Value::String) {
+            const QString& rel = f->text;
             const QString path = QDir::isAbsolutePath(rel) ? rel : QDir(baseDir).filePath(rel);
-            if (!QFileInfo::exists(path)) fail(file, line, QStringLiteral("picture file not found: %1").arg(rel));
+            if (rel.isEmpty() || !QFileInfo(path).isFile()) fail(file, line, QStringLiteral("picture file not found: %1").arg(rel));
             try {
                 return QVariant::fromValue(Picture::load(path));
             } catch (const Error& e) {
                 fail(file, line, e.description());
             }
         }
-        if (auto* p = t.get("Png"); p && p->is_string()) {
-            const QByteArray data = QByteArray::fromBase64(QByteArray::fromStdString(std::string(p->as_string()->get())));
+        if (auto* p = member(t, "Png"); p && p->kind == Value::String) {
+            const QByteArray data = QByteArray::fromBase64(p->text.toLatin1());
             QImage img;
             if (!img.loadFromData(data, "PNG")) fail(file, line, QStringLiteral("the embedded picture is not a PNG image"));
-            const bool icon = t.get("Icon") && t.get("Icon")->is_boolean() && t.get("Icon")->as_boolean()->get();
-            return QVariant::fromValue(icon ? Picture::fromIcon(img) : Picture::fromBitmap(img));
+            const Value* icon = member(t, "Icon");
+            return QVariant::fromValue(icon && icon->kind == Value::Boolean && icon->boolean ? Picture::fromIcon(img) : Picture::fromBitmap(img));
         }
         fail(file, line, QStringLiteral("a picture is { File = \"...\" }, { Png = \"...\" } or { Empty = true }"));
     }
 
     // A file value as a QVariant: text, integer, number, Boolean, font or picture.
-    QVariant value(const toml::node& n, const QString& key) {
-        if (n.is_string()) return qs(n.as_string()->get());
-        if (n.is_integer()) {
-            const qint64 v = n.as_integer()->get();
-            if (v >= INT_MIN && v <= INT_MAX) return int(v);
-            if (v >= 0 && v <= qint64(UINT_MAX)) return QVariant::fromValue(Color{OleColor(v)});
-            fail(file, lineOf(n), QStringLiteral("%1: the number %2 is out of range").arg(key).arg(v));
-        }
-        if (n.is_floating_point()) return n.as_floating_point()->get();
-        if (n.is_boolean()) return n.as_boolean()->get();
-        if (n.is_table()) {
-            const toml::table& t = *n.as_table();
-            if (t.contains("File") || t.contains("Empty") || t.contains("Png")) return pictureFrom(t, lineOf(n));
-            return fontFrom(t);
+    QVariant value(const Value& n, const QString& key) {
+        switch (n.kind) {
+            case Value::String: return n.text;
+            case Value::Integer:
+                if (fitsInt(n.integer)) return int(n.integer);
+                if (n.integer >= 0 && n.integer <= qint64(UINT_MAX)) return QVariant::fromValue(Color{OleColor(n.integer)});
+                fail(file, n.line, QStringLiteral("%1: the number %2 is out of range").arg(key).arg(n.integer));
+            case Value::Float:
+                if (!std::isfinite(n.number)) fail(file, n.line, QStringLiteral("%1: inf and nan are not property values").arg(key));
+                return n.number;
+            case Value::Boolean: return n.boolean;
+            case Value::Table:
+                if (member(n, "File") || member(n, "Empty") || member(n, "Png")) return pictureFrom(n);
+                return fontFrom(n);
+            case Value::Array: break;
         }
         // A list of inline tables (a grid's splits): each table a map of its values.
-        if (const toml::array* a = n.as_array(); a && !a->empty() && a->is_array_of_tables()) {
+        if (!n.items.empty() && std::all_of(n.items.begin(), n.items.end(), [](const Value& v) { return v.isTable() && !v.fromHeader; })) {
             QVariantList list;
-            for (const toml::node& item : *a) {
+            for (const Value& item : n.items) {
                 QVariantMap m;
-                for (auto& [k, v] : ordered(*item.as_table())) m.insert(k, value(*v, key + QLatin1Char('.') + k));
+                for (const Value& member : item.items) m.insert(member.key, value(member, key + QLatin1Char('.') + member.key));
                 list << m;
             }
             return list;
         }
-        fail(file, lineOf(n), QStringLiteral("%1: arrays, dates and times are not property values").arg(key));
+        fail(file, n.line, QStringLiteral("%1: arrays are not property values, but for a list of tables [ { ... }, ... ]").arg(key));
+    }
+
+    // Positions and sizes beyond what any screen shows are refused here rather than clamped,
+    // since in a file they are typing mistakes.
+    void checkGeometry(const QString& key, const QVariant& v, int line) {
+        const bool position = is(key, "Left") || is(key, "Top");
+        const bool size = is(key, "Width") || is(key, "Height");
+        if ((!position && !size) || v.metaType().id() != QMetaType::Int) return;
+        const int low = position ? -units::MaxCoordinateTwips : 0;
+        const int high = position ? units::MaxCoordinateTwips : units::MaxSizeTwips;
+        const int t = v.toInt();
+        if (t < low || t > high)
+            fail(file, line, QStringLiteral("%1 = %2 is out of range: %3 from %4 to %5 twips")
+                                 .arg(key).arg(t).arg(position ? QLatin1String("a position is") : QLatin1String("a size is"))
+                                 .arg(low).arg(high));
     }
 
     // Converts a file value to a property's own type.
@@ -173,68 +201,102 @@ struct Loader {
 
 bool isExtenderKey(const QString& key) { return extenderKeys().contains(key, Qt::CaseInsensitive); }
 
+namespace {
+
+// The line of the first byte that is not UTF-8, or 0 when all of it is.
+int firstBadUtf8Line(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    int line = 1;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned c = p[i];
+        if (c == '\n') ++line;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned cp = 0, min = 0;
+        if ((c & 0xE0) == 0xC0) more = 1, cp = c & 0x1F, min = 0x80;
+        else if ((c & 0xF0) == 0xE0) more = 2, cp = c & 0x0F, min = 0x800;
+        else if ((c & 0xF8) == 0xF0) more = 3, cp = c & 0x07, min = 0x10000;
+        else return line;
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= n || (p[i + k] & 0xC0) != 0x80) return line;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return line;
+        i += more + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::unique_ptr<Form> loadForm(const QString& path, const FormLoadOptions& options) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(ErrFormFile, QStringLiteral("%1: cannot open the form file (%2)").arg(path, f.errorString()));
-    const QString text = QString::fromUtf8(f.readAll());
-    return loadFormFromText(text, path, QFileInfo(path).absolutePath(), options);
+    const QByteArray bytes = f.readAll();
+    if (const int bad = firstBadUtf8Line(bytes)) fail(path, bad, QStringLiteral("the file is not UTF-8 text"));
+    return loadFormFromText(QString::fromUtf8(bytes), path, QFileInfo(path).absolutePath(), options);
 }
 
 std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileName, const QString& baseDir,
                                        const FormLoadOptions& options) {
     Loader L{fileName, baseDir};
-    toml::table doc;
-    const std::string utf8 = text.toStdString();
+    Value doc;
     try {
-        doc = toml::parse(utf8, fileName.toStdString());
-    } catch (const toml::parse_error& e) {
-        fail(fileName, int(e.source().begin.line), QStringLiteral("syntax error: %1").arg(qs(e.description())));
+        doc = toml::parse(text);
+    } catch (const toml::ParseError& e) {
+        fail(fileName, e.line, e.what);
     }
 
     auto form = std::make_unique<Form>();
     form->setDirectory(baseDir);
     form->setUserMode(options.userMode);
 
-    for (auto& [k, n] : ordered(doc)) {
-        if (k != QLatin1String("form") && k != QLatin1String("control"))
-            fail(fileName, lineOf(*n), QStringLiteral("unknown section [%1]; a form file has [form] and [[control]]").arg(k));
+    for (const Value& n : doc.items) {
+        if (n.key == QLatin1String("form") || n.key == QLatin1String("control")) continue;
+        if (n.fromHeader)
+            fail(fileName, n.line, QStringLiteral("unknown section [%1]; a form file has [form] and [[control]]").arg(n.key));
+        fail(fileName, n.line, QStringLiteral("%1 stands outside [form] and [[control]]").arg(n.key));
     }
-    if (const toml::node* fn = doc.get("form")) {
-        if (!fn->is_table()) fail(fileName, lineOf(*fn), QStringLiteral("form must be a table"));
-        for (auto& [k, n] : ordered(*fn->as_table())) {
-            const QVariant v = L.value(*n, k);
-            if (k.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
-                if (v.metaType().id() != QMetaType::QString) fail(fileName, lineOf(*n), QStringLiteral("Name should be a text"));
+    if (const Value* fn = doc.get(u"form")) {
+        if (!fn->isTable()) fail(fileName, fn->line, QStringLiteral("form must be a table"));
+        for (const Value& n : fn->items) {
+            const QVariant v = L.value(n, n.key);
+            if (Loader::is(n.key, "Name")) {
+                if (v.metaType().id() != QMetaType::QString) fail(fileName, n.line, QStringLiteral("Name should be a text"));
                 form->setName(v.toString());
             } else {
-                L.applyProperty(form.get(), k, v, lineOf(*n), QStringLiteral("the form"));
+                L.checkGeometry(n.key, v, n.line);
+                L.applyProperty(form.get(), n.key, v, n.line, QStringLiteral("the form"));
             }
         }
     }
 
-    const toml::node* cn = doc.get("control");
-    if (cn && !cn->is_array_of_tables()) fail(fileName, lineOf(*cn), QStringLiteral("control must be written [[control]]"));
+    const Value* cn = doc.get(u"control");
+    if (cn && !cn->isArrayOfTables()) fail(fileName, cn->line, QStringLiteral("control must be written [[control]]"));
     if (cn) {
-        for (const toml::node& item : *cn->as_array()) {
-            const toml::table& t = *item.as_table();
-            const int line = lineOf(item);
+        for (const Value& t : cn->items) {
+            const int line = t.line;
             auto text = [&](const char* key, bool required) -> QString {
-                const toml::node* n = t.get(key);
+                const Value* n = Loader::member(t, key);
                 if (!n) {
                     if (required) fail(fileName, line, QStringLiteral("a control needs %1").arg(QLatin1String(key)));
                     return {};
                 }
-                if (!n->is_string()) fail(fileName, lineOf(*n), QStringLiteral("%1 should be a text").arg(QLatin1String(key)));
-                return qs(n->as_string()->get());
+                if (n->kind != Value::String) fail(fileName, n->line, QStringLiteral("%1 should be a text").arg(QLatin1String(key)));
+                return n->text;
             };
             const QString cls = text("Class", true);
             const QString name = text("Name", true);
             int index = -1;
-            if (const toml::node* in = t.get("Index")) {
-                if (!in->is_integer() || in->as_integer()->get() < 0 || in->as_integer()->get() > 32767)
-                    fail(fileName, lineOf(*in), QStringLiteral("Index should be an integer from 0 to 32767"));
-                index = int(in->as_integer()->get());
+            if (const Value* in = Loader::member(t, "Index")) {
+                if (in->kind != Value::Integer || in->integer < 0 || in->integer > 32767)
+                    fail(fileName, in->line, QStringLiteral("Index should be an integer from 0 to 32767"));
+                index = int(in->integer);
             }
             QWidget* container = form.get();
             const QString containerName = text("Container", false);
@@ -243,16 +305,18 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
                 int cindex = -1;
                 if (cname.endsWith(QLatin1Char(')')) && cname.contains(QLatin1Char('('))) {
                     const int p = int(cname.indexOf(QLatin1Char('(')));
-                    cindex = cname.mid(p + 1, cname.size() - p - 2).toInt();
+                    bool ok = false;
+                    cindex = cname.mid(p + 1, cname.size() - p - 2).toInt(&ok);
+                    if (!ok || cindex < 0) cindex = -2;   // names no element
                     cname = cname.left(p);
                 }
-                Control* cc = form->controls().find(cname, cindex);
-                if (!cc) fail(fileName, lineOf(*t.get("Container")), QStringLiteral("the container %1 is not a control listed before this one").arg(containerName));
+                Control* cc = cindex == -2 ? nullptr : form->controls().find(cname, cindex);
+                if (!cc) fail(fileName, Loader::member(t, "Container")->line, QStringLiteral("the container %1 is not a control listed before this one").arg(containerName));
                 container = cc;
             }
             const ClassInfo* info = ClassRegistry::instance().find(cls);
-            if (!info) fail(fileName, lineOf(*t.get("Class")), QStringLiteral("unknown control class \"%1\"").arg(cls));
-            if (!info->creatable || !info->create) fail(fileName, lineOf(*t.get("Class")), QStringLiteral("the class \"%1\" cannot be placed on a form").arg(cls));
+            if (!info) fail(fileName, Loader::member(t, "Class")->line, QStringLiteral("unknown control class \"%1\"").arg(cls));
+            if (!info->creatable || !info->create) fail(fileName, Loader::member(t, "Class")->line, QStringLiteral("the class \"%1\" cannot be placed on a form").arg(cls));
             Control* c = nullptr;
             try {
                 c = ClassRegistry::instance().create(cls, container);
@@ -266,13 +330,13 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
             auto* uc = qobject_cast<UserControl*>(c);
             PropertyBag bag;
             bag.setSourceName(fileName);
-            for (auto& [k, n] : ordered(t)) {
-                if (k.compare(QLatin1String("Class"), Qt::CaseInsensitive) == 0 || k.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0 ||
-                    k.compare(QLatin1String("Index"), Qt::CaseInsensitive) == 0 || k.compare(QLatin1String("Container"), Qt::CaseInsensitive) == 0)
-                    continue;
-                const QVariant v = L.value(*n, k);
-                if (uc && !isExtenderKey(k)) bag.setRaw(k, v, lineOf(*n));
-                else L.applyProperty(c, k, v, lineOf(*n), who);
+            for (const Value& n : t.items) {
+                const QString& k = n.key;
+                if (Loader::is(k, "Class") || Loader::is(k, "Name") || Loader::is(k, "Index") || Loader::is(k, "Container")) continue;
+                const QVariant v = L.value(n, k);
+                L.checkGeometry(k, v, n.line);
+                if (uc && !isExtenderKey(k)) bag.setRaw(k, v, n.line);
+                else L.applyProperty(c, k, v, n.line, who);
             }
             if (uc) {
                 uc->Initialize();
@@ -318,8 +382,13 @@ QString bareKey(const QString& k) {
     return k;
 }
 
+// The shortest text that reads back as the same double.
+QString numberText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+
 QString fontText(const QFont& f) {
-    QString s = QStringLiteral("{ Name = %1, Size = %2").arg(quoted(f.family())).arg(f.pointSizeF());
+    // A font sized in pixels (from code) is written in points, the unit a file knows.
+    const double size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / units::PixelsPerInch;
+    QString s = QStringLiteral("{ Name = %1, Size = %2").arg(quoted(f.family()), numberText(size));
     if (f.bold()) s += QStringLiteral(", Bold = true");
     if (f.italic()) s += QStringLiteral(", Italic = true");
     if (f.underline()) s += QStringLiteral(", Underline = true");
@@ -355,7 +424,7 @@ QString valueText(const QVariant& v, bool colour, const QString& baseDir) {
         case QMetaType::LongLong: return QString::number(v.toLongLong());
         case QMetaType::Double:
         case QMetaType::Float: {
-            QString s = QString::number(v.toDouble(), 'g', 15);
+            QString s = numberText(v.toDouble());
             if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e'))) s += QStringLiteral(".0");
             return s;
         }
@@ -411,6 +480,7 @@ QString saveFormToText(Form& form, const QString& baseDir) {
         if (!c->Visible()) out += QStringLiteral("Visible = false\n");
         if (!c->ToolTipText().isEmpty()) out += QStringLiteral("ToolTipText = %1\n").arg(quoted(c->ToolTipText()));
         if (c->TabIndex() != 0) out += QStringLiteral("TabIndex = %1\n").arg(c->TabIndex());
+        if (c->TabStop() != c->defaultTabStop()) out += QStringLiteral("TabStop = %1\n").arg(c->TabStop() ? QStringLiteral("true") : QStringLiteral("false"));
         if (!c->Tag().isEmpty()) out += QStringLiteral("Tag = %1\n").arg(quoted(c->Tag()));
         if (auto* uc = qobject_cast<UserControl*>(c)) {
             PropertyBag bag;

@@ -21,8 +21,9 @@
 //
 // A library control (one restored through a property bag) gets every key that is not one of
 // the container's own (Class, Name, Index, Container, Left, Top, Width, Height, Visible,
-// ToolTipText, TabIndex, Tag) in its bag; other controls get them as properties by name.
-// A bad file fails as a whole with "file:line: what is wrong"; nothing is half loaded.
+// ToolTipText, TabIndex, TabStop, Tag) in its bag; other controls get them as properties by name.
+// A bad file fails as a whole with "file:line: what is wrong"; nothing is half loaded. That
+// includes a file that is not UTF-8, and geometry beyond units::MaxSize / MaxCoordinate.
 #include "platform/host/error.h"
 
 #include <QString>

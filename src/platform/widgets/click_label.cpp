@@ -3,6 +3,7 @@
 #include "platform/widgets/label.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -16,11 +17,14 @@ ClickLabel::ClickLabel(QWidget* parent) : InnerControl(parent), label_(new QLabe
     setAutoFillBackground(true);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it; a click raises Click without taking the focus from where the user types.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ClickLabel::setCaption(const QString& c) {
     caption_ = c;
     label_->setText(displayText(c));
+    setAccessibleName(displayText(c).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 void ClickLabel::setAlignment(int a) {
@@ -31,9 +35,43 @@ void ClickLabel::setAlignment(int a) {
 // The hover look underlines the caption of the inner label only, so Font keeps what was set.
 void ClickLabel::setHovered(bool h) {
     hovered_ = h && isEnabled();
+    showUnderline();
+}
+
+void ClickLabel::showUnderline() {
     QFont f = font();
-    f.setUnderline(hovered_ || font().underline());
+    f.setUnderline(hovered_ || hasFocus() || font().underline());
     label_->setFont(f);
+}
+
+// Space and Enter click it; Enter is claimed before the form gives it to its default button.
+static bool clicksLabel(const QKeyEvent* k) {
+    return !(k->modifiers() & ~Qt::KeypadModifier) &&
+           (k->key() == Qt::Key_Space || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter);
+}
+
+bool ClickLabel::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride && clicksLabel(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return InnerControl::event(e);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* e) {
+    if (!clicksLabel(e)) return InnerControl::keyPressEvent(e);
+    e->accept();   // Click may destroy this control
+    if (!e->isAutoRepeat()) emit Click();
+}
+
+void ClickLabel::focusInEvent(QFocusEvent* e) {
+    InnerControl::focusInEvent(e);
+    showUnderline();
+}
+
+void ClickLabel::focusOutEvent(QFocusEvent* e) {
+    InnerControl::focusOutEvent(e);
+    showUnderline();
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* e) {

@@ -1,5 +1,6 @@
 #pragma once
-// The clickable label: a caption that raises Click and shows, while hovered, that it can be clicked.
+// The clickable label: a caption that raises Click and shows, while hovered or focused, that it
+// can be clicked. Tab reaches it; Space or Enter then clicks it.
 #include "platform/widgets/inner_control.h"
 
 class QLabel;
@@ -32,9 +33,14 @@ protected:
     void leaveEvent(QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void fontChanged() override { setHovered(hovered_); }
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void setHovered(bool h);
+    void showUnderline();
     QLabel* label_;
     QString caption_;
     int alignment_ = 0;

@@ -36,6 +36,7 @@ class ComboControl : public InnerControl {
 
 public:
     explicit ComboControl(QWidget* parent = nullptr);
+    bool isDataEntry() const override { return true; }
 
     Q_INVOKABLE void AddItem(const QString& item);
     Q_INVOKABLE void AddItem(const QString& item, int index);   // error 5 outside 0..ListCount

@@ -64,9 +64,15 @@ int year(const QString& digits) {
 DateEdit::DateEdit(QWidget* parent) : EditControl(parent) {
     lineEdit()->setValidator(new DateValidator([this] { return committed_; }, lineEdit()));
     lineEdit()->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
-    QAction* drop = lineEdit()->addAction(arrowIcon(toQColor(SysColor::ButtonText)), QLineEdit::TrailingPosition);
-    drop->setToolTip(QStringLiteral("Calendario"));
-    connect(drop, &QAction::triggered, this, &DateEdit::showCalendar);
+    drop_ = lineEdit()->addAction(arrowIcon(toQColor(SysColor::WindowText)), QLineEdit::TrailingPosition);
+    drop_->setToolTip(QStringLiteral("Calendario"));
+    connect(drop_, &QAction::triggered, this, &DateEdit::showCalendar);
+}
+
+// The arrow is drawn in the box's text colour, which follows the palette.
+void DateEdit::systemColorsChanged() {
+    EditControl::systemColorsChanged();
+    drop_->setIcon(arrowIcon(toQColor(SysColor::WindowText)));
 }
 
 bool DateEdit::parse(const QString& text, QDate* date) {

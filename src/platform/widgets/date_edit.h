@@ -12,6 +12,7 @@
 
 #include <QDate>
 
+class QAction;
 class QCalendarWidget;
 class QFrame;
 
@@ -51,6 +52,8 @@ public:
     static QString format(const QDate& d);   // 31/01/2024; "" for a null date
     static QString invalidDateMessage(const QString& text);
 
+    void systemColorsChanged() override;
+
 protected:
     bool commitText() override;
     bool editorKey(QKeyEvent* e) override;
@@ -64,6 +67,7 @@ private:
     bool rawShown_ = false;
     QFrame* popup_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
+    QAction* drop_ = nullptr;   // the arrow that opens the calendar
 };
 
 }  // namespace platform

@@ -38,6 +38,7 @@ class EditControl : public InnerControl {
 
 public:
     ~EditControl() override;
+    bool isDataEntry() const override { return true; }
     bool Locked() const { return locked_; }
     void setLocked(bool l);
     int Alignment() const { return alignment_; }   // 0 left, 1 right, 2 centre

@@ -1,5 +1,11 @@
 #pragma once
 // The label: a caption on the form, optionally sized to its text; bindable to show a field.
+//
+// A label names a control, its buddy: the control named by Buddy, or else the data-entry
+// widget (text box, list, combo, masked or date edit) that follows the label in the tab order.
+// Its caption is the buddy's accessible name, and Alt with the caption's access key (the
+// character after "&"; "&&" shows one "&") focuses the buddy. A label bound to a field shows
+// the field's text as it is and names nothing.
 #include "platform/widgets/inner_control.h"
 
 class QLabel;
@@ -14,6 +20,8 @@ class Label : public InnerControl {
     Q_PROPERTY(int BackStyle READ BackStyle WRITE setBackStyle)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
     Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(QString Buddy READ Buddy WRITE setBuddy)
+    Q_PROPERTY(bool UseMnemonic READ UseMnemonic WRITE setUseMnemonic)
 
 public:
     explicit Label(QWidget* parent = nullptr);
@@ -30,12 +38,26 @@ public:
     void setWordWrap(bool w);
     int BorderStyle() const { return borderStyle_; }   // 0 none, 1 fixed single
     void setBorderStyle(int b);
+    // The name of the control this label names ("txtNome", "txtNome(2)" for an element of a
+    // control array); empty: the data-entry widget after the label in the tab order.
+    QString Buddy() const { return buddy_; }
+    void setBuddy(const QString& name);
+    // Whether "&" marks the access key (true) or shows as it is.
+    bool UseMnemonic() const { return useMnemonic_; }
+    void setUseMnemonic(bool u);
+
+    // The control the label names now; null when there is none.
+    Control* buddy() const;
+    // The caption's access key, or a null character when it has none.
+    QChar accessKey() const;
+    Control* accessKeyTarget(QChar key) const override;
 
     bool isBindable() const override { return true; }
     QVariant boundValue() const override { return caption_; }
     void setBoundValue(const QVariant& v) override;
 
     void setWidth(int twips) override;
+    void formLoaded() override { refreshBuddy(); }
     QLabel* label() const { return label_; }
 
 signals:
@@ -46,9 +68,13 @@ protected:
     void fontChanged() override { fit(); }
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void fit();
+    bool showsMnemonic() const { return useMnemonic_ && DataField().isEmpty(); }
+    // Names the buddy and shows the access key; called whenever either may have changed.
+    void refreshBuddy();
     QLabel* label_;
     QString caption_;
     bool autoSize_ = false;
@@ -57,6 +83,11 @@ private:
     bool wordWrap_ = false;
     int borderStyle_ = 0;
     bool fitting_ = false;
+    QString buddy_;
+    bool useMnemonic_ = true;
+    QPointer<Control> named_;   // the control that has our caption as its accessible name
+    QString givenName_;
+    QMetaObject::Connection buddyGone_;
 };
 
 // Line ends as captions may carry them (CR, LF or CR LF), as the display wants them.

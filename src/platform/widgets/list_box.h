@@ -19,6 +19,7 @@ class ListBox : public InnerControl {
 public:
     enum { MultiSelectNone = 0, MultiSelectSimple = 1, MultiSelectExtended = 2 };
     explicit ListBox(QWidget* parent = nullptr);
+    bool isDataEntry() const override { return true; }
 
     // Appends, or inserts before entry `index` (0..ListCount; error 5 otherwise).
     Q_INVOKABLE void AddItem(const QString& item);

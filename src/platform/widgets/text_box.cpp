@@ -33,7 +33,12 @@ void TextBox::build() {
         onInner(line_, &QLineEdit::textChanged, [this](const QString&) { onTextChanged(); });
         setInner(line_);
     }
+    // A new widget joins the end of its window's tab order: the editor goes back to where
+    // the box stands in it.
+    setFocusProxy(nullptr);
+    QWidget::setTabOrder(this, inner());
     setFocusProxy(inner());
+    applyTabStop();   // the new editor takes the tab focus a new widget has
     applySettings();
 }
 

@@ -42,6 +42,7 @@ public:
     void setSelText(const QString& t);
 
     bool isBindable() const override { return true; }
+    bool isDataEntry() const override { return true; }
     QVariant boundValue() const override { return Text(); }
     void setBoundValue(const QVariant& v) override;
 

@@ -9,7 +9,9 @@
 #include "platform/host/test_services.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QScopeGuard>
+#include <QTest>
 
 using namespace platform;
 using datatest::BoundBox;
@@ -98,6 +100,47 @@ TEST_F(DataControlTest, ArrowsSaveAChangedRecordBeforeMovingAndStopAtTheEnds) {
     EXPECT_EQ(cognome->text, QStringLiteral("Verdi"));
     click(Data::First);
     EXPECT_EQ(cognome->text, QStringLiteral("Rossi"));
+}
+
+// The bar is one tab stop and its keys run its arrows; the arrows themselves take no focus.
+TEST_F(DataControlTest, KeyboardRunsTheArrowsFromOneTabStop) {
+    platform::testing::MessageBoxGuard box;   // txtAltro names a data control the form lacks
+    nome->setFocusPolicy(Qt::StrongFocus);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    nome->setFocus();
+    QTest::keyClick(nome, Qt::Key_Tab);
+    ASSERT_TRUE(data->hasFocus());
+    EXPECT_EQ(data->accessibleName(), QStringLiteral("Data1"));   // its caption
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, "Anna"}, {Qt::Key_PageDown, Qt::NoModifier, "Luca"},
+        {Qt::Key_End, Qt::NoModifier, "Carla"},  {Qt::Key_Right, Qt::NoModifier, "Carla"},   // stops at the last
+        {Qt::Key_Left, Qt::NoModifier, "Élise"}, {Qt::Key_PageUp, Qt::NoModifier, ""},        // record 4 has no name
+        {Qt::Key_Home, Qt::NoModifier, "Mario"}, {Qt::Key_Right, Qt::ControlModifier, "Mario"},
+        {Qt::Key_End, Qt::KeypadModifier, "Carla"},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(data, s.key, s.mods);
+        EXPECT_EQ(nome->text, QString::fromUtf8(s.shown)) << s.key;
+    }
+    data->arrow(Data::First)->click();
+    EXPECT_TRUE(data->hasFocus());
+    const char* names[] = {"First record", "Previous record", "Next record", "Last record"};
+    for (int a = Data::First; a <= Data::Last; ++a) {
+        EXPECT_EQ(data->arrow(Data::Arrow(a))->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(data->arrow(Data::Arrow(a))->accessibleName(), QLatin1String(names[a]));
+        EXPECT_TRUE(data->arrow(Data::Arrow(a))->toolTip().startsWith(QLatin1String(names[a])));
+    }
+    data->setTabStop(false);   // no stop: Tab passes it by and its keys are not heard
+    nome->setFocus();
+    QTest::keyClick(nome, Qt::Key_Tab);
+    EXPECT_FALSE(data->hasFocus());
 }
 
 TEST_F(DataControlTest, ArrowsStepFromWhereTheSetStands) {

@@ -476,7 +476,7 @@ TEST_F(GridTest, MistakesInAFormFileAreToldWithTheirLine) {
         {"SplitLayout = [ { ColumnCount = -1 } ]", "griglia.form:3: grdContatti: SplitLayout: a split takes ColumnCount"},
         {"SplitLayout = [ { Locked = \"si\" } ]", "griglia.form:3: grdContatti: SplitLayout: a split takes ColumnCount"},
         {"SplitLayout = 2", "griglia.form:3: SplitLayout should be a list of tables"},
-        {"SplitLayout = [ 1, 2 ]", "griglia.form:3: SplitLayout: arrays, dates and times are not property values"},
+        {"SplitLayout = [ 1, 2 ]", "griglia.form:3: SplitLayout: arrays are not property values, but for a list of tables"},
         {"Splits = 2", "griglia.form:3: grdContatti: Splits is read-only"},
     };
     for (const Case& c : cases) {

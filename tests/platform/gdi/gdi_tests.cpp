@@ -11,6 +11,14 @@ using namespace platform::gdi;
 
 namespace {
 
+// The pixel rules are written against the classic 3D scheme's system colours (this program's
+// surface tests too), whatever the desktop's palette.
+class ClassicColors : public ::testing::Environment {
+    void SetUp() override { setSystemColorSource(SystemColorSource::Classic); }
+    void TearDown() override { setSystemColorSource(SystemColorSource::Palette); }
+};
+[[maybe_unused]] ::testing::Environment* const classicColors = ::testing::AddGlobalTestEnvironment(new ClassicColors);
+
 // A colour bitmap from rows of pixels.
 BitmapPtr colourBitmap(const std::vector<std::vector<OleColor>>& rows) {
     DcPtr screen = getDC();

@@ -2,6 +2,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/host/user_control.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -157,4 +158,51 @@ TEST(Surface, FollowsTheControl) {
 
     s.reset();
     EXPECT_EQ(control.retainedImage(), nullptr);
+}
+
+// A bitmap or surface beyond the pixel budget, or asked for absurd sizes, is empty: nothing is
+// allocated, drawing on it touches nothing, and it works again once brought to a sane size.
+TEST(SurfaceLimits, TooLargeIsEmptyAndDrawsNothing) {
+    struct Case { int w, h; bool holds; };
+    const Case cases[] = {
+        {8192, 4096, true},            // 2^25 pixels: the most a bitmap holds
+        {8192, 4097, false},
+        {INT_MAX, INT_MAX, false},     // the product overflows an int
+        {-5, 7, false},                // negative sizes count as 0
+    };
+    for (const Case& c : cases) {
+        BitmapPtr colour = createCompatibleBitmap(nullptr, c.w, c.h), mono = createBitmap(c.w, c.h);
+        for (Bitmap* b : {colour.get(), mono.get()}) {
+            EXPECT_EQ(b->width() > 0 && b->height() > 0, c.holds) << c.w << " x " << c.h;
+            b->setPixel(c.w - 1, c.h - 1, X);   // clipped away, or inside
+            b->setBit(0, 0, 1);
+        }
+    }
+    auto s = blank(4, 3);
+    s->resize(40000, 40000);
+    EXPECT_EQ(s->ScaleWidth(), 0);
+    EXPECT_TRUE(s->image().isNull());
+    s->Cls();
+    s->FilledBox(0, 0, 39999, 39999);
+    s->Line(0, 0, 39999, 39999);
+    s->PSet(5, 5);
+    s->resize(3, 2);
+    s->PSet(1, 1);
+    EXPECT_EQ(picture(*s), (std::vector<std::string>{"...", ".#."}));
+}
+
+TEST(SurfaceLimits, AControlTooLargeToDrawShowsItsBackColour) {
+    UserControl c;
+    c.setBackColor(0x00FF00u);
+    c.resize(8192, 8192);
+    Surface s(&c);
+    s.FilledBox(0, 0, 8191, 8191, X);
+    EXPECT_EQ(s.ScaleWidth(), 0);
+    EXPECT_TRUE(s.image().isNull());
+    const QImage shown = c.grab(QRect(0, 0, 4, 4)).toImage();
+    EXPECT_EQ(QColor(shown.pixel(1, 1)), QColor(0, 255, 0));
+    c.resize(8, 6);
+    s.FilledBox(0, 0, 7, 5, X);
+    EXPECT_EQ(s.ScaleWidth(), 8);
+    EXPECT_EQ(s.pixel(7, 5), X);
 }

@@ -131,6 +131,7 @@ TEST(Errors, StandardNumbersHaveTheirTexts) {
 }
 
 TEST(Colors, SystemColoursTranslateAndPlainOnesKeepTheirBytes) {
+    const ScopedSystemColorSource classic(SystemColorSource::Classic);
     EXPECT_EQ(translateColor(SysColor::ButtonFace), rgb(192, 192, 192));
     EXPECT_EQ(translateColor(SysColor::ButtonShadow), rgb(128, 128, 128));
     EXPECT_EQ(translateColor(SysColor::Highlight3D), rgb(255, 255, 255));

@@ -75,6 +75,7 @@ TEST_F(WidgetTest, AlignedPanelsStackAndHiddenOnesTakeNoRoom) {
 }
 
 TEST_F(WidgetTest, PanelBevelsAreDrawnOnTheEdges) {
+    const ScopedSystemColorSource classic(SystemColorSource::Classic);   // white and grey bevels
     auto* p = place<Panel3D>("Panel");
     p->resize(20, 10);
     p->setBackColor(rgb(0xC0, 0xC0, 0xC0));

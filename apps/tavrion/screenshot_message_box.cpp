@@ -1,0 +1,115 @@
+#include "apps/tavrion/screenshot_message_box.h"
+
+#include "platform/host/version_info.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace tavrion_app {
+
+namespace {
+
+bool shown = false;
+
+struct Choice {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+QList<Choice> choicesOf(int flags) {
+    using platform::vbAbort, platform::vbCancel, platform::vbIgnore, platform::vbNo, platform::vbOK, platform::vbRetry, platform::vbYes;
+    switch (flags & 0x0F) {
+        case platform::vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+        case platform::vbAbortRetryIgnore: return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        case platform::vbYesNoCancel: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        case platform::vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        case platform::vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        default: return {{QMessageBox::Ok, vbOK}};
+    }
+}
+
+QMessageBox::Icon iconOf(int flags) {
+    switch (flags & 0xF0) {
+        case platform::vbCritical: return QMessageBox::Critical;
+        case platform::vbQuestion: return QMessageBox::Question;
+        case platform::vbExclamation: return QMessageBox::Warning;
+        case platform::vbInformation: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+// The box as a person would see it: its title bar and the box, centred over the window behind.
+QImage picture(const QString& prompt, int flags, const QString& title, QWidget* window) {
+    QMessageBox box(window);
+    box.setWindowTitle(title);
+    box.setText(prompt);
+    box.setIcon(iconOf(flags));
+    const QList<Choice> choices = choicesOf(flags);
+    for (const Choice& c : choices) box.addButton(c.button);
+    const int def = (flags & 0xF00) == platform::vbDefaultButton2 ? 1 : (flags & 0xF00) == platform::vbDefaultButton3 ? 2 : 0;
+    if (def < choices.size()) box.setDefaultButton(choices[def].button);
+    // Shown without reaching the screen, and never exec'd: the box lays its text out as it
+    // shows, and nothing waits for a click.
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.show();
+    const QImage boxShot = box.grab().toImage();
+    box.hide();
+
+    const QImage behind = window ? window->grab().toImage() : QImage();
+    const QFontMetrics fm(box.font());
+    const int bar = fm.height() + 8;
+    const QSize framed(boxShot.width() + 2, boxShot.height() + bar + 2);
+    QImage out(behind.size().expandedTo(framed), QImage::Format_RGB32);
+    out.fill(box.palette().color(QPalette::Window).darker(130));
+    QPainter p(&out);
+    if (!behind.isNull()) p.drawImage(0, 0, behind);
+    const QPoint at((out.width() - framed.width()) / 2, (out.height() - framed.height()) / 2);
+    const QRect frame(at, framed);
+    p.fillRect(frame, box.palette().color(QPalette::Shadow));
+    const QRect titleBar(at + QPoint(1, 1), QSize(boxShot.width(), bar));
+    p.fillRect(titleBar, box.palette().color(QPalette::Highlight));
+    p.setPen(box.palette().color(QPalette::HighlightedText));
+    p.setFont(box.font());
+    p.drawText(titleBar.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               fm.elidedText(title, Qt::ElideRight, titleBar.width() - 12));
+    p.drawImage(at + QPoint(1, 1 + bar), boxShot);
+    return out;
+}
+
+}  // namespace
+
+bool ScreenshotMessageBox::anyShown() { return shown; }
+
+int ScreenshotMessageBox::show(const QString& prompt, int flags, const QString& title, QWidget* parent) {
+    const QString caption = title.isEmpty() ? platform::versionInfo().Title : title;
+    std::fprintf(stderr, "tavrion: message box \"%s\": %s\n", qPrintable(caption), qPrintable(prompt));
+    if (!shown) {
+        shown = true;
+        const QImage shot = picture(prompt, flags, caption, parent ? parent->window() : nullptr);
+        if (shot.save(png_))
+            std::printf("screenshot: %s (%dx%d)\n", qPrintable(png_), shot.width(), shot.height());
+        else
+            std::fprintf(stderr, "tavrion: cannot write the screenshot %s\n", qPrintable(png_));
+        std::fflush(stdout);
+        // Posted, so that it ends the event loop whether or not that runs yet.
+        QTimer::singleShot(0, qApp, [] { QApplication::exit(1); });
+    }
+    // The answer of a box closed without a button.
+    const QList<Choice> choices = choicesOf(flags);
+    for (const Choice& c : choices)
+        if (c.answer == platform::vbCancel || c.answer == platform::vbNo) return c.answer;
+    return choices.first().answer;
+}
+
+int ScreenshotMessageBox::showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail,
+                                         QWidget* parent) {
+    const int answer = show(prompt, flags, title, parent);
+    if (!detail.isEmpty()) std::fprintf(stderr, "tavrion: %s\n", qPrintable(detail));
+    return answer;
+}
+
+}  // namespace tavrion_app
