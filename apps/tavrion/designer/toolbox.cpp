@@ -4,6 +4,7 @@
 
 #include "platform/host/class_registry.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -43,6 +44,8 @@ QIcon iconForClass(const QString& progId) {
     f.setBold(true);
     p.setFont(f);
     const QColor face(192, 192, 192), navy(0, 0, 128);
+    // Strokes drawn on nothing take the list's text colour, so that they show on a dark theme.
+    const QColor ink = QApplication::palette().color(QPalette::Text);
     if (progId.isEmpty()) {   // the pointer
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath arrow;
@@ -67,7 +70,7 @@ QIcon iconForClass(const QString& progId) {
         QFont big = f;
         big.setPixelSize(18);
         p.setFont(big);
-        p.setPen(name == QLatin1String("ClickLabel") ? QColor(0, 0, 255) : Qt::black);
+        p.setPen(name == QLatin1String("ClickLabel") ? QColor(0, 0, 255) : ink);
         p.drawText(QRect(0, 0, 24, 22), Qt::AlignCenter, QStringLiteral("A"));
         if (name == QLatin1String("ClickLabel")) p.drawLine(6, 20, 18, 20);
     } else if (name == QLatin1String("ListBox")) {
@@ -110,14 +113,14 @@ QIcon iconForClass(const QString& progId) {
         p.setCompositionMode(QPainter::CompositionMode_Clear);   // the caption breaks the line
         p.fillRect(5, 3, 12, 8, Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setPen(Qt::black);
+        p.setPen(ink);
         QFont small = f;
         small.setPixelSize(9);
         p.setFont(small);
         p.drawText(QRect(5, 2, 12, 10), Qt::AlignCenter, QStringLiteral("xy"));
     } else if (name == QLatin1String("Line")) {
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 2));
+        p.setPen(QPen(ink, 2));
         p.drawLine(4, 20, 20, 4);
     } else if (name == QLatin1String("Image")) {
         p.fillRect(2, 4, 20, 16, QColor(160, 208, 255));
