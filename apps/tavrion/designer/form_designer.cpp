@@ -211,10 +211,10 @@ Snapshot FormDesigner::snapshot() const {
     QList<QObject*> all{form_.data()};
     for (Control* c : controls()) all.push_back(c);
     for (QObject* o : all) {
-        for (const PropertySpec& spec : propertiesOf(o)) {
-            if (spec.readOnly) continue;
+        for (const GridProperty& gp : propertiesOf(o)) {
+            if (gp.readOnly) continue;
             try {
-                s.values.push_back({o, spec.name, readProperty(o, spec.name)});
+                s.values.push_back({o, gp.name, readProperty(o, gp.name)});
             } catch (const platform::Error&) {
                 // A property that cannot be read now has nothing to restore.
             }

@@ -61,8 +61,8 @@ QFont withPart(QFont f, const QString& part, const QVariant& v) {
     return f;
 }
 
-PropertySpec partSpec(const QString& part) {
-    PropertySpec s;
+GridProperty partGridProperty(const QString& part) {
+    GridProperty s;
     s.name = QStringLiteral("Font.") + part;
     s.kind = part == QLatin1String("Name")   ? Kind::Text
              : part == QLatin1String("Size") ? Kind::Number
@@ -75,7 +75,7 @@ bool isGeometry(const QString& name) {
            name == QLatin1String("Height");
 }
 
-QString kindWord(const PropertySpec& s) {
+QString kindWord(const GridProperty& s) {
     switch (s.kind) {
         case Kind::Name: return QStringLiteral("il nome con cui il form elenca il controllo");
         case Kind::Text: return QStringLiteral("testo");
@@ -253,9 +253,9 @@ void PropertyGrid::selectInObjects() {
     filling_ = false;
 }
 
-const PropertySpec* PropertyGrid::specFor(const QString& name) const {
-    if (name.startsWith(QLatin1String("Font."))) return findSpec(specs_, QStringLiteral("Font"));
-    return findSpec(specs_, name);
+const GridProperty* PropertyGrid::gridPropertyFor(const QString& name) const {
+    if (name.startsWith(QLatin1String("Font."))) return findGridProperty(gridProperties_, QStringLiteral("Font"));
+    return findGridProperty(gridProperties_, name);
 }
 
 QVariant PropertyGrid::currentValue(const QString& name) const {
@@ -274,25 +274,25 @@ void PropertyGrid::rebuild() {
     const QList<QObject*> targets = d_->targets();
     for (QObject* t : targets) targets_.push_back(t);
     // Several controls: the properties they all have, as the first one holds them.
-    specs_ = targets.isEmpty() ? QList<PropertySpec>() : propertiesOf(targets.first());
+    gridProperties_ = targets.isEmpty() ? QList<GridProperty>() : propertiesOf(targets.first());
     if (targets.size() > 1) {
-        QList<PropertySpec> common;
-        for (const PropertySpec& s : specs_) {
+        QList<GridProperty> common;
+        for (const GridProperty& s : gridProperties_) {
             if (s.kind == Kind::Name || s.name == QLatin1String("Index")) continue;
             bool everywhere = true;
             for (QObject* t : targets.mid(1)) {
-                const QList<PropertySpec> theirs = propertiesOf(t);
-                const PropertySpec* o = findSpec(theirs, s.name);
+                const QList<GridProperty> theirs = propertiesOf(t);
+                const GridProperty* o = findGridProperty(theirs, s.name);
                 if (!o || o->kind != s.kind) everywhere = false;
             }
             if (everywhere) common.push_back(s);
         }
-        specs_ = common;
+        gridProperties_ = common;
     }
     const QString current = tree_->currentItem() ? tree_->currentItem()->data(0, NameRole).toString() : QString();
     tree_->clear();
     QTreeWidgetItem* keep = nullptr;
-    for (const PropertySpec& s : specs_) {
+    for (const GridProperty& s : gridProperties_) {
         auto* item = new QTreeWidgetItem(tree_);
         item->setText(0, s.kind == Kind::Name ? QStringLiteral("(Name)") : s.name);
         item->setData(0, NameRole, s.name);
@@ -322,7 +322,7 @@ void PropertyGrid::refresh() {
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = tree_->topLevelItem(i);
         const QString name = item->data(0, NameRole).toString();
-        const PropertySpec* s = findSpec(specs_, name);
+        const GridProperty* s = findGridProperty(gridProperties_, name);
         if (!s) continue;
         const QVariant v = currentValue(name);
         item->setText(1, displayText(*s, v));
@@ -331,7 +331,7 @@ void PropertyGrid::refresh() {
         for (int j = 0; j < item->childCount(); ++j) {
             QTreeWidgetItem* child = item->child(j);
             const QString cn = child->data(0, NameRole).toString();
-            child->setText(1, displayText(partSpec(cn.mid(5)), currentValue(cn)));
+            child->setText(1, displayText(partGridProperty(cn.mid(5)), currentValue(cn)));
         }
     }
 }
@@ -383,9 +383,9 @@ void PropertyGrid::showHelp(QTreeWidgetItem* item) {
         return;
     }
     const QString name = item->data(0, NameRole).toString();
-    const PropertySpec* s = specFor(name);
+    const GridProperty* s = gridPropertyFor(name);
     if (!s) return;
-    const PropertySpec shown = name.startsWith(QLatin1String("Font.")) ? partSpec(name.mid(5)) : *s;
+    const GridProperty shown = name.startsWith(QLatin1String("Font.")) ? partGridProperty(name.mid(5)) : *s;
     QString text = shown.help.isEmpty() ? kindWord(shown) : shown.help.toHtmlEscaped();
     if (name == QLatin1String("Font.Name")) text = QStringLiteral("il nome del carattere");
     else if (name == QLatin1String("Font.Size")) text = QStringLiteral("la grandezza del carattere, in punti");
@@ -393,15 +393,15 @@ void PropertyGrid::showHelp(QTreeWidgetItem* item) {
 }
 
 QWidget* PropertyGrid::createEditor(QWidget* parent, const QString& name) {
-    const PropertySpec* s = specFor(name);
+    const GridProperty* s = gridPropertyFor(name);
     if (!s || s->readOnly) return nullptr;
-    const PropertySpec spec = name.startsWith(QLatin1String("Font.")) ? partSpec(name.mid(5)) : *s;
+    const GridProperty gp = name.startsWith(QLatin1String("Font.")) ? partGridProperty(name.mid(5)) : *s;
     if (name == QLatin1String("Font.Name")) {
         auto* fonts = new QFontComboBox(parent);
         fonts->setEditable(true);
         return fonts;
     }
-    switch (spec.kind) {
+    switch (gp.kind) {
         case Kind::Name:
         case Kind::Text: {
             auto* e = new QLineEdit(parent);
@@ -437,12 +437,12 @@ QWidget* PropertyGrid::createEditor(QWidget* parent, const QString& name) {
         }
         case Kind::Enum: {
             auto* combo = new QComboBox(parent);
-            for (const auto& [n, v] : spec.enumValues) combo->addItem(QStringLiteral("%1 - %2").arg(v).arg(n), v);
+            for (const auto& [n, v] : gp.enumValues) combo->addItem(QStringLiteral("%1 - %2").arg(v).arg(n), v);
             return combo;
         }
         case Kind::Colour: return new ColourEditor(parent);
         case Kind::Picture: return new PictureEditor(parent);
-        case Kind::Font: return new FontEditor(displayText(spec, currentValue(name)), parent);
+        case Kind::Font: return new FontEditor(displayText(gp, currentValue(name)), parent);
     }
     return nullptr;
 }
@@ -464,7 +464,7 @@ void PropertyGrid::setEditorData(QWidget* editor, const QString& name) {
     } else if (auto* picture = qobject_cast<PictureEditor*>(editor)) {
         picture->setValue(v.value<platform::PicturePtr>(), d_->form() ? d_->form()->directory() : QString());
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const PropertySpec* s = specFor(name);
+        const GridProperty* s = gridPropertyFor(name);
         if (combo->isEditable()) {
             combo->setEditText(v.toString());
         } else if (s && s->kind == Kind::Enum && !name.startsWith(QLatin1String("Font."))) {
@@ -478,7 +478,7 @@ void PropertyGrid::setEditorData(QWidget* editor, const QString& name) {
 }
 
 void PropertyGrid::commit(const QString& name, QWidget* editor) {
-    const PropertySpec* s = specFor(name);
+    const GridProperty* s = gridPropertyFor(name);
     if (!s || s->readOnly) return;
     QVariant value;
     bool fontPartOnly = name.startsWith(QLatin1String("Font."));

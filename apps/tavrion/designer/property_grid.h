@@ -44,7 +44,7 @@ public:
     // Asks for a picture file; replaced by tests. Empty when nothing was chosen.
     std::function<QString(QWidget* parent)> choosePictureFile;
 
-    const PropertySpec* specFor(const QString& name) const;
+    const GridProperty* gridPropertyFor(const QString& name) const;
     QVariant currentValue(const QString& name) const;
 
 public slots:
@@ -68,7 +68,7 @@ private:
     QTreeWidget* tree_;
     ValueDelegate* delegate_ = nullptr;
     QLabel* help_;
-    QList<PropertySpec> specs_;
+    QList<GridProperty> gridProperties_;
     QList<QPointer<QObject>> targets_;
     bool filling_ = false;
 };

@@ -69,49 +69,49 @@ const platform::ClassInfo* classOf(const Control* c) {
 }
 
 // A property of the object as the grid shows it; nullopt for a type it cannot edit.
-std::optional<PropertySpec> specOf(const QObject* o, const QString& name, const platform::ClassInfo* info) {
+std::optional<GridProperty> gridPropertyOf(const QObject* o, const QString& name, const platform::ClassInfo* info) {
     const QMetaProperty p = metaProperty(o, name);
     if (!p.isValid()) return std::nullopt;
     std::optional<Kind> kind = kindOfMetaType(p.metaType());
-    PropertySpec spec;
-    spec.name = QString::fromLatin1(p.name());
-    spec.readOnly = !p.isWritable();
+    GridProperty gp;
+    gp.name = QString::fromLatin1(p.name());
+    gp.readOnly = !p.isWritable();
     if (info) {
         for (const platform::MemberInfo& m : info->members) {
-            if (m.name.compare(spec.name, Qt::CaseInsensitive) != 0) continue;
+            if (m.name.compare(gp.name, Qt::CaseInsensitive) != 0) continue;
             if (m.kind == platform::MemberInfo::Method || m.kind == platform::MemberInfo::Event) continue;
-            spec.help = m.help;
-            if (m.kind == platform::MemberInfo::ReadOnlyProperty) spec.readOnly = true;
+            gp.help = m.help;
+            if (m.kind == platform::MemberInfo::ReadOnlyProperty) gp.readOnly = true;
             for (const platform::EnumInfo& e : info->enums)
                 if (e.name.compare(m.type, Qt::CaseInsensitive) == 0 && kind == Kind::Integer) {
                     kind = Kind::Enum;
-                    spec.enumValues = e.values;
+                    gp.enumValues = e.values;
                 }
             if (m.type.compare(QLatin1String("Color"), Qt::CaseInsensitive) == 0 && kind == Kind::Integer) kind = Kind::Colour;
         }
     }
     if (!kind) return std::nullopt;
-    spec.kind = *kind;
-    if (spec.name == QLatin1String("DataSource") && spec.kind == Kind::Text) spec.kind = Kind::DataSource;
-    return spec;
+    gp.kind = *kind;
+    if (gp.name == QLatin1String("DataSource") && gp.kind == Kind::Text) gp.kind = Kind::DataSource;
+    return gp;
 }
 
-void sortSpecs(QList<PropertySpec>& specs) {
-    std::stable_sort(specs.begin(), specs.end(), [](const PropertySpec& a, const PropertySpec& b) {
+void sortGridProperties(QList<GridProperty>& gridProperties) {
+    std::stable_sort(gridProperties.begin(), gridProperties.end(), [](const GridProperty& a, const GridProperty& b) {
         const bool an = a.kind == Kind::Name, bn = b.kind == Kind::Name;
         if (an != bn) return an;
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
 }
 
-void addUnique(QList<PropertySpec>& out, std::optional<PropertySpec> s) {
+void addUnique(QList<GridProperty>& out, std::optional<GridProperty> s) {
     if (!s) return;
-    if (findSpec(out, s->name)) return;
+    if (findGridProperty(out, s->name)) return;
     out.push_back(*s);
 }
 
-PropertySpec nameSpec() {
-    PropertySpec s;
+GridProperty nameGridProperty() {
+    GridProperty s;
     s.name = QStringLiteral("Name");
     s.kind = Kind::Name;
     return s;
@@ -129,39 +129,39 @@ void checkName(const QString& name) {
 
 }  // namespace
 
-const PropertySpec* findSpec(const QList<PropertySpec>& specs, const QString& name) {
-    for (const PropertySpec& s : specs)
+const GridProperty* findGridProperty(const QList<GridProperty>& gridProperties, const QString& name) {
+    for (const GridProperty& s : gridProperties)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
     return nullptr;
 }
 
-QList<PropertySpec> propertiesOf(const QObject* target) {
-    QList<PropertySpec> out;
+QList<GridProperty> propertiesOf(const QObject* target) {
+    QList<GridProperty> out;
     if (!target) return out;
-    out.push_back(nameSpec());
+    out.push_back(nameGridProperty());
     if (qobject_cast<const Form*>(target)) {
         for (const char* n : {"Caption", "Width", "Height", "BackColor", "Font"})
-            addUnique(out, specOf(target, QString::fromLatin1(n), nullptr));
-        sortSpecs(out);
+            addUnique(out, gridPropertyOf(target, QString::fromLatin1(n), nullptr));
+        sortGridProperties(out);
         return out;
     }
     const auto* c = qobject_cast<const Control*>(target);
     if (!c) return out;
     const platform::ClassInfo* info = classOf(c);
     if (qobject_cast<const platform::UserControl*>(c)) {
-        for (const QString& n : extenderProperties()) addUnique(out, specOf(c, n, info));
+        for (const QString& n : extenderProperties()) addUnique(out, gridPropertyOf(c, n, info));
         bool listed = false;
         if (info)
             for (const platform::MemberInfo& m : info->members)
                 if (m.kind == platform::MemberInfo::Property || m.kind == platform::MemberInfo::ReadOnlyProperty) {
-                    addUnique(out, specOf(c, m.name, info));
+                    addUnique(out, gridPropertyOf(c, m.name, info));
                     listed = true;
                 }
         if (!listed) {
             // A class without a member table: the properties it declares itself.
             const QMetaObject* m = c->metaObject();
             for (int i = platform::UserControl::staticMetaObject.propertyCount(); i < m->propertyCount(); ++i)
-                addUnique(out, specOf(c, QString::fromLatin1(m->property(i).name()), info));
+                addUnique(out, gridPropertyOf(c, QString::fromLatin1(m->property(i).name()), info));
         }
     } else {
         const QMetaObject* m = c->metaObject();
@@ -170,17 +170,17 @@ QList<PropertySpec> propertiesOf(const QObject* target) {
             if ((n == QLatin1String("DataSource") || n == QLatin1String("DataField")) && !c->isBindable()) continue;
             const QMetaProperty p = m->property(m->indexOfProperty(n.toLatin1().constData()));
             if (!p.isStored() || !p.isWritable()) continue;
-            addUnique(out, specOf(c, n, info));
+            addUnique(out, gridPropertyOf(c, n, info));
         }
     }
     if (c->isArrayElement()) {
-        PropertySpec index;
+        GridProperty index;
         index.name = QStringLiteral("Index");
         index.kind = Kind::Integer;
         index.readOnly = true;
         out.push_back(index);
     }
-    sortSpecs(out);
+    sortGridProperties(out);
     return out;
 }
 
@@ -239,12 +239,12 @@ QString pictureText(const QVariant& v) {
     return QStringLiteral("%1 %2").arg(kind, size);
 }
 
-QString displayText(const PropertySpec& spec, const QVariant& v) {
-    switch (spec.kind) {
+QString displayText(const GridProperty& gp, const QVariant& v) {
+    switch (gp.kind) {
         case Kind::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case Kind::Enum: {
             const int value = v.toInt();
-            for (const auto& [name, n] : spec.enumValues)
+            for (const auto& [name, n] : gp.enumValues)
                 if (n == value) return QStringLiteral("%1 - %2").arg(n).arg(name);
             return QString::number(value);
         }

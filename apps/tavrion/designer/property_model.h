@@ -15,7 +15,7 @@ constexpr int ErrInvalidPropertyValue = 380;
 
 enum class Kind { Name, Text, Integer, Number, Boolean, Enum, Colour, Font, Picture, DataSource };
 
-struct PropertySpec {
+struct GridProperty {
     QString name;
     Kind kind = Kind::Text;
     bool readOnly = false;
@@ -27,8 +27,8 @@ struct PropertySpec {
 // alphabetical order. A library control shows the container's own keys (position, size,
 // Visible, ToolTipText, TabIndex, Tag) and the members its class publishes; another control
 // its published, stored properties of a kind the designer can edit.
-QList<PropertySpec> propertiesOf(const QObject* target);
-const PropertySpec* findSpec(const QList<PropertySpec>& specs, const QString& name);
+QList<GridProperty> propertiesOf(const QObject* target);
+const GridProperty* findGridProperty(const QList<GridProperty>& gridProperties, const QString& name);
 
 // By-name access as the container offers it; a write goes through the control's setter (and,
 // for Name, through the form's list of controls). Failures throw platform::Error.
@@ -39,7 +39,7 @@ void writeProperty(QObject* target, const QString& name, const QVariant& value);
 bool sameValue(const QVariant& a, const QVariant& b);
 
 // How the grid shows a value.
-QString displayText(const PropertySpec& spec, const QVariant& value);
+QString displayText(const GridProperty& gp, const QVariant& value);
 QString fontText(const QVariant& font);
 QString pictureText(const QVariant& picture);
 
