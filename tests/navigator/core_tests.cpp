@@ -46,6 +46,7 @@ TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
     };
     const W table[] = {
         {"DBCR", -1, "platform::Data", "Navrel1", 780, 3480, 1275, 345, false, ""},
+        {"CR", -1, "platform::Report", "Navrel1", 0, 0, 0, 0, false, ""},
         {"SSPanel2", -1, "platform::Panel3D", "Navrel1", 0, 0, 7620, 1095, false, ""},
         {"SSPanel3", -1, "platform::Panel3D", "Navrel1", 0, 1095, 7620, 1095, false, ""},
         {"SSPanel1", -1, "platform::Panel3D", "Navrel1", 0, 1110, 7620, 495, true, ""},

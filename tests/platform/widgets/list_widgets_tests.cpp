@@ -9,7 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QSignalSpy>
 
 using namespace platform;
@@ -25,7 +25,7 @@ int errorOf(const std::function<void()>& f) {
     return 0;
 }
 
-QPoint centreOf(QListWidget* l, int row) { return l->visualItemRect(l->item(row)).center(); }
+QPoint centreOf(QListView* l, int row) { return l->visualRect(l->model()->index(row, 0)).center(); }
 
 }  // namespace
 
@@ -151,16 +151,17 @@ TEST_F(WidgetTest, ListBoxColumnsFlowSideBySide) {
     lb->move(0, 0, 2715, 1500);   // room for a few rows above the scroll bar
     lb->setColumns(5);
     for (int i = 1; i <= 30; ++i) lb->AddItem(QStringLiteral("n° %1").arg(i));
-    QListWidget* l = lb->list();
-    const QRect first = l->visualItemRect(l->item(0));
-    const QRect second = l->visualItemRect(l->item(1));
+    QListView* l = lb->list();
+    const auto rectOf = [l](int row) { return l->visualRect(l->model()->index(row, 0)); };
+    const QRect first = rectOf(0);
+    const QRect second = rectOf(1);
     EXPECT_EQ(second.left(), first.left());   // down the first column
     EXPECT_GT(second.top(), first.top());
     // The entry that starts the next column sits to the right, at the top.
     int next = 1;
-    while (next < 30 && l->visualItemRect(l->item(next)).left() == first.left()) ++next;
+    while (next < 30 && rectOf(next).left() == first.left()) ++next;
     ASSERT_LT(next, 30);
-    const QRect nextRect = l->visualItemRect(l->item(next));
+    const QRect nextRect = rectOf(next);
     EXPECT_EQ(nextRect.top(), first.top());
     EXPECT_NEAR(nextRect.left() - first.left(), l->viewport()->width() / 5, 2);
     EXPECT_EQ(l->flow(), QListView::TopToBottom);
