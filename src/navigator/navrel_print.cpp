@@ -82,6 +82,7 @@ void Navrel::OACLabel1_Click() {
     QString source;
     try {
         platform::setPropertyById(cr_, platform::Report::DispidPreviewWindowState, QVariant::fromValue<qint32>(2));
+        source = dati().RecordSource();
         QString fields;
         if (list2_->SelCount() > 0) {
             for (int i = 0; i < list2_->ListCount(); ++i)
@@ -90,7 +91,6 @@ void Navrel::OACLabel1_Click() {
         } else {
             fields = QStringLiteral("*");
         }
-        source = dati().RecordSource();
         const std::optional<QString> table = tableOf(source);
         if (!table) {
             platform::MsgBox(QStringLiteral("La sorgente dati \"") + source +
