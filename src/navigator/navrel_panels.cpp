@@ -8,6 +8,7 @@
 #include "button/ax_button.h"
 #include "button/hand_cursor.h"
 #include "platform/data/data_control.h"
+#include "platform/host/units.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_preview.h"   // completes the control's QPointer to its window
 #include "platform/widgets/check_box.h"
@@ -17,6 +18,8 @@
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
+
+#include <QRadioButton>
 
 namespace navigator {
 
@@ -90,14 +93,18 @@ void Navrel::buildSearchPanel() {
     label(this, p, "Label7", "in senso....", {3060, 240, 765, 195}, false);
     text1_ = place<platform::TextBox>(this, p, "Text1", {3060, 540, 1635, 315}, false);
     yellowList(text1_);
-    for (auto [name, caption, where, descending] :
-         {std::tuple{"Option1", "crescente", Place{3060, 600, 1035, 195}, false},
-          std::tuple{"Option2", "decrescente", Place{4440, 600, 1335, 195}, true}}) {
+    // The room each option has before what lies to its right: the other option, the close buttons.
+    for (auto [name, caption, where, room, descending] :
+         {std::tuple{"Option1", "crescente", Place{3060, 600, 1035, 195}, 4440 - 60 - 3060, false},
+          std::tuple{"Option2", "decrescente", Place{4440, 600, 1335, 195}, 7140 - 60 - 4440, true}}) {
         auto* o = place<platform::OptionButton>(this, p, name, where, false);
         o->setCaption(QString::fromUtf8(caption));
         o->setBackColor(kLightGrey);
         o->setForeColor(0x00000000u);
         handPointer(o);
+        // Laid out for a narrower font than this platform's: wide enough for its caption.
+        const int needed = platform::units::pixelsToTwips(o->radioButton()->sizeHint().width());
+        if (needed > where.width) o->move(where.left, where.top, std::min(needed, room), where.height);
         connect(o, &platform::OptionButton::Click, this, [this, d = descending] { sort(d); });
     }
     label(this, p, "Label5", "Risultati ricerca...", {4860, 60, 1215, 195}, false);
