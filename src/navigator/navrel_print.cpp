@@ -94,7 +94,7 @@ void Navrel::OACLabel1_Click() {
         const std::optional<QString> table = tableOf(source);
         if (!table) {
             platform::MsgBox(QStringLiteral("La sorgente dati \"") + source +
-                                 QStringLiteral("\" non dice quale tabella stampare: dopo SELECT occorrono FROM e il nome "
+                                 QStringLiteral("\" non indica quale tabella stampare: dopo SELECT occorrono FROM e il nome "
                                                 "della tabella tra parentesi quadre, come in SELECT * FROM [Clienti]."),
                              platform::vbExclamation, kPreviewTitle, this);
             return;

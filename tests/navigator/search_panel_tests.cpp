@@ -403,3 +403,26 @@ TEST_F(PanelTest, AHandlerThatClosesTheFormEndsTheReaction) {
         EXPECT_TRUE(box->shown.isEmpty());
     }
 }
+
+// A handler that deletes the data control under a search: each later step fails for want of it
+// and is skipped, the listing ends before its first entry, and the panel goes on working.
+TEST_F(PanelTest, TheDataControlDeletedUnderASearch) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("Ross"));
+    QObject::connect(data, &platform::Data::Reposition, form.get(), [this] {
+        delete data;
+        data = nullptr;
+    });
+    QTest::keyClicks(text1()->lineEdit(), QStringLiteral("i"));
+    EXPECT_EQ(nav->DatiDB(), nullptr);
+    EXPECT_EQ(list1()->ListCount(), 0);
+    EXPECT_TRUE(box->shown.isEmpty());
+    // The other reactions say that no source is connected; the close still closes.
+    clickButton("sdButton2");
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, "Fonte DB non connessa...");
+    EXPECT_FALSE(nav->SSPanel2()->Visible());
+    EXPECT_EQ(enabled(), "11111111100");
+}
