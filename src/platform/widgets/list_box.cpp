@@ -114,6 +114,10 @@ ListBox::ListBox(QWidget* parent) : InnerControl(parent), list_(new QListView(th
         if (!clicked) emit Click();   // last: its handler may destroy the list
     });
     onInner(list_, &QAbstractItemView::doubleClicked, [this](const QModelIndex&) { emit DblClick(); });
+    // Whether the columns need a scroll bar depends on how many entries there are.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, signal, this, [this] { updateScrollBar(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateScrollBar(); });
     setInner(list_);
     setFocusProxy(list_);
     setFocusPolicy(Qt::StrongFocus);
@@ -275,11 +279,21 @@ void ListBox::layoutColumns() {
     list_->setWrapping(true);
     list_->setResizeMode(QListView::Adjust);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const int frame = list_->frameWidth() * 2;
     const int w = std::max(1, (width() - frame) / columns_);
     const int h = list_->fontMetrics().height() + 2;
     list_->setGridSize(QSize(w, h));
+    updateScrollBar();
+}
+
+// Left to itself the view may take the bar away when the entries fit without it and put it
+// back once they no longer fit in the height the bar gave back, and never settle: the bar is
+// shown exactly when the entries do not fit in the columns at the full height.
+void ListBox::updateScrollBar() {
+    if (columns_ == 0) return;
+    const int rows = std::max(1, (height() - list_->frameWidth() * 2) / std::max(1, list_->gridSize().height()));
+    const bool fits = qint64(model_->count()) <= qint64(rows) * columns_;
+    list_->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
 
 }  // namespace platform

@@ -73,6 +73,7 @@ protected:
 private:
     void check(int index) const;
     void layoutColumns();
+    void updateScrollBar();
     void keepNoCurrentOnFocus();
     QListView* list_;
     ListBoxModel* model_;
