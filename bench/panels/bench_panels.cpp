@@ -3,6 +3,7 @@
 #include "panels_table.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -20,6 +21,25 @@ struct Comparison {
 std::vector<Comparison>& comparisons() {
     static std::vector<Comparison> all;
     return all;
+}
+
+struct Interleaved {
+    std::string what;
+    int rows;
+    std::vector<double> ours, base;
+    double target;
+};
+
+std::vector<Interleaved>& interleavedResults() {
+    static std::vector<Interleaved> all;
+    return all;
+}
+
+double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 std::vector<std::function<void()>>& releases() {
@@ -53,6 +73,16 @@ void compare(const std::string& what, const std::string& ours, const std::string
     comparisons().push_back({what, ours, base, rows, target});
 }
 
+void interleaved(const std::string& what, int rows, std::vector<double> ours, std::vector<double> base, double target) {
+    // A group run again (repetitions) reports its latest turns.
+    for (Interleaved& r : interleavedResults())
+        if (r.what == what && r.rows == rows) {
+            r = {what, rows, std::move(ours), std::move(base), target};
+            return;
+        }
+    interleavedResults().push_back({what, rows, std::move(ours), std::move(base), target});
+}
+
 void atExit(std::function<void()> release) { releases().push_back(std::move(release)); }
 
 }  // namespace panels_bench
@@ -66,6 +96,7 @@ int main(int argc, char** argv) {
     ensureTable(kSmall);
 
     registerPreviewBenchmarks();
+    registerSearchBenchmarks();
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -80,6 +111,19 @@ int main(int argc, char** argv) {
         char target[32] = "";
         if (c.target > 0) std::snprintf(target, sizeof target, "< %.1f %s", c.target, ratio < c.target ? "ok" : "MISSED");
         std::printf("%-58s %10.2f %10.2f %8.2f %8s\n", (c.what + suffix).c_str(), ours->second, base->second, ratio, target);
+    }
+    if (!interleavedResults().empty()) {
+        std::printf("\ninterleaved (wall-clock ms: fastest turn, median turn)\n");
+        std::printf("%-58s %9s %9s %9s %9s %7s %7s %8s\n", "comparison", "ours min", "base min", "ours med", "base med", "ratio",
+                    "med", "target");
+        for (const Interleaved& r : interleavedResults()) {
+            const double om = minimum(r.ours), bm = minimum(r.base), omed = median(r.ours), bmed = median(r.base);
+            const double ratio = bm > 0 ? om / bm : 0;
+            char target[32] = "";
+            if (r.target > 0) std::snprintf(target, sizeof target, "< %.1f %s", r.target, ratio < r.target ? "ok" : "MISSED");
+            std::printf("%-58s %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f %8s\n", (r.what + "/" + std::to_string(r.rows)).c_str(), om, bm,
+                        omed, bmed, ratio, bmed > 0 ? omed / bmed : 0, target);
+        }
     }
     for (auto& release : releases()) release();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace panels_bench {
 
@@ -17,10 +18,15 @@ benchmark::internal::Benchmark* add(const std::string& name, Fn fn, int rows);
 // A line of the summary: the time of "<ours>/<rows>" over that of "<base>/<rows>", held against
 // `target` when it is above 0.
 void compare(const std::string& what, const std::string& ours, const std::string& base, int rows, double target = 0);
+// A line of the summary that a group measured itself, its side and the base taken in turn so that
+// the machine's load falls on both alike: times in ms, one per turn. The ratio of the fastest
+// turns is held against `target` when it is above 0; the medians' ratio is shown beside it.
+void interleaved(const std::string& what, int rows, std::vector<double> ours, std::vector<double> base, double target = 0);
 // Runs before the application object goes: groups release what they keep between runs.
 void atExit(std::function<void()> release);
 
 // The groups.
 void registerPreviewBenchmarks();
+void registerSearchBenchmarks();   // the search and sort panel, and the preview as the navigator opens it
 
 }  // namespace panels_bench

@@ -20,6 +20,7 @@ class Panel3D;
 class ListBox;
 class TextBox;
 class DropDownList;
+class Report;
 }  // namespace platform
 namespace button { class axButton; }
 
@@ -76,6 +77,8 @@ public:
     platform::Panel3D* SSPanel3() const { return panel3_; }
     platform::Data* DBCR() const { return dbcr_; }
     platform::DropDownList* ComboBox1() const { return comboBox1_; }
+    // The report control of the print panel, whose data source is DBCR.
+    platform::Report* CR() const { return cr_; }
 
     // NomeControllo: a control's name as the navigator lists and matches it ("Data1",
     // "Data1(2)"); never fails.
@@ -116,8 +119,22 @@ private:
     void buildToolbar();
     void buildSearchPanel();
     void buildPrintPanel();
+    // The search and sort panel (navrel_search.cpp).
+    void ComboBox1_Click();
+    void Text1_Change();
+    void List1_Click();
+    void sort(bool descending);
     void sdButton2_Click();
     void sdButton3_Click();
+    void applyLayout(bool search);
+    void fillFieldList();
+    QString chosenField() const;
+    void listMatches();
+    // The print panel (navrel_print.cpp).
+    void openPrintPanel();
+    void OACLabel1_Click();
+    void sdButton4_Click();
+    void pointDBCRBack();
 
     // The toolbar (navrel_toolbar.cpp). A command that finds, after raising an event, that a
     // handler destroyed the navigator throws Gone, which unwinds to the click's handler and
@@ -167,6 +184,8 @@ private:
     platform::DropDownList* comboBox2_ = nullptr;
     platform::TextBox* text1_ = nullptr;
     platform::ListBox* list1_ = nullptr;
+    platform::ListBox* list2_ = nullptr;
+    platform::Report* cr_ = nullptr;
 };
 
 // Registers "Tavrion.Navrel" with the container's class registry.

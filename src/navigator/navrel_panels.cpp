@@ -1,7 +1,6 @@
 // The two panels above the toolbar, hidden until the toolbar opens them: the search and sort
-// panel SSPanel2 and the print panel SSPanel3, built here with their layout. Of their
-// reactions only the search panel's two close buttons work yet, so that an opened panel can
-// always be closed again.
+// panel SSPanel2 and the print panel SSPanel3, built here with their layout and wired to their
+// reactions (navrel_search.cpp, navrel_print.cpp), and the report control CR.
 #include "navigator/navrel.h"
 
 #include "navigator/navrel_pictures.h"
@@ -9,6 +8,9 @@
 #include "button/ax_button.h"
 #include "button/hand_cursor.h"
 #include "platform/data/data_control.h"
+#include "platform/host/units.h"
+#include "platform/report/report_control.h"
+#include "platform/report/report_preview.h"   // completes the control's QPointer to its window
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/click_label.h"
 #include "platform/widgets/drop_down_list.h"
@@ -16,6 +18,8 @@
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
+
+#include <QRadioButton>
 
 namespace navigator {
 
@@ -78,27 +82,40 @@ void Navrel::buildSearchPanel() {
     QWidget* p = panel2_;
 
     label(this, p, "Label2", "Funzione", {180, 240, 645, 195}, true);
+    // Both lists take typing too: a field name typed into ComboBox2 chooses that field.
     comboBox1_ = place<platform::DropDownList>(this, p, "ComboBox1", {120, 540, 1095, 315}, true);
+    comboBox1_->setStyle(platform::DropDownList::StyleDropDownCombo);
     label(this, p, "Label3", "nella voce", {1380, 240, 735, 195}, false);
     label(this, p, "Label6", "secondo la voce", {1380, 240, 1185, 195}, false);
     comboBox2_ = place<platform::DropDownList>(this, p, "ComboBox2", {1320, 540, 1575, 315}, true);
+    comboBox2_->setStyle(platform::DropDownList::StyleDropDownCombo);
     label(this, p, "Label4", "il testo....", {3060, 240, 630, 195}, false);
     label(this, p, "Label7", "in senso....", {3060, 240, 765, 195}, false);
     text1_ = place<platform::TextBox>(this, p, "Text1", {3060, 540, 1635, 315}, false);
     yellowList(text1_);
-    for (auto [name, caption, where] : {std::tuple{"Option1", "crescente", Place{3060, 600, 1035, 195}},
-                                        std::tuple{"Option2", "decrescente", Place{4440, 600, 1335, 195}}}) {
+    // The room each option has before what lies to its right: the other option, the close buttons.
+    for (auto [name, caption, where, room, descending] :
+         {std::tuple{"Option1", "crescente", Place{3060, 600, 1035, 195}, 4440 - 60 - 3060, false},
+          std::tuple{"Option2", "decrescente", Place{4440, 600, 1335, 195}, 7140 - 60 - 4440, true}}) {
         auto* o = place<platform::OptionButton>(this, p, name, where, false);
         o->setCaption(QString::fromUtf8(caption));
         o->setBackColor(kLightGrey);
         o->setForeColor(0x00000000u);
         handPointer(o);
+        // Laid out for a narrower font than this platform's: wide enough for its caption.
+        const int needed = platform::units::pixelsToTwips(o->radioButton()->sizeHint().width());
+        if (needed > where.width) o->move(where.left, where.top, std::min(needed, room), where.height);
+        connect(o, &platform::OptionButton::Click, this, [this, d = descending] { sort(d); });
     }
     label(this, p, "Label5", "Risultati ricerca...", {4860, 60, 1215, 195}, false);
     list1_ = place<platform::ListBox>(this, p, "List1", {4800, 300, 2715, 615}, false);
     list1_->setColumns(5);
     yellowList(list1_);
     handPointer(list1_);
+
+    connect(comboBox1_, &platform::DropDownList::Click, this, &Navrel::ComboBox1_Click);
+    connect(text1_, &platform::TextBox::Change, this, &Navrel::Text1_Change);
+    connect(list1_, &platform::ListBox::Click, this, &Navrel::List1_Click);
 
     auto* accept = closeButton(this, p, "sdButton3", "Chiudi e accetta la selezione", {7140, 60, 195, 195}, closeBarPicture());
     connect(accept, &button::axButton::Click, this, &Navrel::sdButton3_Click);
@@ -115,12 +132,12 @@ void Navrel::buildPrintPanel() {
     QWidget* p = panel3_;
 
     label(this, p, "Label8", "Seleziona le voci da stampare...", {180, 120, 2250, 195}, true);
-    auto* list2 = place<platform::ListBox>(this, p, "List2", {120, 360, 5535, 615}, true);
-    list2->setColumns(3);
-    list2->setMultiSelect(platform::ListBox::MultiSelectSimple);
-    yellowList(list2);
-    handPointer(list2);
-    list2->setToolTipText(QStringLiteral("Per tutte le voci non occorre selezionare..."));
+    list2_ = place<platform::ListBox>(this, p, "List2", {120, 360, 5535, 615}, true);
+    list2_->setColumns(3);
+    list2_->setMultiSelect(platform::ListBox::MultiSelectSimple);
+    yellowList(list2_);
+    handPointer(list2_);
+    list2_->setToolTipText(QStringLiteral("Per tutte le voci non occorre selezionare..."));
 
     auto* print = place<platform::ClickLabel>(this, p, "OACLabel1", {5880, 600, 1530, 195}, true);
     print->setCaption(QStringLiteral("Stampa voci"));
@@ -131,29 +148,15 @@ void Navrel::buildPrintPanel() {
     f.setBold(true);
     print->setFont_(f);
     print->setToolTipText(QStringLiteral("Anteprima di stampa"));
+    connect(print, &platform::ClickLabel::Click, this, &Navrel::OACLabel1_Click);
 
-    closeButton(this, p, "sdButton4", "Chiudi sezione di stampa", {7380, 60, 195, 195}, closeCrossPicture());
-}
+    auto* close = closeButton(this, p, "sdButton4", "Chiudi sezione di stampa", {7380, 60, 195, 195}, closeCrossPicture());
+    connect(close, &button::axButton::Click, this, &Navrel::sdButton4_Click);
 
-// Close and restore: the toolbar back, the panel hidden, the full record set rebuilt, and the
-// field list, search text and results emptied.
-void Navrel::sdButton2_Click() {
-    setEnabledRange(0, 8, true);
-    panel2_->setVisible_(false);
-    try {
-        dati().Refresh();
-    } catch (const platform::Error& e) {
-        fail(e.number(), e.description());
-    }
-    list1_->Clear();
-    comboBox2_->Clear();
-    text1_->setText(QString());
-}
-
-// Close and accept: the record set the panel left stays the data control's.
-void Navrel::sdButton3_Click() {
-    setEnabledRange(0, 8, true);
-    panel2_->setVisible_(false);
+    // The report control has no face at run time; it reports on the navigator's own DBCR.
+    cr_ = addOwn<platform::Report>(QStringLiteral("CR"));
+    cr_->setVisible_(false);
+    cr_->setDataSource(dbcr_);
 }
 
 }  // namespace navigator

@@ -2,6 +2,8 @@
 
 #include "button/ax_button.h"
 #include "platform/host/class_registry.h"
+#include "platform/report/report_control.h"
+#include "platform/report/report_preview.h"   // completes the control's QPointer to its window
 
 namespace navigator {
 
@@ -22,6 +24,8 @@ MemberInfo event(const char* name, qint32 number) {
 void registerNavigatorClasses() {
     // The toolbar is made of flat buttons, whatever else the host registers.
     button::registerButtonClasses();
+    // The print panel's report control is driven by its dispatch identifiers.
+    platform::registerReportClasses();
     platform::ClassInfo info;
     info.progId = QString::fromLatin1(Navrel::ProgId);
     info.meta = &Navrel::staticMetaObject;

@@ -8,6 +8,7 @@
 #include "platform/host/dispatch.h"
 #include "platform/host/form_file.h"
 #include "platform/host/property_bag.h"
+#include "platform/host/units.h"
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/click_label.h"
 #include "platform/widgets/drop_down_list.h"
@@ -17,6 +18,7 @@
 
 #include <QAccessible>
 #include <QMetaMethod>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 using namespace navtest;
@@ -46,6 +48,7 @@ TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
     };
     const W table[] = {
         {"DBCR", -1, "platform::Data", "Navrel1", 780, 3480, 1275, 345, false, ""},
+        {"CR", -1, "platform::Report", "Navrel1", 0, 0, 0, 0, false, ""},
         {"SSPanel2", -1, "platform::Panel3D", "Navrel1", 0, 0, 7620, 1095, false, ""},
         {"SSPanel3", -1, "platform::Panel3D", "Navrel1", 0, 1095, 7620, 1095, false, ""},
         {"SSPanel1", -1, "platform::Panel3D", "Navrel1", 0, 1110, 7620, 495, true, ""},
@@ -69,8 +72,8 @@ TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
         {"Label4", -1, "platform::Label", "SSPanel2", 3060, 240, 0, 0, false, ""},
         {"Label7", -1, "platform::Label", "SSPanel2", 3060, 240, 0, 0, false, ""},
         {"Text1", -1, "platform::TextBox", "SSPanel2", 3060, 540, 1635, 315, false, ""},
-        {"Option1", -1, "platform::OptionButton", "SSPanel2", 3060, 600, 1035, 195, false, ""},
-        {"Option2", -1, "platform::OptionButton", "SSPanel2", 4440, 600, 1335, 195, false, ""},
+        {"Option1", -1, "platform::OptionButton", "SSPanel2", 3060, 600, 0, 0, false, ""},
+        {"Option2", -1, "platform::OptionButton", "SSPanel2", 4440, 600, 0, 0, false, ""},
         {"Label5", -1, "platform::Label", "SSPanel2", 4860, 60, 0, 0, false, ""},
         {"List1", -1, "platform::ListBox", "SSPanel2", 4800, 300, 2715, 615, false, ""},
         {"sdButton3", -1, "button::axButton", "SSPanel2", 7140, 60, 195, 195, true, "Chiudi e accetta la selezione"},
@@ -96,6 +99,16 @@ TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
         }
         EXPECT_EQ(c->Visible(), w.visible) << who;
         EXPECT_EQ(c->ToolTipText(), QString::fromUtf8(w.tooltip)) << who;
+    }
+    // The option buttons are as wide as designed, or as their captions need in this platform's font,
+    // and never reach what lies to their right.
+    for (auto [name, designed, right] : {std::tuple{"Option1", 1035, 4440}, std::tuple{"Option2", 1335, 7140}}) {
+        auto* o = qobject_cast<platform::OptionButton*>(own(nav, name));
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->Height(), 195) << name;
+        EXPECT_GE(o->Width(), designed) << name;
+        EXPECT_GE(platform::units::twipsToPixels(o->Width()), o->radioButton()->sizeHint().width()) << name;
+        EXPECT_LT(o->Left() + o->Width(), right) << name;
     }
     // Nothing else: the table lists every widget but the separators, which follow.
     EXPECT_EQ(nav->ownControls().Count(), int(std::size(table)) + 6);

@@ -2,12 +2,21 @@
 // the example so that its database stays as it is:
 //   tavrion_navigator_shots EXAMPLES_DIR OUT_DIR
 // writes navigator-browse.png (browsing, the pointer over "Avanti"), navigator-edit.png (a
-// record being modified) and navigator-delete.png (the delete confirmation over the form).
+// record being modified), navigator-delete.png (the delete confirmation over the form),
+// navigator-search.png (a search with its results), navigator-sort.png (the sort layout),
+// navigator-print.png (the print panel with fields chosen), navigator-preview.png (the first
+// page of the preview) and rubrica-stampa.pdf (the report the preview exports).
 #include "navigator/navrel.h"
 
 #include "button/ax_button.h"
 #include "platform/data/data_control.h"
 #include "platform/host/form.h"
+#include "platform/report/report_control.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/check_box.h"
+#include "platform/widgets/click_label.h"
+#include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/list_box.h"
 #include "platform/host/form_file.h"
 #include "platform/host/test_services.h"
 #include "platform/widgets/text_box.h"
@@ -17,9 +26,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -45,6 +56,23 @@ bool save(const QImage& img, const QString& path) {
 void click(navigator::Navrel* nav, int index) {
     QWidget* b = nav->sdButton1(index);
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+}
+
+template <class T>
+T* own(navigator::Navrel* nav, const char* name) {
+    return qobject_cast<T*>(nav->ownControls().find(QString::fromLatin1(name)));
+}
+
+// Picks an entry of one of the panel's drop-down lists as from its popup.
+void pick(navigator::Navrel* nav, const char* list, const char* entry) {
+    auto* dd = own<platform::DropDownList>(nav, list);
+    dd->combo()->setCurrentIndex(dd->combo()->findText(QString::fromUtf8(entry)));
+}
+
+void clickEntry(platform::ListBox* list, int row) {
+    QListView* v = list->list();
+    const QModelIndex i = v->model()->index(row, 0);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(i).center());
 }
 
 // A window as a window manager would frame it: a title bar with its title, and a border.
@@ -141,5 +169,47 @@ int main(int argc, char** argv) {
         p.drawImage((shot.width() - dialog.width()) / 2, (shot.height() - dialog.height()) / 2 - 20, dialog);
     }
     ok = save(shot, out.filePath(QStringLiteral("navigator-delete.png"))) && ok;
+
+    // Searching: the surnames holding "ro", the third result chosen.
+    click(nav, 4);
+    pick(nav, "ComboBox1", "Cerca");
+    pick(nav, "ComboBox2", "Cognome");
+    auto* text1 = own<platform::TextBox>(nav, "Text1");
+    text1->lineEdit()->setFocus();
+    QTest::keyClicks(text1->lineEdit(), QStringLiteral("ro"));
+    clickEntry(own<platform::ListBox>(nav, "List1"), 2);
+    settle();
+    ok = save(form->grab().toImage(), out.filePath(QStringLiteral("navigator-search.png"))) && ok;
+
+    // Sorting the matches by city, descending.
+    pick(nav, "ComboBox1", "Ordina");
+    pick(nav, "ComboBox2", "Città");
+    auto* option2 = own<platform::OptionButton>(nav, "Option2");
+    QTest::mouseClick(option2->radioButton(), Qt::LeftButton, Qt::NoModifier, QPoint(6, option2->radioButton()->height() / 2));
+    settle();
+    ok = save(form->grab().toImage(), out.filePath(QStringLiteral("navigator-sort.png"))) && ok;
+
+    // The print panel with four fields chosen, and the preview of the whole address book.
+    pick(nav, "ComboBox1", "Stampa");
+    auto* list2 = own<platform::ListBox>(nav, "List2");
+    for (int row : {1, 2, 3, 4}) clickEntry(list2, row);
+    settle();
+    ok = save(form->grab().toImage(), out.filePath(QStringLiteral("navigator-print.png"))) && ok;
+    auto* print = own<platform::ClickLabel>(nav, "OACLabel1");
+    QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
+    platform::ReportPreview* preview = nav->CR()->preview();
+    if (!preview) return 1;
+    preview->showNormal();
+    preview->resize(820, 980);
+    settle();
+    ok = save(framed(preview->grab().toImage(), preview->windowTitle()), out.filePath(QStringLiteral("navigator-preview.png"))) && ok;
+    const QString pdf = out.filePath(QStringLiteral("rubrica-stampa.pdf"));
+    if (preview->exportPdf(pdf)) {
+        std::printf("%s (%d pages)\n", qPrintable(pdf), preview->pageCount());
+    } else {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(pdf));
+        ok = false;
+    }
+    preview->close();
     return ok ? 0 : 1;
 }

@@ -2,11 +2,85 @@
 
 #include "platform/host/error.h"
 
+#include <QAbstractListModel>
 #include <QEvent>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QScrollBar>
 
 namespace platform {
+
+// The entries: texts with their item data, or a count of virtual entries whose texts are made
+// when asked for.
+class ListBoxModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : count(); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= count()) return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return text(index.row());
+        if (role == Qt::UserRole) return itemData(index.row());
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    int count() const { return make_ ? virtualCount_ : int(texts_.size()); }
+    bool isVirtual() const { return bool(make_); }
+    QString text(int row) const { return make_ ? make_(row) : texts_[row]; }
+    int itemData(int row) const { return make_ ? 0 : data_[row]; }
+
+    void insert(int row, const QString& t) {
+        materialise();
+        beginInsertRows(QModelIndex(), row, row);
+        texts_.insert(row, t);
+        data_.insert(row, 0);
+        endInsertRows();
+    }
+    void remove(int row) {
+        materialise();
+        beginRemoveRows(QModelIndex(), row, row);
+        texts_.removeAt(row);
+        data_.removeAt(row);
+        endRemoveRows();
+    }
+    void setText(int row, const QString& t) {
+        materialise();
+        texts_[row] = t;
+        emit dataChanged(index(row), index(row));
+    }
+    void setItemData(int row, int d) {
+        materialise();
+        data_[row] = d;
+    }
+    void clear() { reset(0, {}); }
+    void reset(int count, std::function<QString(int)> make) {
+        beginResetModel();
+        texts_.clear();
+        data_.clear();
+        make_ = std::move(make);
+        virtualCount_ = make_ ? count : 0;
+        endResetModel();
+    }
+
+private:
+    // Virtual entries become ordinary ones with the same texts: nothing the view shows changes.
+    void materialise() {
+        if (!make_) return;
+        texts_.reserve(virtualCount_);
+        for (int i = 0; i < virtualCount_; ++i) texts_ << make_(i);
+        data_ = QList<int>(virtualCount_, 0);
+        make_ = nullptr;
+        virtualCount_ = 0;
+    }
+
+    QStringList texts_;
+    QList<int> data_;
+    std::function<QString(int)> make_;
+    int virtualCount_ = 0;
+};
 
 namespace {
 
@@ -22,22 +96,28 @@ constexpr int ErrInvalidPropertyValue = 380;
 
 }  // namespace
 
-ListBox::ListBox(QWidget* parent) : InnerControl(parent), list_(new QListWidget(this)) {
+ListBox::ListBox(QWidget* parent) : InnerControl(parent), list_(new QListView(this)), model_(new ListBoxModel(this)) {
+    list_->setModel(model_);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setUniformItemSizes(true);
     list_->viewport()->installEventFilter(this);
     // One Click per user action: a change of the current entry, or a click on the current one.
-    onInner(list_, &QListWidget::currentRowChanged, [this](int) {
+    onInner(list_->selectionModel(), &QItemSelectionModel::currentChanged, [this](const QModelIndex&, const QModelIndex&) {
         if (quiet_) return;
         clickedThisPress_ = true;
         emit Click();
     });
-    onInner(list_, &QListWidget::itemClicked, [this](QListWidgetItem*) {
+    onInner(list_, &QAbstractItemView::clicked, [this](const QModelIndex&) {
         const bool clicked = clickedThisPress_;
         clickedThisPress_ = false;
         if (!clicked) emit Click();   // last: its handler may destroy the list
     });
-    onInner(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) { emit DblClick(); });
+    onInner(list_, &QAbstractItemView::doubleClicked, [this](const QModelIndex&) { emit DblClick(); });
+    // Whether the columns need a scroll bar depends on how many entries there are.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, signal, this, [this] { updateScrollBar(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateScrollBar(); });
     setInner(list_);
     setFocusProxy(list_);
     setFocusPolicy(Qt::StrongFocus);
@@ -45,6 +125,8 @@ ListBox::ListBox(QWidget* parent) : InnerControl(parent), list_(new QListWidget(
     setForeColor(SysColor::WindowText);
     keepNoCurrentOnFocus();
 }
+
+ListBox::~ListBox() = default;
 
 // Qt makes the first entry current when a list with none takes the focus from the keyboard;
 // here entering a list chooses nothing (and raises no Click) until the user does. A current
@@ -60,91 +142,103 @@ bool ListBox::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void ListBox::check(int index) const {
-    if (index < 0 || index >= list_->count()) throw Error(ErrInvalidArrayIndex);
+    if (index < 0 || index >= model_->count()) throw Error(ErrInvalidArrayIndex);
 }
 
-void ListBox::AddItem(const QString& item) { AddItem(item, list_->count()); }
+void ListBox::AddItem(const QString& item) { AddItem(item, model_->count()); }
 
 void ListBox::AddItem(const QString& item, int index) {
-    if (index < 0 || index > list_->count()) throw Error(ErrInvalidCall);
+    if (index < 0 || index > model_->count()) throw Error(ErrInvalidCall);
     Quiet q(quiet_);
-    list_->insertItem(index, item);
+    model_->insert(index, item);
 }
 
 void ListBox::RemoveItem(int index) {
     check(index);
     Quiet q(quiet_);
-    const bool wasCurrent = list_->currentRow() == index;
-    delete list_->takeItem(index);
+    const bool wasCurrent = ListIndex() == index;
+    model_->remove(index);
     // Qt would make the next entry current; removing the current entry leaves none.
     if (wasCurrent) {
-        list_->setCurrentRow(-1);
+        list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         list_->clearSelection();
     }
 }
 
 void ListBox::Clear() {
     Quiet q(quiet_);
-    list_->clear();
-    list_->setCurrentRow(-1);
+    model_->clear();
     keepNoCurrentOnFocus();
 }
 
+void ListBox::setVirtualEntries(int count, std::function<QString(int)> text) {
+    Quiet q(quiet_);
+    model_->reset(std::max(0, count), text ? std::move(text) : [](int) { return QString(); });
+    keepNoCurrentOnFocus();
+}
+
+bool ListBox::hasVirtualEntries() const { return model_->isVirtual(); }
+
 QString ListBox::List(int index) const {
     check(index);
-    return list_->item(index)->text();
+    return model_->text(index);
 }
 
 void ListBox::setList(int index, const QString& text) {
     check(index);
-    list_->item(index)->setText(text);
+    model_->setText(index, text);
 }
 
 bool ListBox::Selected(int index) const {
     check(index);
-    return list_->item(index)->isSelected();
+    return list_->selectionModel()->isSelected(model_->index(index));
 }
 
 void ListBox::setSelected(int index, bool selected) {
     check(index);
     if (multiSelect_ == MultiSelectNone) {
         if (selected) setListIndex(index);
-        else if (list_->currentRow() == index) list_->item(index)->setSelected(false);
+        else if (ListIndex() == index) list_->selectionModel()->select(model_->index(index), QItemSelectionModel::Deselect);
         return;
     }
-    list_->item(index)->setSelected(selected);
+    list_->selectionModel()->select(model_->index(index), selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 int ListBox::ItemData(int index) const {
     check(index);
-    return list_->item(index)->data(Qt::UserRole).toInt();
+    return model_->itemData(index);
 }
 
 void ListBox::setItemData(int index, int data) {
     check(index);
-    list_->item(index)->setData(Qt::UserRole, data);
+    model_->setItemData(index, data);
 }
 
-int ListBox::ListCount() const { return list_->count(); }
+int ListBox::ListCount() const { return model_->count(); }
 
-int ListBox::ListIndex() const { return list_->currentRow(); }
+int ListBox::ListIndex() const {
+    const QModelIndex i = list_->selectionModel()->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
 
 void ListBox::setListIndex(int index) {
-    if (index < -1 || index >= list_->count()) throw Error(ErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
+    if (index < -1 || index >= model_->count()) throw Error(ErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
+    QItemSelectionModel* sel = list_->selectionModel();
     if (index == -1) {
         {
             Quiet q(quiet_);
-            list_->setCurrentRow(-1);
+            sel->setCurrentIndex(QModelIndex(), multiSelect_ == MultiSelectNone ? QItemSelectionModel::ClearAndSelect
+                                                                                 : QItemSelectionModel::NoUpdate);
         }
         list_->clearSelection();
         return;
     }
     // A change of ListIndex from code raises Click like a user's choice.
-    if (multiSelect_ == MultiSelectNone) list_->setCurrentRow(index);
-    else list_->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+    sel->setCurrentIndex(model_->index(index), multiSelect_ == MultiSelectNone ? QItemSelectionModel::ClearAndSelect
+                                                                                : QItemSelectionModel::NoUpdate);
 }
 
-int ListBox::SelCount() const { return int(list_->selectedItems().size()); }
+int ListBox::SelCount() const { return int(list_->selectionModel()->selectedIndexes().size()); }
 
 void ListBox::setMultiSelect(int m) {
     multiSelect_ = m;
@@ -161,8 +255,8 @@ void ListBox::setColumns(int n) {
 }
 
 QString ListBox::Text() const {
-    const QListWidgetItem* it = list_->currentItem();
-    return it ? it->text() : QString();
+    const int i = ListIndex();
+    return i >= 0 ? model_->text(i) : QString();
 }
 
 void ListBox::resizeEvent(QResizeEvent* e) {
@@ -185,11 +279,21 @@ void ListBox::layoutColumns() {
     list_->setWrapping(true);
     list_->setResizeMode(QListView::Adjust);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const int frame = list_->frameWidth() * 2;
     const int w = std::max(1, (width() - frame) / columns_);
     const int h = list_->fontMetrics().height() + 2;
     list_->setGridSize(QSize(w, h));
+    updateScrollBar();
+}
+
+// Left to itself the view may take the bar away when the entries fit without it and put it
+// back once they no longer fit in the height the bar gave back, and never settle: the bar is
+// shown exactly when the entries do not fit in the columns at the full height.
+void ListBox::updateScrollBar() {
+    if (columns_ == 0) return;
+    const int rows = std::max(1, (height() - list_->frameWidth() * 2) / std::max(1, list_->gridSize().height()));
+    const bool fits = qint64(model_->count()) <= qint64(rows) * columns_;
+    list_->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
 
 }  // namespace platform

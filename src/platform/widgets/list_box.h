@@ -1,11 +1,21 @@
 #pragma once
 // The list box: a list of texts with one or many selected, in one column or in several columns
 // side by side (entries flow down a column, then into the next, scrolling horizontally).
+//
+// A list may also hold virtual entries: a count and a function that makes the text of entry i
+// when it is drawn or asked for, so that a list of a million results holds no text per entry.
+// Such a list answers ListCount, List, ListIndex, Selected and Click as an ordinary one;
+// Clear empties it, and changing one of its entries (AddItem, RemoveItem, setList,
+// setItemData) first makes every entry an ordinary one.
 #include "platform/widgets/inner_control.h"
 
-class QListWidget;
+#include <functional>
+
+class QListView;
 
 namespace platform {
+
+class ListBoxModel;
 
 class ListBox : public InnerControl {
     Q_OBJECT
@@ -19,6 +29,7 @@ class ListBox : public InnerControl {
 public:
     enum { MultiSelectNone = 0, MultiSelectSimple = 1, MultiSelectExtended = 2 };
     explicit ListBox(QWidget* parent = nullptr);
+    ~ListBox() override;
     bool isDataEntry() const override { return true; }
 
     // Appends, or inserts before entry `index` (0..ListCount; error 5 otherwise).
@@ -34,6 +45,11 @@ public:
     Q_INVOKABLE int ItemData(int index) const;
     Q_INVOKABLE void setItemData(int index, int data);
 
+    // Replaces the entries by `count` virtual ones whose texts `text` makes on demand, with
+    // none current or selected, as Clear and AddItem would leave them. Raises no Click.
+    void setVirtualEntries(int count, std::function<QString(int)> text);
+    bool hasVirtualEntries() const;
+
     int ListCount() const;
     int ListIndex() const;           // -1: none
     void setListIndex(int index);    // -1 clears; error 380 outside -1..ListCount-1
@@ -44,7 +60,7 @@ public:
     void setColumns(int n);
     QString Text() const;            // the entry at ListIndex, or ""
 
-    QListWidget* list() const { return list_; }
+    QListView* list() const { return list_; }
 
 signals:
     void Click();
@@ -58,8 +74,10 @@ protected:
 private:
     void check(int index) const;
     void layoutColumns();
+    void updateScrollBar();
     void keepNoCurrentOnFocus();
-    QListWidget* list_;
+    QListView* list_;
+    ListBoxModel* model_;
     int multiSelect_ = 0;
     int columns_ = 0;
     bool quiet_ = false;            // code changing the list raises no Click

@@ -8,8 +8,10 @@
 #include "platform/widgets/list_box.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace platform;
@@ -25,7 +27,7 @@ int errorOf(const std::function<void()>& f) {
     return 0;
 }
 
-QPoint centreOf(QListWidget* l, int row) { return l->visualItemRect(l->item(row)).center(); }
+QPoint centreOf(QListView* l, int row) { return l->visualRect(l->model()->index(row, 0)).center(); }
 
 }  // namespace
 
@@ -151,16 +153,17 @@ TEST_F(WidgetTest, ListBoxColumnsFlowSideBySide) {
     lb->move(0, 0, 2715, 1500);   // room for a few rows above the scroll bar
     lb->setColumns(5);
     for (int i = 1; i <= 30; ++i) lb->AddItem(QStringLiteral("n° %1").arg(i));
-    QListWidget* l = lb->list();
-    const QRect first = l->visualItemRect(l->item(0));
-    const QRect second = l->visualItemRect(l->item(1));
+    QListView* l = lb->list();
+    const auto rectOf = [l](int row) { return l->visualRect(l->model()->index(row, 0)); };
+    const QRect first = rectOf(0);
+    const QRect second = rectOf(1);
     EXPECT_EQ(second.left(), first.left());   // down the first column
     EXPECT_GT(second.top(), first.top());
     // The entry that starts the next column sits to the right, at the top.
     int next = 1;
-    while (next < 30 && l->visualItemRect(l->item(next)).left() == first.left()) ++next;
+    while (next < 30 && rectOf(next).left() == first.left()) ++next;
     ASSERT_LT(next, 30);
-    const QRect nextRect = l->visualItemRect(l->item(next));
+    const QRect nextRect = rectOf(next);
     EXPECT_EQ(nextRect.top(), first.top());
     EXPECT_NEAR(nextRect.left() - first.left(), l->viewport()->width() / 5, 2);
     EXPECT_EQ(l->flow(), QListView::TopToBottom);
@@ -366,4 +369,66 @@ TEST_F(WidgetTest, ListBoxTakingTheFocusChoosesNoEntry) {
     QTest::keyClick(lb->list(), Qt::Key_Down);
     EXPECT_EQ(lb->ListIndex(), 0);
     EXPECT_EQ(click.count(), 1);
+}
+
+// Virtual entries answer like ordinary ones and are made only when asked for; changing one
+// makes them all ordinary, and Clear empties the list.
+TEST_F(WidgetTest, ListBoxVirtualEntries) {
+    auto* lb = place<ListBox>("List1");
+    lb->move(0, 0, 2715, 1500);
+    lb->setColumns(5);
+    lb->AddItem("old");
+    lb->setListIndex(0);
+    QSignalSpy click(lb, &ListBox::Click);
+    int made = 0;
+    lb->setVirtualEntries(1000000, [&made](int i) {
+        ++made;
+        return QStringLiteral("n° %1").arg(i + 1);
+    });
+    EXPECT_EQ(click.count(), 0);
+    EXPECT_TRUE(lb->hasVirtualEntries());
+    EXPECT_EQ(lb->ListCount(), 1000000);
+    EXPECT_EQ(lb->ListIndex(), -1);
+    EXPECT_EQ(lb->SelCount(), 0);
+    EXPECT_EQ(lb->List(999999), "n° 1000000");
+    QApplication::processEvents();
+    EXPECT_LT(made, 1000);   // the ones drawn and asked for
+    EXPECT_EQ(errorOf([&] { lb->List(1000000); }), 381);
+
+    QTest::mouseClick(lb->list()->viewport(), Qt::LeftButton, {}, centreOf(lb->list(), 1));
+    EXPECT_EQ(lb->ListIndex(), 1);
+    EXPECT_EQ(lb->Text(), "n° 2");
+    EXPECT_EQ(click.count(), 1);
+
+    lb->setVirtualEntries(3, [](int i) { return QStringLiteral("v%1").arg(i); });
+    lb->AddItem("x", 1);
+    EXPECT_FALSE(lb->hasVirtualEntries());
+    QStringList all;
+    for (int i = 0; i < lb->ListCount(); ++i) all << lb->List(i);
+    EXPECT_EQ(all, QStringList({"v0", "x", "v1", "v2"}));
+    lb->setVirtualEntries(2, [](int) { return QStringLiteral("v"); });
+    lb->Clear();
+    EXPECT_FALSE(lb->hasVirtualEntries());
+    EXPECT_EQ(lb->ListCount(), 0);
+}
+
+// Entries in columns show a scroll bar exactly when they do not all fit at the list's height,
+// however many there are, and settle there.
+TEST_F(WidgetTest, ListBoxColumnsScrollOnlyWhenTheEntriesDoNotFit) {
+    auto* lb = place<ListBox>("List2");
+    lb->move(0, 0, 5535, 615);
+    lb->setColumns(3);
+    QListView* l = lb->list();
+    const int rows = (l->height() - 2 * l->frameWidth()) / l->gridSize().height();
+    ASSERT_GE(rows, 2);
+    for (int n = 1; n <= 3 * rows + 1; ++n) {
+        SCOPED_TRACE(n);
+        lb->AddItem(QStringLiteral("Campo%1").arg(n));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const bool fits = n <= 3 * rows;
+        EXPECT_EQ(l->horizontalScrollBar()->isVisible(), !fits);
+        if (fits)
+            for (int i = 0; i < n; ++i) EXPECT_TRUE(l->viewport()->rect().contains(l->visualRect(l->model()->index(i, 0)))) << i;
+    }
 }

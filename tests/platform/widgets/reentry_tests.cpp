@@ -15,7 +15,7 @@
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
@@ -84,8 +84,8 @@ void threeEntries(T* c) {
     for (const char* s : {"uno", "due", "tre"}) c->AddItem(QString::fromLatin1(s));
 }
 QPoint onFirstItem(Scene& s) {
-    auto* list = static_cast<ListBox*>(s.c)->findChild<QListWidget*>();
-    return list->viewport()->mapTo(s.c, list->visualItemRect(list->item(0)).center());
+    auto* list = static_cast<ListBox*>(s.c)->findChild<QListView*>();
+    return list->viewport()->mapTo(s.c, list->visualRect(list->model()->index(0, 0)).center());
 }
 
 struct Case {

@@ -1,0 +1,225 @@
+// The search and sort panel SSPanel2: the function list, the search and sort layouts, the
+// field list, the search on every change of the search text, going to a result, sorting, and
+// the two close buttons. The search absorbs the failure of each of its steps and goes on; the
+// other reactions stop at a failure and tell the user with the toolbar's two messages, the
+// record set staying as it was before the failing step.
+#include "navigator/navrel.h"
+
+#include "button/ax_button.h"
+#include "platform/data/data_control.h"
+#include "platform/data/recordset.h"
+#include "platform/host/error.h"
+#include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/list_box.h"
+#include "platform/widgets/panel_3d.h"
+#include "platform/widgets/text_box.h"
+
+namespace navigator {
+
+using platform::Error;
+
+namespace {
+
+// The widgets that only one of the two layouts shows.
+constexpr const char* kSearchOnly[] = {"Label3", "Label4", "Text1", "Label5", "List1"};
+constexpr const char* kSortOnly[] = {"Label6", "Label7", "Option1", "Option2"};
+
+// A field's name as filters and sorts write it. The dialect ends a bracketed name at its first
+// "]" and has no way to escape one, so the rest of such a name would be read as part of the
+// expression, perhaps as another column: the name is refused instead.
+QString bracketed(const QString& field) {
+    if (field.contains(u']'))
+        throw Error(platform::ErrSyntax, QStringLiteral("The field name '") + field + QStringLiteral("' cannot be written between brackets."));
+    return u'[' + field + u']';
+}
+
+// The condition that the field contains the text: its wildcards keep their meaning, and with
+// every apostrophe doubled the whole text stays one literal, which the dialect binds.
+QString containsFilter(const QString& field, QString text) {
+    return bracketed(field) + QStringLiteral(" like '*") + text.replace(u'\'', QStringLiteral("''")) + QStringLiteral("*'");
+}
+
+// A result: "n°" and the position text.
+QString resultEntry(qint64 position) { return QStringLiteral("n° ") + QString::number(position); }
+
+}  // namespace
+
+// --- the function list and the layouts ----------------------------------------------------------
+
+void Navrel::ComboBox1_Click() {
+    const QString function = comboBox1_->Text();
+    const QPointer<Navrel> self(this);
+    try {
+        // Exactly as listed, letter case included.
+        if (function == u"Cerca" || function == u"Ordina") {
+            applyLayout(function == u"Cerca");
+            fillFieldList();
+        } else if (function == u"Stampa") {
+            openPrintPanel();
+        }
+    } catch (const Error& e) {
+        if (self) fail(e.number(), e.description());
+    }
+}
+
+// Visibility only: the search text, the results and the options keep what they hold.
+void Navrel::applyLayout(bool search) {
+    for (const char* name : kSearchOnly) ownControls().find(QLatin1String(name))->setVisible_(search);
+    for (const char* name : kSortOnly) ownControls().find(QLatin1String(name))->setVisible_(!search);
+}
+
+void Navrel::fillFieldList() {
+    comboBox2_->Clear();
+    const std::shared_ptr<platform::Recordset> r = rs();
+    for (int i = 0; i < r->fieldCount(); ++i) comboBox2_->AddItem(r->fieldName(i));
+}
+
+// The entry of the field list equal to its text regardless of case; empty for none.
+QString Navrel::chosenField() const {
+    const QString text = comboBox2_->Text();
+    if (text.isEmpty()) return {};
+    for (int i = 0; i < comboBox2_->ListCount(); ++i)
+        if (const QString entry = comboBox2_->List(i); entry.compare(text, Qt::CaseInsensitive) == 0) return entry;
+    return {};
+}
+
+// --- the search ---------------------------------------------------------------------------------
+
+// Every change of the search text searches afresh from the full record set.
+void Navrel::Text1_Change() {
+    const QString field = chosenField();
+    if (field.isEmpty()) return;
+    // Bound controls' and the data control's handlers run inside these steps and may end the
+    // navigator; a step that fails is skipped and the next one runs.
+    const QPointer<Navrel> self(this);
+    const auto step = [&self](auto&& action) {
+        if (!self) return;
+        try {
+            action();
+        } catch (const Error&) {
+        }
+    };
+    std::shared_ptr<platform::Recordset> filtered;   // the set the filter was written on
+    QString filterBefore;
+    step([&] { dati().Refresh(); });
+    step([&] {
+        const std::shared_ptr<platform::Recordset> r = rs();
+        const QString filter = containsFilter(field, text1_->Text());
+        filterBefore = r->Filter();
+        r->setFilter(filter);
+        filtered = r;
+    });
+    step([&] {
+        const std::shared_ptr<platform::Recordset> r = rs();
+        try {
+            dati().setRecordset(r->openRecordset());
+        } catch (const Error&) {
+            // A filter that cannot be used is not left on the set that stays current, where it
+            // would make the next sort of that set fail too.
+            if (r == filtered) r->setFilter(filterBefore);
+            throw;
+        }
+    });
+    if (!self) return;
+    list1_->Clear();
+    step([&] { listMatches(); });
+    step([&] { rs()->setAbsolutePosition(0); });
+}
+
+// The result list as walking the set from its current record with EOF and MoveNext lists it:
+// "n°" and the position of each record passed, up to the end. A walk would show every match in
+// the form's bound controls on its way; the entries are counted from the set instead and made
+// only when drawn. A move is made for real only where it does more than step on: while typing
+// or an edit is pending (the move saves it first, or is refused and ends the listing) and on a
+// record deleted meanwhile.
+void Navrel::listMatches() {
+    QStringList walked;   // the entries of the moves made for real
+    qint64 first = 0, counted = 0;
+    const QPointer<Navrel> self(this);
+    try {
+        for (;;) {
+            const std::shared_ptr<platform::Recordset> r = rs();
+            if (r->isEOF()) break;
+            const int position = r->AbsolutePosition();
+            if (r->EditMode() == platform::Recordset::EditNone && (position >= 0 || r->isBOF())) {
+                first = position + 1;
+                counted = r->RecordCount() - position;
+                break;
+            }
+            walked << resultEntry(position + 1);
+            r->MoveNext();
+            if (!self) return;
+        }
+    } catch (const Error&) {
+        // A failing end-of-set test or move ends the listing where it stands.
+    }
+    const qsizetype real = walked.size();
+    list1_->setVirtualEntries(int(real + counted), [walked = std::move(walked), first, real](int i) {
+        return i < real ? walked[i] : resultEntry(first + (i - real));
+    });
+}
+
+// Go to a result: entry k stands for the record at position k of the current set.
+void Navrel::List1_Click() {
+    const QPointer<Navrel> self(this);
+    try {
+        const int k = list1_->ListIndex();
+        const std::shared_ptr<platform::Recordset> r = rs();
+        // An entry that no record of the set stands for (the set was rebuilt since) goes nowhere.
+        if (k < 0 || k >= r->RecordCount()) return;
+        r->setAbsolutePosition(k);
+    } catch (const Error& e) {
+        if (self) fail(e.number(), e.description());
+    }
+}
+
+// --- the sort -----------------------------------------------------------------------------------
+
+// A sorted copy of the current record set, whatever it is: a search filter stays in force.
+void Navrel::sort(bool descending) {
+    const QString field = chosenField();
+    if (field.isEmpty()) return;
+    const QPointer<Navrel> self(this);
+    try {
+        const std::shared_ptr<platform::Recordset> r = rs();
+        const QString order = bracketed(field) + (descending ? QStringLiteral(" DESC") : QString());
+        const QString before = r->Sort();
+        r->setSort(order);
+        try {
+            dati().setRecordset(r->openRecordset());
+        } catch (const Error&) {
+            r->setSort(before);
+            throw;
+        }
+    } catch (const Error& e) {
+        if (self) fail(e.number(), e.description());
+    }
+}
+
+// --- the close buttons --------------------------------------------------------------------------
+
+// Close and restore: the toolbar back, the panel hidden, the full record set rebuilt, and the
+// field list, search text and results emptied.
+void Navrel::sdButton2_Click() {
+    const QPointer<Navrel> self(this);
+    setEnabledRange(0, 8, true);
+    panel2_->setVisible_(false);
+    try {
+        dati().Refresh();
+    } catch (const Error& e) {
+        if (self) fail(e.number(), e.description());
+    }
+    if (!self) return;
+    list1_->Clear();
+    comboBox2_->Clear();
+    // Its Change searches no more: no field is chosen.
+    text1_->setText(QString());
+}
+
+// Close and accept: the record set the panel left stays the data control's.
+void Navrel::sdButton3_Click() {
+    setEnabledRange(0, 8, true);
+    panel2_->setVisible_(false);
+}
+
+}  // namespace navigator

@@ -1,0 +1,428 @@
+// The search and sort panel through its real widgets, over a real file: the function list,
+// the two layouts, searching, going to a result, sorting and both closes.
+#include "panel_fixture.h"
+
+#include <QSignalSpy>
+
+using namespace navtest;
+
+namespace {
+
+const QList<int> kEveryone = {1, 2, 3, 4, 5, 6, 7, 8};
+
+}  // namespace
+
+// Only the three entries exactly as listed choose a function; a layout shows or hides its
+// widgets and keeps what they hold; only "Cerca" and "Ordina" refill the field list.
+TEST_F(PanelTest, TheFunctionListAndTheTwoLayouts) {
+    openOn();
+    QStringList functions;
+    for (int i = 0; i < nav->ComboBox1()->ListCount(); ++i) functions << nav->ComboBox1()->List(i);
+    EXPECT_EQ(functions, QStringList({"Cerca", "Ordina", "Stampa"}));
+    EXPECT_EQ(layout(), "-");
+    EXPECT_EQ(enabled(), "00000000000");
+
+    function("Ordina");
+    EXPECT_EQ(layout(), "O");
+    EXPECT_EQ(fieldList(), QStringList({"ID", "Nome", "Cognome", "Email", "Citta"}));
+    EXPECT_EQ(comboBox2()->Text(), "");
+
+    function("Cerca");
+    EXPECT_EQ(layout(), "S");
+    field("Cognome");
+    search(QStringLiteral("ross"));
+    ASSERT_EQ(entries(list1()), results(1, 2));
+
+    // Near misses, picked from the list like the real entries, and a name typed in.
+    nav->ComboBox1()->AddItem(QStringLiteral("ordina"));
+    nav->ComboBox1()->AddItem(QStringLiteral("Ordina "));
+    for (const char* miss : {"ordina", "Ordina "}) {
+        SCOPED_TRACE(miss);
+        function(miss);
+        EXPECT_EQ(layout(), "S");
+        EXPECT_EQ(comboBox2()->Text(), "Cognome");   // not refilled
+    }
+    QLineEdit* typed = nav->ComboBox1()->combo()->lineEdit();
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("ordina"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(layout(), "S");
+
+    // The other layout and back: the search text and the results stay; the set too.
+    const auto set = data->recordset();
+    function("Ordina");
+    EXPECT_EQ(layout(), "O");
+    EXPECT_EQ(text1()->Text(), "ross");
+    EXPECT_EQ(entries(list1()), results(1, 2));
+    function("Cerca");
+    EXPECT_EQ(layout(), "S");
+    EXPECT_EQ(text1()->Text(), "ross");
+    EXPECT_EQ(entries(list1()), results(1, 2));
+    EXPECT_EQ(comboBox2()->Text(), "");   // refilled: no field chosen
+    EXPECT_EQ(data->recordset(), set);
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+struct SearchCase {
+    const char* name;
+    const char* field;    // picked from the field list; typed when it starts with '>'
+    const char* text;     // typed into the search text; "" types a letter and takes it back
+    QList<int> found;     // the records listed, in the set's order; empty: none
+};
+
+class SearchTest : public PanelTest, public ::testing::WithParamInterface<SearchCase> {};
+
+// What a search lists and leaves current, for the texts a person types.
+TEST_P(SearchTest, ListsTheMatchesAndShowsTheFirst) {
+    const SearchCase& c = GetParam();
+    openOn();
+    function("Cerca");
+    const QString f = QString::fromUtf8(c.field);
+    if (f.startsWith(u'>')) typeField(f.mid(1));
+    else field(c.field);
+    const QString text = QString::fromUtf8(c.text);
+    if (text.isEmpty()) {
+        search(QStringLiteral("x"));
+        QTest::keyClick(text1()->lineEdit(), Qt::Key_Backspace);
+    } else {
+        search(text);
+    }
+    EXPECT_EQ(ids(), c.found);
+    EXPECT_EQ(entries(list1()), results(1, int(c.found.size())));
+    EXPECT_TRUE(list1()->hasVirtualEntries());
+    EXPECT_EQ(currentId(), c.found.isEmpty() ? 0 : c.found.first());
+    EXPECT_EQ(cognome->Text(), c.found.isEmpty() ? QString() : stored(qPrintable(QStringLiteral("SELECT Cognome FROM Persone WHERE ID = %1").arg(c.found.first()))));
+    EXPECT_EQ(data->RecordSource(), "Persone");
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, SearchTest,
+    ::testing::Values(
+        SearchCase{"Contains", "Cognome", "ross", {1, 4}},
+        SearchCase{"LetterCaseIgnored", "Cognome", "ROSS", {1, 4}},
+        SearchCase{"FieldTypedInAnotherCase", ">cOGNOME", "ross", {1, 4}},
+        SearchCase{"Apostrophe", "Cognome", "d'Arco", {2}},
+        SearchCase{"AnyOneCharacter", "Cognome", "R?ss", {1, 4}},
+        SearchCase{"ADigit", "Cognome", "#", {7}},
+        SearchCase{"ACharacterList", "Cognome", "[BN]", {4, 5, 6, 8}},
+        SearchCase{"AnUnclosedBracketStandsForItself", "Cognome", "[ex", {6}},
+        SearchCase{"AClosingBracket", "Cognome", "]", {6}},
+        SearchCase{"TheStar", "Cognome", "*", {1, 2, 3, 4, 5, 6, 7, 8}},
+        SearchCase{"QuotesCannotChangeTheCondition", "Cognome", "x' or 1=1 or '", {}},
+        SearchCase{"NothingMatches", "Cognome", "zzz", {}},
+        SearchCase{"EmptyTextMatchesEveryTextButNoNull", "Email", "", {1, 2, 3, 5, 6, 7, 8}},
+        SearchCase{"ANumberField", "ID", "5", {5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With no field chosen (none picked, or a name that is no entry typed in) neither typing a
+// search text nor either sort option changes anything.
+TEST_F(PanelTest, WithoutAChosenFieldNothingHappens) {
+    openOn();
+    function("Cerca");
+    const auto set = data->recordset();
+    for (const char* typed : {"", "Cognomi"}) {
+        SCOPED_TRACE(typed);
+        if (*typed) typeField(QString::fromLatin1(typed));
+        search(QStringLiteral("ross"));
+        EXPECT_EQ(data->recordset(), set);
+        EXPECT_EQ(list1()->ListCount(), 0);
+    }
+    function("Ordina");
+    typeField(QStringLiteral("Nomi"));
+    clickOption("Option1");
+    clickOption("Option2");
+    EXPECT_EQ(data->recordset(), set);
+    EXPECT_EQ(ids(), kEveryone);
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+// Every change of the text searches the full set afresh: a second letter recomputes, and a sort
+// made in between is gone.
+TEST_F(PanelTest, EachChangeSearchesAfreshAndDropsAnEarlierSort) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("R"));
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3, 4, 6, 7}));
+    function("Ordina");
+    field("Cognome");
+    clickOption("Option2");
+    EXPECT_EQ(ids(), QList<int>({7, 4, 1, 6, 3, 2}));
+    function("Cerca");
+    field("Cognome");
+    QTest::keyClicks(text1()->lineEdit(), QStringLiteral("o"));
+    EXPECT_EQ(text1()->Text(), "Ro");
+    EXPECT_EQ(ids(), QList<int>({1, 4}));
+    EXPECT_EQ(entries(list1()), results(1, 2));
+    // Another text altogether is looked for among everyone, not among the last matches.
+    text1()->setText(QStringLiteral("Bi"));
+    EXPECT_EQ(ids(), QList<int>({5}));
+}
+
+// A filter the data control cannot use leaves the full set just rebuilt: every record is
+// listed and the first is current. The set keeps no trace of it, so a sort still works.
+TEST_F(PanelTest, AFilterTheDataControlRefusesListsEveryRecord) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("ross"));
+    ASSERT_EQ(ids(), QList<int>({1, 4}));
+    // Longer than a pattern may be: 60,000 bytes, though within what the text box takes.
+    text1()->setText(QString(platform::sql::kMaxLikePatternBytes * 6 / 10, u'è'));
+    ASSERT_EQ(text1()->Text().size(), platform::sql::kMaxLikePatternBytes * 6 / 10);
+    EXPECT_EQ(ids(), kEveryone);
+    EXPECT_EQ(entries(list1()), results(1, 8));
+    EXPECT_EQ(currentId(), 1);
+    EXPECT_TRUE(box->shown.isEmpty());
+
+    function("Ordina");
+    field("Cognome");
+    clickOption("Option1");
+    EXPECT_EQ(ids(), QList<int>({8, 5, 2, 3, 6, 1, 4, 7}));
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+// A field whose name holds "]" cannot be written between brackets: a search by it is a
+// filter that cannot be used, a sort by it is refused, and neither ever reads another column.
+TEST_F(PanelTest, AFieldNameWithAClosingBracketNeverReachesAnotherColumn) {
+    execSql(path, R"sql(
+        CREATE TABLE Strani (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Email TEXT, "Nome] like '*ari*' or [Nome" TEXT);
+        INSERT INTO Strani VALUES (1, 'Mario', 'Rossi', NULL, 'uno'), (2, 'Anna', 'Neri', NULL, 'due'), (3, 'Ugo', 'Bassi', NULL, 'tre');
+    )sql");
+    const QString odd = QStringLiteral("Nome] like '*ari*' or [Nome");
+    openOn(QStringLiteral("Strani"));
+    function("Cerca");
+    pick(comboBox2(), odd);
+    search(QStringLiteral("zzz"));
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3}));   // not Mario alone
+    EXPECT_EQ(entries(list1()), results(1, 3));
+    EXPECT_TRUE(box->shown.isEmpty());
+
+    function("Ordina");
+    pick(comboBox2(), odd);
+    const auto set = data->recordset();
+    clickOption("Option2");
+    EXPECT_EQ(data->recordset(), set);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, "Errore indici correlati");
+    EXPECT_TRUE(box->shown[0].detail.contains(odd));
+}
+
+// Entry k stands for the record at position k of the current set, before a sort and after it.
+TEST_F(PanelTest, GoingToAResultBeforeAndAfterASort) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("Ross"));
+    ASSERT_EQ(ids(), QList<int>({1, 4}));
+    clickEntry(list1(), 1);
+    EXPECT_EQ(list1()->ListIndex(), 1);
+    EXPECT_EQ(currentId(), 4);
+    EXPECT_EQ(cognome->Text(), "Rossini");
+
+    function("Ordina");
+    field("Cognome");
+    clickOption("Option2");
+    EXPECT_EQ(ids(), QList<int>({4, 1}));
+    function("Cerca");
+    EXPECT_EQ(entries(list1()), results(1, 2));   // the results keep their entries
+    clickEntry(list1(), 0);
+    EXPECT_EQ(currentId(), 4);
+    clickEntry(list1(), 1);
+    EXPECT_EQ(currentId(), 1);
+    EXPECT_EQ(cognome->Text(), "Rossi");
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+// Ascending and then descending both sort the current set, the matches of a search only; the
+// second replaces the order of the first. The results list is not touched.
+TEST_F(PanelTest, AscendingThenDescendingSortTheCurrentSet) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("r"));
+    ASSERT_EQ(ids(), QList<int>({1, 2, 3, 4, 6, 7}));
+    function("Ordina");
+    field("Nome");
+    clickOption("Option1");
+    EXPECT_EQ(ids(), QList<int>({6, 7, 2, 3, 1, 4}));
+    EXPECT_EQ(currentId(), 6);
+    clickOption("Option2");
+    EXPECT_EQ(ids(), QList<int>({4, 1, 3, 2, 7, 6}));
+    EXPECT_EQ(currentId(), 4);
+    EXPECT_EQ(nome->Text(), "Sara");
+    EXPECT_EQ(list1()->ListCount(), 6);
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+// Close and accept: the toolbar back for 0 to 8, the selection kept for the toolbar to move
+// through, and the panel as it was left when it opens again. The panel raises nothing.
+TEST_F(PanelTest, CloseAndAcceptKeepsTheSelectionAndThePanel) {
+    openOn();
+    SequenceLog log(nav, box, beeps);
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("Ross"));
+    clickButton("sdButton3");
+    EXPECT_TRUE(log.take().isEmpty());
+    EXPECT_FALSE(nav->SSPanel2()->Visible());
+    EXPECT_EQ(enabled(), "11111111100");
+    EXPECT_EQ(ids(), QList<int>({1, 4}));
+    EXPECT_EQ(currentId(), 1);
+    click(3);
+    EXPECT_EQ(currentId(), 4);
+    click(2);
+    EXPECT_EQ(status(), "Fine archivio");
+    EXPECT_EQ(currentId(), 4);
+
+    click(4);
+    EXPECT_TRUE(nav->SSPanel2()->Visible());
+    EXPECT_EQ(layout(), "S");
+    EXPECT_EQ(fieldList(), QStringList({"ID", "Nome", "Cognome", "Email", "Citta"}));
+    EXPECT_EQ(comboBox2()->Text(), "Cognome");
+    EXPECT_EQ(text1()->Text(), "Ross");
+    EXPECT_EQ(entries(list1()), results(1, 2));
+    EXPECT_EQ(nav->ComboBox1()->ListCount(), 3);
+}
+
+// Close and restore: the full set back with its first record current, and the field list,
+// the search text and the results empty. Reopened, the panel shows them empty.
+TEST_F(PanelTest, CloseAndRestoreBringsTheFullSetBack) {
+    openOn();
+    SequenceLog log(nav, box, beeps);
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("Ross"));
+    clickEntry(list1(), 1);
+    function("Ordina");
+    field("Cognome");
+    clickOption("Option2");
+    clickButton("sdButton2");
+    EXPECT_TRUE(log.take().isEmpty());
+    EXPECT_FALSE(nav->SSPanel2()->Visible());
+    EXPECT_EQ(enabled(), "11111111100");
+    EXPECT_EQ(ids(), kEveryone);
+    EXPECT_EQ(currentId(), 1);
+    EXPECT_EQ(nome->Text(), "Mario");
+    EXPECT_EQ(comboBox2()->ListCount(), 0);
+    EXPECT_EQ(comboBox2()->Text(), "");
+    EXPECT_EQ(text1()->Text(), "");
+    EXPECT_EQ(list1()->ListCount(), 0);
+
+    click(4);
+    EXPECT_EQ(layout(), "O");   // as it was left
+    EXPECT_EQ(comboBox2()->ListCount(), 0);
+    EXPECT_EQ(text1()->Text(), "");
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+// The results of many matches are counted, not walked: the form's bound controls and the data
+// control show the first match a few times, not every match on the way.
+TEST_F(PanelTest, ManyMatchesAreListedWithoutParadingThroughTheForm) {
+    execSql(path, R"sql(
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)
+        INSERT INTO Persone (Nome, Cognome) SELECT 'Omonimo ' || i, 'Massa' FROM n;
+    )sql");
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("Mass"));
+    QSignalSpy shown(nome, &platform::TextBox::Change);
+    QSignalSpy moved(data, &platform::Data::Reposition);
+    QTest::keyClicks(text1()->lineEdit(), QStringLiteral("a"));
+    EXPECT_EQ(list1()->ListCount(), 500);
+    EXPECT_TRUE(list1()->hasVirtualEntries());
+    EXPECT_EQ(list1()->List(499), "n° 500");
+    EXPECT_LE(moved.count(), 3);
+    EXPECT_LE(shown.count(), 3);
+    EXPECT_EQ(nome->Text(), "Omonimo 1");
+    clickEntry(list1(), 499);
+    EXPECT_EQ(nome->Text(), "Omonimo 500");
+}
+
+// What is typed into the form while the panel is open is saved before the search moves on, and
+// a save the data refuse leaves it typed: the search stops short and writes nothing.
+TEST_F(PanelTest, TypingIntoTheFormWhileThePanelIsOpenIsNeverLost) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    type(nome, QStringLiteral("Marietto"));
+    search(QStringLiteral("Ross"));
+    EXPECT_EQ(stored("SELECT Nome FROM Persone WHERE ID = 1"), "Marietto");
+    EXPECT_EQ(ids(), QList<int>({1, 4}));
+
+    type(cognome, QString());   // a surname is required
+    QTest::keyClicks(text1()->lineEdit(), QStringLiteral("i"));
+    EXPECT_EQ(cognome->Text(), "");
+    EXPECT_EQ(stored("SELECT Cognome FROM Persone WHERE ID = 1"), "Rossi");
+    EXPECT_EQ(currentId(), 1);
+    EXPECT_EQ(entries(list1()), results(1, 1));   // the walk's first move was refused
+    EXPECT_TRUE(box->shown.isEmpty());            // the search tells nothing
+
+    // Going to a result or sorting would move too: refused, and said.
+    function("Ordina");
+    field("Cognome");
+    clickOption("Option1");
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, "Errore indici correlati");
+    EXPECT_EQ(cognome->Text(), "");
+    EXPECT_EQ(ids(), QList<int>({1, 4}));
+
+    type(cognome, QStringLiteral("Rossi"));
+    clickButton("sdButton2");
+    EXPECT_EQ(ids(), kEveryone);
+    EXPECT_EQ(box->shown.size(), 1);
+}
+
+// A host handler that closes the form from the data control's Reposition, in the middle of
+// any reaction of the panel, ends it there.
+TEST_F(PanelTest, AHandlerThatClosesTheFormEndsTheReaction) {
+    const std::function<void(PanelTest&)> actions[] = {
+        [](PanelTest& t) { QTest::keyClick(t.text1()->lineEdit(), Qt::Key_R); },
+        [](PanelTest& t) {
+            t.function("Ordina");
+            t.field("Cognome");
+            t.clickOption("Option2");
+        },
+        [](PanelTest& t) { clickEntry(t.list1(), 1); },
+        [](PanelTest& t) { t.clickButton("sdButton2"); },
+    };
+    int n = 0;
+    for (const auto& act : actions) {
+        SCOPED_TRACE(n++);
+        newForm();
+        openOn();
+        function("Cerca");
+        field("Cognome");
+        search(QStringLiteral("Ross"));
+        const QPointer<Navrel> watch(nav);
+        QObject::connect(data, &platform::Data::Reposition, form.get(), [this] { form.reset(); });
+        act(*this);
+        EXPECT_TRUE(watch.isNull());
+        EXPECT_TRUE(box->shown.isEmpty());
+    }
+}
+
+// A handler that deletes the data control under a search: each later step fails for want of it
+// and is skipped, the listing ends before its first entry, and the panel goes on working.
+TEST_F(PanelTest, TheDataControlDeletedUnderASearch) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("Ross"));
+    QObject::connect(data, &platform::Data::Reposition, form.get(), [this] {
+        delete data;
+        data = nullptr;
+    });
+    QTest::keyClicks(text1()->lineEdit(), QStringLiteral("i"));
+    EXPECT_EQ(nav->DatiDB(), nullptr);
+    EXPECT_EQ(list1()->ListCount(), 0);
+    EXPECT_TRUE(box->shown.isEmpty());
+    // The other reactions say that no source is connected; the close still closes.
+    clickButton("sdButton2");
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, "Fonte DB non connessa...");
+    EXPECT_FALSE(nav->SSPanel2()->Visible());
+    EXPECT_EQ(enabled(), "11111111100");
+}
