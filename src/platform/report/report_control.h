@@ -17,6 +17,7 @@
 //     regardless of letter case; a data control set with setDataSource(Data*) takes its place.
 #include "platform/data/data_control.h"
 #include "platform/host/control.h"
+#include "platform/report/report_preview.h"
 
 #include <QDate>
 #include <QPointer>
@@ -24,7 +25,6 @@
 
 namespace platform {
 
-class ReportPreview;
 
 // "Invalid property value".
 inline constexpr int ErrInvalidPropertyValue = 380;
