@@ -20,6 +20,11 @@ struct MemberInfo {
     qint32 dispid = 0;
     QString help = {};
     QString type = {};       // the published type of a property or result, e.g. "Boolean", "vbuStyle"
+    // For a property of a control restored through a property bag: whether it is saved, and
+    // under which key when that is not its name.
+    bool persisted = true;
+    QString persistedKey = {};
+    QString key() const { return persistedKey.isEmpty() ? name : persistedKey; }
 };
 
 struct EnumInfo {
@@ -38,6 +43,13 @@ struct ClassInfo {
     QString eventInterface = {};     // e.g. "__axButton"
     QList<MemberInfo> members = {};  // in interface order
     QList<EnumInfo> enums = {};
+    // For the reference of form authors: what the class is, in a line, and a [[control]]
+    // block that places one.
+    QString summary = {};
+    QString example = {};
+
+    const MemberInfo* member(const QString& name) const;   // regardless of letter case
+    const EnumInfo* enumeration(const QString& type) const;
 };
 
 class ClassRegistry {
