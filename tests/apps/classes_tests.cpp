@@ -81,6 +81,12 @@ TEST(Classes, TheListingToldFromTheRegistry) {
         const platform::ClassInfo* info = registry.find(id);
         const ClassEntry* c = entryOf(classes, id);
         ASSERT_TRUE(c) << qPrintable(id);
+        // Form files name enumerators regardless of letter case: no two may differ only so.
+        for (const platform::EnumInfo& e : info->enums) {
+            QSet<QString> folded;
+            for (const auto& value : e.values) folded << value.first.toCaseFolded();
+            EXPECT_EQ(folded.size(), e.values.size()) << qPrintable(id) << " " << qPrintable(e.name);
+        }
         if (info->members.isEmpty()) continue;
         QStringList props, methods, events;
         for (const platform::MemberInfo& m : info->members)

@@ -77,14 +77,14 @@ MultiSelect = 1        # a click selects or clears an entry
     add<ComboBox>("ComboBox", "An editable drop-down (`Style` 0) or a drop-down list (`Style` 2); bindable.",
         R"([[control]]
 Class = "ComboBox"
-Name = "cboProvincia"
+Name = "cboCitta"
 Left = 1500
 Top = 720
 Width = 1800
 Height = 315
 Style = 2              # a drop-down list: the text is one of its entries
 DataSource = "Data1"
-DataField = "Provincia"
+DataField = "Città"
 )");
     add<CheckBox>("CheckBox", "A check box: `Value` 0 unchecked, 1 checked, 2 grayed; bindable.",
         R"([[control]]
@@ -212,8 +212,6 @@ Top = 1560
 Width = 900
 Height = 345
 Mask = "00000"         # a postal code
-DataSource = "Data1"
-DataField = "CAP"
 )");
     add<DateEdit>("DateEdit", "A box for one date, shown as 31/01/2024, with a calendar that drops down; empty is NULL; bindable, storing ISO text.",
         R"([[control]]
@@ -223,8 +221,7 @@ Left = 1500
 Top = 1980
 Width = 1500
 Height = 345
-DataSource = "Data1"
-DataField = "Nato"
+Text = "31/01/1990"
 )");
 }
 
