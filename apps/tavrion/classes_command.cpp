@@ -8,6 +8,7 @@
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
 #include "platform/host/property_bag.h"
+#include "platform/host/units.h"
 #include "platform/host/user_control.h"
 
 #include <QApplication>
@@ -296,7 +297,7 @@ ClassEntry describe(const ClassInfo& info) {
 
 QString dispidText(const std::optional<qint32>& d, bool event) {
     if (!d) return {};
-    if (event || *d < 0 || *d < 0x100) return QString::number(*d);
+    if (event || *d < 0x100) return QString::number(*d);   // negative ones are the standard identifiers
     return QStringLiteral("0x%1").arg(quint32(*d), 8, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
 }
 
@@ -493,17 +494,36 @@ QString classesMarkdown(const QList<ClassEntry>& classes) {
         "have. A library control is the exception for keys: it reads the keys it knows from its property "
         "bag and passes over the others, so check their spelling against its table.\n\n"
         "## Keys every control takes\n\n"
-        "| Key | What it is |\n|---|---|\n"
-        "| `Class` | the class, as named below (letter case aside) |\n"
-        "| `Name` | the control's name, unique on the form but among the elements of a control array |\n"
-        "| `Index` | for an element of a control array: its index, 0 to 32767 |\n"
-        "| `Container` | a frame, panel or other control listed before this one (`\"Frame1\"`, `\"Panel1(2)\"`); the form when left out |\n"
-        "| `Left`, `Top` | the position in its container, in twips (15 a pixel): from -491505 to 491505 |\n"
-        "| `Width`, `Height` | the size in twips, up to 122880; each class's new size below when left out |\n"
-        "| `Visible` | Boolean, `true` when left out |\n"
-        "| `ToolTipText` | String |\n"
-        "| `TabIndex` | Long |\n"
-        "| `Tag` | String, for the program's own use |\n\n");
+        "| Key | What it is |\n|---|---|\n");
+    const QList<QPair<QStringList, QString>> common = {
+        {{QStringLiteral("Class")}, QStringLiteral("the class, as named below (letter case aside)")},
+        {{QStringLiteral("Name")}, QStringLiteral("the control's name, unique on the form but among the elements of a control array")},
+        {{QStringLiteral("Index")}, QStringLiteral("for an element of a control array: its index, 0 to 32767")},
+        {{QStringLiteral("Container")},
+         QStringLiteral("a frame, panel or other control listed before this one (`\"Frame1\"`, `\"Panel1(2)\"`); the form when left out")},
+        {{QStringLiteral("Left"), QStringLiteral("Top")},
+         QStringLiteral("the position in its container, in twips (15 a pixel): from %1 to %2").arg(-platform::units::MaxCoordinateTwips).arg(platform::units::MaxCoordinateTwips)},
+        {{QStringLiteral("Width"), QStringLiteral("Height")},
+         QStringLiteral("the size in twips, up to %1; each class's new size below when left out").arg(platform::units::MaxSizeTwips)},
+        {{QStringLiteral("Visible")}, QStringLiteral("Boolean, `true` when left out")},
+        {{QStringLiteral("ToolTipText")}, QStringLiteral("String")},
+        {{QStringLiteral("TabIndex")}, QStringLiteral("Long")},
+        {{QStringLiteral("Tag")}, QStringLiteral("String, for the program's own use")},
+    };
+    QStringList described;
+    for (const auto& [keys, text] : common) {
+        QStringList names;
+        for (const QString& k : keys) names << code(k);
+        out += QStringLiteral("| %1 | %2 |\n").arg(names.join(QStringLiteral(", ")), text);
+        described << keys;
+    }
+    // A key the container gained since: listed with its type until it is described above.
+    const QMetaObject* control = &Control::staticMetaObject;
+    for (const QString& k : platform::publishedProperties(control)) {
+        if (!platform::isExtenderKey(k) || described.contains(k)) continue;
+        out += QStringLiteral("| %1 | %2 |\n").arg(code(k), typeOf(control->property(control->indexOfProperty(k.toLatin1().constData()))));
+    }
+    out += QLatin1Char('\n');
     bool library = !classes.isEmpty() && !classes.front().library;
     for (const ClassEntry& c : classes) {
         if (c.library != library) {
