@@ -1,4 +1,5 @@
 #include "navigator/navrel.h"
+#include "navigator/pp_navrel.h"
 
 #include "button/ax_button.h"
 #include "platform/host/class_registry.h"
@@ -54,6 +55,8 @@ void registerNavigatorClasses() {
         event("BeforeEdit", 16),
         event("AfterEdit", 17),
     };
+    info.propertyPages = {{QString::fromLatin1(ppNavrel::ProgId),
+                           [](QWidget* parent) -> platform::PropertyPage* { return new ppNavrel(parent); }}};
     platform::ClassRegistry::instance().add(std::move(info));
 }
 
