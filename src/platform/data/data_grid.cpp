@@ -834,6 +834,9 @@ void DataGrid::rebuildSplits() {
         if (own && own != selection_) own->deleteLater();
         v->viewport()->installEventFilter(this);
         views_.push_back(v);
+        // Shown now: left to the splitter, a view made on a shown grid is shown only when the
+        // event loop next runs, and until then the splitter gives it no room.
+        v->show();
     }
     const int rh = rowHeight();
     for (size_t i = 0; i < views_.size(); ++i) {
@@ -948,6 +951,12 @@ void DataGrid::setSplitLayout(const QVariantList& layout) {
 }
 
 // --- the control ---
+
+void DataGrid::setDataSource(const QString& s) {
+    if (s == DataSource()) return;
+    Control::setDataSource(s);
+    if (collection()) setBoundValue({});
+}
 
 void DataGrid::setToolTipText(const QString& t) {
     Control::setToolTipText(t);
