@@ -263,6 +263,50 @@ TEST_F(LockingTest, ControlsAddedOrDeletedByAHandlerDuringThePass) {
     EXPECT_FALSE(added->Locked());  // listed after it: not reached
 }
 
+// A host that keeps the form read-only while browsing, from inside the navigator's events:
+// nothing is typed without Modifica or Aggiungi, and a refused save leaves the form open.
+TEST_F(LockingTest, AHostLocksAndUnlocksFromTheNavigatorsEvents) {
+    build();
+    QObject::connect(nav, &Navrel::BeforeEdit, nav, &Navrel::AttivaDBControlli);
+    QObject::connect(nav, &Navrel::BeforeAdd, nav, &Navrel::AttivaDBControlli);
+    QObject::connect(nav, &Navrel::AfterButton, nav, [this](qint16& Index) {
+        if (Index != 6 && Index != 8) nav->DisattivaDBControlli();
+    });
+    QObject::connect(nav, &Navrel::BeforeUpdate, nav, [this] {
+        if (editMode() == platform::Recordset::EditAdd) cognome->setText(QStringLiteral("Nuovo"));
+    });
+    nav->DisattivaDBControlli();
+    show();
+    type(nome, QStringLiteral("Altro"));
+    EXPECT_EQ(nome->Text(), QStringLiteral("Mario"));
+    click(2);
+    EXPECT_TRUE(nome->Locked());
+
+    click(8);
+    EXPECT_FALSE(nome->Locked());
+    type(nome, QStringLiteral("Annalisa"));
+    click(9);
+    EXPECT_TRUE(nome->Locked());
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 2"), QStringLiteral("Annalisa"));
+
+    click(6);
+    EXPECT_FALSE(nome->Locked());
+    EXPECT_EQ(enabled(), QStringLiteral("11111111111"));
+    type(nome, QStringLiteral("Nina"));
+    click(2);   // saves the new contact and locks the form again
+    EXPECT_TRUE(nome->Locked());
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE Cognome = 'Nuovo'"), QStringLiteral("Nina"));
+
+    // The database refuses an empty surname: no AfterButton, and the form stays open.
+    click(8);
+    type(cognome, QString());
+    click(9);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_FALSE(cognome->Locked());
+    type(cognome, QStringLiteral("Corretto"));
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Corretto"));
+}
+
 TEST_F(LockingTest, APendingEditIsLeftAsItIs) {
     build();
     show();

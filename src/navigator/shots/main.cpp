@@ -2,7 +2,9 @@
 // the example so that its database stays as it is:
 //   tavrion_navigator_shots EXAMPLES_DIR OUT_DIR
 // writes navigator-browse.png (browsing, the pointer over "Avanti"), navigator-edit.png (a
-// record being modified) and navigator-delete.png (the delete confirmation over the form).
+// record being modified), navigator-delete.png (the delete confirmation over the form), and
+// navigator-locked.png and navigator-unlocked.png (a host that keeps the form read-only while
+// browsing, and unlocks it for Modifica).
 #include "navigator/navrel.h"
 
 #include "button/ax_button.h"
@@ -10,6 +12,8 @@
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
 #include "platform/host/test_services.h"
+#include "platform/widgets/check_3d.h"
+#include "platform/widgets/mask_edit.h"
 #include "platform/widgets/text_box.h"
 #include "platform/widgets/widgets.h"
 #include "support/registration.h"
@@ -141,5 +145,30 @@ int main(int argc, char** argv) {
         p.drawImage((shot.width() - dialog.width()) / 2, (shot.height() - dialog.height()) / 2 - 20, dialog);
     }
     ok = save(shot, out.filePath(QStringLiteral("navigator-delete.png"))) && ok;
+
+    // The host locks the form after every command and unlocks it for Modifica and Aggiungi.
+    QObject::connect(nav, &navigator::Navrel::BeforeEdit, nav, &navigator::Navrel::AttivaDBControlli);
+    QObject::connect(nav, &navigator::Navrel::BeforeAdd, nav, &navigator::Navrel::AttivaDBControlli);
+    QObject::connect(nav, &navigator::Navrel::AfterButton, nav, [nav](qint16& Index) {
+        if (Index != 6 && Index != 8) nav->DisattivaDBControlli();
+    });
+    nav->DisattivaDBControlli();
+    click(nav, 2);
+    settle();
+    ok = save(form->grab().toImage(), out.filePath(QStringLiteral("navigator-locked.png"))) && ok;
+
+    // Modifica: the favourite mark ticked and a postal code typed in.
+    click(nav, 8);
+    auto* preferito = qobject_cast<platform::Check3D*>(form->controls().find(QStringLiteral("chkPreferito")));
+    auto* cap = qobject_cast<platform::MaskEdit*>(form->controls().find(QStringLiteral("mskCap")));
+    if (!preferito || !cap) return 1;
+    QTest::mouseClick(preferito->button(), Qt::LeftButton);
+    cap->lineEdit()->setFocus();
+    cap->lineEdit()->selectAll();
+    QTest::keyClick(cap->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(cap->lineEdit(), QStringLiteral("47122"));
+    settle();
+    ok = save(form->grab().toImage(), out.filePath(QStringLiteral("navigator-unlocked.png"))) && ok;
+    click(nav, 10);
     return ok ? 0 : 1;
 }
