@@ -12,6 +12,8 @@
 #include "platform/host/dispatch.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <vector>
 
 namespace navigator {
 
@@ -63,25 +65,27 @@ void write(platform::Control* c, Setting setting, bool locking) {
 }
 
 // The pass over the host's controls. A write may run the host's handlers (a control that loses
-// the focus as it greys), which may delete controls, the form or the navigator: the count is
-// read once, every item is fetched afresh and watched, and the pass ends with the navigator.
+// the focus as it greys), which may add or delete controls, or delete the form or the
+// navigator. So the count is read once and the items are taken, watched, before the first
+// write: a control added meanwhile waits for the next pass, a deleted one is skipped, and
+// none of the others is skipped because the list shifted under the pass. The pass ends with
+// the navigator.
 void pass(Navrel* nav, bool locking) {
     const QPointer<Navrel> self(nav);
+    platform::ControlCollection* host = nav->hostControls();
+    if (!host) return;   // not placed on a form: nothing to lock
     int count = 0;
     try {
-        platform::ControlCollection* host = nav->hostControls();
-        if (!host) return;   // not placed on a form: nothing to lock
         count = host->Count();
     } catch (...) {
         return;   // a list of controls that cannot be read ends the pass, quietly
     }
-    for (int i = 0; i < count && self; ++i) {
-        QPointer<platform::Control> c;
-        standAlone([&] {
-            if (platform::ControlCollection* host = self->hostControls()) c = host->Item(i);
-        });
+    std::vector<QPointer<platform::Control>> controls(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) standAlone([&] { controls[size_t(i)] = host->Item(i); });
+    for (const QPointer<platform::Control>& c : controls) {
         for (const Kind& k : kKinds) {
-            if (!self || !c) break;
+            if (!self) return;
+            if (!c) break;
             bool is = false;
             standAlone([&] { is = platform::typeIs(c, QString::fromLatin1(k.className)); });
             if (is) standAlone([&] { write(c, k.setting, locking); });

@@ -228,11 +228,12 @@ TEST_F(LockingTest, AWriteThatFailsSkipsOnlyItself) {
 }
 
 // Count is read once: a control added during the pass waits for the next one. A control
-// deleted during the pass, or the navigator itself, ends nothing but what it has to.
+// deleted during the pass is skipped, and none other with it; deleting the navigator ends the
+// pass there.
 TEST_F(LockingTest, ControlsAddedOrDeletedByAHandlerDuringThePass) {
     build();
     auto* first = place<HandlerTextBox>("txtPrimo");
-    auto* last = place<platform::CheckBox>("chkUltimo");
+    QPointer<platform::CheckBox> last = place<platform::CheckBox>("chkUltimo");
     show();
     platform::TextBox* added = nullptr;
     first->handler = [&] {
@@ -246,9 +247,15 @@ TEST_F(LockingTest, ControlsAddedOrDeletedByAHandlerDuringThePass) {
     nav->DisattivaDBControlli();
     EXPECT_TRUE(added->Locked());
 
-    // The handler deletes the check box that follows it: the rest of the form is unlocked.
-    first->handler = [&] { delete last; };
+    // The handler deletes a box the pass has done and one it has not come to yet: the
+    // controls after them are reached all the same.
+    first->handler = [&] {
+        delete email;
+        email = nullptr;
+        delete last;
+    };
     nav->AttivaDBControlli();
+    EXPECT_TRUE(last.isNull());
     EXPECT_FALSE(first->Locked() || added->Locked());
 
     // The handler deletes the navigator: the pass ends there, and nothing fails.
