@@ -12,7 +12,9 @@
 #include "platform/widgets/combo_box.h"
 #include "platform/widgets/command_button.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/frame.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/mask_edit.h"
 
@@ -72,8 +74,9 @@ const KindCase kKinds[] = {
     {"grdContatti", Setting::FirstSplitLocked},                          {"dtNato", Setting::Locked},
 };
 
-// Controls of no kind of the table, which no pass may touch.
-const char* const kOthers[] = {"cmdOk", "lblTitolo", "fraDati", "Data1", "Navrel2"};
+// Controls of no kind of the table, which no pass may touch: the drop-down list is not the
+// form's combo box, and the image stands for a picture box.
+const char* const kOthers[] = {"cmdOk", "lblTitolo", "fraDati", "ddlTipo", "imgFoto", "Data1", "Navrel2"};
 
 QVariant splitLocked(QObject* grid, int i) {
     QObject* split = platform::getProperty(grid, QStringLiteral("Splits"), {QVariant::fromValue(qint16(i))}).value<QObject*>();
@@ -121,6 +124,8 @@ public:
         place<platform::CommandButton>("cmdOk");
         place<platform::Label>("lblTitolo");
         place<platform::Frame>("fraDati");
+        place<platform::DropDownList>("ddlTipo");
+        place<platform::Image>("imgFoto");
         nav2 = placeNavrel(QStringLiteral("Data1"), QStringLiteral("Navrel2"));
     }
     template <class T>
