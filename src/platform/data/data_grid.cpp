@@ -471,9 +471,11 @@ DataGrid::DataGrid(QWidget* parent) : Control(parent) {
 }
 
 DataGrid::~DataGrid() {
-    // The views go before the model and the selection they share.
-    for (GridView* v : views_) delete v;
-    views_.clear();
+    // The views go before the model and the selection they share. Each is out of the list
+    // before it goes: the splitter lays out the others as it leaves, and the grid hears that.
+    std::vector<GridView*> views;
+    views.swap(views_);
+    for (GridView* v : views) delete v;
 }
 
 QTableView* DataGrid::splitView(int i) const {
@@ -819,8 +821,9 @@ bool DataGrid::columnInSplit(int column, int split) const {
 void DataGrid::rebuildSplits() {
     dropEditor();
     while (views_.size() > splitList_.size()) {
-        delete views_.back();
-        views_.pop_back();
+        GridView* gone = views_.back();
+        views_.pop_back();   // first: the splitter lays out the others as it leaves
+        delete gone;
     }
     while (views_.size() < splitList_.size()) {
         auto* v = new GridView(this, splitter_);
