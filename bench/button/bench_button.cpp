@@ -4,7 +4,6 @@
 
 #include "platform/host/form.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -123,13 +122,3 @@ BENCHMARK(BM_Standard120x30);
 BENCHMARK(BM_QToolButton120x30);
 BENCHMARK(BM_Standard120x30_Disabled);
 BENCHMARK(BM_QToolButton120x30_Disabled);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

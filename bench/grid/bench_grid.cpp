@@ -8,9 +8,12 @@
 #include "platform/data/recordset.h"
 #include "platform/host/form.h"
 
+#include "common/generated_file.h"
+#include "common/memory.h"
+#include "common/summary.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QScrollBar>
@@ -18,14 +21,11 @@
 #include <QSqlTableModel>
 #include <QTableView>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -33,59 +33,32 @@ constexpr int kBig = 1000000;
 constexpr int kSmall = 1000;
 constexpr int kWidth = 900, kHeight = 600;
 
-QString tablePath(int rows) {
-    return QDir::temp().filePath(QStringLiteral("tavrion_bench_grid_%1.sqlite").arg(rows));
-}
+QString tablePath(int rows) { return bench::generatedPath(QStringLiteral("grid"), rows); }
 
-QString syllables(std::mt19937& rng, int n) {
-    static const char* const parts[] = {"ro", "ma", "si", "ne", "ri", "ta", "lo", "ca", "be", "di",
-                                        "fa", "gi", "mo", "pa", "ve", "ze", "lu", "no", "xa", "te"};
-    QString s;
-    for (int i = 0; i < n; ++i) s += QLatin1String(parts[rng() % 20]);
-    s[0] = s[0].toUpper();
-    return s;
-}
-
-// Generated once per size and kept in the temporary directory for later runs.
+// Contacts with a telephone number and an e-mail address made from the name.
 void ensureTable(int rows) {
-    const QString path = tablePath(rows);
-    if (QFile::exists(path)) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_stmt* st = nullptr;
-        int have = -1;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM Contatti", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            have = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        if (have == rows) return;
-        QFile::remove(path);
-    }
-    std::fprintf(stderr, "generating %d rows into %s\n", rows, qPrintable(path));
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                     "CREATE TABLE Contatti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Citta TEXT, Telefono TEXT, Email TEXT);"
-                     "BEGIN;", nullptr, nullptr, nullptr);
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Contatti (Nome, Cognome, Citta, Telefono, Email) VALUES (?, ?, ?, ?, ?)", -1, &ins, nullptr);
-    std::mt19937 rng(1972);
-    for (int i = 0; i < rows; ++i) {
-        const QString nome = syllables(rng, 2), cognome = syllables(rng, 3);
-        const QByteArray a = nome.toUtf8(), b = cognome.toUtf8(), c = syllables(rng, 2).toUtf8();
-        const QByteArray t = QByteArray::number(3000000000LL + qint64(rng() % 999999999));
-        const QByteArray e = (nome + QLatin1Char('.') + cognome + QStringLiteral("@esempio.it")).toLower().toUtf8();
-        sqlite3_bind_text(ins, 1, a.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 2, b.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 3, c.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 4, t.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 5, e.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::ensure({
+        .path = tablePath(rows),
+        .schema = "CREATE TABLE Contatti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Citta TEXT, Telefono TEXT, Email TEXT);",
+        .countSql = "SELECT count(*) FROM Contatti",
+        .count = rows,
+        .fill =
+            [rows](sqlite3* db) {
+                bench::Insert ins(db, "INSERT INTO Contatti (Nome, Cognome, Citta, Telefono, Email) VALUES (?, ?, ?, ?, ?)");
+                std::mt19937 rng(1972);
+                for (int i = 0; i < rows; ++i) {
+                    const bench::Person p = bench::person(rng);
+                    const QByteArray t = QByteArray::number(3000000000LL + qint64(rng() % 999999999));
+                    const QByteArray e = (p.nome + QLatin1Char('.') + p.cognome + QStringLiteral("@esempio.it")).toLower().toUtf8();
+                    ins.text(1, p.nome.toUtf8());
+                    ins.text(2, p.cognome.toUtf8());
+                    ins.text(3, p.citta.toUtf8());
+                    ins.text(4, t);
+                    ins.text(5, e);
+                    ins.row();
+                }
+            },
+    });
 }
 
 void paint(QWidget* w) {
@@ -323,16 +296,6 @@ void peerScroll(benchmark::State& s) {
 
 // --- memory ----------------------------------------------------------------------------------
 
-double residentMB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
-}
-double heapMB() { return double(mallinfo2().uordblks) / 1e6; }
-
 struct Footprint {
     double rss, heap;
 };
@@ -341,8 +304,7 @@ struct Footprint {
 // 100 screens of scrolling.
 Footprint gridFootprint(int rows) {
     Ours& o = oursFor(rows);
-    malloc_trim(0);
-    const double rss0 = residentMB(), heap0 = heapMB();
+    const bench::MemoryGrowth growth;
     auto* g = o.addGrid();
     paint(g);
     o.rs().setAbsolutePosition(rows / 2);
@@ -351,7 +313,7 @@ Footprint gridFootprint(int rows) {
         g->verticalBar()->setValue(g->verticalBar()->value() + g->verticalBar()->pageStep());
         paint(g);
     }
-    const Footprint f{residentMB() - rss0, heapMB() - heap0};
+    const Footprint f{growth.residentBytes() / 1e6, growth.heapBytes() / 1e6};
     delete g;
     o.rs().MoveFirst();
     return f;
@@ -359,8 +321,7 @@ Footprint gridFootprint(int rows) {
 
 // The peer's view and model after the same work, above an open connection.
 Footprint peerFootprint(int rows) {
-    malloc_trim(0);
-    const double rss0 = residentMB(), heap0 = heapMB();
+    const bench::MemoryGrowth growth;
     Footprint f{};
     {
         Peer p(rows);
@@ -371,25 +332,10 @@ Footprint peerFootprint(int rows) {
             p.view->verticalScrollBar()->setValue(p.view->verticalScrollBar()->value() + p.view->verticalScrollBar()->pageStep());
             paint(p.view.get());
         }
-        f = {residentMB() - rss0, heapMB() - heap0};
+        f = {growth.residentBytes() / 1e6, growth.heapBytes() / 1e6};
     }
     return f;
 }
-
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) {
-                std::string name = r.benchmark_name();
-                if (const auto i = name.find("/iterations:"); i != std::string::npos) name.erase(i);
-                times[name] = r.GetAdjustedCPUTime();
-            }
-    }
-    // CPU time in milliseconds: the machine may be shared, and painting runs on one thread.
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -418,13 +364,10 @@ int main(int argc, char** argv) {
     for (int rows : {kSmall, kBig})
         benchmark::RegisterBenchmark("recordset_open/tavrion", recordsetOpen)->Arg(rows)->Unit(benchmark::kMillisecond);
 
-    SummaryReporter reporter;
+    // CPU time in milliseconds: the machine may be shared, and painting runs on one thread.
+    bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    auto get = [&](const std::string& name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? -1.0 : it->second;
-    };
+    const auto get = [&](const std::string& name) { return reporter.time(name); };
     std::printf("\nsummary (CPU ms per run)\n");
     std::printf("%-34s %12s %14s %9s\n", "operation", "tavrion", "qt table view", "peer/ours");
     for (const Op& op : ops)

@@ -12,13 +12,14 @@
 #include "platform/widgets/text_box.h"
 #include "platform/widgets/widgets.h"
 
+#include "common/generated_file.h"
+#include "common/summary.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTest>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <map>
@@ -29,52 +30,28 @@ namespace {
 constexpr int kSmall = 1000;
 constexpr int kBig = 1000000;
 
-QString tablePath(int rows) {
-    return QDir::temp().filePath(QStringLiteral("tavrion_bench_navigator_%1.sqlite").arg(rows));
-}
+QString tablePath(int rows) { return bench::generatedPath(QStringLiteral("navigator"), rows); }
 
-// Generated once per size and kept in the temporary directory for later runs.
+// Contacts whose surname is required, their names drawn from ten syllables.
 void ensureTable(int rows) {
-    const QString path = tablePath(rows);
-    if (QFile::exists(path)) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_stmt* st = nullptr;
-        int have = -1;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM Contatti", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            have = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        if (have == rows) return;
-        QFile::remove(path);
-    }
-    std::fprintf(stderr, "generating %d rows into %s\n", rows, qPrintable(path));
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                     "CREATE TABLE Contatti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT NOT NULL, Citta TEXT);"
-                     "BEGIN;", nullptr, nullptr, nullptr);
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Contatti (Nome, Cognome, Citta) VALUES (?, ?, ?)", -1, &ins, nullptr);
-    static const char* const parts[] = {"ro", "ma", "si", "ne", "ri", "ta", "lo", "ca", "be", "di"};
-    std::mt19937 rng(1972);
-    auto word = [&](int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i) s += parts[rng() % 10];
-        s[0] = char(s[0] - 'a' + 'A');
-        return s;
-    };
-    for (int i = 0; i < rows; ++i) {
-        const std::string a = word(2), b = word(3), c = word(2);
-        sqlite3_bind_text(ins, 1, a.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 2, b.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 3, c.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::ensure({
+        .path = tablePath(rows),
+        .schema = "CREATE TABLE Contatti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT NOT NULL, Citta TEXT);",
+        .countSql = "SELECT count(*) FROM Contatti",
+        .count = rows,
+        .fill =
+            [rows](sqlite3* db) {
+                bench::Insert ins(db, "INSERT INTO Contatti (Nome, Cognome, Citta) VALUES (?, ?, ?)");
+                std::mt19937 rng(1972);
+                for (int i = 0; i < rows; ++i) {
+                    const bench::Person p = bench::person(rng, {.alphabet = 10});
+                    ins.text(1, p.nome.toUtf8());
+                    ins.text(2, p.cognome.toUtf8());
+                    ins.text(3, p.citta.toUtf8());
+                    ins.row();
+                }
+            },
+    });
 }
 
 // A shown form: the data control, three bound text boxes and the navigator driving it.
@@ -202,23 +179,6 @@ void dataEditSave(benchmark::State& state) {
     }
 }
 
-// The median of each benchmark's repetitions, for the summary: the machine is shared, and one
-// run alone can be off by a third.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            std::string name = r.run_name.function_name;
-            name += "/";
-            name += r.run_name.args;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") times[name] = r.GetAdjustedCPUTime();
-            else if (r.run_type == Run::RT_Iteration && !times.count(name)) times[name] = r.GetAdjustedCPUTime();
-        }
-    }
-    std::map<std::string, double> times;   // CPU microseconds per iteration
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,7 +209,9 @@ int main(int argc, char** argv) {
     for (int rows : {kSmall, kBig})
         benchmark::RegisterBenchmark("next/navrel_by_mouse", navrelNextByMouse)->Arg(rows)->Unit(benchmark::kMicrosecond);
 
-    SummaryReporter reporter;
+    // The median of each benchmark's repetitions, for the summary: the machine is shared, and one
+    // run alone can be off by a third.
+    bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nsummary (CPU µs per iteration, median of 5; the navigator's click against the data control's own)\n");
@@ -258,10 +220,7 @@ int main(int argc, char** argv) {
         for (int rows : {kSmall, kBig}) {
             std::string suffix = "/";   // appended, not concatenated: GCC 12 warns wrongly on the latter
             suffix += std::to_string(rows);
-            const auto find = [&](const char* who) {
-                const auto it = reporter.times.find(std::string(p.name) + "/" + who + suffix);
-                return it == reporter.times.end() ? -1.0 : it->second;
-            };
+            const auto find = [&](const char* who) { return reporter.time(std::string(p.name) + "/" + who + suffix); };
             const double n = find("navrel"), d = find("data_arrow");
             if (n < 0 && d < 0) continue;
             std::printf("%-22s %10.2f %12.2f %12.2f\n", (p.name + suffix).c_str(), n, d, d > 0 ? n / d : 0.0);

@@ -2,10 +2,10 @@
 #include "panels_bench.h"
 #include "panels_table.h"
 
+#include "common/summary.h"
+
 #include <QApplication>
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace panels_bench {
@@ -35,33 +35,10 @@ std::vector<Interleaved>& interleavedResults() {
     return all;
 }
 
-double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 std::vector<std::function<void()>>& releases() {
     static std::vector<std::function<void()>> all;
     return all;
 }
-
-// Keeps each run's wall-clock time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) {
-                std::string name = r.benchmark_name();
-                for (const char* tail : {"/iterations:", "/real_time"})
-                    if (const auto i = name.find(tail); i != std::string::npos) name.erase(i);
-                times[name] = r.GetAdjustedRealTime();
-            }
-    }
-    std::map<std::string, double> times;   // in the run's time unit (ms)
-};
 
 }  // namespace
 
@@ -98,26 +75,28 @@ int main(int argc, char** argv) {
     registerPreviewBenchmarks();
     registerSearchBenchmarks();
 
-    SummaryReporter reporter;
+    // Each run's wall-clock time per iteration, in ms.
+    bench::SummaryReporter reporter(bench::SummaryReporter::Wall);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nsummary (wall-clock ms per run)\n");
     std::printf("%-58s %10s %10s %8s %8s\n", "comparison", "ours", "base", "ratio", "target");
     for (const Comparison& c : comparisons()) {
         const std::string suffix = "/" + std::to_string(c.rows);
-        const auto ours = reporter.times.find(c.ours + suffix), base = reporter.times.find(c.base + suffix);
-        if (ours == reporter.times.end() || base == reporter.times.end()) continue;
-        const double ratio = base->second > 0 ? ours->second / base->second : 0;
+        const double ours = reporter.time(c.ours + suffix), base = reporter.time(c.base + suffix);
+        if (ours < 0 || base < 0) continue;
+        const double ratio = base > 0 ? ours / base : 0;
         char target[32] = "";
         if (c.target > 0) std::snprintf(target, sizeof target, "< %.1f %s", c.target, ratio < c.target ? "ok" : "MISSED");
-        std::printf("%-58s %10.2f %10.2f %8.2f %8s\n", (c.what + suffix).c_str(), ours->second, base->second, ratio, target);
+        std::printf("%-58s %10.2f %10.2f %8.2f %8s\n", (c.what + suffix).c_str(), ours, base, ratio, target);
     }
     if (!interleavedResults().empty()) {
         std::printf("\ninterleaved (wall-clock ms: fastest turn, median turn)\n");
         std::printf("%-58s %9s %9s %9s %9s %7s %7s %8s\n", "comparison", "ours min", "base min", "ours med", "base med", "ratio",
                     "med", "target");
         for (const Interleaved& r : interleavedResults()) {
-            const double om = minimum(r.ours), bm = minimum(r.base), omed = median(r.ours), bmed = median(r.base);
+            const double om = bench::minimum(r.ours), bm = bench::minimum(r.base), omed = bench::median(r.ours),
+                         bmed = bench::median(r.base);
             const double ratio = bm > 0 ? om / bm : 0;
             char target[32] = "";
             if (r.target > 0) std::snprintf(target, sizeof target, "< %.1f %s", r.target, ratio < r.target ? "ok" : "MISSED");

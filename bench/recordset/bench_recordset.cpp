@@ -13,10 +13,13 @@
 #include "platform/host/form.h"
 #include "platform/widgets/text_box.h"
 
+#include "common/generated_file.h"
+#include "common/memory.h"
+#include "common/summary.h"
+
 #include <QApplication>
 #include <QDataWidgetMapper>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,13 +28,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <malloc.h>
 #include <map>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -39,70 +38,33 @@ constexpr int kBig = 1000000;
 constexpr int kSmall = 10000;
 constexpr int kRepetitions = 5;
 
-QString tablePath(int rows) {
-    return QDir::temp().filePath(QStringLiteral("tavrion_bench_recordset_two_tables_%1.sqlite").arg(rows));
-}
+QString tablePath(int rows) { return bench::generatedPath(QStringLiteral("recordset_two_tables"), rows); }
 
-// Names made of syllables; about one surname in eight holds an "x". The accented table draws
-// the same names with about one syllable in three carrying an accent, as Italian names do
-// ("Niccolò", "Èrcole", "Lucà").
-QString syllables(std::mt19937& rng, int n, bool accented) {
-    static const char* const parts[] = {"ro", "ma", "si", "ne", "ri", "ta", "lo", "ca", "be", "di",
-                                        "fa", "gi", "mo", "pa", "ve", "ze", "lu", "no", "xa", "te"};
-    static const char* const accents[] = {"rò", "mà", "sì", "nè", "rì", "tà", "lò", "cà", "bè", "dì",
-                                          "fà", "gì", "mò", "pà", "vè", "zé", "lù", "nò", "xà", "tè"};
-    QString s;
-    for (int i = 0; i < n; ++i) {
-        const unsigned k = rng() % 20;
-        const bool accent = accented && rng() % 3 == 0;
-        s += QString::fromUtf8(accent ? accents[k] : parts[k]);
-    }
-    s[0] = s[0].toUpper();
-    return s;
-}
-
-// Generated once per size and kept in the temporary directory for later runs.
+// The same names twice, each table drawn afresh from the same seed: about one surname in eight
+// holds an "x", and in the accented table about one syllable in three carries an accent.
 void ensureTable(int rows) {
-    const QString path = tablePath(rows);
-    if (QFile::exists(path)) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_stmt* st = nullptr;
-        int have = -1;
-        if (sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM Contatti) + (SELECT count(*) FROM Accentati)", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            have = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        if (have == 2 * rows) return;
-        QFile::remove(path);
-    }
-    std::fprintf(stderr, "generating 2 x %d rows into %s\n", rows, qPrintable(path));
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                     "CREATE TABLE Contatti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Citta TEXT);"
-                     "CREATE TABLE Accentati (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Citta TEXT);"
-                     "BEGIN;", nullptr, nullptr, nullptr);
-    for (const char* table : {"Contatti", "Accentati"}) {
-        const bool accented = std::string(table) == "Accentati";
-        sqlite3_stmt* ins = nullptr;
-        const std::string sql = std::string("INSERT INTO ") + table + " (Nome, Cognome, Citta) VALUES (?, ?, ?)";
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &ins, nullptr);
-        std::mt19937 rng(1972);
-        for (int i = 0; i < rows; ++i) {
-            const QByteArray a = syllables(rng, 2, accented).toUtf8(), b = syllables(rng, 3, accented).toUtf8(),
-                             c = syllables(rng, 2, accented).toUtf8();
-            sqlite3_bind_text(ins, 1, a.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 2, b.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 3, c.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-    }
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::ensure({
+        .path = tablePath(rows),
+        .schema = "CREATE TABLE Contatti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Citta TEXT);"
+                  "CREATE TABLE Accentati (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Citta TEXT);",
+        .countSql = "SELECT (SELECT count(*) FROM Contatti) + (SELECT count(*) FROM Accentati)",
+        .count = 2 * rows,
+        .fill =
+            [rows](sqlite3* db) {
+                for (const char* table : {"Contatti", "Accentati"}) {
+                    const bool accented = std::string(table) == "Accentati";
+                    bench::Insert ins(db, std::string("INSERT INTO ") + table + " (Nome, Cognome, Citta) VALUES (?, ?, ?)");
+                    std::mt19937 rng(1972);
+                    for (int i = 0; i < rows; ++i) {
+                        const bench::Person p = bench::person(rng, {.accented = accented});
+                        ins.text(1, p.nome.toUtf8());
+                        ins.text(2, p.cognome.toUtf8());
+                        ins.text(3, p.citta.toUtf8());
+                        ins.row();
+                    }
+                }
+            },
+    });
 }
 
 // --- this library: a form with a data control and three bound text boxes -----------------------
@@ -388,40 +350,14 @@ void likeLongPattern(benchmark::State& s, bool wildcards) {
     for (auto _ : s) benchmark::DoNotOptimize(pattern.matchesUtf8(text.data(), int(text.size())));
 }
 
-// The process's resident size, in bytes.
-double residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE));
-}
-
 // What opening a side over the big table adds to the resident size. The allocator is first
 // made to give back what earlier work left free, so that reused pages do not hide the growth.
 template <class T>
 double residentGrowth(const QString& table) {
-    malloc_trim(0);
-    const double before = residentBytes();
+    const bench::MemoryGrowth growth;
     T side(kBig, table);
-    return residentBytes() - before;
+    return growth.residentBytes();
 }
-
-// Collects each benchmark's minimum and median for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Aggregate) continue;
-            std::string name = r.run_name.str();
-            if (const auto i = name.find("/iterations:"); i != std::string::npos) name.erase(i);
-            if (const auto i = name.find("/repeats:"); i != std::string::npos) name.erase(i);
-            if (r.aggregate_name == "min") mins[name] = r.GetAdjustedCPUTime();
-            if (r.aggregate_name == "median") medians[name] = r.GetAdjustedCPUTime();
-        }
-    }
-    std::map<std::string, double> mins, medians;   // CPU time in the run's time unit (ms here)
-};
 
 }  // namespace
 
@@ -446,11 +382,10 @@ int main(int argc, char** argv) {
     const sqlite3_int64 engine0 = sqlite3_memory_used();
     double oursEngine = 0;
     const double oursGrowth = [&] {
-        malloc_trim(0);
-        const double before = residentBytes();
+        const bench::MemoryGrowth growth;
         Ours o(kBig, QStringLiteral("Contatti"));
         oursEngine = double(sqlite3_memory_used() - engine0);
-        return residentBytes() - before;
+        return growth.residentBytes();
     }();
     const double peerGrowth = residentGrowth<Peer>(QStringLiteral("Contatti"));
 
@@ -470,8 +405,7 @@ int main(int argc, char** argv) {
     // or the benchmark would repeat the untimed half until the timed one filled its time.
     auto add = [](const std::string& name, Fn fn, const QString& table, int rows, bool slow, bool halves) {
         auto* b = benchmark::RegisterBenchmark(name.c_str(), [fn, table](benchmark::State& s) { fn(s, table); });
-        b->Arg(rows)->Unit(benchmark::kMillisecond)->Repetitions(slow ? 3 : kRepetitions)->ReportAggregatesOnly(true)
-            ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+        bench::withMinimum(b->Arg(rows)->Unit(benchmark::kMillisecond)->Repetitions(slow ? 3 : kRepetitions)->ReportAggregatesOnly(true));
         if (slow) b->Iterations(1);
         else if (halves) b->Iterations(rows == kBig ? 3 : 30);
     };
@@ -488,12 +422,12 @@ int main(int argc, char** argv) {
             }
 
     for (bool wildcards : {false, true})
-        benchmark::RegisterBenchmark(wildcards ? "like_50000_wildcards/tavrion" : "like_50000_plain/tavrion",
-                                     [wildcards](benchmark::State& s) { likeLongPattern(s, wildcards); })
-            ->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
-            ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+        bench::withMinimum(benchmark::RegisterBenchmark(wildcards ? "like_50000_wildcards/tavrion" : "like_50000_plain/tavrion",
+                                                        [wildcards](benchmark::State& s) { likeLongPattern(s, wildcards); })
+                               ->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true));
 
-    SummaryReporter reporter;
+    // Each benchmark's minimum and median for the summary, of CPU time in ms.
+    bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nmemory (growth of the resident size): a data control over %d rows adds %.1f MB, "
@@ -508,16 +442,13 @@ int main(int argc, char** argv) {
                 const std::string base = std::string(op.name) + suffixTable;
                 std::string tail = "/";   // appended, not "/" + ...: GCC 12 warns falsely on that
                 tail += std::to_string(rows);
-                auto get = [&](const std::map<std::string, double>& m, const char* who) {
-                    const auto it = m.find(base + "/" + who + tail);
-                    return it == m.end() ? -1.0 : it->second;
-                };
-                const double om = get(reporter.medians, "tavrion"), rm = get(reporter.medians, "raw_sqlite"),
-                             pm = get(reporter.medians, "qt_sql_peer");
+                const auto name = [&](const char* who) { return base + "/" + who + tail; };
+                const double om = reporter.median(name("tavrion")), rm = reporter.median(name("raw_sqlite")),
+                             pm = reporter.median(name("qt_sql_peer"));
                 if (om < 0 && rm < 0 && pm < 0) continue;
                 auto cell = [&](const char* who, double median) {
                     static char buf[64];
-                    const double mn = get(reporter.mins, who);
+                    const double mn = reporter.minimum(name(who));
                     if (median < 0) std::snprintf(buf, sizeof buf, "%17s", "-");
                     else std::snprintf(buf, sizeof buf, "%8.3f %8.3f", mn, median);
                     return std::string(buf);
@@ -529,9 +460,9 @@ int main(int argc, char** argv) {
         }
     std::printf("(order_only: the keyset sorted in the library's text order against the engine's NOCASE, both on a bare connection)\n");
     for (const char* like : {"like_50000_plain/tavrion", "like_50000_wildcards/tavrion"})
-        if (reporter.medians.count(like))
+        if (reporter.median(like) >= 0)
             std::printf("%-30s %8.3f %8.3f  (a 50,000-byte pattern against a 100,000-byte text, per row)\n", like,
-                        reporter.mins[like], reporter.medians[like]);
+                        reporter.minimum(like), reporter.median(like));
     cache<Ours>().clear();
     cache<Raw>().clear();
     cache<Peer>().clear();

@@ -6,6 +6,7 @@
 #include "apps/tavrion/designer/form_designer.h"
 #include "apps/tavrion/designer/property_grid.h"
 #include "button/ax_button.h"
+#include "common/examples.h"
 #include "navigator/navrel.h"
 #include "platform/data/data_control.h"
 #include "platform/host/control.h"
@@ -32,19 +33,11 @@ inline void registerAll() {
     navigator::registerNavigatorClasses();
 }
 
-// Copies an example folder, so that saving leaves the repository's files alone.
-inline QString copyExample(const QTemporaryDir& dir, const QString& name) {
-    const QDir src(QStringLiteral(TAVRION_EXAMPLES_DIR "/") + name);
-    for (const QString& f : src.entryList(QDir::Files))
-        if (!QFile::copy(src.filePath(f), dir.filePath(f))) return {};
-    return dir.path();
-}
-
 struct DesignerFixture : ::testing::Test {
     // Opens a copy of an example form in the designer.
     void open(const QString& example, const QString& file) {
         registerAll();
-        const QString folder = copyExample(dir, example);
+        const QString folder = tavtest::copyExample(dir, example);
         ASSERT_FALSE(folder.isEmpty());
         path = QDir(folder).filePath(file);
         window = std::make_unique<designer::DesignerWindow>(path);

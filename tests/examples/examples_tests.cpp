@@ -1,5 +1,7 @@
 // The example forms, opened offscreen as a new user opens them, on copies of their files.
 #include "button/ax_button.h"
+#include "common/examples.h"
+#include "common/typing.h"
 #include "navigator/navrel.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using tavtest::typeOver;
 
 // examples/cpp/contatti.cpp
 std::unique_ptr<platform::Form> makeContatti(const QString& database);
@@ -43,32 +46,46 @@ void registerAll() {
     navigator::registerNavigatorClasses();
 }
 
-// Copies an example folder, so that editing its database leaves the repository's alone.
-QString copyExample(const QTemporaryDir& dir, const QString& name) {
-    const QDir src(QStringLiteral(TAVRION_EXAMPLES_DIR "/") + name);
-    for (const QString& f : src.entryList(QDir::Files))
-        if (!QFile::copy(src.filePath(f), dir.filePath(f))) return {};
-    return dir.path();
-}
-
 QString text(Form& form, const char* name) {
     auto* t = qobject_cast<TextBox*>(form.controls().find(QString::fromLatin1(name)));
     return t ? t->Text() : QStringLiteral("<no such text box>");
 }
 
+// The address book's form, loaded from a copy of its folder and shown, with its data control
+// and navigator.
+class Rubrica : public ::testing::Test {
+protected:
+    // Waits until the window is exposed or, when the test needs it, active.
+    void show(bool active = false) {
+        registerAll();
+        const QString folder = tavtest::copyExample(dir, QStringLiteral("rubrica"));
+        ASSERT_FALSE(folder.isEmpty());
+        form = loadForm(QDir(folder).filePath(QStringLiteral("rubrica.form")));
+        form->show();
+        if (active) ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        else ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        data = find<Data>("Data1");
+        nav = find<navigator::Navrel>("Navrel1");
+    }
+    template <class T>
+    T* find(const char* name) const {
+        return qobject_cast<T*>(form->controls().find(QString::fromLatin1(name)));
+    }
+    void click(int i) {
+        QWidget* b = nav->sdButton1(i);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Form> form;
+    Data* data = nullptr;
+    navigator::Navrel* nav = nullptr;
+};
+
 }  // namespace
 
-TEST(Rubrica, OpensWithTheFirstRecordAndBrowsesAndRefusesAnEmptySurname) {
-    registerAll();
-    QTemporaryDir dir;
-    const QString folder = copyExample(dir, QStringLiteral("rubrica"));
-    ASSERT_FALSE(folder.isEmpty());
-    auto form = loadForm(QDir(folder).filePath(QStringLiteral("rubrica.form")));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-
-    auto* data = qobject_cast<Data*>(form->controls().find(QStringLiteral("Data1")));
-    auto* nav = qobject_cast<navigator::Navrel*>(form->controls().find(QStringLiteral("Navrel1")));
+TEST_F(Rubrica, OpensWithTheFirstRecordAndBrowsesAndRefusesAnEmptySurname) {
+    ASSERT_NO_FATAL_FAILURE(show());
     ASSERT_TRUE(data && data->recordset() && nav);
     EXPECT_FALSE(data->isVisible());   // the navigator drives it
     EXPECT_EQ(nav->DatiDB(), data);
@@ -78,10 +95,6 @@ TEST(Rubrica, OpensWithTheFirstRecordAndBrowsesAndRefusesAnEmptySurname) {
     EXPECT_EQ(text(*form, "txtCognome"), QStringLiteral("Damiani"));
     EXPECT_EQ(text(*form, "txtCitta"), QStringLiteral("Bologna"));
 
-    auto click = [&](int i) {
-        QWidget* b = nav->sdButton1(i);
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-    };
     click(2);
     EXPECT_EQ(text(*form, "txtCognome"), QStringLiteral("D'Angelo"));
     EXPECT_EQ(nav->Label1()->Caption(), QStringLiteral("Voce n° 2"));
@@ -124,20 +137,12 @@ TEST(Rubrica, OpensWithTheFirstRecordAndBrowsesAndRefusesAnEmptySurname) {
 
 // The contact's favourite, birthday and postal code, and the list of the contacts beside the
 // form: a row chosen there is shown in the boxes, and what is typed is stored or refused.
-TEST(Rubrica, TheListBesideTheFormAndTheNewFields) {
-    registerAll();
-    QTemporaryDir dir;
-    const QString folder = copyExample(dir, QStringLiteral("rubrica"));
-    ASSERT_FALSE(folder.isEmpty());
-    auto form = loadForm(QDir(folder).filePath(QStringLiteral("rubrica.form")));
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    auto* data = qobject_cast<Data*>(form->controls().find(QStringLiteral("Data1")));
-    auto* nav = qobject_cast<navigator::Navrel*>(form->controls().find(QStringLiteral("Navrel1")));
-    auto* grid = qobject_cast<DataGrid*>(form->controls().find(QStringLiteral("grdContatti")));
-    auto* cap = qobject_cast<MaskEdit*>(form->controls().find(QStringLiteral("mskCap")));
-    auto* nato = qobject_cast<DateEdit*>(form->controls().find(QStringLiteral("dtCompleanno")));
-    auto* preferito = qobject_cast<Check3D*>(form->controls().find(QStringLiteral("chkPreferito")));
+TEST_F(Rubrica, TheListBesideTheFormAndTheNewFields) {
+    ASSERT_NO_FATAL_FAILURE(show(true));
+    auto* grid = find<DataGrid>("grdContatti");
+    auto* cap = find<MaskEdit>("mskCap");
+    auto* nato = find<DateEdit>("dtCompleanno");
+    auto* preferito = find<Check3D>("chkPreferito");
     ASSERT_TRUE(data && nav && grid && cap && nato && preferito);
 
     EXPECT_EQ(cap->Text(), QStringLiteral("40134"));
@@ -157,16 +162,6 @@ TEST(Rubrica, TheListBesideTheFormAndTheNewFields) {
     EXPECT_EQ(text(*form, "txtCognome"), QStringLiteral("Costa"));
     EXPECT_EQ(cap->Text(), QStringLiteral("47121"));
 
-    auto click = [&](int i) {
-        QWidget* b = nav->sdButton1(i);
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-    };
-    auto typeOver = [](QLineEdit* e, const QString& t) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, t);
-    };
     // A postal code of four digits is refused by the database, and stays as typed.
     platform::testing::MessageBoxGuard box;
     click(8);
@@ -221,7 +216,7 @@ TEST(CppExample, TheReadmeShowsExactlyTheExampleTheTestsBuild) {
 TEST(CppExample, BuildsItsFormWithNothingOverlappingAndSavesThroughTheNavigator) {
     registerAll();
     QTemporaryDir dir;
-    const QString folder = copyExample(dir, QStringLiteral("rubrica"));
+    const QString folder = tavtest::copyExample(dir, QStringLiteral("rubrica"));
     ASSERT_FALSE(folder.isEmpty());
     const QString db = QDir(folder).filePath(QStringLiteral("rubrica.sqlite"));
     auto form = makeContatti(db);

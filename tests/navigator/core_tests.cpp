@@ -2,6 +2,7 @@
 // show, the lookups by name, the fixed size, persistence, and what it draws.
 #include "navigator_fixture.h"
 
+#include "common/errors.h"
 #include "navigator/navrel_pictures.h"
 
 #include "platform/host/class_registry.h"
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 
 using namespace navtest;
+using tavtest::errorOf;
 
 namespace {
 
@@ -427,14 +429,6 @@ TEST_F(NavigatorTest, TrovaDBControlliListsTheDataControlsEachTimeAfterWhatTheLi
     for (int i = 0; i < list->ListCount(); ++i) items << list->List(i);
     EXPECT_EQ(items, (QStringList{"prima", "Data1", "Arr", "Arr(1)", "Arr(2)", "Data1", "Arr", "Arr(1)", "Arr(2)"}));
     // A list without AddItem, or none at all, fails to the caller.
-    auto errorOf = [](auto&& f) {
-        try {
-            f();
-        } catch (const platform::Error& e) {
-            return e.number();
-        }
-        return 0;
-    };
     EXPECT_EQ(errorOf([&] { nav->TrovaDBControlli(nome); }), platform::ErrNotSupported);
     EXPECT_EQ(errorOf([&] { nav->TrovaDBControlli(nullptr); }), platform::ErrObjectNotSet);
 }
@@ -447,14 +441,6 @@ TEST_F(NavigatorTest, LeggiDBReadsTheDatabaseAndRecordSourceOfTheNamedControl) {
                          {QStringLiteral("DATA1"), QVariant::fromValue<QObject*>(txt), QVariant::fromValue<QObject*>(txt1)});
     EXPECT_EQ(txt->Text(), QStringLiteral("contatti.sqlite"));
     EXPECT_EQ(txt1->Text(), QStringLiteral("Contatti"));
-    auto errorOf = [](auto&& f) {
-        try {
-            f();
-        } catch (const platform::Error& e) {
-            return e.number();
-        }
-        return 0;
-    };
     txt->setText(QStringLiteral("a"));
     txt1->setText(QStringLiteral("b"));
     EXPECT_EQ(errorOf([&] { nav->LeggiDB(QStringLiteral("Data9"), txt, txt1); }), platform::ErrObjectNotSet);

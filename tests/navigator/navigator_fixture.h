@@ -5,6 +5,9 @@
 // they are announced, beeps and message boxes.
 #include "navigator/navrel.h"
 
+#include "common/sqlite_file.h"
+#include "common/typing.h"
+
 #include "button/ax_button.h"
 #include "platform/data/data_control.h"
 #include "platform/host/form.h"
@@ -17,10 +20,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <ostream>
@@ -46,34 +47,8 @@ inline void registerAll() {
     navigator::registerNavigatorClasses();
 }
 
-inline void execSql(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    const std::string msg = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << msg;
-}
-
-// One value read by a connection of its own, as text ("NULL" for NULL, "<none>" for no row).
-inline QString queryText(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_stmt* st = nullptr;
-    QString out = QStringLiteral("<error>");
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-        out = QStringLiteral("<none>");
-        if (sqlite3_step(st) == SQLITE_ROW)
-            out = sqlite3_column_type(st, 0) == SQLITE_NULL
-                      ? QStringLiteral("NULL")
-                      : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
+using tavtest::execSql;
+using tavtest::queryText;
 
 // Five contacts with a required surname and a unique e-mail; an empty table; a table of one.
 inline constexpr const char* kSchema = R"sql(
@@ -89,13 +64,12 @@ CREATE TABLE Sola (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Email TEXT);
 INSERT INTO Sola VALUES (1, 'Unica', 'Voce', NULL);
 )sql";
 
-class NavigatorTest : public ::testing::Test {
+class NavigatorTest : public tavtest::SqliteFileTest {
 public:
+    NavigatorTest() : SqliteFileTest(QStringLiteral("contatti.sqlite"), kSchema) {}
     void SetUp() override {
         registerAll();
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("contatti.sqlite"));
-        execSql(path, kSchema);
+        ASSERT_NO_FATAL_FAILURE(SqliteFileTest::SetUp());
         newForm();
     }
     void TearDown() override { form.reset(); }
@@ -152,12 +126,7 @@ public:
         button::axButton* b = nav->sdButton1(index);
         QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
     }
-    static void type(platform::TextBox* t, const QString& text) {
-        t->lineEdit()->setFocus();
-        t->lineEdit()->selectAll();
-        QTest::keyClick(t->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(t->lineEdit(), text);
-    }
+    static void type(platform::TextBox* t, const QString& text) { tavtest::typeOver(t->lineEdit(), text); }
 
     // What the user sees.
     QString status() const { return nav->Label1()->Caption(); }
@@ -169,10 +138,7 @@ public:
     }
     int position() const { return data->recordset()->AbsolutePosition() + 1; }
     int editMode() const { return data->recordset()->EditMode(); }
-    QString stored(const char* sql) const { return queryText(path, sql); }
 
-    QTemporaryDir dir;
-    QString path;
     std::unique_ptr<platform::Form> form;
     platform::Data* data = nullptr;
     platform::TextBox *nome = nullptr, *cognome = nullptr, *email = nullptr;

@@ -1,5 +1,6 @@
 #include "support/sorted_list.h"
 
+#include "common/errors.h"
 #include "platform/host/error.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 using support::SortedList;
+using tavtest::errorOf;
 
 namespace {
 
@@ -25,15 +27,6 @@ SortedList listOf(std::initializer_list<qint32> ks) {
     return l;
 }
 
-int errorOf(const std::function<void()>& f, QString* description = nullptr) {
-    try {
-        f();
-    } catch (const platform::Error& e) {
-        if (description) *description = e.description();
-        return e.number();
-    }
-    return 0;
-}
 
 }  // namespace
 

@@ -1,43 +1,21 @@
 #pragma once
-// Temporary SQLite files for the data tests, and a small bindable control.
+// Temporary SQLite files for the data tests, a form over one, and a small bindable control.
+#include "common/sqlite_file.h"
+#include "platform/data/data_control.h"
 #include "platform/host/control.h"
+#include "platform/host/form.h"
+#include "platform/widgets/text_box.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
 
 namespace datatest {
 
-inline void execSql(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    const std::string msg = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << msg;
-}
-
-// One value read by a connection of its own, as text ("NULL" for NULL).
-inline QString queryText(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_stmt* st = nullptr;
-    QString out = QStringLiteral("<error>");
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-        out = QStringLiteral("<none>");
-        if (sqlite3_step(st) == SQLITE_ROW)
-            out = sqlite3_column_type(st, 0) == SQLITE_NULL
-                      ? QStringLiteral("NULL")
-                      : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
+using tavtest::execSql;
+using tavtest::queryText;
 
 inline QByteArray fileHash(const QString& path) {
     QFile f(path);
@@ -63,15 +41,38 @@ CREATE TABLE Vuota (ID INTEGER PRIMARY KEY, Testo TEXT);
 CREATE VIEW Romani AS SELECT Cognome, Nome, ID FROM Contatti WHERE Citta = 'Roma' ORDER BY Cognome;
 )sql";
 
-class DataFixture : public ::testing::Test {
+class DataFixture : public tavtest::SqliteFileTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("test.sqlite"));
-        execSql(path, kSchema);
+    DataFixture() : SqliteFileTest(QStringLiteral("test.sqlite"), kSchema) {}
+};
+
+// A form in the file's folder with Data1 over Contatti, and text boxes bound to it that the
+// test types into.
+class FormFixture : public DataFixture {
+protected:
+    void makeForm() {
+        form = std::make_unique<platform::Form>();
+        form->setDirectory(dir.path());
+        form->resize(400, 300);
+        data = form->add<platform::Data>(QStringLiteral("Data1"));
+        data->setDatabaseName(QStringLiteral("test.sqlite"));
+        data->setRecordSource(QStringLiteral("Contatti"));
     }
-    QTemporaryDir dir;
-    QString path;
+    platform::TextBox* bind(const QString& name, const QString& field) {
+        auto* t = form->add<platform::TextBox>(name);
+        t->setDataSource(QStringLiteral("Data1"));
+        t->setDataField(field);
+        return t;
+    }
+    // What the user does: replace a box's text by typing.
+    static void type(platform::TextBox* t, const char* text) {
+        t->lineEdit()->selectAll();
+        QTest::keyClick(t->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(t->lineEdit(), QString::fromUtf8(text));
+    }
+
+    std::unique_ptr<platform::Form> form;
+    platform::Data* data = nullptr;
 };
 
 // A bindable control: shows what it is given, and "types" like a user.

@@ -1,6 +1,8 @@
 // The data grid over a data control: following the record set both ways, cell edits saved or
 // refused, locked splits, the splits by name, form files, and a table larger than any screen.
 #include "data_fixture.h"
+
+#include "common/errors.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/recordset.h"
@@ -26,15 +28,7 @@ namespace {
 
 using namespace platform;
 using datatest::queryText;
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using tavtest::errorOf;
 
 class GridTest : public datatest::DataFixture {
 protected:
@@ -97,7 +91,6 @@ protected:
         if (!text.isEmpty()) QTest::keyClicks(e, text);
         if (commit) QTest::keyClick(e, Qt::Key_Return);
     }
-    QString stored(const char* sql) { return queryText(path, sql); }
 
     platform::testing::MessageBoxGuard msg;   // before the form, so that it outlives it
     std::unique_ptr<Form> form;

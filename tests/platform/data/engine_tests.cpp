@@ -33,13 +33,9 @@ INSERT INTO Scalette VALUES (1, 3);
 INSERT INTO Clienti VALUES (1, 'Bruno', 'bruno@ex.it');
 )sql";
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public tavtest::SqliteFileTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("musica.sqlite"));
-        datatest::execSql(path, kMusic);
-    }
+    EngineTest() : SqliteFileTest(QStringLiteral("musica.sqlite"), kMusic) {}
     std::shared_ptr<sql::Database> open(int lockWaitMs = sql::defaultLockWaitMs()) {
         return sql::Database::open(path, {false, false, lockWaitMs});
     }
@@ -52,8 +48,6 @@ protected:
         }
         return Error(0, QStringLiteral("no failure"));
     }
-    QTemporaryDir dir;
-    QString path;
 };
 
 TEST_F(EngineTest, ViewsTriggersAndConstraintsMeanWhatTheyMeanToTheEngine) {

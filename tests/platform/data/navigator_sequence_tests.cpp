@@ -2,6 +2,8 @@
 // them, over a temporary file, with real text boxes bound to the data control.
 #include "data_fixture.h"
 
+#include "common/errors.h"
+
 #include "platform/data/data_control.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/form.h"
@@ -11,19 +13,15 @@
 #include <QTest>
 
 using namespace platform;
+using tavtest::errorOf;
 
 namespace {
 
-class NavigatorSequenceTest : public datatest::DataFixture {
+class NavigatorSequenceTest : public datatest::FormFixture {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
-        form = std::make_unique<Form>();
-        form->setDirectory(dir.path());
-        form->resize(400, 300);
-        data = form->add<Data>(QStringLiteral("Data1"));
-        data->setDatabaseName(QStringLiteral("test.sqlite"));
-        data->setRecordSource(QStringLiteral("Contatti"));
+        FormFixture::SetUp();
+        makeForm();
         nome = bind(QStringLiteral("txtNome"), QStringLiteral("Nome"));
         cognome = bind(QStringLiteral("txtCognome"), QStringLiteral("Cognome"));
         form->show();
@@ -31,18 +29,11 @@ protected:
         data->formLoaded();
         ASSERT_NE(rs(), nullptr);
     }
+    // Shown at once, also when placed on the shown form.
     TextBox* bind(const QString& name, const QString& field) {
-        auto* t = form->add<TextBox>(name);
-        t->setDataSource(QStringLiteral("Data1"));
-        t->setDataField(field);
+        TextBox* t = FormFixture::bind(name, field);
         t->show();
         return t;
-    }
-    // What the user does: replace a box's text by typing.
-    static void type(TextBox* t, const char* text) {
-        t->lineEdit()->selectAll();
-        QTest::keyClick(t->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(t->lineEdit(), text);
     }
 
     // The navigator's calls, all by name through the data control.
@@ -61,19 +52,7 @@ protected:
         callMethod(data, "SaveBoundRecord");
         setProperty(rs(), "Bookmark", get("LastModified"));
     }
-    template <class F>
-    static int errorOf(F&& f) {
-        try {
-            f();
-        } catch (const Error& e) {
-            return e.number();
-        }
-        return 0;
-    }
-    QString stored(const char* sql) const { return datatest::queryText(path, sql); }
 
-    std::unique_ptr<Form> form;
-    Data* data = nullptr;
     TextBox *nome = nullptr, *cognome = nullptr;
 };
 

@@ -14,7 +14,6 @@
 using namespace platform;
 using datatest::execSql;
 using datatest::fileHash;
-using datatest::queryText;
 
 namespace {
 
@@ -25,7 +24,6 @@ protected:
         if (!db_) db_ = connect();
         return Recordset::open(db_, source);
     }
-    QString stored(const char* sql) const { return queryText(path, sql); }
     // The fixture's file as it was made.
     void fresh() {
         db_.reset();

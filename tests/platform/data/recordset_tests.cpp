@@ -2,11 +2,14 @@
 // bookmarks, and the three kinds of record source.
 #include "data_fixture.h"
 
+#include "common/errors.h"
+
 #include "platform/data/recordset.h"
 #include "platform/host/dispatch.h"
 
 using namespace platform;
 using datatest::DataFixture;
+using tavtest::errorOf;
 
 namespace {
 
@@ -29,15 +32,6 @@ protected:
             rs.MoveNext();
         }
         return out;
-    }
-    template <class F>
-    static int errorOf(F&& f) {
-        try {
-            f();
-        } catch (const Error& e) {
-            return e.number();
-        }
-        return 0;
     }
     std::shared_ptr<sql::Database> db_;
 };

@@ -4,6 +4,8 @@
 // control or its form while it raises an event.
 #include "data_fixture.h"
 
+#include "common/errors.h"
+
 #include "platform/data/data_control.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/form.h"
@@ -18,40 +20,19 @@
 #include <QTest>
 
 using namespace platform;
+using tavtest::errorOf;
 
 namespace {
 
-template <class F>
-int errorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-// What the user does: replace a box's text by typing.
-void type(TextBox* t, const char* text) {
-    t->lineEdit()->selectAll();
-    QTest::keyClick(t->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(t->lineEdit(), QString::fromUtf8(text));
-}
-
-class TypingTest : public datatest::DataFixture {
+class TypingTest : public datatest::FormFixture {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
+        FormFixture::SetUp();
         buildForm();
     }
     // A shown form over the file, the second record current.
     void buildForm() {
-        form = std::make_unique<Form>();
-        form->setDirectory(dir.path());
-        form->resize(400, 300);
-        data = form->add<Data>(QStringLiteral("Data1"));
-        data->setDatabaseName(QStringLiteral("test.sqlite"));
-        data->setRecordSource(QStringLiteral("Contatti"));
+        makeForm();
         cognome = bind(QStringLiteral("txtCognome"), QStringLiteral("Cognome"));
         email = bind(QStringLiteral("txtEmail"), QStringLiteral("Email"));
         form->show();
@@ -59,20 +40,11 @@ protected:
         ASSERT_NE(data->recordset(), nullptr);   // opened as the form was shown
         data->recordset()->setAbsolutePosition(1);   // Anna Rossini, anna@ex.it
     }
-    TextBox* bind(const QString& name, const QString& field) {
-        auto* t = form->add<TextBox>(name);
-        t->setDataSource(QStringLiteral("Data1"));
-        t->setDataField(field);
-        return t;
-    }
     // The navigator's view: the shown set and its members, by name.
     QObject* rs() const { return data->recordsetObject(); }
     int editMode() const { return getProperty(rs(), "EditMode").toInt(); }
     int position() const { return getProperty(rs(), "AbsolutePosition").toInt(); }
-    QString stored(const char* sql) const { return datatest::queryText(path, sql); }
 
-    std::unique_ptr<Form> form;
-    Data* data = nullptr;
     TextBox *cognome = nullptr, *email = nullptr;
 };
 

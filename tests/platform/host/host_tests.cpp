@@ -1,4 +1,5 @@
 // The container: control collections, by-name access, bags, form files, notifications.
+#include "common/errors.h"
 #include "platform/host/class_registry.h"
 #include "platform/host/colors.h"
 #include "platform/host/dispatch.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using tavtest::errorOf;
 
 namespace {
 
@@ -118,15 +120,6 @@ void registerTestClasses() {
     e.members = {{QStringLiteral("Count"), MemberInfo::Property, 1, QString(), QStringLiteral("gdNumber")}};
     e.enums = g.enums;
     ClassRegistry::instance().add(e);
-}
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and printing through the dialogs' seam.
 #include "report_fixture.h"
 
+#include "common/errors.h"
 #include "platform/data/data_control.h"
 #include "platform/host/class_registry.h"
 #include "platform/host/dispatch.h"
@@ -27,6 +28,7 @@
 
 using namespace platform;
 using reporttest::execSql;
+using tavtest::errorOf;
 
 namespace {
 
@@ -94,14 +96,6 @@ protected:
         T* c = window()->findChild<T*>(QLatin1String(name));
         EXPECT_NE(c, nullptr) << name;
         return c;
-    }
-    static int errorOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const Error& e) {
-            return e.number();
-        }
-        return 0;
     }
 
     std::unique_ptr<Form> form;

@@ -1,6 +1,7 @@
 #pragma once
 // Report tests: temporary SQLite files, a paint device that records the texts drawn on it, and
 // the PDF readers of poppler-utils.
+#include "common/sqlite_file.h"
 #include "platform/data/recordset.h"
 #include "platform/report/report_document.h"
 
@@ -9,22 +10,11 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace reporttest {
 
-inline void execSql(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    const std::string msg = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << msg;
-}
+using tavtest::execSql;
 
 // A table "Clienti" of `rows` records: ID 1.., Nome "Nome <ID>", Citta, Saldo with cents.
 inline QString clientiSql(int rows, const QString& table = QStringLiteral("Clienti")) {
@@ -140,12 +130,9 @@ inline QString pdfPageText(const QString& pdf, int page) {
                     QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
-class ReportFixture : public ::testing::Test {
+class ReportFixture : public tavtest::SqliteFileTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("report.sqlite"));
-    }
+    ReportFixture() : SqliteFileTest(QStringLiteral("report.sqlite")) {}
     std::shared_ptr<platform::sql::Database> db() {
         if (!db_) db_ = platform::sql::Database::open(path, {});
         return db_;
@@ -162,8 +149,6 @@ protected:
         return report(QStringLiteral("Uno"))->rowsPerPage();
     }
 
-    QTemporaryDir dir;
-    QString path;
     std::shared_ptr<platform::sql::Database> db_;
 };
 

@@ -2,8 +2,8 @@
 // themselves and bound to a data control over a temporary database file.
 #include "widget_test_support.h"
 
+#include "common/sqlite_file.h"
 #include "platform/data/data_control.h"
-#include "platform/data/data_fixture.h"
 #include "platform/host/error.h"
 #include "platform/host/form_file.h"
 #include "platform/host/test_services.h"
@@ -382,7 +382,7 @@ protected:
         registerDataClasses();
         ASSERT_TRUE(dir.isValid());
         db = dir.filePath("schede.sqlite");
-        datatest::execSql(db, R"sql(
+        tavtest::execSql(db, R"sql(
             CREATE TABLE Schede (ID INTEGER PRIMARY KEY, Cap TEXT, Telefono TEXT, Cellulare TEXT, Nascita TEXT,
                                  Attivo INTEGER, Interno INTEGER);
             INSERT INTO Schede VALUES (1, '20121', '(02 ) 1234567', '3331234567', '1975-03-05', 1, 1),
@@ -455,7 +455,7 @@ DataField = "Interno"
         ASSERT_NE(data->recordset(), nullptr);
     }
     QString stored(const char* column, int id) const {
-        return datatest::queryText(db, QStringLiteral("SELECT %1 FROM Schede WHERE ID = %2").arg(column).arg(id).toUtf8().constData());
+        return tavtest::queryText(db, QStringLiteral("SELECT %1 FROM Schede WHERE ID = %2").arg(column).arg(id).toUtf8().constData());
     }
     void go(int id) { data->recordset()->setAbsolutePosition(id - 1); }
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // List box, drop-down list and combo box: entries, selection, errors and their events.
 #include "widget_test_support.h"
 
+#include "common/errors.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/error.h"
 #include "platform/widgets/combo_box.h"
@@ -15,17 +16,9 @@
 #include <QSignalSpy>
 
 using namespace platform;
+using tavtest::errorOf;
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QPoint centreOf(QListView* l, int row) { return l->visualRect(l->model()->index(row, 0)).center(); }
 

@@ -1,0 +1,22 @@
+#pragma once
+// The memory a piece of work adds to the process: its resident size, which is what the machine
+// gives it, and the heap, which is what the allocator hands out.
+
+namespace bench {
+
+double residentBytes();
+double heapBytes();
+
+// Growth from the moment it is made. The allocator first gives back what earlier work left
+// free, so that reused pages do not hide the growth.
+class MemoryGrowth {
+public:
+    MemoryGrowth();
+    double residentBytes() const;
+    double heapBytes() const;
+
+private:
+    double resident0_, heap0_;
+};
+
+}  // namespace bench
