@@ -2,12 +2,11 @@
 // label that follows its Reposition event, and the record navigator driving the data control,
 // with handlers on the navigator's events.
 //   build/examples/cpp/contatti [path/to/rubrica.sqlite]
-#include "navigator/navrel.h"
-#include "platform/data/data_control.h"
-#include "platform/host/form.h"
-#include "platform/widgets/label.h"
-#include "platform/widgets/text_box.h"
-#include "platform/widgets/widgets.h"
+#include <tavrion/navigator/navrel.h>
+#include <tavrion/platform/data/data_control.h>
+#include <tavrion/platform/host/form.h>
+#include <tavrion/platform/widgets/label.h>
+#include <tavrion/platform/widgets/text_box.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -63,10 +62,7 @@ std::unique_ptr<platform::Form> makeContatti(const QString& database) {
 }
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    platform::registerWidgetClasses();
-    platform::registerDataClasses();
-    navigator::registerNavigatorClasses();
+    QApplication app(argc, argv);   // each library publishes its classes as it loads: nothing to register
     auto form = makeContatti(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TAVRION_RUBRICA_DB));
     form->show();   // the data control opens as the form loads; the navigator attaches as it shows
     return app.exec();

@@ -20,6 +20,9 @@ MemberInfo event(const char* name, qint32 number) {
 }  // namespace
 
 void registerNavigatorClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     // The toolbar is made of flat buttons, whatever else the host registers.
     button::registerButtonClasses();
     platform::ClassInfo info;
@@ -56,5 +59,10 @@ void registerNavigatorClasses() {
     };
     platform::ClassRegistry::instance().add(std::move(info));
 }
+
+namespace {
+// Loading the library publishes the class, so that a form may name it before any exists.
+[[maybe_unused]] const bool registeredOnLoad = (registerNavigatorClasses(), true);
+}  // namespace
 
 }  // namespace navigator

@@ -354,6 +354,9 @@ bool Data::canClose() {
 }
 
 void registerDataClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     ClassInfo info;
     info.progId = QStringLiteral("Data");
     info.meta = &Data::staticMetaObject;
@@ -361,5 +364,10 @@ void registerDataClasses() {
     ClassRegistry::instance().add(std::move(info));
     registerDataGridClass();
 }
+
+namespace {
+// Loading the library publishes the classes, so that a form may name them before any exists.
+[[maybe_unused]] const bool registeredOnLoad = (registerDataClasses(), true);
+}  // namespace
 
 }  // namespace platform
