@@ -91,6 +91,7 @@ protected:
 
 private:
     void notifyAmbient(const QString& name);
+    void listChildControls(QWidget* parent);
     bool routeAccessKey(QChar c);
     void reportBindingMistakes();
     // Enter or Esc pressed in `focus`: presses the default or cancel control unless the focused
