@@ -46,6 +46,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Tavrion developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES TRUE)
 # Building against the package needs Qt's development files; forms name DejaVu Sans.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-base-dev, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "designer-qt6")

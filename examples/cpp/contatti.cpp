@@ -62,7 +62,7 @@ std::unique_ptr<platform::Form> makeContatti(const QString& database) {
 }
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);   // each library publishes its classes as it loads: nothing to register
+    QApplication app(argc, argv);   // no class registration: the libraries publish their classes as they load
     auto form = makeContatti(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TAVRION_RUBRICA_DB));
     form->show();   // the data control opens as the form loads; the navigator attaches as it shows
     return app.exec();
