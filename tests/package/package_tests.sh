@@ -73,4 +73,21 @@ line=$(LD_LIBRARY_PATH=$(pkg-config --variable=libdir tavrion) "$work/pc_check" 
 step "the installed tavrion program runs a form"
 "$prefix/bin/tavrion" run "$work/rubrica/rubrica.form" --screenshot "$work/rubrica.png"
 [ -s "$work/rubrica.png" ] || fail "no screenshot"
+step "added with add_subdirectory it builds just the libraries, without GoogleTest"
+mkdir -p "$work/parent"
+cat > "$work/parent/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(parent LANGUAGES CXX)
+add_subdirectory("$src" tavrion)
+add_executable(pc_check "$src/tests/package/pc_check.cpp")
+target_link_libraries(pc_check PRIVATE Tavrion::Navigator)
+CMAKE
+quietly cmake -S "$work/parent" -B "$work/parent/build" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+ninja -C "$work/parent/build" -n > "$work/plan"
+for built in libtavrion_navigator.so pc_check; do
+  grep -q "Linking CXX .*$built" "$work/plan" || fail "as a subproject, $built is not built"
+done
+if grep -E "Linking CXX .*(_tests|tavrion_designer|tavrion_navigator_shots|tavrion_effects_sheet|contatti|bin/tavrion|/tavrion$)" "$work/plan"; then
+  fail "as a subproject, more than the libraries is built"
+fi
 echo "package: all checks passed"
