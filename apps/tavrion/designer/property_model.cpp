@@ -53,6 +53,8 @@ std::optional<Kind> kindOfMetaType(QMetaType t) {
         default: break;
     }
     if (t == QMetaType::fromType<PicturePtr>()) return Kind::Picture;
+    // A published enumeration typed as a C++ enum is an integer with names, as the registry says.
+    if (t.flags().testFlag(QMetaType::IsEnumeration)) return Kind::Integer;
     return std::nullopt;
 }
 

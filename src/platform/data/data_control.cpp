@@ -433,6 +433,9 @@ bool Data::canClose() {
 }
 
 void registerDataClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     ClassInfo info;
     info.progId = QStringLiteral("Data");
     info.meta = &Data::staticMetaObject;
@@ -452,5 +455,10 @@ RecordSource = "Contatti"         # a table, a view, or SQL text
     ClassRegistry::instance().add(std::move(info));
     registerDataGridClass();
 }
+
+namespace {
+// Loading the library publishes the classes, so that a form may name them before any exists.
+[[maybe_unused]] const bool registeredOnLoad = (registerDataClasses(), true);
+}  // namespace
 
 }  // namespace platform

@@ -102,7 +102,12 @@ QVariant getProperty(const QObject* obj, const QString& name, const QVariantList
         if (auto* c = qobject_cast<const Control*>(obj); c && name.compare(QLatin1String("Index"), Qt::CaseInsensitive) == 0)
             return c->Index();
         const int i = findProperty(obj->metaObject(), name);
-        if (i >= 0) return obj->metaObject()->property(i).read(obj);
+        if (i >= 0) {
+            const QMetaProperty p = obj->metaObject()->property(i);
+            // A published enumeration is an Integer by name, whatever Qt's own type for it.
+            if (p.isEnumType()) return p.read(obj).toInt();
+            return p.read(obj);
+        }
     }
     const auto methods = findMethods(obj->metaObject(), name, int(args.size()));
     if (methods.isEmpty()) throw Error(ErrNotSupported);

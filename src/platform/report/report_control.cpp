@@ -93,6 +93,9 @@ void Report::paintEvent(QPaintEvent*) {
 }
 
 void registerReportClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     ClassInfo info;
     info.progId = QString::fromLatin1(Report::ProgId);
     info.meta = &Report::staticMetaObject;
@@ -122,5 +125,10 @@ DataSource = "Data1"   # the data control whose records it reports
 )");
     ClassRegistry::instance().add(std::move(info));
 }
+
+namespace {
+// Loading the library publishes the class, so that a form may name it before any exists.
+[[maybe_unused]] const bool registeredOnLoad = (registerReportClasses(), true);
+}  // namespace
 
 }  // namespace platform
