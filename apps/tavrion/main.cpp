@@ -4,9 +4,13 @@
 //                                            its controls raise, one line each
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
 //   tavrion about [--screenshot PNG]         shows the library's about box
+//   tavrion classes [--markdown] [--output FILE]
+//                                            lists every class a form can name, with its
+//                                            members; --markdown as the reference
 //   tavrion --help                           prints the usage
 //   --palette desktop|light|dark|classic     the colours to show in (desktop: the platform's)
 #include "apps/tavrion/classes.h"
+#include "apps/tavrion/classes_command.h"
 #include "apps/tavrion/event_log.h"
 #include "apps/tavrion/screenshot_message_box.h"
 #include "platform/host/colors.h"
@@ -36,6 +40,7 @@ void usage(std::FILE* to = stderr) {
                  "usage: tavrion run FORM [--screenshot PNG] [--events]\n"
                  "       tavrion design FORM [--screenshot PNG]\n"
                  "       tavrion about [--screenshot PNG]\n"
+                 "       tavrion classes [--markdown] [--output FILE]\n"
                  "       tavrion --help\n"
                  "       --palette desktop|light|dark|classic   with any command: the colours to show in\n");
 }
@@ -91,6 +96,7 @@ int main(int argc, char** argv) {
         const QByteArray dir = QByteArray("/tmp/runtime-") + QByteArray::number(uint(getuid()));
         if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST) qputenv("XDG_RUNTIME_DIR", dir);
     }
+    if (argc > 1 && std::strcmp(argv[1], "classes") == 0) return tavrion_app::runClasses(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrion"));
     QStringList args = app.arguments();

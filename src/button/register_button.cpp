@@ -17,6 +17,10 @@ MemberInfo method(const char* name, qint32 dispid, const char* help) {
 MemberInfo event(const char* name, qint32 memid, const char* help) {
     return {QString::fromLatin1(name), MemberInfo::Event, memid, QString::fromLatin1(help), QString()};
 }
+MemberInfo unsaved(MemberInfo m) {
+    m.persisted = false;
+    return m;
+}
 }  // namespace
 
 void registerButtonClasses() {
@@ -53,7 +57,7 @@ void registerButtonClasses() {
         prop("ButtonGroup", 0x68030003, "String", ""),
         prop("ButtonGroupDefault", 0x68030002, "Boolean", ""),
         prop("ButtonGroupDefault2", 0x68030001, "Boolean", ""),
-        prop("Value", 0x68030000, "Boolean", ""),
+        unsaved(prop("Value", 0x68030000, "Boolean", "")),
         event("MouseEnter", 1, "Fires when the mouse cursor enters the boundaries of the control."),
         event("MouseExit", 2, "Fires when the mouse leaves the boundaries of the control."),
         event("DropDownClick", 3, "Fires whenever the Drop Down Button is Clicked."),
@@ -77,6 +81,20 @@ void registerButtonClasses() {
                                             "Toolbar HandleH", "Standard Button", "Up-Down Button"})},
         {QStringLiteral("envbuPictureAlign"), named({"vbPicLeft", "vbPicRight", "vbPicTop", "vbPicBottom"})},
     };
+    info.summary = QStringLiteral("The flat, owner-drawn push button, in eight styles, with a caption, pictures, an optional "
+                                  "drop-down part, and toggles (Up-Down Button) that join a ButtonGroup.");
+    info.example = QStringLiteral(R"([[control]]
+Class = "Tavrion.axButton"
+Name = "sdSalva"
+Left = 240
+Top = 240
+Width = 1455
+Height = 420
+Caption = "&Salva"            # & marks the access key: Alt+S
+Style = "Standard Button"    # or its number, 6
+PictureAlign = "vbPicLeft"
+# Picture = { File = "pics/save.bmp" }
+)");
     platform::ClassRegistry::instance().add(std::move(info));
 }
 

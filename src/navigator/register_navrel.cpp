@@ -10,8 +10,8 @@ namespace navigator {
 namespace {
 using platform::MemberInfo;
 
-MemberInfo prop(const char* name, qint32 dispid, const char* type) {
-    return {QString::fromLatin1(name), MemberInfo::Property, dispid, QString(), QString::fromLatin1(type)};
+MemberInfo prop(const char* name, qint32 dispid, const char* type, bool persisted = true) {
+    return {QString::fromLatin1(name), MemberInfo::Property, dispid, QString(), QString::fromLatin1(type), persisted};
 }
 MemberInfo method(const char* name, qint32 dispid) {
     return {QString::fromLatin1(name), MemberInfo::Method, dispid, QString(), QString()};
@@ -34,7 +34,7 @@ void registerNavigatorClasses() {
     info.defaultInterface = QStringLiteral("_Navrel");
     info.eventInterface = QStringLiteral("__Navrel");
     info.members = {
-        prop("ControlliDisattivati", 0x40030002, "Boolean"),
+        prop("ControlliDisattivati", 0x40030002, "Boolean", false),
         method("TrovaDBControlli", 0x60030001),
         prop("NomeDB", 0x68030000, "String"),
         method("LeggiDB", 0x60030012),
@@ -58,6 +58,15 @@ void registerNavigatorClasses() {
         event("BeforeEdit", 16),
         event("AfterEdit", 17),
     };
+    info.summary = QStringLiteral("The record navigator: a toolbar over the data control named by NomeDB, with a status "
+                                  "line, search, sort and print. Its size is fixed, 7620 × 1605 twips.");
+    info.example = QStringLiteral(R"([[control]]
+Class = "Tavrion.Navrel"
+Name = "Navrel1"
+Left = 120
+Top = 1740
+NomeDB = "Data1"     # the data control it drives; Data1(2) for an element of an array
+)");
     platform::ClassRegistry::instance().add(std::move(info));
 }
 

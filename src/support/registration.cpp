@@ -20,6 +20,8 @@ void registerSupportClasses() {
         {QStringLiteral("Enabled"), platform::MemberInfo::Property, 0x68030000, QString(), QStringLiteral("Boolean")},
         {QStringLiteral("Timer"), platform::MemberInfo::Event, 1, QString(), QString()},
     };
+    info.summary = QStringLiteral("The interval timer the library's controls use: Timer is raised every Interval "
+                                  "milliseconds while Enabled.");
     platform::ClassRegistry::instance().add(std::move(info));
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -140,4 +141,30 @@ TEST(App, AMessageBoxUnderScreenshotIsGrabbedReportedAndEndsTheRun) {
             for (int x = 150; x < 450; ++x) drawn += img.pixel(x, y) != img.pixel(2, 298);
         EXPECT_GT(drawn, 2000) << c.name << ": nothing over the form's middle";
     }
+}
+
+// `tavrion classes` needs no display; its Markdown is the committed reference, word for word.
+TEST(App, ClassesListsTheRegistryAndItsMarkdownIsTheCommittedReference) {
+    const Outcome text = tavrion({QStringLiteral("classes")});
+    EXPECT_EQ(text.exitCode, 0) << qPrintable(text.err);
+    EXPECT_TRUE(text.err.isEmpty()) << qPrintable(text.err);
+    for (const char* id : {"Tavrion.axButton", "Tavrion.Navrel", "TextBox", "Data"})
+        EXPECT_TRUE(text.out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^%1( |$)").arg(QRegularExpression::escape(QLatin1String(id))))).size() == 1)
+            << id;
+
+    const Outcome md = tavrion({QStringLiteral("classes"), QStringLiteral("--markdown")});
+    EXPECT_EQ(md.exitCode, 0) << qPrintable(md.err);
+    QFile committed(QStringLiteral(TAVRION_REFERENCE));
+    ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(md.out == QString::fromUtf8(committed.readAll()))
+        << "docs/reference.md differs from `tavrion classes --markdown`: run `cmake --build build --target reference` and commit it";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("reference.md"));
+    EXPECT_EQ(tavrion({QStringLiteral("classes"), QStringLiteral("--markdown"), QStringLiteral("--output"), file}).exitCode, 0);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(written.readAll()) == md.out);
+    EXPECT_EQ(tavrion({QStringLiteral("classes"), QStringLiteral("--html")}).exitCode, 2);
+    EXPECT_EQ(tavrion({QStringLiteral("classes"), QStringLiteral("--output")}).exitCode, 2);
 }

@@ -437,6 +437,18 @@ void registerDataClasses() {
     info.progId = QStringLiteral("Data");
     info.meta = &Data::staticMetaObject;
     info.create = [](QWidget* parent) -> Control* { return new Data(parent); };
+    info.summary = QStringLiteral("The data control: a record set over a SQLite database, with arrows to move through it; "
+                                  "other controls bind to it by naming it in their DataSource.");
+    info.example = QStringLiteral(R"([[control]]
+Class = "Data"
+Name = "Data1"
+Left = 1500
+Top = 900
+Width = 4000
+Height = 345
+DatabaseName = "rubrica.sqlite"   # relative to the form file
+RecordSource = "Contatti"         # a table, a view, or SQL text
+)");
     ClassRegistry::instance().add(std::move(info));
     registerDataGridClass();
 }

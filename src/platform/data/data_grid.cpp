@@ -1017,6 +1017,18 @@ void registerDataGridClass() {
     info.progId = QStringLiteral("DataGrid");
     info.meta = &DataGrid::staticMetaObject;
     info.create = [](QWidget* parent) -> Control* { return new DataGrid(parent); };
+    info.summary = QStringLiteral("A grid of a data control's records, one row each, in splits side by side that scroll "
+                                  "together; a split may be locked against editing.");
+    info.example = QStringLiteral(R"([[control]]
+Class = "DataGrid"
+Name = "DataGrid1"
+Left = 240
+Top = 1320
+Width = 7200
+Height = 2400
+DataSource = "Data1"
+SplitLayout = [ { ColumnCount = 2, Locked = true }, { ColumnCount = 0 } ]   # 0: the fields left
+)");
     ClassRegistry::instance().add(std::move(info));
 }
 

@@ -7,6 +7,18 @@
 
 namespace platform {
 
+const MemberInfo* ClassInfo::member(const QString& name) const {
+    for (const MemberInfo& m : members)
+        if (m.name.compare(name, Qt::CaseInsensitive) == 0) return &m;
+    return nullptr;
+}
+
+const EnumInfo* ClassInfo::enumeration(const QString& type) const {
+    for (const EnumInfo& e : enums)
+        if (e.name == type) return &e;
+    return nullptr;
+}
+
 ClassRegistry& ClassRegistry::instance() {
     static ClassRegistry r;
     return r;

@@ -22,6 +22,11 @@ struct MemberInfo {
     qint32 dispid = 0;
     QString help = {};
     QString type = {};       // the published type of a property or result, e.g. "Boolean", "vbuStyle"
+    // For a property of a control restored through a property bag: whether it is saved, and
+    // under which key when that is not its name.
+    bool persisted = true;
+    QString persistedKey = {};
+    QString key() const { return persistedKey.isEmpty() ? name : persistedKey; }
 };
 
 struct EnumInfo {
@@ -42,6 +47,13 @@ struct ClassInfo {
     QList<EnumInfo> enums = {};
     // The property pages that edit the class, in the order the dialog shows them.
     QList<PropertyPageInfo> propertyPages = {};
+    // For the reference of form authors: what the class is, in a line, and a [[control]]
+    // block that places one.
+    QString summary = {};
+    QString example = {};
+
+    const MemberInfo* member(const QString& name) const;   // regardless of letter case
+    const EnumInfo* enumeration(const QString& type) const;
 };
 
 class ClassRegistry {

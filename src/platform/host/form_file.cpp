@@ -22,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace platform {
 
@@ -180,6 +181,21 @@ struct Loader {
         return out;
     }
 
+    // An enumerated property (one whose published type is an enumeration of its class) may be
+    // written by an enumerator's published name, letter case aside, as well as by number.
+    QVariant enumerated(const ClassInfo& info, const QString& key, const QVariant& v, int line) {
+        if (v.metaType().id() != QMetaType::QString) return v;
+        const MemberInfo* m = info.member(key);
+        const EnumInfo* e = m && m->kind == MemberInfo::Property ? info.enumeration(m->type) : nullptr;
+        if (!e) return v;
+        QStringList names;
+        for (const auto& [name, number] : e->values) {
+            if (name.compare(v.toString(), Qt::CaseInsensitive) == 0) return number;
+            names << QLatin1Char('"') + name + QLatin1Char('"');
+        }
+        fail(file, line, QStringLiteral("%1: \"%2\" is not one of %3").arg(key, v.toString(), names.join(QStringLiteral(", "))));
+    }
+
     void applyProperty(QObject* obj, const QString& key, const QVariant& raw, int line, const QString& who) {
         const QMetaObject* m = obj->metaObject();
         int idx = -1;
@@ -203,6 +219,40 @@ struct Loader {
 bool isExtenderKey(const QString& key) { return extenderKeys().contains(key, Qt::CaseInsensitive); }
 
 namespace {
+
+int editDistance(const QString& a, const QString& b) {
+    std::vector<int> row(size_t(b.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j) row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[size_t(j)];
+            const bool same = a[i - 1].toCaseFolded() == b[j - 1].toCaseFolded();
+            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// The classes a form can place, sorted, the one closest to the unknown name first when one is
+// close (a typing mistake, or a library class named without its "Tavrion." prefix).
+QString unknownClass(const QString& name) {
+    QStringList known;
+    for (const QString& n : ClassRegistry::instance().names())
+        if (const ClassInfo* c = ClassRegistry::instance().find(n); c->creatable && c->create) known << n;
+    std::sort(known.begin(), known.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    qsizetype closest = -1;
+    int best = std::max<int>(1, int(name.size()) / 3) + 1;
+    for (qsizetype i = 0; i < known.size(); ++i) {
+        const QString& k = known[i];
+        const int d = std::min(editDistance(name, k), editDistance(name, k.mid(k.lastIndexOf(QLatin1Char('.')) + 1)));
+        if (d < best) best = d, closest = i;
+    }
+    if (closest > 0) known.move(closest, 0);
+    return QStringLiteral("no control class \"%1\"; the known classes are: %2").arg(name, known.join(QStringLiteral(", ")));
+}
 
 // The line of the first byte that is not UTF-8, or 0 when all of it is.
 int firstBadUtf8Line(const QByteArray& bytes) {
@@ -316,7 +366,7 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
                 container = cc;
             }
             const ClassInfo* info = ClassRegistry::instance().find(cls);
-            if (!info) fail(fileName, Loader::member(t, "Class")->line, QStringLiteral("unknown control class \"%1\"").arg(cls));
+            if (!info) fail(fileName, Loader::member(t, "Class")->line, unknownClass(cls));
             if (!info->creatable || !info->create) fail(fileName, Loader::member(t, "Class")->line, QStringLiteral("the class \"%1\" cannot be placed on a form").arg(cls));
             Control* c = nullptr;
             try {
@@ -334,7 +384,7 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
             for (const Value& n : t.items) {
                 const QString& k = n.key;
                 if (Loader::is(k, "Class") || Loader::is(k, "Name") || Loader::is(k, "Index") || Loader::is(k, "Container")) continue;
-                const QVariant v = L.value(n, k);
+                const QVariant v = L.enumerated(*info, k, L.value(n, k), n.line);
                 L.checkGeometry(k, v, n.line);
                 if (uc && !isExtenderKey(k)) bag.setRaw(k, v, n.line);
                 else L.applyProperty(c, k, v, n.line, who);

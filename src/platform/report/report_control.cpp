@@ -106,10 +106,21 @@ void registerReportClasses() {
         {QStringLiteral("ShowPreview"), MemberInfo::Property, Report::DispidShowPreview,
          QStringLiteral("Writing 1 makes the report of the data source's current records and shows it in the print preview; "
                         "writing 0 closes the preview."),
-         QStringLiteral("Integer")},
+         QStringLiteral("Integer"), false},
         {QStringLiteral("DataSource"), MemberInfo::Property, 0x68030001, QStringLiteral("Returns/sets the data control the report reads."),
          QStringLiteral("String")},
     };
+    info.summary = QStringLiteral("A report of a data control's records, shown in a print preview (A4 pages, printing, PDF); "
+                                  "not shown on the form at run time.");
+    info.example = QStringLiteral(R"([[control]]
+Class = "Tavrion.Report"
+Name = "Report1"
+Left = 120
+Top = 120
+Width = 480
+Height = 480
+DataSource = "Data1"   # the data control whose records it reports
+)");
     ClassRegistry::instance().add(std::move(info));
 }
 

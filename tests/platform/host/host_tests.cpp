@@ -69,6 +69,7 @@ public:
     PicturePtr picture;
     QFont fnt;
     int number = 0;
+    int mode = 0;
     void InitProperties() override { log << QStringLiteral("InitProperties"); }
     void ReadProperties(const PropertyBag& b) override {
         log << QStringLiteral("ReadProperties");
@@ -77,6 +78,7 @@ public:
         picture = b.readPicture(QStringLiteral("Picture"));
         fnt = b.readFont(QStringLiteral("Font"), QFont());
         number = b.readInt(QStringLiteral("Number"), 7);
+        mode = b.readInt(QStringLiteral("Mode"), 0);
     }
     void WriteProperties(PropertyBag& b) override {
         b.write(QStringLiteral("Text"), text, QStringLiteral("default"));
@@ -84,6 +86,7 @@ public:
         b.writePicture(QStringLiteral("Picture"), picture);
         b.write(QStringLiteral("Font"), fnt, QVariant());
         b.write(QStringLiteral("Number"), number, 7);
+        b.write(QStringLiteral("Mode"), mode, 0);
     }
     void Show() override { log << QStringLiteral("Show"); }
     void AccessKeyPress(int k) override { log << QStringLiteral("AccessKeyPress %1").arg(QChar(k)); }
@@ -107,7 +110,14 @@ void registerTestClasses() {
     g.meta = &Gadget::staticMetaObject;
     g.create = [](QWidget* p) { return new Gadget(p); };
     g.userControl = true;
+    g.members = {{QStringLiteral("Mode"), MemberInfo::Property, 1, QString(), QStringLiteral("gdNumber")}};
+    g.enums = {{QStringLiteral("gdNumber"), {{QStringLiteral("Sette"), 7}, {QStringLiteral("Otto e mezzo"), 8}}}};
     ClassRegistry::instance().add(g);
+    // A control set by name whose member table makes Count an enumeration.
+    ClassInfo e{QStringLiteral("Test.Counted"), &Probe::staticMetaObject, [](QWidget* p) { return new Probe(p); }};
+    e.members = {{QStringLiteral("Count"), MemberInfo::Property, 1, QString(), QStringLiteral("gdNumber")}};
+    e.enums = g.enums;
+    ClassRegistry::instance().add(e);
 }
 
 int errorOf(const std::function<void()>& f) {
@@ -433,7 +443,7 @@ TEST(FormFile, BadFilesFailWithFileLineAndWhat) {
     struct Case { const char* name; QString text; QString expected; };
     const Case cases[] = {
         {"syntax error", QStringLiteral("[form]\nName = \"x\"\n\n[[control]]\nClass = \"Probe\"\nName = \n"), QStringLiteral("bad.form:6: syntax error")},
-        {"unknown class", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\n\n[[control]]\nClass = \"Nope\"\nName = \"B\"\n"), QStringLiteral("bad.form:6: unknown control class \"Nope\"")},
+        {"unknown class", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\n\n[[control]]\nClass = \"Nope\"\nName = \"B\"\n"), QStringLiteral("bad.form:6: no control class \"Nope\"; the known classes are: ")},
         {"wrong value type", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\nCount = \"three\"\n"), QStringLiteral("bad.form:4: Count should be an integer")},
         {"wrong colour", QStringLiteral("[[control]]\nClass = \"Probe\"\nName = \"A\"\nMaskColor = \"red\"\n"), QStringLiteral("bad.form:4: MaskColor should be a colour")},
         {"wrong type in a bag", QStringLiteral("[[control]]\nClass = \"Test.Gadget\"\nName = \"G\"\nNumber = \"seven\"\n"), QStringLiteral("bad.form:4: Number should be an integer")},
@@ -454,6 +464,68 @@ TEST(FormFile, BadFilesFailWithFileLineAndWhat) {
         }
     }
     EXPECT_EQ(int(QApplication::allWidgets().size()), before);   // nothing is left half loaded
+}
+
+// An enumerated property by an enumerator's name, letter case aside, or by number; in a bag and
+// by name alike.
+TEST(FormFile, EnumeratedPropertiesByNameOrNumber) {
+    registerTestClasses();
+    struct Case { const char* value; int number; };
+    const Case good[] = {{"\"Sette\"", 7}, {"\"otto E MEZZO\"", 8}, {"8", 8}, {"42", 42}};
+    for (const Case& c : good) {
+        const QString text = QStringLiteral("[[control]]\nClass = \"Test.Gadget\"\nName = \"G\"\nmode = %1\n\n"
+                                            "[[control]]\nClass = \"Test.Counted\"\nName = \"C\"\nCount = %1\n").arg(QLatin1String(c.value));
+        auto form = loadFormFromText(text, QStringLiteral("e.form"), QDir::tempPath());
+        EXPECT_EQ(qobject_cast<Gadget*>(form->controls().Item(0))->mode, c.number) << c.value;
+        EXPECT_EQ(qobject_cast<Probe*>(form->controls().Item(1))->Count(), c.number) << c.value;
+    }
+    // A name must be one of the enumeration's, spaces as published; a class without the table
+    // takes no names.
+    const char* bad[][2] = {
+        {"[[control]]\nClass = \"Test.Gadget\"\nName = \"G\"\nMode = \"Otto  e mezzo\"\n",
+         "e.form:4: Mode: \"Otto  e mezzo\" is not one of \"Sette\", \"Otto e mezzo\""},
+        {"[[control]]\nClass = \"Test.Counted\"\nName = \"C\"\nCount = \"\"\n", "e.form:4: Count: \"\" is not one of \"Sette\", \"Otto e mezzo\""},
+        {"[[control]]\nClass = \"Probe\"\nName = \"P\"\nCount = \"Sette\"\n", "e.form:4: Count should be an integer"},
+    };
+    for (const auto& [text, expected] : bad) {
+        try {
+            loadFormFromText(QString::fromLatin1(text), QStringLiteral("e.form"), QDir::tempPath());
+            ADD_FAILURE() << text << ": loaded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.description(), QString::fromLatin1(expected));
+        }
+    }
+}
+
+// An unknown class lists the classes a form can place, sorted, the closest first when one is
+// close: a typing mistake, or a library class without its prefix.
+TEST(FormFile, AnUnknownClassListsTheKnownOnesClosestFirst) {
+    registerTestClasses();
+    QStringList known;
+    for (const QString& n : ClassRegistry::instance().names())
+        if (const ClassInfo* c = ClassRegistry::instance().find(n); c->creatable && c->create) known << n;
+    std::sort(known.begin(), known.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    ASSERT_TRUE(known.contains(QStringLiteral("Probe")) && known.contains(QStringLiteral("Test.Gadget")));
+    auto closestFirst = [&](const QString& first) {
+        QStringList l = known;
+        l.move(l.indexOf(first), 0);
+        return l.join(QStringLiteral(", "));
+    };
+    struct Case { const char* written; QString list; };
+    const Case cases[] = {
+        {"Prbe", closestFirst(QStringLiteral("Probe"))},
+        {"gadget", closestFirst(QStringLiteral("Test.Gadget"))},
+        {"Test.Gadgte", closestFirst(QStringLiteral("Test.Gadget"))},
+        {"Spinner", known.join(QStringLiteral(", "))},
+    };
+    for (const Case& c : cases) {
+        try {
+            loadFormFromText(QStringLiteral("[[control]]\nName = \"X\"\nClass = \"%1\"\n").arg(QLatin1String(c.written)), QStringLiteral("u.form"), QDir::tempPath());
+            ADD_FAILURE() << c.written << ": loaded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("u.form:3: no control class \"%1\"; the known classes are: %2").arg(QLatin1String(c.written), c.list));
+        }
+    }
 }
 
 TEST(UserControlNotifications, ShowMouseKeysFocusAndAccessKeys) {
