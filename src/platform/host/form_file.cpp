@@ -193,7 +193,7 @@ struct Loader {
             if (name.compare(v.toString(), Qt::CaseInsensitive) == 0) return number;
             names << QLatin1Char('"') + name + QLatin1Char('"');
         }
-        fail(file, line, QStringLiteral("%1: \"%2\" is not one of %3").arg(key, v.toString(), names.join(QStringLiteral(", "))));
+        fail(file, line, QCoreApplication::translate("platform::FormFile", "%1: \"%2\" is not one of %3").arg(key, v.toString(), names.join(QStringLiteral(", "))));
     }
 
     void applyProperty(QObject* obj, const QString& key, const QVariant& raw, int line, const QString& who) {
@@ -251,7 +251,7 @@ QString unknownClass(const QString& name) {
         if (d < best) best = d, closest = i;
     }
     if (closest > 0) known.move(closest, 0);
-    return QStringLiteral("no control class \"%1\"; the known classes are: %2").arg(name, known.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("platform::FormFile", "no control class \"%1\"; the known classes are: %2").arg(name, known.join(QStringLiteral(", ")));
 }
 
 // The line of the first byte that is not UTF-8, or 0 when all of it is.
@@ -367,7 +367,7 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
             }
             const ClassInfo* info = ClassRegistry::instance().find(cls);
             if (!info) fail(fileName, Loader::member(t, "Class")->line, unknownClass(cls));
-            if (!info->creatable || !info->create) fail(fileName, Loader::member(t, "Class")->line, QStringLiteral("the class \"%1\" cannot be placed on a form").arg(cls));
+            if (!info->creatable || !info->create) fail(fileName, Loader::member(t, "Class")->line, QCoreApplication::translate("platform::FormFile", "the class \"%1\" cannot be placed on a form").arg(cls));
             Control* c = nullptr;
             try {
                 c = ClassRegistry::instance().create(cls, container);
