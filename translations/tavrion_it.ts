@@ -1038,7 +1038,7 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     </message>
     <message>
         <source>a control needs %1</source>
-        <translation>a un controllo serve %1</translation>
+        <translation>un controllo richiede %1</translation>
     </message>
     <message>
         <source>%1 should be a text</source>

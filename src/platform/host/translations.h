@@ -6,7 +6,8 @@
 //
 // The library installs the translation for the user's locale by itself as soon as the
 // QCoreApplication exists (LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as for any Qt program);
-// a program calls installTranslations() again to choose another language.
+// a program calls installTranslations() again to choose another language, best before it shows
+// a window: texts already on screen stay as they were made.
 #include <QLocale>
 #include <QString>
 
