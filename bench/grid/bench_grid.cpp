@@ -107,12 +107,14 @@ struct Ours {
         form.show();   // opens the record set (formLoaded)
         QApplication::processEvents();
     }
+    // Placed on the shown form and named its data control: it shows the first screen at once,
+    // without the event loop running first.
     platform::DataGrid* addGrid() {
         auto* g = form.add<platform::DataGrid>(QStringLiteral("grdContatti%1").arg(++made));
         g->setDataSource(QStringLiteral("Data1"));
         g->setSplitLayout({QVariantMap{{"ColumnCount", 3}}, QVariantMap{}});
         g->setGeometry(0, 0, kWidth, kHeight);
-        g->show();   // binds to the open data control
+        g->show();
         return g;
     }
     platform::Recordset& rs() { return *data->recordset(); }
@@ -120,6 +122,16 @@ struct Ours {
     platform::Data* data = nullptr;
     int made = 0;
 };
+
+// What every figure is measured on: a grid showing a screen of rows in both splits, each of
+// them given room. A grid that shows less (not yet bound, or a split left 0 pixels wide until
+// the event loop runs) would paint less and make its figures meaningless.
+const char* notAFullScreen(const platform::DataGrid* g) {
+    if (g->screenRows() < 20 || g->model()->columnCount() == 0) return "the grid shows no rows";
+    for (int i = 0; i < 2; ++i)
+        if (!g->splitView(i) || g->splitView(i)->viewport()->width() < 100) return "a split of the grid has no room";
+    return nullptr;
+}
 
 std::map<int, std::unique_ptr<Ours>> ours;
 Ours& oursFor(int rows) {
@@ -136,8 +148,17 @@ platform::DataGrid* gridFor(int rows) {
     return g;
 }
 
+bool checked(benchmark::State& s, const platform::DataGrid* g) {
+    if (const char* wrong = notAFullScreen(g)) {
+        s.SkipWithError(wrong);
+        return false;
+    }
+    return true;
+}
+
 void gridPaint(benchmark::State& s) {
     platform::DataGrid* g = gridFor(int(s.range(0)));
+    if (!checked(s, g)) return;
     paint(g);
     for (auto _ : s) paint(g);
 }
@@ -149,6 +170,7 @@ void gridOpen(benchmark::State& s) {
     const int rows = int(s.range(0));
     Ours& o = oursFor(rows);
     platform::DataGrid* g = gridFor(rows);
+    if (!checked(s, g)) return;
     const auto db = o.rs().database();
     for (auto _ : s) {
         s.PauseTiming();
@@ -168,7 +190,9 @@ void gridCreate(benchmark::State& s) {
         platform::DataGrid* g = o.addGrid();
         paint(g);
         s.PauseTiming();
+        const char* wrong = notAFullScreen(g);
         delete g;
+        if (wrong) return s.SkipWithError(wrong);
         s.ResumeTiming();
     }
 }
@@ -176,6 +200,7 @@ void gridCreate(benchmark::State& s) {
 void gridJump(benchmark::State& s) {
     const int rows = int(s.range(0));
     platform::DataGrid* g = gridFor(rows);
+    if (!checked(s, g)) return;
     platform::Recordset& rs = oursFor(rows).rs();
     // Two rows far apart, so that each jump reads rows it has not read.
     const int targets[2] = {rows / 2, rows / 4};
@@ -190,6 +215,7 @@ void gridJump(benchmark::State& s) {
 void gridScroll(benchmark::State& s) {
     const int rows = int(s.range(0));
     platform::DataGrid* g = gridFor(rows);
+    if (!checked(s, g)) return;
     QScrollBar* bar = g->verticalBar();
     for (auto _ : s) {
         s.PauseTiming();

@@ -1,11 +1,15 @@
-// A form built in code over the address book: a data control, two text boxes bound to it, a
-// label that follows its Reposition event, and the record navigator driving the data control,
-// with handlers on the navigator's events.
+// A form built in code over the address book: a data control, bound boxes for the name, the
+// postal code, the birthday and the favourite mark, a label that follows the data control's
+// Reposition event, and the record navigator driving the data control, with handlers on the
+// navigator's events. The form is read-only while browsing: only Modifica and Aggiungi unlock it.
 //   build/examples/cpp/contatti [path/to/rubrica.sqlite]
 #include "navigator/navrel.h"
 #include "platform/data/data_control.h"
 #include "platform/host/form.h"
+#include "platform/widgets/check_3d.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/label.h"
+#include "platform/widgets/mask_edit.h"
 #include "platform/widgets/text_box.h"
 #include "platform/widgets/widgets.h"
 
@@ -19,7 +23,7 @@ std::unique_ptr<platform::Form> makeContatti(const QString& database) {
     form->setName(QStringLiteral("frmContatti"));
     form->setCaption(QStringLiteral("Contatti"));
     form->setWidth(7860);
-    form->setHeight(3700);
+    form->setHeight(4160);
 
     auto* nome = form->add<platform::TextBox>(QStringLiteral("txtNome"));
     nome->move(240, 240, 7380, 345);
@@ -29,6 +33,22 @@ std::unique_ptr<platform::Form> makeContatti(const QString& database) {
     cognome->move(240, 660, 7380, 345);
     cognome->setDataSource(QStringLiteral("Data1"));
     cognome->setDataField(QStringLiteral("Cognome"));
+    auto* cap = form->add<platform::MaskEdit>(QStringLiteral("mskCap"));
+    cap->move(240, 1080, 1100, 345);
+    cap->setMask(QStringLiteral("00000"));
+    cap->setToolTipText(QStringLiteral("CAP"));
+    cap->setDataSource(QStringLiteral("Data1"));
+    cap->setDataField(QStringLiteral("CAP"));
+    auto* compleanno = form->add<platform::DateEdit>(QStringLiteral("dtCompleanno"));
+    compleanno->move(1500, 1080, 1600, 345);
+    compleanno->setToolTipText(QStringLiteral("Compleanno"));
+    compleanno->setDataSource(QStringLiteral("Data1"));
+    compleanno->setDataField(QStringLiteral("Compleanno"));
+    auto* preferito = form->add<platform::Check3D>(QStringLiteral("chkPreferito"));
+    preferito->move(3300, 1080, 2000, 345);
+    preferito->setCaption(QStringLiteral("Preferito"));
+    preferito->setDataSource(QStringLiteral("Data1"));
+    preferito->setDataField(QStringLiteral("Preferito"));
 
     // The data control stays hidden: the navigator's toolbar drives it.
     auto* data = form->add<platform::Data>(QStringLiteral("Data1"));
@@ -37,7 +57,7 @@ std::unique_ptr<platform::Form> makeContatti(const QString& database) {
     data->setRecordSource(QStringLiteral("Contatti"));   // a table: its records can be changed
 
     auto* dove = form->add<platform::Label>(QStringLiteral("lblDove"));
-    dove->move(240, 1140, 7380, 255);
+    dove->move(240, 1600, 7380, 255);
     QObject::connect(data, &platform::Data::Reposition, dove, [data, dove] {
         if (auto rs = data->recordset())
             dove->setCaption(QStringLiteral("Voce n° %1 di %2").arg(rs->AbsolutePosition() + 1).arg(rs->RecordCount()));
@@ -46,7 +66,7 @@ std::unique_ptr<platform::Form> makeContatti(const QString& database) {
     auto* nav = form->add<navigator::Navrel>(QStringLiteral("Navrel1"));
     nav->restore(nullptr);          // a newly placed navigator
     nav->setNomeDB(QStringLiteral("Data1"));
-    nav->move(120, 1740, 0, 0);     // its size is fixed: 7620 x 1605 twips
+    nav->move(120, 2200, 0, 0);     // its size is fixed: 7620 x 1605 twips
 
     // Before a record is stored (by Salva, and by Aggiungi, which stores the new record at once):
     // a new contact gets a surname for the user to type over.
@@ -59,6 +79,16 @@ std::unique_ptr<platform::Form> makeContatti(const QString& database) {
         std::printf("AfterButton Index=%d\n", int(Index));
         std::fflush(stdout);
     });
+
+    // Nothing is typed into the form without Modifica or Aggiungi: the two commands that begin
+    // an edit unlock it first, and every other command that ends locks it again (a save that the
+    // database refused raises no AfterButton, and what was typed stays open to correction).
+    QObject::connect(nav, &navigator::Navrel::BeforeEdit, nav, &navigator::Navrel::AttivaDBControlli);
+    QObject::connect(nav, &navigator::Navrel::BeforeAdd, nav, &navigator::Navrel::AttivaDBControlli);
+    QObject::connect(nav, &navigator::Navrel::AfterButton, nav, [nav](qint16& Index) {
+        if (Index != 6 && Index != 8) nav->DisattivaDBControlli();
+    });
+    nav->DisattivaDBControlli();
     return form;
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Builds rubrica.sqlite, the address book of the example form: 300 contacts with Italian
-names, cities, telephone numbers and addresses. The same seed gives the same records every
-time; run it again to start from a clean database."""
+names, cities and their postal codes, telephone numbers, e-mail addresses, birthdays and
+favourites. The same seeds give the same records every time; run it again to start from a clean
+database."""
+import datetime
 import os
 import random
 import sqlite3
@@ -37,6 +39,15 @@ CITTA = [
     ("Venezia", "041"), ("Verona", "045"), ("Padova", "049"), ("Trieste", "040"), ("Brescia", "030"),
     ("Parma", "0521"), ("Modena", "059"), ("Perugia", "075"), ("Cagliari", "070"), ("Forlì", "0543"),
 ]
+# The postal codes of each city: the first and the last.
+CAP = {
+    "Roma": (118, 199), "Milano": (20121, 20162), "Napoli": (80121, 80147), "Torino": (10121, 10156),
+    "Palermo": (90121, 90151), "Genova": (16121, 16167), "Bologna": (40121, 40141),
+    "Firenze": (50121, 50145), "Bari": (70121, 70132), "Catania": (95121, 95131),
+    "Venezia": (30121, 30176), "Verona": (37121, 37142), "Padova": (35121, 35143),
+    "Trieste": (34121, 34151), "Brescia": (25121, 25136), "Parma": (43121, 43126),
+    "Modena": (41121, 41126), "Perugia": (6121, 6135), "Cagliari": (9121, 9134), "Forlì": (47121, 47122),
+}
 DOMINI = ["esempio.it", "posta.it", "rubrica.it", "mail.it", "studio.it"]
 NOTE = [
     "Cliente dal 2015", "Preferisce essere chiamato la mattina", "Compleanno a marzo",
@@ -53,7 +64,10 @@ CREATE TABLE Contatti (
     Città TEXT,
     Telefono TEXT,
     Email TEXT,
-    Note TEXT
+    Note TEXT,
+    Preferito INTEGER NOT NULL DEFAULT 0 CHECK (Preferito IN (0, 1)),
+    Compleanno TEXT CHECK (Compleanno IS NULL OR date(Compleanno, '+0 days') IS Compleanno),   -- 1984-03-21, a day that exists
+    CAP TEXT CHECK (CAP IS NULL OR (length(CAP) = 5 AND CAP NOT GLOB '*[^0-9]*'))
 );
 CREATE UNIQUE INDEX ContattiEmail ON Contatti (Email);
 CREATE INDEX ContattiCognome ON Contatti (Cognome, Nome);
@@ -92,17 +106,33 @@ def contacts(count, rng):
         yield nome, cognome, citta, telefono, email, note
 
 
+def more(contact, rng):
+    """What the contact has besides: a favourite, a birthday (not always known), a postal code.
+    Drawn from a generator of its own, so the fields above stay as they always were."""
+    citta = contact[2]
+    preferito = 1 if rng.random() < 0.12 else 0
+    compleanno = None
+    if rng.random() < 0.85:
+        giorno = datetime.date(1940, 1, 1) + datetime.timedelta(days=rng.randrange(0, 65 * 365))
+        compleanno = giorno.isoformat()
+    primo, ultimo = CAP[citta]
+    cap = f"{rng.randint(primo, ultimo):05d}" if rng.random() < 0.9 else None
+    return contact + (preferito, compleanno, cap)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "rubrica.sqlite")
     if os.path.exists(path):
         os.remove(path)
     rng = random.Random(1972)
+    rng_more = random.Random(2024)
     db = sqlite3.connect(path)
     db.executescript(SCHEMA)
     db.executemany(
-        "INSERT INTO Contatti (Nome, Cognome, Città, Telefono, Email, Note) VALUES (?, ?, ?, ?, ?, ?)",
-        contacts(300, rng),
+        "INSERT INTO Contatti (Nome, Cognome, Città, Telefono, Email, Note, Preferito, Compleanno, CAP)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        (more(c, rng_more) for c in contacts(300, rng)),
     )
     db.commit()
     db.execute("VACUUM")

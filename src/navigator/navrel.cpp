@@ -167,9 +167,6 @@ void Navrel::setNomeDB(const QString& n) {
     PropertyChanged(QStringLiteral("NomeDB"));
 }
 
-void Navrel::DisattivaDBControlli() { controlliDisattivati_ = true; }
-void Navrel::AttivaDBControlli() { controlliDisattivati_ = false; }
-
 // --- the container's notifications -------------------------------------------------------------
 
 void Navrel::ReadProperties(const platform::PropertyBag& bag) {

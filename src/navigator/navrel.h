@@ -50,7 +50,8 @@ public:
     QString NomeDB() const { return nomeDB_; }
     void setNomeDB(const QString& n);
     Q_INVOKABLE void LeggiDB(const QString& Nome, QObject* Txt, QObject* Txt1);
-    // Locking the host's data-entry controls is not built yet: both only set the flag.
+    // Lock and unlock the data-entry controls of the host form, chosen by class; the first also
+    // disables Salva and Annulla. Neither reports a failure (navrel_locking.cpp).
     Q_INVOKABLE void DisattivaDBControlli();
     Q_INVOKABLE void AttivaDBControlli();
 

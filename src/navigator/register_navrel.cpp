@@ -1,4 +1,5 @@
 #include "navigator/navrel.h"
+#include "navigator/pp_navrel.h"
 
 #include "button/ax_button.h"
 #include "platform/host/class_registry.h"
@@ -67,6 +68,8 @@ Left = 120
 Top = 1740
 NomeDB = "Data1"     # the data control it drives; Data1(2) for an element of an array
 )");
+    info.propertyPages = {{QString::fromLatin1(ppNavrel::ProgId),
+                           [](QWidget* parent) -> platform::PropertyPage* { return new ppNavrel(parent); }}};
     platform::ClassRegistry::instance().add(std::move(info));
 }
 

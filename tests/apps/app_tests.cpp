@@ -65,7 +65,7 @@ TEST(App, ScreenshotsOfTheExamplesAndTheAboutBox) {
     QTemporaryDir dir;
     struct Case { QStringList args; QSize size; };
     const Case cases[] = {
-        {{QStringLiteral("run"), QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form")}, QSize(520, 380)},
+        {{QStringLiteral("run"), QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form")}, QSize(896, 412)},
         {{QStringLiteral("run"), QStringLiteral(TAVRION_EXAMPLES_DIR "/buttons/buttons.form")}, QSize()},
         {{QStringLiteral("about")}, QSize()},
     };

@@ -4,13 +4,18 @@
 
 #include "apps/tavrion/designer/toolbox.h"
 
+#include "navigator/pp_navrel.h"
 #include "platform/host/dispatch.h"
+#include "platform/host/property_page.h"
 #include "platform/host/services.h"
 #include "platform/host/user_control.h"
 #include "platform/widgets/label.h"
+#include "platform/widgets/list_box.h"
 #include "platform/widgets/text_box.h"
 
 #include <QImage>
+#include <QListView>
+#include <QPushButton>
 #include <QProcess>
 #include <QUndoStack>
 
@@ -203,6 +208,53 @@ TEST_F(Files, ASaveThatFailsSaysWhyAndKeepsTheChanges) {
     EXPECT_FALSE(d->isModified());
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("copia.form")));
     EXPECT_EQ(platform::loadForm(other)->controls().find(QStringLiteral("cbNew"))->Left(), 420);
+}
+
+TEST_F(Files, TheNavigatorsPageChoosesItsDataControlAndASaveWritesTheName) {
+    open(QStringLiteral("rubrica"), QStringLiteral("rubrica.form"));
+    Control* archivio = d->place(QStringLiteral("Data"), QRect(240, 5400, 2400, 345));
+    ASSERT_TRUE(archivio);
+    d->select({archivio});
+    ASSERT_TRUE(d->setProperty(QStringLiteral("Name"), QStringLiteral("datArchivio")));
+    ASSERT_TRUE(d->setProperty(QStringLiteral("DatabaseName"), QStringLiteral("archivio.sqlite")));
+    ASSERT_TRUE(d->setProperty(QStringLiteral("RecordSource"), QStringLiteral("Storico")));
+    Control* nav = control("Navrel1");
+    ASSERT_TRUE(nav);
+    click(centre(nav));
+    ASSERT_EQ(d->selection(), QList<Control*>{nav});
+
+    window->action(QStringLiteral("propertyPages"))->trigger();
+    auto* dialog = window->findChild<platform::PropertyPageDialog*>();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    auto* page = qobject_cast<navigator::ppNavrel*>(dialog->pages().value(0));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Text1()->Text(), QStringLiteral("Data1"));
+    ASSERT_EQ(page->List1()->ListCount(), 2);
+    EXPECT_EQ(page->List1()->List(0), QStringLiteral("Data1"));
+    EXPECT_EQ(page->List1()->List(1), QStringLiteral("datArchivio"));
+    QListView* list = page->List1()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(page->Text2()->Text(), QStringLiteral("archivio.sqlite"));
+    EXPECT_EQ(page->Text3()->Text(), QStringLiteral("Storico"));
+    const int steps = d->undoStack()->count();
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes->shown.isEmpty()) << qPrintable(boxes->shown.value(0).prompt);
+
+    // One step to undo, the grid shows it, and the form is to be saved.
+    EXPECT_EQ(platform::getProperty(nav, QStringLiteral("NomeDB")).toString(), QStringLiteral("datArchivio"));
+    EXPECT_EQ(d->undoStack()->count(), steps + 1);
+    EXPECT_EQ(window->grid()->valueText(QStringLiteral("NomeDB")), QStringLiteral("datArchivio"));
+    EXPECT_TRUE(d->isModified());
+    const QString copy = dir.filePath(QStringLiteral("copia.form"));
+    ASSERT_TRUE(d->saveAs(copy));
+    const auto reloaded = platform::loadForm(copy);
+    Control* saved = reloaded->controls().find(QStringLiteral("Navrel1"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(platform::getProperty(saved, QStringLiteral("NomeDB")).toString(), QStringLiteral("datArchivio"));
+
+    d->undoStack()->undo();
+    EXPECT_EQ(platform::getProperty(nav, QStringLiteral("NomeDB")).toString(), QStringLiteral("Data1"));
 }
 
 TEST(DesignCommand, ShowsTheDesignerWithItsToolboxAndGridAndRefusesABadFile) {

@@ -3,9 +3,11 @@
 //   tavrion_navigator_shots EXAMPLES_DIR OUT_DIR
 // writes navigator-browse.png (browsing, the pointer over "Avanti"), navigator-edit.png (a
 // record being modified), navigator-delete.png (the delete confirmation over the form),
-// navigator-search.png (a search with its results), navigator-sort.png (the sort layout),
-// navigator-print.png (the print panel with fields chosen), navigator-preview.png (the first
-// page of the preview) and rubrica-stampa.pdf (the report the preview exports).
+// navigator-locked.png and navigator-unlocked.png (a host that keeps the form read-only while
+// browsing, and unlocks it for Modifica), navigator-search.png (a search with its results),
+// navigator-sort.png (the sort layout), navigator-print.png (the print panel with fields
+// chosen), navigator-preview.png (the first page of the preview) and rubrica-stampa.pdf (the
+// report the preview exports).
 #include "navigator/navrel.h"
 
 #include "button/ax_button.h"
@@ -19,6 +21,8 @@
 #include "platform/widgets/list_box.h"
 #include "platform/host/form_file.h"
 #include "platform/host/test_services.h"
+#include "platform/widgets/check_3d.h"
+#include "platform/widgets/mask_edit.h"
 #include "platform/widgets/text_box.h"
 #include "platform/widgets/widgets.h"
 #include "support/registration.h"
@@ -170,6 +174,35 @@ int main(int argc, char** argv) {
         p.drawImage((shot.width() - dialog.width()) / 2, (shot.height() - dialog.height()) / 2 - 20, dialog);
     }
     ok = save(shot, out.filePath(QStringLiteral("navigator-delete.png"))) && ok;
+
+    // The host locks the form after every command and unlocks it for Modifica and Aggiungi.
+    const QMetaObject::Connection locking[] = {
+        QObject::connect(nav, &navigator::Navrel::BeforeEdit, nav, &navigator::Navrel::AttivaDBControlli),
+        QObject::connect(nav, &navigator::Navrel::BeforeAdd, nav, &navigator::Navrel::AttivaDBControlli),
+        QObject::connect(nav, &navigator::Navrel::AfterButton, nav, [nav](qint16& Index) {
+            if (Index != 6 && Index != 8) nav->DisattivaDBControlli();
+        }),
+    };
+    nav->DisattivaDBControlli();
+    click(nav, 2);
+    settle();
+    ok = save(form->grab().toImage(), out.filePath(QStringLiteral("navigator-locked.png"))) && ok;
+
+    // Modifica: the favourite mark ticked and a postal code typed in.
+    click(nav, 8);
+    auto* preferito = qobject_cast<platform::Check3D*>(form->controls().find(QStringLiteral("chkPreferito")));
+    auto* cap = qobject_cast<platform::MaskEdit*>(form->controls().find(QStringLiteral("mskCap")));
+    if (!preferito || !cap) return 1;
+    QTest::mouseClick(preferito->button(), Qt::LeftButton);
+    cap->lineEdit()->setFocus();
+    cap->lineEdit()->selectAll();
+    QTest::keyClick(cap->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(cap->lineEdit(), QStringLiteral("47122"));
+    settle();
+    ok = save(form->grab().toImage(), out.filePath(QStringLiteral("navigator-unlocked.png"))) && ok;
+    click(nav, 10);
+    for (const auto& c : locking) QObject::disconnect(c);
+    nav->AttivaDBControlli();
 
     // Searching: the surnames holding "ro", the third result chosen.
     click(nav, 4);

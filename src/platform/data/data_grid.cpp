@@ -471,9 +471,11 @@ DataGrid::DataGrid(QWidget* parent) : Control(parent) {
 }
 
 DataGrid::~DataGrid() {
-    // The views go before the model and the selection they share.
-    for (GridView* v : views_) delete v;
-    views_.clear();
+    // The views go before the model and the selection they share. Each is out of the list
+    // before it goes: the splitter lays out the others as it leaves, and the grid hears that.
+    std::vector<GridView*> views;
+    views.swap(views_);
+    for (GridView* v : views) delete v;
 }
 
 QTableView* DataGrid::splitView(int i) const {
@@ -819,8 +821,9 @@ bool DataGrid::columnInSplit(int column, int split) const {
 void DataGrid::rebuildSplits() {
     dropEditor();
     while (views_.size() > splitList_.size()) {
-        delete views_.back();
-        views_.pop_back();
+        GridView* gone = views_.back();
+        views_.pop_back();   // first: the splitter lays out the others as it leaves
+        delete gone;
     }
     while (views_.size() < splitList_.size()) {
         auto* v = new GridView(this, splitter_);
@@ -834,6 +837,9 @@ void DataGrid::rebuildSplits() {
         if (own && own != selection_) own->deleteLater();
         v->viewport()->installEventFilter(this);
         views_.push_back(v);
+        // Shown now: left to the splitter, a view made on a shown grid is shown only when the
+        // event loop next runs, and until then the splitter gives it no room.
+        v->show();
     }
     const int rh = rowHeight();
     for (size_t i = 0; i < views_.size(); ++i) {
@@ -948,6 +954,12 @@ void DataGrid::setSplitLayout(const QVariantList& layout) {
 }
 
 // --- the control ---
+
+void DataGrid::setDataSource(const QString& s) {
+    if (s == DataSource()) return;
+    Control::setDataSource(s);
+    if (collection()) setBoundValue({});
+}
 
 void DataGrid::setToolTipText(const QString& t) {
     Control::setToolTipText(t);

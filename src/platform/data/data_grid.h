@@ -122,6 +122,9 @@ public:
     void saveTyping();
 
     void setToolTipText(const QString& t) override;
+    // Named on a form already shown, it shows that data control's set at once rather than at
+    // the data control's next move.
+    void setDataSource(const QString& s) override;
 
 protected:
     void applyColors() override;

@@ -114,7 +114,7 @@ public:
 
     // Binding to a data control: a bindable control shows one field of the current record.
     QString DataSource() const { return dataSource_; }
-    void setDataSource(const QString& s) { dataSource_ = s; }
+    virtual void setDataSource(const QString& s) { dataSource_ = s; }
     QString DataField() const { return dataField_; }
     void setDataField(const QString& f) { dataField_ = f; }
     bool DataChanged() const { return dataChanged_; }

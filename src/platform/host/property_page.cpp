@@ -71,6 +71,33 @@ int PropertyPage::Height() const { return units::pixelsToTwips(height()); }
 
 namespace {
 
+// Runs one handler of a page; a failure is shown to the developer, titled with the page's
+// caption. False when it failed.
+bool runReported(PropertyPage* page, const std::function<void()>& handler) {
+    const QPointer<QWidget> window(page->window());
+    const QString title = page->Caption();
+    QString message;
+    try {
+        handler();
+        return true;
+    } catch (const Error& e) {
+        message = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
+    } catch (const std::exception& e) {
+        message = QString::fromLocal8Bit(e.what());
+    }
+    // The dialog stays open with the page as it is; the developer may correct and try again.
+    MsgBox(message, vbExclamation, title, window.data());
+    return false;
+}
+
+}  // namespace
+
+bool PropertyPage::runHandler(const std::function<void()>& handler) { return runReported(this, handler); }
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
 QString titleFor(const SelectedControlList& s) {
     const QList<Control*> all = s.all();
     if (all.isEmpty()) return QCoreApplication::translate("platform::PropertyPageDialog", "Property Pages");
@@ -156,20 +183,7 @@ void PropertyPageDialog::notifySelection() {
 
 bool PropertyPageDialog::run(PropertyPage* page, void (PropertyPage::*handler)()) {
     if (!page) return true;
-    const QPointer<PropertyPageDialog> self(this);
-    const QString title = page->Caption();
-    QString message;
-    try {
-        (page->*handler)();
-        return true;
-    } catch (const Error& e) {
-        message = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
-    } catch (const std::exception& e) {
-        message = QString::fromLocal8Bit(e.what());
-    }
-    // The dialog stays open with the page as it is; the developer may correct and try again.
-    MsgBox(message, vbExclamation, title, self ? static_cast<QWidget*>(self.data()) : nullptr);
-    return false;
+    return runReported(page, [page, handler] { (page->*handler)(); });
 }
 
 bool PropertyPageDialog::apply(bool all) {

@@ -78,6 +78,11 @@ public:
     // The developer confirmed the page (OK or Apply).
     virtual void ApplyRequest() {}
 
+    // Runs a handler of one of the page's own widgets (a list's Click, a box's Change) as the
+    // container runs the notifications above: a failure ends it and is shown with its number
+    // and description, and the page stays as the handler left it. False when it failed.
+    bool runHandler(const std::function<void()>& handler);
+
     // The page's own widgets (Label1, Text1, ...), named as its layout names them.
     ControlCollection& ownControls() { return own_; }
     template <class T>

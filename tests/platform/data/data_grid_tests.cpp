@@ -362,6 +362,29 @@ TEST_F(GridTest, TheGridFollowsASetThatChangesUnderIt) {
     EXPECT_EQ(grid->model()->columnCount(), 0);
 }
 
+// A host that places a grid on a form already shown: it shows its data control's rows, every
+// split with room of its own, before the event loop has run once (the next paint is of the
+// whole screen, not of an empty grid or of one split).
+TEST_F(GridTest, PlacedOnAShownFormItShowsItsRowsAndSplitsAtOnce) {
+    open();
+    rs().setAbsolutePosition(2);
+    auto* late = form->add<DataGrid>(QStringLiteral("grdTardi"));
+    late->setDataSource(QStringLiteral("Data1"));
+    late->setSplitLayout({QVariantMap{{"ColumnCount", 2}}, QVariantMap{}});
+    late->setGeometry(0, 0, 640, 200);
+    EXPECT_EQ(late->model()->columnCount(), 7);
+    EXPECT_GT(late->screenRows(), 3);
+    EXPECT_EQ(late->model()->index(0, kCognome).data().toString(), QStringLiteral("Rossi"));
+    EXPECT_EQ(late->splitView(0)->selectionModel()->currentIndex().row(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(late->splitView(i)->isVisible()) << i;
+        EXPECT_GT(late->splitView(i)->viewport()->width(), 60) << i;
+    }
+    // Named another data control, or none, it follows at once too.
+    late->setDataSource(QString());
+    EXPECT_EQ(late->model()->columnCount(), 0);
+}
+
 TEST_F(GridTest, AHandlerThatClosesTheFormWhileTheGridMovesTheSet) {
     open();
     QObject::connect(data, &Data::Reposition, form.get(), [&] { form.reset(); });

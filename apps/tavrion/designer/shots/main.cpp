@@ -1,8 +1,9 @@
 // Makes the README's pictures of the designer, offscreen, from copies of the examples:
 //   tavrion_designer_shots EXAMPLES_DIR OUT_DIR
-// writes designer.png (the button gallery, one button selected, its properties in the grid)
-// and designer-rubrica.png (the address book, two text boxes selected and being moved, the
-// colour drop-down of the grid open).
+// writes designer.png (the button gallery, one button selected, its properties in the grid),
+// designer-rubrica.png (the address book, two text boxes selected and being moved, the
+// colour drop-down of the grid open) and designer-selezione-db.png (the address book's
+// navigator selected, its property page "Selezione DB" open with a data control clicked).
 #include "apps/tavrion/designer/design_surface.h"
 #include "apps/tavrion/designer/designer_window.h"
 #include "apps/tavrion/designer/form_designer.h"
@@ -11,14 +12,18 @@
 
 #include "button/ax_button.h"
 #include "navigator/navrel.h"
+#include "navigator/pp_navrel.h"
 #include "platform/data/data_control.h"
 #include "platform/host/form.h"
+#include "platform/host/property_page.h"
 #include "platform/host/test_services.h"
+#include "platform/widgets/list_box.h"
 #include "platform/widgets/widgets.h"
 #include "support/registration.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -60,6 +65,26 @@ QImage grabWithPopup(QWidget* window, QPoint anchor) {
         QPainter p(&shot);
         p.drawImage(anchor - QPoint(popup->width(), 0), popup->grab().toImage());
     }
+    return shot;
+}
+
+// The window with a dialog over it, centred, in a plain title bar with the dialog's title
+// (offscreen, a dialog is a window of its own and has no frame).
+QImage grabWithDialog(QWidget* window, QWidget* dialog) {
+    QImage shot = window->grab().toImage();
+    const QImage inner = dialog->grab().toImage();
+    const QFontMetrics fm(dialog->font());
+    const int bar = fm.height() + 8;
+    const QSize framed(inner.width() + 2, inner.height() + bar + 2);
+    const QPoint at((shot.width() - framed.width()) / 2, (shot.height() - framed.height()) / 2);
+    QPainter p(&shot);
+    p.fillRect(QRect(at, framed), dialog->palette().color(QPalette::Shadow));
+    const QRect title(at + QPoint(1, 1), QSize(inner.width(), bar));
+    p.fillRect(title, dialog->palette().color(QPalette::Highlight));
+    p.setPen(dialog->palette().color(QPalette::HighlightedText));
+    p.setFont(dialog->font());
+    p.drawText(title.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, dialog->windowTitle());
+    p.drawImage(at + QPoint(1, 1 + bar), inner);
     return shot;
 }
 
@@ -130,6 +155,27 @@ int main(int argc, char** argv) {
         ok = save(grabWithPopup(&w, anchor), out.filePath(QStringLiteral("designer-rubrica.png"))) && ok;
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         QTest::mouseRelease(layer, Qt::LeftButton, Qt::NoModifier, from + QPoint(24, 14));
+    }
+    {
+        QTemporaryDir dir;
+        const QString folder = copyExample(examples, dir, QStringLiteral("rubrica"));
+        designer::DesignerWindow w(QDir(folder).filePath(QStringLiteral("rubrica.form")));
+        w.show();
+        settle();
+        auto* nav = w.designer()->form()->controls().find(QStringLiteral("Navrel1"));
+        if (!nav) return 1;
+        QTest::mouseClick(w.surface()->layer(), Qt::LeftButton, Qt::NoModifier, w.surface()->rectOf(nav).center());
+        w.action(QStringLiteral("propertyPages"))->trigger();
+        settle();
+        auto* dialog = w.findChild<platform::PropertyPageDialog*>();
+        auto* page = dialog ? qobject_cast<navigator::ppNavrel*>(dialog->pages().value(0)) : nullptr;
+        if (!page || page->List1()->ListCount() == 0) return 1;
+        QListView* list = page->List1()->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(0, 0)).center());
+        settle();
+        ok = save(grabWithDialog(&w, dialog), out.filePath(QStringLiteral("designer-selezione-db.png"))) && ok;
+        dialog->reject();
+        settle();
     }
     return ok ? 0 : 1;
 }
