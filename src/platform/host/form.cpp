@@ -170,7 +170,7 @@ void Form::reportBindingMistakes() {
             return d->isDataSource() && d->Name().compare(c->DataSource(), Qt::CaseInsensitive) == 0;
         });
         QString what = source == all.end()
-                           ? QStringLiteral("%1 names the data source '%2', which is no data control of this form")
+                           ? QCoreApplication::translate("platform::Form", "%1 names the data source '%2', which is no data control of this form")
                                  .arg(c->objectName(), c->DataSource())
                            : (*source)->bindingMistake(c);
         if (what.isEmpty()) continue;
@@ -178,8 +178,9 @@ void Form::reportBindingMistakes() {
         lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
     }
     if (lines.isEmpty()) return;
-    MsgBox(QStringLiteral("Some controls of this form are bound to what does not exist; they show nothing and "
-                          "what is typed into them cannot be saved:\n") + lines.join(QLatin1Char('\n')),
+    MsgBox(QCoreApplication::translate("platform::Form", "Some controls of this form are bound to what does not exist; "
+                                       "they show nothing and what is typed into them cannot be saved:\n") +
+               lines.join(QLatin1Char('\n')),
            vbExclamation, Name(), this);
 }
 
