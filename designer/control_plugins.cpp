@@ -13,7 +13,7 @@
 
 namespace tavrion_designer {
 
-struct WidgetSpec {
+struct WidgetEntry {
     const char* className;     // the C++ name, as uic writes it
     const char* progId;        // the class registry's name; null for the form
     const char* header;        // as installed, under include/
@@ -29,7 +29,7 @@ struct WidgetSpec {
 
 namespace {
 
-constexpr WidgetSpec specs[] = {
+constexpr WidgetEntry entries[] = {
     {"platform::Form", nullptr, "tavrion/platform/host/form.h", "Form",
      "The form: the top level of a form of Tavrion controls",
      "Base a new form on it (File, New, Custom Widgets). As it is first shown it lists the controls on it "
@@ -84,17 +84,17 @@ QString latin1(const char* s) { return QString::fromLatin1(s); }
 
 }  // namespace
 
-ControlPlugin::ControlPlugin(const WidgetSpec& spec, QObject* parent) : QObject(parent), spec_(spec) {}
+ControlPlugin::ControlPlugin(const WidgetEntry& entry, QObject* parent) : QObject(parent), entry_(entry) {}
 
-QString ControlPlugin::name() const { return latin1(spec_.className); }
+QString ControlPlugin::name() const { return latin1(entry_.className); }
 QString ControlPlugin::group() const { return QStringLiteral("Tavrion"); }
-QString ControlPlugin::toolTip() const { return latin1(spec_.toolTip); }
+QString ControlPlugin::toolTip() const { return latin1(entry_.toolTip); }
 QString ControlPlugin::whatsThis() const {
-    return *spec_.whatsThis ? latin1(spec_.toolTip) + QStringLiteral(". ") + latin1(spec_.whatsThis) : latin1(spec_.toolTip);
+    return *entry_.whatsThis ? latin1(entry_.toolTip) + QStringLiteral(". ") + latin1(entry_.whatsThis) : latin1(entry_.toolTip);
 }
-QString ControlPlugin::includeFile() const { return latin1(spec_.header); }
-QIcon ControlPlugin::icon() const { return designerIcon(spec_.icon); }
-bool ControlPlugin::isContainer() const { return spec_.container; }
+QString ControlPlugin::includeFile() const { return latin1(entry_.header); }
+QIcon ControlPlugin::icon() const { return designerIcon(entry_.icon); }
+bool ControlPlugin::isContainer() const { return entry_.container; }
 
 QString ControlPlugin::domXml() const {
     using platform::units::twipsToPixels;
@@ -106,20 +106,20 @@ QString ControlPlugin::domXml() const {
                "<customwidgets><customwidget><class>%2</class><extends>QWidget</extends>"
                "<header location=\"global\">%7</header><container>%8</container></customwidget></customwidgets>"
                "</ui>")
-        .arg(latin1(spec_.displayName), latin1(spec_.className), latin1(spec_.objectName))
-        .arg(twipsToPixels(spec_.widthTwips))
-        .arg(twipsToPixels(spec_.heightTwips))
-        .arg(latin1(spec_.properties), latin1(spec_.header), spec_.container ? QStringLiteral("1") : QStringLiteral("0"));
+        .arg(latin1(entry_.displayName), latin1(entry_.className), latin1(entry_.objectName))
+        .arg(twipsToPixels(entry_.widthTwips))
+        .arg(twipsToPixels(entry_.heightTwips))
+        .arg(latin1(entry_.properties), latin1(entry_.header), entry_.container ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QWidget* ControlPlugin::createWidget(QWidget* parent) {
-    if (!spec_.progId) {
+    if (!entry_.progId) {
         auto* form = new platform::Form(parent);
         if (parent) form->setWindowFlags(Qt::Widget);   // Designer's form window holds it
         form->setUserMode(!designTime_);
         return form;
     }
-    platform::Control* c = platform::ClassRegistry::instance().create(latin1(spec_.progId), parent);
+    platform::Control* c = platform::ClassRegistry::instance().create(latin1(entry_.progId), parent);
     if (auto* u = qobject_cast<platform::UserControl*>(c)) u->restore(nullptr);   // a newly placed instance
     return c;
 }
@@ -134,7 +134,7 @@ QList<QDesignerCustomWidgetInterface*> makeControlPlugins(QObject* parent) {
     button::registerButtonClasses();
     navigator::registerNavigatorClasses();
     QList<QDesignerCustomWidgetInterface*> out;
-    for (const WidgetSpec& s : specs) out << new ControlPlugin(s, parent);
+    for (const WidgetEntry& s : entries) out << new ControlPlugin(s, parent);
     return out;
 }
 

@@ -6,14 +6,14 @@
 
 namespace tavrion_designer {
 
-struct WidgetSpec;
+struct WidgetEntry;
 
 class ControlPlugin : public QObject, public QDesignerCustomWidgetInterface {
     Q_OBJECT
     Q_INTERFACES(QDesignerCustomWidgetInterface)
 
 public:
-    ControlPlugin(const WidgetSpec& spec, QObject* parent);
+    ControlPlugin(const WidgetEntry& entry, QObject* parent);
 
     QString name() const override;
     QString group() const override;
@@ -31,7 +31,7 @@ public:
     void initialize(QDesignerFormEditorInterface* core) override;
 
 private:
-    const WidgetSpec& spec_;
+    const WidgetEntry& entry_;
     bool designTime_ = false;
 };
 
