@@ -1,12 +1,14 @@
 #include "apps/tavrion/classes_command.h"
 
 #include "apps/tavrion/classes.h"
+#include "apps/tavrion/language.h"
 #include "platform/host/colors.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
+#include "platform/host/translations.h"
 #include "platform/host/property_bag.h"
 #include "platform/host/units.h"
 #include "platform/host/user_control.h"
@@ -544,22 +546,28 @@ int runClasses(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");   // nothing is shown, and the output must not depend on a display
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(2);
+    QLocale language;
+    const bool languageGiven = takeLanguageOption(args, &language);
     const bool markdown = args.removeAll(QStringLiteral("--markdown")) > 0;
     QString output;
     if (const qsizetype o = args.indexOf(QStringLiteral("--output")); o >= 0) {
         if (o + 1 >= args.size()) args << QStringLiteral("--output");   // reported below
         else output = args[o + 1], args.remove(o, 2);
     }
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "usage: tavrion classes [--markdown] [--output FILE]\n");
+    if (!args.isEmpty() || !languageGiven) {
+        std::fputs(qPrintable(QCoreApplication::translate("tavrion", "usage: tavrion classes [--markdown] [--output FILE]\n")), stderr);
         return 2;
     }
     registerClasses();
+    // The reference reads the same in every language: docs/reference.md is a copy of it.
+    platform::installTranslations(QLocale::c());
     QString text;
     try {
         const QList<ClassEntry> classes = describeClasses();
         text = markdown ? classesMarkdown(classes) : classesText(classes);
+        platform::installTranslations(language);
     } catch (const platform::Error& e) {
+        platform::installTranslations(language);
         std::fprintf(stderr, "tavrion: %s\n", qPrintable(e.description()));
         return 1;
     }
@@ -570,7 +578,7 @@ int runClasses(int argc, char** argv) {
     }
     QSaveFile f(output);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        std::fprintf(stderr, "tavrion: cannot write %s (%s)\n", qPrintable(output), qPrintable(f.errorString()));
+        std::fputs(qPrintable(QCoreApplication::translate("tavrion", "tavrion: cannot write %1 (%2)\n").arg(output, f.errorString())), stderr);
         return 1;
     }
     return 0;

@@ -9,9 +9,11 @@
 //                                            members; --markdown as the reference
 //   tavrion --help                           prints the usage
 //   --palette desktop|light|dark|classic     the colours to show in (desktop: the platform's)
+//   --lang LANGUAGE                          the language of the texts (the desktop's: LANG)
 #include "apps/tavrion/classes.h"
 #include "apps/tavrion/classes_command.h"
 #include "apps/tavrion/event_log.h"
+#include "apps/tavrion/language.h"
 #include "apps/tavrion/screenshot_message_box.h"
 #include "platform/host/colors.h"
 #include "platform/host/error.h"
@@ -35,14 +37,18 @@
 
 namespace {
 
+void print(std::FILE* to, const QString& text) { std::fputs(qPrintable(text), to); }
+
 void usage(std::FILE* to = stderr) {
-    std::fprintf(to,
-                 "usage: tavrion run FORM [--screenshot PNG] [--events]\n"
-                 "       tavrion design FORM [--screenshot PNG]\n"
-                 "       tavrion about [--screenshot PNG]\n"
-                 "       tavrion classes [--markdown] [--output FILE]\n"
-                 "       tavrion --help\n"
-                 "       --palette desktop|light|dark|classic   with any command: the colours to show in\n");
+    print(to, QCoreApplication::translate("tavrion",
+                                          "usage: tavrion run FORM [--screenshot PNG] [--events]\n"
+                                          "       tavrion design FORM [--screenshot PNG]\n"
+                                          "       tavrion about [--screenshot PNG]\n"
+                                          "       tavrion classes [--markdown] [--output FILE]\n"
+                                          "       tavrion --help\n"
+                                          "       --palette desktop|light|dark|classic   with any command: the colours to show in\n"
+                                          "       --lang LANGUAGE                        with any command: the language of the texts\n"
+                                          "                                              (it, en; the desktop's when left out)\n"));
 }
 
 // Once the window is on screen and has painted, grabs it into a PNG and quits.
@@ -66,10 +72,10 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
         // A modal dialog grabs itself; its own loop is then ended by closing it.
         const QPixmap shot = w->grab();
         if (shot.isNull() || !shot.save(png)) {
-            std::fprintf(stderr, "tavrion: cannot write the screenshot %s\n", qPrintable(png));
+            print(stderr, QCoreApplication::translate("tavrion", "tavrion: cannot write the screenshot %1\n").arg(png));
             *exitCode = 1;
         } else {
-            std::printf("screenshot: %s (%dx%d)\n", qPrintable(png), shot.width(), shot.height());
+            print(stdout, QCoreApplication::translate("tavrion", "screenshot: %1 (%2x%3)\n").arg(png).arg(shot.width()).arg(shot.height()));
         }
         w->close();
         QTimer::singleShot(0, qApp, [] { QApplication::exit(); });
@@ -82,6 +88,9 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            const QCoreApplication core(argc, argv);   // the usage in the user's language, with no display
+            QStringList args = QCoreApplication::arguments();
+            tavrion_app::takeLanguageOption(args);
             usage(stdout);
             return 0;
         }
@@ -101,6 +110,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tavrion"));
     QStringList args = app.arguments();
     args.removeFirst();
+    if (!tavrion_app::takeLanguageOption(args)) {
+        usage();
+        return 2;
+    }
     QString screenshot;
     const int s = int(args.indexOf(QStringLiteral("--screenshot")));
     if (s >= 0) {
@@ -135,7 +148,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             if (noDisplay && screenshot.isEmpty()) {
-                std::fprintf(stderr, "tavrion: there is no display to show the about box on (set DISPLAY, or use --screenshot PNG)\n");
+                print(stderr, QCoreApplication::translate(
+                                  "tavrion", "tavrion: there is no display to show the about box on (set DISPLAY, or use --screenshot PNG)\n"));
                 return 1;
             }
             return tavrion_app::showAbout(screenshot, &screenshotWhenShown);
@@ -149,10 +163,11 @@ int main(int argc, char** argv) {
         options.userMode = command == QLatin1String("run");
         auto form = platform::loadForm(args[1], options);
         if (form->Caption().isEmpty()) form->setCaption(QFileInfo(args[1]).completeBaseName());
-        if (!options.userMode) form->setCaption(form->Caption() + QStringLiteral(" [design]"));
+        if (!options.userMode) form->setCaption(QCoreApplication::translate("tavrion", "%1 [design]").arg(form->Caption()));
         if (noDisplay && screenshot.isEmpty()) {
-            std::fprintf(stderr, "tavrion: %s loads, but there is no display to show it on (set DISPLAY, or use --screenshot PNG)\n",
-                         qPrintable(args[1]));
+            print(stderr, QCoreApplication::translate(
+                              "tavrion", "tavrion: %1 loads, but there is no display to show it on (set DISPLAY, or use --screenshot PNG)\n")
+                              .arg(args[1]));
             return 1;
         }
         if (events)
@@ -166,7 +181,7 @@ int main(int argc, char** argv) {
         const int rc = app.exec();
         return exitCode ? exitCode : rc;
     } catch (const platform::Error& e) {
-        std::fprintf(stderr, "tavrion: %s\n", qPrintable(e.description()));
+        print(stderr, QStringLiteral("tavrion: %1\n").arg(e.description()));
         return 1;
     }
 }

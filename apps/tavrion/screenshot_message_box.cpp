@@ -15,6 +15,8 @@ namespace {
 
 bool shown = false;
 
+void print(std::FILE* to, const QString& text) { std::fputs(qPrintable(text), to); }
+
 struct Choice {
     QMessageBox::StandardButton button;
     int answer;
@@ -86,14 +88,14 @@ bool ScreenshotMessageBox::anyShown() { return shown; }
 
 int ScreenshotMessageBox::show(const QString& prompt, int flags, const QString& title, QWidget* parent) {
     const QString caption = title.isEmpty() ? platform::versionInfo().Title : title;
-    std::fprintf(stderr, "tavrion: message box \"%s\": %s\n", qPrintable(caption), qPrintable(prompt));
+    print(stderr, QCoreApplication::translate("tavrion", "tavrion: message box \"%1\": %2\n").arg(caption, prompt));
     if (!shown) {
         shown = true;
         const QImage shot = picture(prompt, flags, caption, parent ? parent->window() : nullptr);
         if (shot.save(png_))
-            std::printf("screenshot: %s (%dx%d)\n", qPrintable(png_), shot.width(), shot.height());
+            print(stdout, QCoreApplication::translate("tavrion", "screenshot: %1 (%2x%3)\n").arg(png_).arg(shot.width()).arg(shot.height()));
         else
-            std::fprintf(stderr, "tavrion: cannot write the screenshot %s\n", qPrintable(png_));
+            print(stderr, QCoreApplication::translate("tavrion", "tavrion: cannot write the screenshot %1\n").arg(png_));
         std::fflush(stdout);
         // Posted, so that it ends the event loop whether or not that runs yet.
         QTimer::singleShot(0, qApp, [] { QApplication::exit(1); });

@@ -3,15 +3,14 @@
 // Reposition event, and the record navigator driving the data control, with handlers on the
 // navigator's events. The form is read-only while browsing: only Modifica and Aggiungi unlock it.
 //   build/examples/cpp/contatti [path/to/rubrica.sqlite]
-#include "navigator/navrel.h"
-#include "platform/data/data_control.h"
-#include "platform/host/form.h"
-#include "platform/widgets/check_3d.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/label.h"
-#include "platform/widgets/mask_edit.h"
-#include "platform/widgets/text_box.h"
-#include "platform/widgets/widgets.h"
+#include <tavrion/navigator/navrel.h>
+#include <tavrion/platform/data/data_control.h>
+#include <tavrion/platform/host/form.h>
+#include <tavrion/platform/widgets/check_3d.h>
+#include <tavrion/platform/widgets/date_edit.h>
+#include <tavrion/platform/widgets/label.h>
+#include <tavrion/platform/widgets/mask_edit.h>
+#include <tavrion/platform/widgets/text_box.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -93,10 +92,7 @@ std::unique_ptr<platform::Form> makeContatti(const QString& database) {
 }
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    platform::registerWidgetClasses();
-    platform::registerDataClasses();
-    navigator::registerNavigatorClasses();
+    QApplication app(argc, argv);   // no class registration: the libraries publish their classes as they load
     auto form = makeContatti(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TAVRION_RUBRICA_DB));
     form->show();   // the data control opens as the form loads; the navigator attaches as it shows
     return app.exec();

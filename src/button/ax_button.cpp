@@ -564,6 +564,13 @@ void axButton::LostFocus() {
 
 void axButton::Resize() { DrawButton(); }
 
+void axButton::changeEvent(QEvent* e) {
+    platform::UserControl::changeEvent(e);
+    // A font set on the widget itself (code made by uic calls QWidget::setFont) or inherited
+    // from its parent is the one the next drawing uses.
+    if (e->type() == QEvent::FontChange && surface_) surface_->setFont(font());
+}
+
 void axButton::Paint() {
     // The retained image is shown by the host; only a button never drawn, or drawn at another
     // size, is drawn here (drawing always ends with a repaint request, which would otherwise

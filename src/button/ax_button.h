@@ -16,13 +16,18 @@ namespace support { class objTimer; }
 namespace effects { class PaintEffects; }
 
 namespace button {
+Q_NAMESPACE
 
-// Published enumerations (the registry carries their published names).
-enum vbuStyle {
+// Published enumerations. The registry carries their published names ("Cool Button"); Qt's
+// meta-object system knows them too, so Qt Designer's property editor shows them as lists.
+// Any int is stored.
+enum vbuStyle : int {
     CoolButton = 0, ToolbarButton = 1, Seperator = 2, SeperatorH = 3,
     ToolbarHandle = 4, ToolbarHandleH = 5, StandardButton = 6, UpDownButton = 7,
 };
-enum envbuPictureAlign { vbPicLeft = 0, vbPicRight = 1, vbPicTop = 2, vbPicBottom = 3 };
+Q_ENUM_NS(vbuStyle)
+enum envbuPictureAlign : int { vbPicLeft = 0, vbPicRight = 1, vbPicTop = 2, vbPicBottom = 3 };
+Q_ENUM_NS(envbuPictureAlign)
 
 class axButton : public platform::UserControl {
     Q_OBJECT
@@ -32,10 +37,10 @@ class axButton : public platform::UserControl {
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled_)
     Q_PROPERTY(QFont Font READ Font WRITE setFont_)
     Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture)
-    Q_PROPERTY(int PictureAlign READ PictureAlign WRITE setPictureAlign)
+    Q_PROPERTY(button::envbuPictureAlign PictureAlign READ PictureAlign WRITE setPictureAlign)
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(quint32 MaskColor READ MaskColor WRITE setMaskColor)
-    Q_PROPERTY(int Style READ Style WRITE setStyle)
+    Q_PROPERTY(button::vbuStyle Style READ Style WRITE setStyle)
     Q_PROPERTY(bool DropDown READ DropDown WRITE setDropDown)
     Q_PROPERTY(quint32 ColorLightShadow READ ColorLightShadow WRITE setColorLightShadow)
     Q_PROPERTY(quint32 ColorDarkShadow READ ColorDarkShadow WRITE setColorDarkShadow)
@@ -65,13 +70,13 @@ public:
     Q_INVOKABLE void Refresh();
     platform::PicturePtr Picture() const { return picture_; }
     void setPicture(const platform::PicturePtr& p);
-    int PictureAlign() const { return pictureAlign_; }
+    envbuPictureAlign PictureAlign() const { return envbuPictureAlign(pictureAlign_); }
     void setPictureAlign(int a);
     QString Caption() const { return caption_; }
     void setCaption(const QString& c);
     quint32 MaskColor() const { return maskColor_; }
     void setMaskColor(quint32 c);
-    int Style() const { return style_; }
+    vbuStyle Style() const { return vbuStyle(style_); }
     void setStyle(int s);
     bool DropDown() const { return dropDown_; }
     void setDropDown(bool d);
@@ -167,6 +172,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
 

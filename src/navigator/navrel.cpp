@@ -139,7 +139,7 @@ QString Navrel::NomeControllo(const QObject* control) {
 
 platform::Control* Navrel::TrovaControllo(const QString& name) const {
     platform::ControlCollection* host = hostControls();
-    if (!host) throw Error(platform::ErrObjectNotSet, QStringLiteral("The navigator is not placed on a form."));
+    if (!host) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "The navigator is not placed on a form."));
     // Upper case on both sides, and otherwise exact: no trimming, no wildcards.
     const QString wanted = name.toUpper();
     for (platform::Control* c : host->all())
@@ -149,14 +149,14 @@ platform::Control* Navrel::TrovaControllo(const QString& name) const {
 
 void Navrel::TrovaDBControlli(QObject* ListB) {
     platform::ControlCollection* host = hostControls();
-    if (!host) throw Error(platform::ErrObjectNotSet, QStringLiteral("The navigator is not placed on a form."));
+    if (!host) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "The navigator is not placed on a form."));
     for (platform::Control* c : host->all())
         if (qobject_cast<platform::Data*>(c)) platform::callMethod(ListB, QStringLiteral("AddItem"), {NomeControllo(c)});
 }
 
 void Navrel::LeggiDB(const QString& Nome, QObject* Txt, QObject* Txt1) {
     platform::Control* c = TrovaControllo(Nome);
-    if (!c) throw Error(platform::ErrObjectNotSet, QStringLiteral("No control of the form is named %1.").arg(Nome));
+    if (!c) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "No control of the form is named %1.").arg(Nome));
     platform::setProperty(Txt, QStringLiteral("Text"), platform::getProperty(c, QStringLiteral("DatabaseName")));
     platform::setProperty(Txt1, QStringLiteral("Text"), platform::getProperty(c, QStringLiteral("RecordSource")));
 }
@@ -212,7 +212,7 @@ void Navrel::setHeight(int twips) {
 
 platform::Data& Navrel::dati() const {
     platform::Data* d = datiDB_.data();
-    if (!d) throw Error(platform::ErrObjectNotSet, QStringLiteral("No data control is attached to the navigator."));
+    if (!d) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "No data control is attached to the navigator."));
     return *d;
 }
 
@@ -221,7 +221,7 @@ std::shared_ptr<platform::Recordset> Navrel::rs() const {
     // Held for the one call it serves, so that a handler replacing the set cannot free it
     // under that call.
     std::shared_ptr<platform::Recordset> r = d.recordset();
-    if (!r) throw Error(platform::ErrObjectNotSet, QStringLiteral("The data control %1 has no open record set.").arg(d.Name()));
+    if (!r) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "The data control %1 has no open record set.").arg(d.Name()));
     return r;
 }
 

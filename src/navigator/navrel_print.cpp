@@ -15,6 +15,8 @@
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/panel_3d.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 namespace navigator {
@@ -47,7 +49,7 @@ std::optional<QString> tableOf(const QString& source) {
 // first "]", so the rest of such a name would be read as SQL: it is refused instead.
 QString bracketed(const QString& name) {
     if (name.contains(u']'))
-        throw Error(platform::ErrSyntax, QStringLiteral("The name '") + name + QStringLiteral("' cannot be written between brackets."));
+        throw Error(platform::ErrSyntax, QCoreApplication::translate("navigator::Navrel", "The name '%1' cannot be written between brackets.").arg(name));
     return u'[' + name + u']';
 }
 

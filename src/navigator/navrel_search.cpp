@@ -14,6 +14,8 @@
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
 
+#include <QCoreApplication>
+
 namespace navigator {
 
 using platform::Error;
@@ -29,7 +31,7 @@ constexpr const char* kSortOnly[] = {"Label6", "Label7", "Option1", "Option2"};
 // expression, perhaps as another column: the name is refused instead.
 QString bracketed(const QString& field) {
     if (field.contains(u']'))
-        throw Error(platform::ErrSyntax, QStringLiteral("The field name '") + field + QStringLiteral("' cannot be written between brackets."));
+        throw Error(platform::ErrSyntax, QCoreApplication::translate("navigator::Navrel", "The field name '%1' cannot be written between brackets.").arg(field));
     return u'[' + field + u']';
 }
 

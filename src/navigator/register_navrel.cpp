@@ -23,6 +23,9 @@ MemberInfo event(const char* name, qint32 number) {
 }  // namespace
 
 void registerNavigatorClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     // The toolbar is made of flat buttons, whatever else the host registers.
     button::registerButtonClasses();
     // The print panel's report control is driven by its dispatch identifiers.
@@ -72,5 +75,10 @@ NomeDB = "Data1"     # the data control it drives; Data1(2) for an element of an
                            [](QWidget* parent) -> platform::PropertyPage* { return new ppNavrel(parent); }}};
     platform::ClassRegistry::instance().add(std::move(info));
 }
+
+namespace {
+// Loading the library publishes the class, so that a form may name it before any exists.
+[[maybe_unused]] const bool registeredOnLoad = (registerNavigatorClasses(), true);
+}  // namespace
 
 }  // namespace navigator

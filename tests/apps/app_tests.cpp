@@ -17,12 +17,15 @@ struct Outcome {
     qint64 ms = 0;
 };
 
-Outcome tavrion(const QStringList& args, int timeoutMs = 60000) {
+// The program's texts are in the language of LANG, here "C" (English) unless a test says otherwise.
+Outcome tavrion(const QStringList& args, int timeoutMs = 60000, const QString& lang = QStringLiteral("C")) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));   // the program picks offscreen itself
+    for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(v));
+    env.insert(QStringLiteral("LANG"), lang);
     p.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -141,6 +144,42 @@ TEST(App, AMessageBoxUnderScreenshotIsGrabbedReportedAndEndsTheRun) {
             for (int x = 150; x < 450; ++x) drawn += img.pixel(x, y) != img.pixel(2, 298);
         EXPECT_GT(drawn, 2000) << c.name << ": nothing over the form's middle";
     }
+}
+
+// The language comes from the environment, or from --lang before it; a box of the data control
+// and the usage read in it.
+TEST(App, TheLanguageOfTheEnvironmentOrOfLang) {
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("f.form"));
+    write(form, "[form]\nName = \"frmProva\"\n\n[[control]]\nClass = \"Data\"\nName = \"Data1\"\n"
+                "DatabaseName = \"nowhere.sqlite\"\nRecordSource = \"Contatti\"\n");
+    const QString png = dir.filePath(QStringLiteral("box.png"));
+    const QStringList run = {QStringLiteral("run"), form, QStringLiteral("--screenshot"), png};
+    const QString italian = QStringLiteral("tavrion: finestra di messaggio \"Data1\": Impossibile trovare il file del database '");
+    const QString english = QStringLiteral("tavrion: message box \"Data1\": The database file '");
+    struct Case { const char* lang; QStringList args; QString expected; const char* warning; };
+    const Case cases[] = {
+        {"it_IT.UTF-8", run, italian, nullptr},
+        {"it_CH.UTF-8", run, italian, nullptr},
+        {"C", run + QStringList{QStringLiteral("--lang"), QStringLiteral("it")}, italian, nullptr},
+        {"it_IT.UTF-8", QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + run, english, nullptr},
+        {"de_DE.UTF-8", run, english, nullptr},
+        {"C", run + QStringList{QStringLiteral("--lang"), QStringLiteral("xx")}, english, "tavrion: there is no translation for xx; the texts stay in English"},
+    };
+    for (const Case& c : cases) {
+        const QString what = QString::fromLatin1(c.lang) + u' ' + c.args.join(u' ');
+        const Outcome r = tavrion(c.args, 20000, QString::fromLatin1(c.lang));
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(what) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(c.expected)) << qPrintable(what) << ": " << qPrintable(r.err);
+        EXPECT_EQ(r.err.contains(QStringLiteral("no translation")), c.warning != nullptr) << qPrintable(what) << ": " << qPrintable(r.err);
+        if (c.warning) {
+            EXPECT_TRUE(r.err.contains(QLatin1String(c.warning))) << qPrintable(r.err);
+        }
+    }
+    const Outcome help = tavrion({QStringLiteral("--help")}, 20000, QStringLiteral("it_IT.UTF-8"));
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("uso: tavrion run FORM"))) << qPrintable(help.out);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("la lingua dei testi"))) << qPrintable(help.out);
+    EXPECT_EQ(tavrion({QStringLiteral("run"), form, QStringLiteral("--lang")}).exitCode, 2);
 }
 
 // `tavrion classes` needs no display; its Markdown is the committed reference, word for word.

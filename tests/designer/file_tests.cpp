@@ -64,6 +64,9 @@ Outcome tavrion(const QStringList& args) {
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // Its messages as written, whatever the language of the desktop running the tests.
+    for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(v));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TAVRION_EXE), args);
     if (!p.waitForFinished(60000)) {

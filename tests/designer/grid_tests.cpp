@@ -124,7 +124,7 @@ TEST_F(Grid, ALibraryControlShowsTheContainersKeysAndItsPublishedMembersByName) 
     EXPECT_EQ(grid->valueText(QStringLiteral("Style")), QStringLiteral("6 - Standard Button"));
     EXPECT_EQ(grid->valueText(QStringLiteral("PictureAlign")), QStringLiteral("2 - vbPicTop"));
     EXPECT_EQ(grid->valueText(QStringLiteral("BackColor")), QStringLiteral("&H8000000F&"));
-    EXPECT_EQ(grid->valueText(QStringLiteral("DownPicture")), QStringLiteral("(Nessuna)"));
+    EXPECT_EQ(grid->valueText(QStringLiteral("DownPicture")), QStringLiteral("(None)"));
     EXPECT_EQ(grid->valueText(QStringLiteral("DropDown")), QStringLiteral("True"));
     // The help pane shows the class's help string.
     grid->tree()->setCurrentItem(grid->itemFor(QStringLiteral("Style")));
@@ -173,7 +173,7 @@ TEST_F(Grid, EveryKindOfValueHasItsEditorAndEachEditIsUndoneAndRedone) {
              // A system colour from the drop-down's list, by its name.
              auto* list = e->findChild<QListWidget*>(QStringLiteral("SystemColours"));
              ASSERT_TRUE(list);
-             const auto found = list->findItems(QStringLiteral("Testo evidenziato"), Qt::MatchExactly);
+             const auto found = list->findItems(QStringLiteral("Highlighted Text"), Qt::MatchExactly);
              ASSERT_EQ(found.size(), 1);
              emit list->itemClicked(found.first());
          }, [](const QVariant& v) { return v.toUInt() == 0x8000000Eu; }},
@@ -239,7 +239,7 @@ TEST_F(Grid, AValueTheControlRefusesIsShownWithItsNumberAndChangesNothing) {
         {"Limit", QStringLiteral("500"), QStringLiteral("380: Limit goes from 0 to 100")},
         {"Label", QStringLiteral("Ciao!"), QStringLiteral("5: A label has no exclamation marks")},
         {"Name", QStringLiteral("cbNew"), QStringLiteral("5: The name cbNew is already in use")},
-        {"Name", QStringLiteral("2nd"), QStringLiteral("380: Il nome \"2nd\" non è valido")},
+        {"Name", QStringLiteral("2nd"), QStringLiteral("380: The name \"2nd\" is not valid")},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.property);

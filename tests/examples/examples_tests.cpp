@@ -200,17 +200,25 @@ TEST(Buttons, GalleryLoadsEveryStyle) {
 }
 
 TEST(CppExample, TheReadmeShowsExactlyTheExampleTheTestsBuild) {
-    QFile readme(QStringLiteral(TAVRION_README)), example(QStringLiteral(TAVRION_CONTATTI_CPP));
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly) && example.open(QIODevice::ReadOnly));
+    QFile readme(QStringLiteral(TAVRION_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(readme.readAll());
-    const QString marker = QStringLiteral("<!-- examples/cpp/contatti.cpp -->\n```cpp\n");
-    const qsizetype start = text.indexOf(marker);
-    ASSERT_GE(start, 0) << "the README has no block marked " << qPrintable(marker);
-    const qsizetype from = start + marker.size();
-    const qsizetype end = text.indexOf(QStringLiteral("\n```\n"), from);
-    ASSERT_GT(end, from);
-    EXPECT_EQ(text.mid(from, end + 1 - from), QString::fromUtf8(example.readAll()))
-        << "README.md's C++ block and examples/cpp/contatti.cpp differ: copy the file into the README";
+    const struct { const char* file; const char* path; const char* language; } blocks[] = {
+        {"examples/cpp/contatti.cpp", TAVRION_CONTATTI_CPP, "cpp"},
+        {"examples/cpp/CMakeLists.txt", TAVRION_CONTATTI_CMAKE, "cmake"},
+    };
+    for (const auto& b : blocks) {
+        QFile example(QString::fromUtf8(b.path));
+        ASSERT_TRUE(example.open(QIODevice::ReadOnly)) << b.path;
+        const QString marker = QStringLiteral("<!-- %1 -->\n```%2\n").arg(QString::fromLatin1(b.file), QString::fromLatin1(b.language));
+        const qsizetype start = text.indexOf(marker);
+        ASSERT_GE(start, 0) << "the README has no block marked " << qPrintable(marker);
+        const qsizetype from = start + marker.size();
+        const qsizetype end = text.indexOf(QStringLiteral("\n```\n"), from);
+        ASSERT_GT(end, from);
+        EXPECT_EQ(text.mid(from, end + 1 - from), QString::fromUtf8(example.readAll()))
+            << "README.md's block and " << b.file << " differ: copy the file into the README";
+    }
 }
 
 TEST(CppExample, BuildsItsFormWithNothingOverlappingAndSavesThroughTheNavigator) {

@@ -1,5 +1,6 @@
 // The toolbar's commands, through real clicks on its buttons, over a real file.
 #include "navigator_fixture.h"
+#include "translation_scope.h"
 
 #include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/panel_3d.h"
@@ -657,45 +658,60 @@ TEST_F(NavigatorTest, KeysActOnlyForAVisibleNavigatorAtRunTime) {
 
 // --- the failure box's detail, in the real message box -----------------------------------------
 
-// The container's own box, answered by a timer as a person would answer it.
+// The container's own box, answered by a timer as a person would answer it. Its title and text
+// are the navigator's, the same in every language; the detail and its button are in the user's.
 TEST(NavrelMessageBox, TheRealFailureBoxOffersTheDetailBehindAButton) {
     registerAll();
-    platform::Form form;
-    auto* nav = form.add<Navrel>(QStringLiteral("Navrel1"));
-    nav->restore(nullptr);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    struct Seen { QString title, text, detail, detailButton; bool critical = false; int answers = 0; };
-    Seen seen;
-    QTimer::singleShot(0, [&] {
-        auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!mb) return;
-        seen.title = mb->windowTitle();
-        seen.text = mb->text();
-        seen.detail = mb->detailedText();
-        seen.critical = mb->icon() == QMessageBox::Critical;
-        for (QAbstractButton* b : mb->buttons()) {
-            if (mb->standardButton(b) != QMessageBox::NoButton) {
-                ++seen.answers;
-                continue;
+    struct Case {
+        QLocale locale;
+        const char* detailButton;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {QLocale::c(), "Details...|Hide Details|Details...", "Errore 91: No data control is attached to the navigator."},
+        {QLocale(QLocale::Italian, QLocale::Italy), "Dettagli...|Nascondi dettagli|Dettagli...",
+         "Errore 91: Nessun controllo dati è collegato al navigatore."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        const TranslationScope language(c.locale);
+        platform::Form form;
+        auto* nav = form.add<Navrel>(QStringLiteral("Navrel1"));
+        nav->restore(nullptr);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        struct Seen { QString title, text, detail, detailButton; bool critical = false; int answers = 0; };
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!mb) return;
+            seen.title = mb->windowTitle();
+            seen.text = mb->text();
+            seen.detail = mb->detailedText();
+            seen.critical = mb->icon() == QMessageBox::Critical;
+            for (QAbstractButton* b : mb->buttons()) {
+                if (mb->standardButton(b) != QMessageBox::NoButton) {
+                    ++seen.answers;
+                    continue;
+                }
+                // Opened and folded again.
+                seen.detailButton = b->text();
+                b->click();
+                seen.detailButton += QLatin1Char('|') + b->text();
+                b->click();
+                seen.detailButton += QLatin1Char('|') + b->text();
             }
-            // Opened and folded again.
-            seen.detailButton = b->text();
-            b->click();
-            seen.detailButton += QLatin1Char('|') + b->text();
-            b->click();
-            seen.detailButton += QLatin1Char('|') + b->text();
-        }
-        mb->button(QMessageBox::Ok)->click();
-    });
-    button::axButton* b = nav->sdButton1(2);
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-    EXPECT_EQ(seen.title, QStringLiteral("Fonte DB non connessa..."));
-    EXPECT_EQ(seen.text, kNoSourceText);
-    EXPECT_TRUE(seen.critical);
-    EXPECT_EQ(seen.answers, 1);
-    EXPECT_EQ(seen.detailButton, QStringLiteral("Dettagli...|Nascondi dettagli|Dettagli..."));
-    EXPECT_TRUE(seen.detail.startsWith(QStringLiteral("Errore 91: "))) << qPrintable(seen.detail);
+            mb->button(QMessageBox::Ok)->click();
+        });
+        button::axButton* b = nav->sdButton1(2);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        EXPECT_EQ(seen.title, QStringLiteral("Fonte DB non connessa..."));
+        EXPECT_EQ(seen.text, kNoSourceText);
+        EXPECT_TRUE(seen.critical);
+        EXPECT_EQ(seen.answers, 1);
+        EXPECT_EQ(seen.detailButton, QString::fromUtf8(c.detailButton));
+        EXPECT_EQ(seen.detail, QString::fromUtf8(c.detail));
+    }
 }
 
 // --- typing without Modifica -------------------------------------------------------------------

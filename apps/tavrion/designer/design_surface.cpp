@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -233,7 +234,7 @@ void SelectionLayer::paintEvent(QPaintEvent*) {
 void SelectionLayer::report(const Control* c) {
     if (!c) return;
     const QRect t = FormDesigner::twipsOf(c);
-    emit surface_->statusMessage(QStringLiteral("%1: %2, %3 - %4 × %5 twip")
+    emit surface_->statusMessage(QCoreApplication::translate("designer::DesignSurface", "%1: %2, %3 - %4 × %5 twips")
                                      .arg(c->objectName())
                                      .arg(t.x())
                                      .arg(t.y())
@@ -344,7 +345,7 @@ void SelectionLayer::updateFormResize(const QPoint& p) {
     FormDesigner::Applying applying(d_);
     if (handle_ == Right || handle_ == BottomRight) f->setWidth(std::max(least, d_->snap(formBefore_.width() + delta.x())));
     if (handle_ == Bottom || handle_ == BottomRight) f->setHeight(std::max(least, d_->snap(formBefore_.height() + delta.y())));
-    emit surface_->statusMessage(QStringLiteral("%1: %2 × %3 twip").arg(f->Name()).arg(f->Width()).arg(f->Height()));
+    emit surface_->statusMessage(QCoreApplication::translate("designer::DesignSurface", "%1: %2 × %3 twips").arg(f->Name()).arg(f->Width()).arg(f->Height()));
 }
 
 void SelectionLayer::onMove(QMouseEvent* e) {
@@ -371,13 +372,13 @@ void SelectionLayer::onRelease(QMouseEvent* e) {
     const Drag was = drag_;
     drag_ = Drag::Idle;
     switch (was) {
-        case Drag::Moving: d_->recordGeometry(moving_, QStringLiteral("Sposta")); break;
-        case Drag::Resizing: d_->recordGeometry(moving_, QStringLiteral("Ridimensiona")); break;
+        case Drag::Moving: d_->recordGeometry(moving_, QCoreApplication::translate("designer::DesignSurface", "Move")); break;
+        case Drag::Resizing: d_->recordGeometry(moving_, QCoreApplication::translate("designer::DesignSurface", "Resize")); break;
         case Drag::ResizingForm: {
             platform::Form* f = d_->form();
             d_->recordChanges({{f, QStringLiteral("Width"), formBefore_.width(), f->Width()},
                                {f, QStringLiteral("Height"), formBefore_.height(), f->Height()}},
-                              QStringLiteral("Ridimensiona il form"));
+                              QCoreApplication::translate("designer::DesignSurface", "Resize the form"));
             break;
         }
         case Drag::Band: finishBand(); break;
@@ -477,7 +478,7 @@ bool SelectionLayer::event(QEvent* e) {
         auto* h = static_cast<QHelpEvent*>(e);
         if (Control* c = surface_->controlAt(h->pos())) {
             const QRect t = FormDesigner::twipsOf(c);
-            QToolTip::showText(h->globalPos(), QStringLiteral("%1 (%2)\n%3, %4 - %5 × %6 twip")
+            QToolTip::showText(h->globalPos(), QCoreApplication::translate("designer::DesignSurface", "%1 (%2)\n%3, %4 - %5 × %6 twips")
                                                    .arg(c->objectName(), c->className())
                                                    .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height()),
                                this);

@@ -12,8 +12,10 @@ int design(const QString& path, const QString& screenshot, bool noDisplay,
            void (*whenShown)(QWidget* window, const QString& png, int* exitCode)) {
     designer::DesignerWindow window(path);
     if (noDisplay && screenshot.isEmpty()) {
-        std::fprintf(stderr, "tavrion: %s loads, but there is no display to show the designer on (set DISPLAY, or use --screenshot PNG)\n",
-                     qPrintable(path));
+        std::fputs(qPrintable(QCoreApplication::translate("tavrion", "tavrion: %1 loads, but there is no display to show the "
+                                                                     "designer on (set DISPLAY, or use --screenshot PNG)\n")
+                                  .arg(path)),
+                   stderr);
         return 1;
     }
     window.show();

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,8 +45,8 @@ DesignerWindow::DesignerWindow(std::unique_ptr<platform::Form> form, const QStri
     : QMainWindow(parent), designer_(std::make_unique<FormDesigner>(std::move(form), path)) {
     setObjectName(QStringLiteral("DesignerWindow"));
     chooseSaveFile = [](QWidget* parent, const QString& current) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Salva il form con nome"), current,
-                                            QStringLiteral("Form (*.form);;Tutti i file (*)"));
+        return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("designer::DesignerWindow", "Save the Form As"), current,
+                                            QCoreApplication::translate("designer::DesignerWindow", "Forms (*.form);;All files (*)"));
     };
     build();
     updateActions();
@@ -84,13 +85,13 @@ void DesignerWindow::build() {
 
     // The toolbox and the property grid, either side.
     toolbox_ = new Toolbox;
-    auto* tools = new QDockWidget(QStringLiteral("Strumenti"), this);
+    auto* tools = new QDockWidget(QCoreApplication::translate("designer::DesignerWindow", "Toolbox"), this);
     tools->setObjectName(QStringLiteral("ToolboxDock"));
     tools->setWidget(toolbox_);
     tools->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::LeftDockWidgetArea, tools);
     grid_ = new PropertyGrid(d);
-    auto* props = new QDockWidget(QStringLiteral("Proprietà"), this);
+    auto* props = new QDockWidget(QCoreApplication::translate("designer::DesignerWindow", "Properties"), this);
     props->setObjectName(QStringLiteral("PropertiesDock"));
     props->setWidget(grid_);
     props->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
@@ -98,20 +99,20 @@ void DesignerWindow::build() {
     resizeDocks({tools, props}, {150, 330}, Qt::Horizontal);
 
     // Menus.
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    addAction(file, QStringLiteral("save"), QStringLiteral("&Salva"), QKeySequence::Save, [d] { d->save(); });
-    addAction(file, QStringLiteral("saveAs"), QStringLiteral("Salva &con nome..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this, d] {
+    QMenu* file = menuBar()->addMenu(QCoreApplication::translate("designer::DesignerWindow", "&File"));
+    addAction(file, QStringLiteral("save"), QCoreApplication::translate("designer::DesignerWindow", "&Save"), QKeySequence::Save, [d] { d->save(); });
+    addAction(file, QStringLiteral("saveAs"), QCoreApplication::translate("designer::DesignerWindow", "Save &As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this, d] {
         const QString path = chooseSaveFile ? chooseSaveFile(this, d->path()) : QString();
         if (!path.isEmpty()) d->saveAs(path);
     });
     file->addSeparator();
-    addAction(file, QStringLiteral("close"), QStringLiteral("C&hiudi"), QKeySequence(QStringLiteral("Ctrl+Q")), [this] { close(); });
+    addAction(file, QStringLiteral("close"), QCoreApplication::translate("designer::DesignerWindow", "&Close"), QKeySequence(QStringLiteral("Ctrl+Q")), [this] { close(); });
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Modifica"));
-    QAction* undo = d->undoStack()->createUndoAction(this, QStringLiteral("&Annulla"));
+    QMenu* edit = menuBar()->addMenu(QCoreApplication::translate("designer::DesignerWindow", "&Edit"));
+    QAction* undo = d->undoStack()->createUndoAction(this, QCoreApplication::translate("designer::DesignerWindow", "&Undo"));
     undo->setObjectName(QStringLiteral("undo"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = d->undoStack()->createRedoAction(this, QStringLiteral("&Ripeti"));
+    QAction* redo = d->undoStack()->createRedoAction(this, QCoreApplication::translate("designer::DesignerWindow", "&Redo"));
     redo->setObjectName(QStringLiteral("redo"));
     redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     edit->addAction(undo);
@@ -119,10 +120,10 @@ void DesignerWindow::build() {
     edit->addSeparator();
     // Delete and Select all act on the form only: in the grid's editors those keys are the
     // editors' own.
-    QAction* del = addAction(edit, QStringLiteral("delete"), QStringLiteral("&Elimina"), QKeySequence::Delete, [d] { d->deleteSelection(); });
+    QAction* del = addAction(edit, QStringLiteral("delete"), QCoreApplication::translate("designer::DesignerWindow", "&Delete"), QKeySequence::Delete, [d] { d->deleteSelection(); });
     del->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     canvas_->addAction(del);
-    QAction* all = addAction(edit, QStringLiteral("selectAll"), QStringLiteral("Seleziona &tutto"), QKeySequence::SelectAll, [d] {
+    QAction* all = addAction(edit, QStringLiteral("selectAll"), QCoreApplication::translate("designer::DesignerWindow", "Select &All"), QKeySequence::SelectAll, [d] {
         QList<Control*> top;
         for (Control* c : d->controls())
             if (c->parentWidget() == d->form()) top.push_back(c);
@@ -131,40 +132,40 @@ void DesignerWindow::build() {
     all->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     canvas_->addAction(all);
     edit->addSeparator();
-    addAction(edit, QStringLiteral("propertyPages"), QStringLiteral("Pagine proprietà..."), QKeySequence(QStringLiteral("Shift+F4")),
+    addAction(edit, QStringLiteral("propertyPages"), QCoreApplication::translate("designer::DesignerWindow", "Property Pages..."), QKeySequence(QStringLiteral("Shift+F4")),
               [this] { openPropertyPages(); });
-    addAction(edit, QStringLiteral("properties"), QStringLiteral("Finestra &Proprietà"), QKeySequence(QStringLiteral("F4")), [this] {
+    addAction(edit, QStringLiteral("properties"), QCoreApplication::translate("designer::DesignerWindow", "&Properties Window"), QKeySequence(QStringLiteral("F4")), [this] {
         grid_->tree()->setFocus();
     });
 
-    QMenu* format = menuBar()->addMenu(QStringLiteral("F&ormato"));
-    QAction* showGrid = addAction(format, QStringLiteral("showGrid"), QStringLiteral("Mostra &griglia"), {}, [] {});
+    QMenu* format = menuBar()->addMenu(QCoreApplication::translate("designer::DesignerWindow", "F&ormat"));
+    QAction* showGrid = addAction(format, QStringLiteral("showGrid"), QCoreApplication::translate("designer::DesignerWindow", "Show &Grid"), {}, [] {});
     showGrid->setCheckable(true);
     showGrid->setChecked(d->showsGrid());
     connect(showGrid, &QAction::toggled, d, &FormDesigner::setShowsGrid);
-    QAction* snap = addAction(format, QStringLiteral("snap"), QStringLiteral("&Allinea alla griglia"), {}, [] {});
+    QAction* snap = addAction(format, QStringLiteral("snap"), QCoreApplication::translate("designer::DesignerWindow", "&Snap to Grid"), {}, [] {});
     snap->setCheckable(true);
     snap->setChecked(d->snaps());
     connect(snap, &QAction::toggled, d, &FormDesigner::setSnaps);
 
     // The toolbar.
-    QToolBar* bar = addToolBar(QStringLiteral("Standard"));
+    QToolBar* bar = addToolBar(QCoreApplication::translate("designer::DesignerWindow", "Standard"));
     bar->setObjectName(QStringLiteral("StandardBar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addAction(action(QStringLiteral("save")));
     bar->addSeparator();
     // The toolbar's undo and redo keep their short names; the step is in their tooltips.
-    auto* barUndo = new QAction(QStringLiteral("Annulla"), this);
-    auto* barRedo = new QAction(QStringLiteral("Ripeti"), this);
+    auto* barUndo = new QAction(QCoreApplication::translate("designer::DesignerWindow", "Undo"), this);
+    auto* barRedo = new QAction(QCoreApplication::translate("designer::DesignerWindow", "Redo"), this);
     QUndoStack* stack = d->undoStack();
     connect(barUndo, &QAction::triggered, stack, &QUndoStack::undo);
     connect(barRedo, &QAction::triggered, stack, &QUndoStack::redo);
     auto syncBar = [barUndo, barRedo, stack] {
         barUndo->setEnabled(stack->canUndo());
         barRedo->setEnabled(stack->canRedo());
-        barUndo->setToolTip(stack->canUndo() ? QStringLiteral("Annulla %1 (Ctrl+Z)").arg(stack->undoText()) : QString());
-        barRedo->setToolTip(stack->canRedo() ? QStringLiteral("Ripeti %1 (Ctrl+Y)").arg(stack->redoText()) : QString());
+        barUndo->setToolTip(stack->canUndo() ? QCoreApplication::translate("designer::DesignerWindow", "Undo %1 (Ctrl+Z)").arg(stack->undoText()) : QString());
+        barRedo->setToolTip(stack->canRedo() ? QCoreApplication::translate("designer::DesignerWindow", "Redo %1 (Ctrl+Y)").arg(stack->redoText()) : QString());
     };
     connect(stack, &QUndoStack::indexChanged, this, syncBar);
     connect(stack, &QUndoStack::cleanChanged, this, syncBar);
@@ -177,14 +178,14 @@ void DesignerWindow::build() {
     bar->addSeparator();
     bar->addAction(showGrid);
     bar->addAction(snap);
-    gridLabel_ = new QLabel(QStringLiteral("  Griglia (twip): "));
+    gridLabel_ = new QLabel(QCoreApplication::translate("designer::DesignerWindow", "  Grid (twips): "));
     bar->addWidget(gridLabel_);
     gridSize_ = new QSpinBox;
     gridSize_->setObjectName(QStringLiteral("GridSize"));
     gridSize_->setRange(15, 1440);
     gridSize_->setSingleStep(15);
     gridSize_->setValue(d->grid());
-    gridSize_->setToolTip(QStringLiteral("Il passo della griglia, in twip (15 twip = 1 pixel)"));
+    gridSize_->setToolTip(QCoreApplication::translate("designer::DesignerWindow", "The grid's step, in twips (15 twips = 1 pixel)"));
     bar->addWidget(gridSize_);
     connect(gridSize_, &QSpinBox::valueChanged, d, &FormDesigner::setGrid);
     connect(d, &FormDesigner::gridChanged, this, [this, d] {
@@ -196,7 +197,7 @@ void DesignerWindow::build() {
     connect(toolbox_, &Toolbox::classChosen, surface_, [this](const QString& progId) {
         surface_->setPlacing(progId);
         statusBar()->showMessage(progId.isEmpty() ? QString()
-                                                  : QStringLiteral("%1: un clic sul form, o un rettangolo, per collocarlo").arg(progId));
+                                                  : QCoreApplication::translate("designer::DesignerWindow", "%1: a click on the form, or a rectangle, to place it").arg(progId));
     });
     connect(toolbox_, &Toolbox::classActivated, this, &DesignerWindow::placeNow);
     connect(surface_, &DesignSurface::placingFinished, toolbox_, &Toolbox::backToPointer);
@@ -211,7 +212,7 @@ void DesignerWindow::build() {
     connect(d, &FormDesigner::modifiedChanged, this, &DesignerWindow::updateTitle);
     connect(d, &FormDesigner::pathChanged, this, &DesignerWindow::updateTitle);
     connect(d, &FormDesigner::formChanged, this, &DesignerWindow::updateTitle);
-    statusBar()->showMessage(QStringLiteral("Un clic seleziona, Ctrl+clic aggiunge; trascina per spostare, le maniglie ridimensionano"));
+    statusBar()->showMessage(QCoreApplication::translate("designer::DesignerWindow", "A click selects, Ctrl+click adds; drag to move, the handles resize"));
 
     // Room for the form and both panels, within the screen.
     const QSize form = surface_->size();
@@ -234,24 +235,24 @@ void DesignerWindow::describeSelection() {
     FormDesigner* d = designer_.get();
     const QList<Control*> s = d->selection();
     if (s.size() > 1) {
-        statusBar()->showMessage(QStringLiteral("%1 controlli selezionati; il primo, %2, è quello che le pagine proprietà leggono")
+        statusBar()->showMessage(QCoreApplication::translate("designer::DesignerWindow", "%1 controls selected; the first, %2, is the one the property pages read")
                                      .arg(s.size())
                                      .arg(s.first()->objectName()));
     } else if (s.size() == 1) {
         const QRect t = FormDesigner::twipsOf(s.first());
-        statusBar()->showMessage(QStringLiteral("%1 (%2): %3, %4 - %5 × %6 twip")
+        statusBar()->showMessage(QCoreApplication::translate("designer::DesignerWindow", "%1 (%2): %3, %4 - %5 × %6 twips")
                                      .arg(s.first()->objectName(), s.first()->className())
                                      .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height()));
     } else if (d->form()) {
-        statusBar()->showMessage(QStringLiteral("%1: %2 × %3 twip").arg(d->form()->Name()).arg(d->form()->Width()).arg(d->form()->Height()));
+        statusBar()->showMessage(QCoreApplication::translate("designer::DesignerWindow", "%1: %2 × %3 twips").arg(d->form()->Name()).arg(d->form()->Width()).arg(d->form()->Height()));
     }
 }
 
 void DesignerWindow::updateTitle() {
     FormDesigner* d = designer_.get();
-    const QString file = d->path().isEmpty() ? QStringLiteral("(nuovo)") : QFileInfo(d->path()).fileName();
+    const QString file = d->path().isEmpty() ? QCoreApplication::translate("designer::DesignerWindow", "(new)") : QFileInfo(d->path()).fileName();
     const QString name = d->form() ? d->form()->Name() : QString();
-    setWindowTitle(QStringLiteral("%1 - %2[*] [design] - Tavrion").arg(name, file));
+    setWindowTitle(QCoreApplication::translate("designer::DesignerWindow", "%1 - %2[*] [design] - Tavrion").arg(name, file));
     setWindowModified(d->isModified());
 }
 
@@ -284,12 +285,12 @@ void DesignerWindow::showContextMenu(const QPoint& globalPos) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("ContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* pages = menu->addAction(QStringLiteral("Pagine proprietà..."), this, &DesignerWindow::openPropertyPages);
+    QAction* pages = menu->addAction(QCoreApplication::translate("designer::DesignerWindow", "Property Pages..."), this, &DesignerWindow::openPropertyPages);
     pages->setObjectName(QStringLiteral("contextPropertyPages"));
     pages->setEnabled(d->canOpenPropertyPages());
-    menu->addAction(QStringLiteral("Proprietà"), this, [this] { grid_->tree()->setFocus(); });
+    menu->addAction(QCoreApplication::translate("designer::DesignerWindow", "Properties"), this, [this] { grid_->tree()->setFocus(); });
     menu->addSeparator();
-    QAction* del = menu->addAction(QStringLiteral("Elimina"), d, &FormDesigner::deleteSelection);
+    QAction* del = menu->addAction(QCoreApplication::translate("designer::DesignerWindow", "Delete"), d, &FormDesigner::deleteSelection);
     del->setObjectName(QStringLiteral("contextDelete"));
     del->setEnabled(!d->selection().isEmpty());
     menu->addSeparator();

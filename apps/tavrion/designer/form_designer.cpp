@@ -15,6 +15,7 @@
 #include "platform/widgets/frame.h"
 #include "platform/widgets/panel_3d.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -185,7 +186,7 @@ void FormDesigner::moveSelection(int dx, int dy, bool repeat) {
     }
     if (changes.isEmpty()) return;
     applyGeometry(changes, true);
-    pushGeometry(changes, QStringLiteral("Sposta"), true, repeat);
+    pushGeometry(changes, QCoreApplication::translate("designer::FormDesigner", "Move"), true, repeat);
 }
 
 void FormDesigner::resizeSelection(int dw, int dh, bool repeat) {
@@ -200,7 +201,7 @@ void FormDesigner::resizeSelection(int dw, int dh, bool repeat) {
     }
     if (changes.isEmpty()) return;
     applyGeometry(changes, true);
-    pushGeometry(changes, QStringLiteral("Ridimensiona"), true, repeat);
+    pushGeometry(changes, QCoreApplication::translate("designer::FormDesigner", "Resize"), true, repeat);
 }
 
 // --- properties ------------------------------------------------------------------------------
@@ -315,7 +316,7 @@ bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& na
         emit formChanged();
         return true;
     }
-    undo_.push(new PropertyCommand(this, changes, QStringLiteral("Modifica %1").arg(name)));
+    undo_.push(new PropertyCommand(this, changes, QCoreApplication::translate("designer::FormDesigner", "Change %1").arg(name)));
     if (std::any_of(changes.begin(), changes.end(), [](const Change& c) { return c.name == QLatin1String("Name"); }))
         emit controlsChanged();
     return true;
@@ -333,7 +334,7 @@ void FormDesigner::guarded(const std::function<void()>& step) {
 
 void FormDesigner::showFailure(const QString& title, int number, const QString& description) {
     platform::MsgBox(QStringLiteral("%1: %2").arg(number).arg(description), platform::vbExclamation,
-                     title.isEmpty() ? QStringLiteral("Tavrion") : QStringLiteral("Proprietà %1").arg(title));
+                     title.isEmpty() ? QStringLiteral("Tavrion") : QCoreApplication::translate("designer::FormDesigner", "Property %1").arg(title));
 }
 
 // --- placing and deleting ----------------------------------------------------------------------
@@ -342,8 +343,8 @@ void FormDesigner::deleteSelection() {
     const QList<Control*> s = selection();
     if (s.isEmpty()) return;
     undo_.push(new PresenceCommand(this, PresenceCommand::Delete, s, guardedSelection(),
-                                   s.size() == 1 ? QStringLiteral("Elimina %1").arg(s.first()->Name())
-                                                 : QStringLiteral("Elimina %1 controlli").arg(s.size())));
+                                   s.size() == 1 ? QCoreApplication::translate("designer::FormDesigner", "Delete %1").arg(s.first()->Name())
+                                                 : QCoreApplication::translate("designer::FormDesigner", "Delete %1 controls").arg(s.size())));
 }
 
 QString FormDesigner::uniqueName(const QString& progId) const {
@@ -412,7 +413,7 @@ Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget*
         return nullptr;
     }
     undo_.push(new PresenceCommand(this, PresenceCommand::Add, {c}, before,
-                                   QStringLiteral("Aggiungi %1").arg(c->Name())));
+                                   QCoreApplication::translate("designer::FormDesigner", "Add %1").arg(c->Name())));
     emit controlsChanged();
     return c;
 }
@@ -457,7 +458,7 @@ platform::PropertyPageDialog* FormDesigner::openPropertyPages(QWidget* parent) {
         --applying_;
         for (Control* c : controls()) adopt(c);
         const QList<Change> changes = difference(*before, snapshot());
-        if (!changes.isEmpty()) undo_.push(new PropertyCommand(this, changes, QStringLiteral("Pagine proprietà")));
+        if (!changes.isEmpty()) undo_.push(new PropertyCommand(this, changes, QCoreApplication::translate("designer::FormDesigner", "Property Pages")));
         emit controlsChanged();
         emit formChanged();
     };
@@ -483,7 +484,7 @@ bool FormDesigner::saveAs(const QString& path) {
         platform::saveForm(*form_, path);
     } catch (const platform::Error& e) {
         platform::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::vbCritical,
-                         QStringLiteral("Salva"));
+                         QCoreApplication::translate("designer::FormDesigner", "Save"));
         return false;
     }
     if (path != path_) {
@@ -501,7 +502,7 @@ bool FormDesigner::maybeClose(QWidget* parent) {
     // Cancel is the default: a box answered by nobody (--screenshot) neither saves over the
     // file nor throws the changes away.
     const int answer = platform::MsgBox(
-        QStringLiteral("Il form %1 è stato modificato.\nSalvare le modifiche?").arg(file),
+        QCoreApplication::translate("designer::FormDesigner", "The form %1 has been changed.\nSave the changes?").arg(file),
         platform::vbYesNoCancel | platform::vbExclamation | platform::vbDefaultButton3, QStringLiteral("Tavrion"), parent);
     if (answer == platform::vbYes) return save();
     return answer == platform::vbNo;

@@ -4,6 +4,7 @@
 
 #include "platform/host/colors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ ColourEditor::ColourEditor(QWidget* parent) : QWidget(parent) {
     button_ = new QToolButton(this);
     button_->setText(QStringLiteral("▾"));
     button_->setPopupMode(QToolButton::InstantPopup);
-    button_->setToolTip(QStringLiteral("Tavolozza e colori di sistema"));
+    button_->setToolTip(QCoreApplication::translate("designer::PropertyEditors", "Palette and system colours"));
     layout->addWidget(swatch_);
     layout->addWidget(edit_, 1);
     layout->addWidget(button_);
@@ -91,8 +92,8 @@ ColourEditor::ColourEditor(QWidget* parent) : QWidget(parent) {
         menu->close();
         pick(item->data(Qt::UserRole).toUInt());
     });
-    tabs->addTab(palette, QStringLiteral("Tavolozza"));
-    tabs->addTab(system, QStringLiteral("Sistema"));
+    tabs->addTab(palette, QCoreApplication::translate("designer::PropertyEditors", "Palette"));
+    tabs->addTab(system, QCoreApplication::translate("designer::PropertyEditors", "System"));
     auto* action = new QWidgetAction(menu);
     action->setDefaultWidget(tabs);
     menu->addAction(action);
@@ -148,17 +149,17 @@ PictureEditor::PictureEditor(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(2);
     edit_ = new QLineEdit(this);
     edit_->setFrame(false);
-    edit_->setPlaceholderText(QStringLiteral("file dell'immagine"));
+    edit_->setPlaceholderText(QCoreApplication::translate("designer::PropertyEditors", "picture file"));
     button_ = new QToolButton(this);
     button_->setText(QStringLiteral("..."));
     button_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button_);
-    menu->addAction(QStringLiteral("Carica immagine..."), this, [this] { emit browseRequested(); });
-    menu->addAction(QStringLiteral("Nessuna"), this, [this] {
+    menu->addAction(QCoreApplication::translate("designer::PropertyEditors", "Load Picture..."), this, [this] { emit browseRequested(); });
+    menu->addAction(QCoreApplication::translate("designer::PropertyEditors", "None"), this, [this] {
         chooseNone();
         emit picked();
     });
-    menu->addAction(QStringLiteral("Vuota"), this, [this] {
+    menu->addAction(QCoreApplication::translate("designer::PropertyEditors", "Empty"), this, [this] {
         chooseEmpty();
         emit picked();
     });
@@ -179,20 +180,21 @@ void PictureEditor::setValue(const platform::PicturePtr& p, const QString& folde
 
 void PictureEditor::chooseNone() {
     forced_ = Choice::None;
-    edit_->setText(QStringLiteral("(Nessuna)"));
+    edit_->setText(QCoreApplication::translate("designer::PropertyModel", "(None)"));
 }
 
 void PictureEditor::chooseEmpty() {
     forced_ = Choice::Empty;
-    edit_->setText(QStringLiteral("(Vuota)"));
+    edit_->setText(QCoreApplication::translate("designer::PropertyModel", "(Empty)"));
 }
 
 PictureEditor::Choice PictureEditor::choice() const {
     const QString t = edit_->text().trimmed();
-    if (forced_ != Choice::Unchanged && (t == QLatin1String("(Nessuna)") || t == QLatin1String("(Vuota)"))) return forced_;
+    const QString none = QCoreApplication::translate("designer::PropertyModel", "(None)"), empty = QCoreApplication::translate("designer::PropertyModel", "(Empty)");
+    if (forced_ != Choice::Unchanged && (t == none || t == empty)) return forced_;
     if (t == shown_) return Choice::Unchanged;
-    if (t.isEmpty() || t.compare(QLatin1String("(Nessuna)"), Qt::CaseInsensitive) == 0) return Choice::None;
-    if (t.compare(QLatin1String("(Vuota)"), Qt::CaseInsensitive) == 0) return Choice::Empty;
+    if (t.isEmpty() || t.compare(none, Qt::CaseInsensitive) == 0) return Choice::None;
+    if (t.compare(empty, Qt::CaseInsensitive) == 0) return Choice::Empty;
     return Choice::File;
 }
 
@@ -208,7 +210,7 @@ FontEditor::FontEditor(const QString& text, QWidget* parent) : QWidget(parent) {
     auto* label = new QLabel(text, this);
     auto* button = new QToolButton(this);
     button->setText(QStringLiteral("..."));
-    button->setToolTip(QStringLiteral("Scegli il carattere"));
+    button->setToolTip(QCoreApplication::translate("designer::PropertyEditors", "Choose the font"));
     connect(button, &QToolButton::clicked, this, &FontEditor::dialogRequested);
     layout->addWidget(label, 1);
     layout->addWidget(button);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFontComboBox>
@@ -77,16 +78,16 @@ bool isGeometry(const QString& name) {
 
 QString kindWord(const GridProperty& s) {
     switch (s.kind) {
-        case Kind::Name: return QStringLiteral("il nome con cui il form elenca il controllo");
-        case Kind::Text: return QStringLiteral("testo");
-        case Kind::Integer: return isGeometry(s.name) ? QStringLiteral("intero, in twip") : QStringLiteral("intero");
-        case Kind::Number: return QStringLiteral("numero");
-        case Kind::Boolean: return QStringLiteral("True o False");
-        case Kind::Enum: return QStringLiteral("enumerazione");
-        case Kind::Colour: return QStringLiteral("colore: &H00BBGGRR&, o un colore di sistema");
-        case Kind::Font: return QStringLiteral("carattere");
-        case Kind::Picture: return QStringLiteral("immagine: un file BMP, PNG o ICO, nessuna o vuota");
-        case Kind::DataSource: return QStringLiteral("il nome di un controllo dati del form");
+        case Kind::Name: return QCoreApplication::translate("designer::PropertyGrid", "the name by which the form lists the control");
+        case Kind::Text: return QCoreApplication::translate("designer::PropertyGrid", "text");
+        case Kind::Integer: return isGeometry(s.name) ? QCoreApplication::translate("designer::PropertyGrid", "integer, in twips") : QCoreApplication::translate("designer::PropertyGrid", "integer");
+        case Kind::Number: return QCoreApplication::translate("designer::PropertyGrid", "number");
+        case Kind::Boolean: return QCoreApplication::translate("designer::PropertyGrid", "True or False");
+        case Kind::Enum: return QCoreApplication::translate("designer::PropertyGrid", "enumeration");
+        case Kind::Colour: return QCoreApplication::translate("designer::PropertyGrid", "colour: &H00BBGGRR&, or a system colour");
+        case Kind::Font: return QCoreApplication::translate("designer::PropertyGrid", "font");
+        case Kind::Picture: return QCoreApplication::translate("designer::PropertyGrid", "picture: a BMP, PNG or ICO file, none or empty");
+        case Kind::DataSource: return QCoreApplication::translate("designer::PropertyGrid", "the name of a data control of the form");
     }
     return {};
 }
@@ -170,7 +171,7 @@ PropertyGrid::PropertyGrid(FormDesigner* designer, QWidget* parent) : QWidget(pa
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("Properties"));
     tree_->setColumnCount(2);
-    tree_->setHeaderLabels({QStringLiteral("Proprietà"), QStringLiteral("Valore")});
+    tree_->setHeaderLabels({QCoreApplication::translate("designer::PropertyGrid", "Property"), QCoreApplication::translate("designer::PropertyGrid", "Value")});
     tree_->setRootIsDecorated(true);
     tree_->setIndentation(12);
     tree_->setAlternatingRowColors(true);
@@ -208,8 +209,8 @@ PropertyGrid::PropertyGrid(FormDesigner* designer, QWidget* parent) : QWidget(pa
     layout->addWidget(help_);
 
     choosePictureFile = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Carica immagine"), QString(),
-                                            QStringLiteral("Immagini (*.bmp *.png *.ico);;Tutti i file (*)"));
+        return QFileDialog::getOpenFileName(parent, QCoreApplication::translate("designer::PropertyGrid", "Load Picture"), QString(),
+                                            QCoreApplication::translate("designer::PropertyGrid", "Pictures (*.bmp *.png *.ico);;All files (*)"));
     };
 
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
@@ -372,12 +373,12 @@ void PropertyGrid::showHelp(QTreeWidgetItem* item) {
         // No row: what the grid is showing.
         QString text;
         if (targets_.size() > 1) {
-            text = QStringLiteral("<b>%1 controlli</b><br>Le proprietà che hanno in comune.").arg(targets_.size());
+            text = QCoreApplication::translate("designer::PropertyGrid", "<b>%1 controls</b><br>The properties they have in common.").arg(targets_.size());
         } else if (!targets_.isEmpty() && targets_.first()) {
             if (const auto* c = qobject_cast<const Control*>(targets_.first().data()))
                 text = QStringLiteral("<b>%1</b><br>%2").arg(c->objectName().toHtmlEscaped(), c->className().toHtmlEscaped());
             else if (const auto* f = qobject_cast<const platform::Form*>(targets_.first().data()))
-                text = QStringLiteral("<b>%1</b><br>Il form; un clic su un controllo ne mostra le proprietà.").arg(f->Name().toHtmlEscaped());
+                text = QCoreApplication::translate("designer::PropertyGrid", "<b>%1</b><br>The form; a click on a control shows its properties.").arg(f->Name().toHtmlEscaped());
         }
         help_->setText(text);
         return;
@@ -387,8 +388,8 @@ void PropertyGrid::showHelp(QTreeWidgetItem* item) {
     if (!s) return;
     const GridProperty shown = name.startsWith(QLatin1String("Font.")) ? partGridProperty(name.mid(5)) : *s;
     QString text = shown.help.isEmpty() ? kindWord(shown) : shown.help.toHtmlEscaped();
-    if (name == QLatin1String("Font.Name")) text = QStringLiteral("il nome del carattere");
-    else if (name == QLatin1String("Font.Size")) text = QStringLiteral("la grandezza del carattere, in punti");
+    if (name == QLatin1String("Font.Name")) text = QCoreApplication::translate("designer::PropertyGrid", "the font's name");
+    else if (name == QLatin1String("Font.Size")) text = QCoreApplication::translate("designer::PropertyGrid", "the font's size, in points");
     help_->setText(QStringLiteral("<b>%1</b><br>%2").arg(name.toHtmlEscaped(), text));
 }
 
@@ -483,8 +484,8 @@ void PropertyGrid::commit(const QString& name, QWidget* editor) {
     QVariant value;
     bool fontPartOnly = name.startsWith(QLatin1String("Font."));
     auto invalid = [&] {
-        platform::MsgBox(QStringLiteral("%1: Invalid property value").arg(ErrInvalidPropertyValue),
-                         platform::vbExclamation, QStringLiteral("Proprietà %1").arg(name));
+        platform::MsgBox(QStringLiteral("%1: %2").arg(ErrInvalidPropertyValue).arg(QCoreApplication::translate("platform::Error", "Invalid property value")),
+                         platform::vbExclamation, QCoreApplication::translate("designer::PropertyGrid", "Property %1").arg(name));
         refresh();
     };
     if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
@@ -513,7 +514,7 @@ void PropertyGrid::commit(const QString& name, QWidget* editor) {
                     value = QVariant::fromValue(platform::Picture::load(path));
                 } catch (const platform::Error& e) {
                     platform::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::vbExclamation,
-                                     QStringLiteral("Proprietà %1").arg(name));
+                                     QCoreApplication::translate("designer::PropertyGrid", "Property %1").arg(name));
                     refresh();
                     return;
                 }
@@ -560,13 +561,13 @@ void PropertyGrid::browsePicture(const QString& name) {
         commitValue(name, QVariant::fromValue(platform::Picture::load(path)));
     } catch (const platform::Error& e) {
         platform::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::vbExclamation,
-                         QStringLiteral("Proprietà %1").arg(name));
+                         QCoreApplication::translate("designer::PropertyGrid", "Property %1").arg(name));
     }
 }
 
 void PropertyGrid::chooseFont(const QString& name) {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, currentValue(name).value<QFont>(), this, QStringLiteral("Carattere"));
+    const QFont chosen = QFontDialog::getFont(&ok, currentValue(name).value<QFont>(), this, QCoreApplication::translate("designer::PropertyGrid", "Font"));
     if (ok) commitValue(name, chosen);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/host/property_bag.h"
 #include "platform/host/user_control.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QMetaProperty>
@@ -53,6 +54,8 @@ std::optional<Kind> kindOfMetaType(QMetaType t) {
         default: break;
     }
     if (t == QMetaType::fromType<PicturePtr>()) return Kind::Picture;
+    // A published enumeration typed as a C++ enum is an integer with names, as the registry says.
+    if (t.flags().testFlag(QMetaType::IsEnumeration)) return Kind::Integer;
     return std::nullopt;
 }
 
@@ -122,8 +125,9 @@ void checkName(const QString& name) {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,39}$"));
     if (!valid.match(name).hasMatch())
         throw platform::Error(ErrInvalidPropertyValue,
-                              QStringLiteral("Il nome \"%1\" non è valido: inizia con una lettera e contiene solo lettere, "
-                                             "cifre e _ (al più 40)")
+                              QCoreApplication::translate("designer::PropertyModel",
+                                  "The name \"%1\" is not valid: it starts with a letter and holds only letters, digits "
+                                  "and _ (40 at most)")
                                   .arg(name));
 }
 
@@ -222,18 +226,18 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 QString fontText(const QVariant& v) {
     const QFont f = v.value<QFont>();
     QString s = QStringLiteral("%1, %2 pt").arg(f.family(), QLocale(QLocale::Italian).toString(f.pointSizeF()));
-    if (f.bold()) s += QStringLiteral(", grassetto");
-    if (f.italic()) s += QStringLiteral(", corsivo");
-    if (f.underline()) s += QStringLiteral(", sottolineato");
-    if (f.strikeOut()) s += QStringLiteral(", barrato");
+    if (f.bold()) s += QCoreApplication::translate("designer::PropertyModel", ", bold");
+    if (f.italic()) s += QCoreApplication::translate("designer::PropertyModel", ", italic");
+    if (f.underline()) s += QCoreApplication::translate("designer::PropertyModel", ", underlined");
+    if (f.strikeOut()) s += QCoreApplication::translate("designer::PropertyModel", ", struck out");
     return s;
 }
 
 QString pictureText(const QVariant& v) {
     const PicturePtr p = v.value<PicturePtr>();
-    if (!p) return QStringLiteral("(Nessuna)");
-    if (p->Type() == platform::Picture::None) return QStringLiteral("(Vuota)");
-    const QString kind = p->Type() == platform::Picture::Icon ? QStringLiteral("(Icona)") : QStringLiteral("(Bitmap)");
+    if (!p) return QCoreApplication::translate("designer::PropertyModel", "(None)");
+    if (p->Type() == platform::Picture::None) return QCoreApplication::translate("designer::PropertyModel", "(Empty)");
+    const QString kind = p->Type() == platform::Picture::Icon ? QCoreApplication::translate("designer::PropertyModel", "(Icon)") : QCoreApplication::translate("designer::PropertyModel", "(Bitmap)");
     const QString size = QStringLiteral("%1 × %2").arg(p->pixelWidth()).arg(p->pixelHeight());
     if (!p->sourceFile().isEmpty()) return QStringLiteral("%1 %2, %3").arg(kind, QFileInfo(p->sourceFile()).fileName(), size);
     return QStringLiteral("%1 %2").arg(kind, size);
@@ -256,34 +260,36 @@ QString displayText(const GridProperty& gp, const QVariant& v) {
     }
 }
 
-const QList<SystemColour>& systemColours() {
-    static const QList<SystemColour> list = {
-        {0x80000000u, QStringLiteral("Barre di scorrimento")},
-        {0x80000001u, QStringLiteral("Desktop")},
-        {0x80000002u, QStringLiteral("Barra del titolo attiva")},
-        {0x80000003u, QStringLiteral("Barra del titolo inattiva")},
-        {0x80000004u, QStringLiteral("Barra dei menu")},
-        {0x80000005u, QStringLiteral("Sfondo finestra")},
-        {0x80000006u, QStringLiteral("Cornice finestra")},
-        {0x80000007u, QStringLiteral("Testo dei menu")},
-        {0x80000008u, QStringLiteral("Testo finestra")},
-        {0x80000009u, QStringLiteral("Testo del titolo attivo")},
-        {0x8000000Au, QStringLiteral("Bordo attivo")},
-        {0x8000000Bu, QStringLiteral("Bordo inattivo")},
-        {0x8000000Cu, QStringLiteral("Area di lavoro")},
-        {0x8000000Du, QStringLiteral("Evidenziazione")},
-        {0x8000000Eu, QStringLiteral("Testo evidenziato")},
-        {0x8000000Fu, QStringLiteral("Faccia pulsante")},
-        {0x80000010u, QStringLiteral("Ombra pulsante")},
-        {0x80000011u, QStringLiteral("Testo disattivato")},
-        {0x80000012u, QStringLiteral("Testo pulsante")},
-        {0x80000013u, QStringLiteral("Testo del titolo inattivo")},
-        {0x80000014u, QStringLiteral("Luce 3D")},
-        {0x80000015u, QStringLiteral("Ombra scura 3D")},
-        {0x80000016u, QStringLiteral("Chiaro 3D")},
-        {0x80000017u, QStringLiteral("Testo descrizione comandi")},
-        {0x80000018u, QStringLiteral("Sfondo descrizione comandi")},
+QList<SystemColour> systemColours() {
+    static const struct { quint32 value; const char* name; } table[] = {
+        {0x80000000u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Scroll Bars")},
+        {0x80000001u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Desktop")},
+        {0x80000002u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Active Title Bar")},
+        {0x80000003u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Inactive Title Bar")},
+        {0x80000004u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Menu Bar")},
+        {0x80000005u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Window Background")},
+        {0x80000006u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Window Frame")},
+        {0x80000007u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Menu Text")},
+        {0x80000008u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Window Text")},
+        {0x80000009u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Active Title Bar Text")},
+        {0x8000000Au, QT_TRANSLATE_NOOP("designer::PropertyModel", "Active Border")},
+        {0x8000000Bu, QT_TRANSLATE_NOOP("designer::PropertyModel", "Inactive Border")},
+        {0x8000000Cu, QT_TRANSLATE_NOOP("designer::PropertyModel", "Application Workspace")},
+        {0x8000000Du, QT_TRANSLATE_NOOP("designer::PropertyModel", "Highlight")},
+        {0x8000000Eu, QT_TRANSLATE_NOOP("designer::PropertyModel", "Highlighted Text")},
+        {0x8000000Fu, QT_TRANSLATE_NOOP("designer::PropertyModel", "Button Face")},
+        {0x80000010u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Button Shadow")},
+        {0x80000011u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Disabled Text")},
+        {0x80000012u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Button Text")},
+        {0x80000013u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Inactive Title Bar Text")},
+        {0x80000014u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Button Highlight")},
+        {0x80000015u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Button Dark Shadow")},
+        {0x80000016u, QT_TRANSLATE_NOOP("designer::PropertyModel", "Button Light Shadow")},
+        {0x80000017u, QT_TRANSLATE_NOOP("designer::PropertyModel", "ToolTip Text")},
+        {0x80000018u, QT_TRANSLATE_NOOP("designer::PropertyModel", "ToolTip Background")},
     };
+    QList<SystemColour> list;
+    for (const auto& [value, name] : table) list.push_back({value, QCoreApplication::translate("designer::PropertyModel", name)});
     return list;
 }
 

@@ -43,12 +43,12 @@ QString displayText(const GridProperty& gp, const QVariant& value);
 QString fontText(const QVariant& font);
 QString pictureText(const QVariant& picture);
 
-// The system colours by name, in index order (&H80000000& ...).
+// The system colours by name, in index order (&H80000000& ...), the names in the user's language.
 struct SystemColour {
     quint32 value;
     QString name;
 };
-const QList<SystemColour>& systemColours();
+QList<SystemColour> systemColours();
 QString systemColourName(quint32 value);   // empty for a colour that is not a system colour
 
 // "Classname + number": the first free name for a new control of the class on the form.

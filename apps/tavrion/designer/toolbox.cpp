@@ -5,6 +5,7 @@
 #include "platform/host/class_registry.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -189,15 +190,15 @@ Toolbox::Toolbox(QWidget* parent) : QListWidget(parent) {
 
 void Toolbox::reload() {
     clear();
-    auto* pointer = new QListWidgetItem(iconForClass(QString()), QStringLiteral("Puntatore"), this);
+    auto* pointer = new QListWidgetItem(iconForClass(QString()), QCoreApplication::translate("designer::Toolbox", "Pointer"), this);
     pointer->setData(ClassRole, QString());
-    pointer->setToolTip(QStringLiteral("Seleziona, sposta e ridimensiona i controlli"));
+    pointer->setToolTip(QCoreApplication::translate("designer::Toolbox", "Selects, moves and resizes the controls"));
     for (const QString& progId : platform::ClassRegistry::instance().names()) {
         const platform::ClassInfo* info = platform::ClassRegistry::instance().find(progId);
         if (!info || !info->creatable || !info->create) continue;
         auto* item = new QListWidgetItem(iconForClass(progId), className(progId), this);
         item->setData(ClassRole, progId);
-        item->setToolTip(QStringLiteral("%1\nUn clic, poi un clic (o un rettangolo) sul form").arg(progId));
+        item->setToolTip(QCoreApplication::translate("designer::Toolbox", "%1\nA click, then a click (or a rectangle) on the form").arg(progId));
     }
     setCurrentRow(0);
 }

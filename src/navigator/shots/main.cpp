@@ -100,6 +100,7 @@ QImage framed(const QImage& content, const QString& title) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LANGUAGE", "it");   // the pictures show what an Italian user sees, whatever the desktop
     QApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: tavrion_navigator_shots EXAMPLES_DIR OUT_DIR\n");

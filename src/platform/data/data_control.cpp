@@ -221,9 +221,9 @@ QString Data::bindingMistake(const Control* bound) const {
     if (!current_) return {};   // not open: the user has been told why
     if (qobject_cast<const DataGrid*>(bound)) return {};   // shows the whole set, no one field
     if (bound->DataField().isEmpty())
-        return QStringLiteral("%1 is bound to %2 but names no field (DataField)").arg(bound->objectName(), Name());
+        return tr("%1 is bound to %2 but names no field (DataField)").arg(bound->objectName(), Name());
     if (current_->fieldIndex(bound->DataField()) >= 0) return {};
-    return QStringLiteral("%1 is bound to the field '%2', which the record source '%3' of %4 lacks")
+    return tr("%1 is bound to the field '%2', which the record source '%3' of %4 lacks")
         .arg(bound->objectName(), bound->DataField(), current_->RecordSource(), Name());
 }
 
@@ -236,7 +236,7 @@ void Data::Refresh() {
     }
     const QString path = resolvedDatabasePath();
     if (recordSource_.trimmed().isEmpty())
-        throw platform::Error(ErrNoSuchTable, QStringLiteral("The data control '%1' has no record source.").arg(Name()));
+        throw platform::Error(ErrNoSuchTable, tr("The data control '%1' has no record source.").arg(Name()));
     const sql::Database::Options opts{readOnly_, exclusive_};
     std::shared_ptr<sql::Database> db = db_;
     if (!db || db->path() != path || db->options().readOnly != opts.readOnly || db->options().exclusive != opts.exclusive) {
@@ -287,7 +287,7 @@ void Data::onCurrentChanged() {
 void Data::setRecordsetObject(platform::Recordset* rs) {
     if (!rs) return setRecordset(nullptr);
     auto shared = rs->weak_from_this().lock();
-    if (!shared) throw platform::Error(ErrInvalidCall, QStringLiteral("The record set is not open."));
+    if (!shared) throw platform::Error(ErrInvalidCall, tr("The record set is not open."));
     setRecordset(std::move(shared));
 }
 
@@ -373,7 +373,7 @@ void Data::SaveBoundRecord() {
         if (!changedSinceShown(c) && !(adding && !isEmptyValue(v))) continue;
         const int i = rs.fieldIndex(c->DataField());
         if (i < 0)
-            throw platform::Error(ErrNoSuchField, QStringLiteral("The control '%1' is bound to the field '%2', which the record source lacks.")
+            throw platform::Error(ErrNoSuchField, tr("The control '%1' is bound to the field '%2', which the record source lacks.")
                                                       .arg(c->Name(), c->DataField()));
         // An emptied control leaves its field empty (NULL), so that a required field is noticed.
         rs.setValue(i, isEmptyValue(v) ? QVariant() : v);
@@ -423,7 +423,7 @@ bool Data::canClose() {
     } catch (const platform::Error& e) {
         if (!self) return true;
         // The form stays open for the user to correct the record, unless they choose to lose it.
-        const int answer = MsgBox(e.description() + QStringLiteral("\n\nClose without saving the changes?"),
+        const int answer = MsgBox(tr("%1\n\nClose without saving the changes?").arg(e.description()),
                                   vbYesNo | vbExclamation | vbDefaultButton2, Name(), this);
         if (!self) return true;
         if (answer != vbYes) return false;
@@ -433,6 +433,9 @@ bool Data::canClose() {
 }
 
 void registerDataClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     ClassInfo info;
     info.progId = QStringLiteral("Data");
     info.meta = &Data::staticMetaObject;
@@ -452,5 +455,10 @@ RecordSource = "Contatti"         # a table, a view, or SQL text
     ClassRegistry::instance().add(std::move(info));
     registerDataGridClass();
 }
+
+namespace {
+// Loading the library publishes the classes, so that a form may name them before any exists.
+[[maybe_unused]] const bool registeredOnLoad = (registerDataClasses(), true);
+}  // namespace
 
 }  // namespace platform

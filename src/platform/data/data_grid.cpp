@@ -30,7 +30,7 @@ namespace {
 
 QString cellText(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::QByteArray) return QStringLiteral("(binary data)");
+    if (v.metaType().id() == QMetaType::QByteArray) return QCoreApplication::translate("platform::DataGrid", "(binary data)");
     return v.toString();
 }
 
@@ -412,7 +412,7 @@ void GridSplit::setLocked(bool l) {
 }
 
 void GridSplit::setColumnCount(int n) {
-    if (n < 0) throw Error(ErrInvalidCall, QStringLiteral("A split's ColumnCount is 0 (the fields left) or more."));
+    if (n < 0) throw Error(ErrInvalidCall, QCoreApplication::translate("platform::DataGrid", "A split's ColumnCount is 0 (the fields left) or more."));
     columnCount_ = n;
     grid_->applySplitColumns();
     grid_->autosizeColumns();
@@ -440,7 +440,7 @@ GridSplit* GridSplits::Add() {
 
 void GridSplits::Remove(const QVariant& index) {
     const int i = splitIndexFrom(index, Count());
-    if (Count() == 1) throw Error(ErrInvalidCall, QStringLiteral("A grid has at least one split."));
+    if (Count() == 1) throw Error(ErrInvalidCall, QCoreApplication::translate("platform::DataGrid", "A grid has at least one split."));
     GridSplit* s = grid_->splitList_[size_t(i)];
     grid_->splitList_.erase(grid_->splitList_.begin() + i);
     s->deleteLater();
@@ -925,7 +925,7 @@ void DataGrid::setSplitLayout(const QVariantList& layout) {
     std::vector<Entry> entries;
     for (const QVariant& item : layout) {
         if (item.metaType().id() != QMetaType::QVariantMap)
-            throw Error(ErrInvalidCall, QStringLiteral("a split is a table { ColumnCount = n, Locked = true or false }"));
+            throw Error(ErrInvalidCall, QCoreApplication::translate("platform::DataGrid", "a split is a table { ColumnCount = n, Locked = true or false }"));
         Entry e;
         const QVariantMap m = item.toMap();
         for (auto it = m.constBegin(); it != m.constEnd(); ++it) {
@@ -935,7 +935,7 @@ void DataGrid::setSplitLayout(const QVariantList& layout) {
             else if (it.key().compare(QLatin1String("Locked"), Qt::CaseInsensitive) == 0 && v.metaType().id() == QMetaType::Bool)
                 e.locked = v.toBool();
             else
-                throw Error(ErrInvalidCall, QStringLiteral("a split takes ColumnCount (0 or more) and Locked (true or false); %1 is not one of them or has the wrong type")
+                throw Error(ErrInvalidCall, QCoreApplication::translate("platform::DataGrid", "a split takes ColumnCount (0 or more) and Locked (true or false); %1 is not one of them or has the wrong type")
                                                 .arg(it.key()));
         }
         entries.push_back(e);

@@ -2,6 +2,7 @@
 
 #include "platform/data/query_dialect.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <chrono>
 #include <cmath>
@@ -34,7 +35,7 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         const int limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
         if (sqlite3_value_bytes(argv[0]) > limit) {
             static_cast<Database*>(sqlite3_user_data(ctx))
-                ->setFunctionError(Error(ErrSyntax, QStringLiteral("The like pattern is longer than %1 bytes.").arg(limit)));
+                ->setFunctionError(Error(ErrSyntax, QCoreApplication::translate("platform::Database", "The like pattern is longer than %1 bytes.").arg(limit)));
             sqlite3_result_error(ctx, "like pattern too long", -1);
             return;
         }
@@ -182,7 +183,7 @@ int defaultLockWaitMs() {
 std::shared_ptr<Database> Database::open(const QString& path, Options options) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
-        throw Error(ErrFileNotFoundDb, QStringLiteral("The database file '%1' cannot be found.").arg(path));
+        throw Error(ErrFileNotFoundDb, QCoreApplication::translate("platform::Database", "The database file '%1' cannot be found.").arg(path));
     std::shared_ptr<Database> d(new Database);
     d->path_ = path;
     d->options_ = options;
@@ -190,7 +191,7 @@ std::shared_ptr<Database> Database::open(const QString& path, Options options) {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = d->db_ ? QString::fromUtf8(sqlite3_errmsg(d->db_)) : QString();
-        throw Error(ErrFileNotFoundDb, QStringLiteral("The database file '%1' cannot be opened: %2").arg(path, msg));
+        throw Error(ErrFileNotFoundDb, QCoreApplication::translate("platform::Database", "The database file '%1' cannot be opened: %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(d->db_, 1);
     // A misspelt name in double quotes must fail, not turn into a text literal.
@@ -320,54 +321,54 @@ Error Database::translate(int rc, const WriteContext* write, const QString& cont
     case SQLITE_CONSTRAINT_NOTNULL: {
         const QString named = afterColon(msg);
         const QString t = table.isEmpty() ? tableOf(named) : table;
-        return Error(ErrRequiredField, QStringLiteral("The record cannot be saved: the field '%1' of the table '%2' "
-                                                      "cannot be empty.").arg(fieldsOf(named, t), t));
+        return Error(ErrRequiredField, QCoreApplication::translate("platform::Database",
+            "The record cannot be saved: the field '%1' of the table '%2' cannot be empty.").arg(fieldsOf(named, t), t));
     }
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY: {
         const QString named = afterColon(msg);
         const QString t = table.isEmpty() ? tableOf(named) : table;
-        return Error(ErrDuplicateKey, QStringLiteral("The record cannot be saved: another record of the table '%1' "
-                                                     "has the same value in '%2'.").arg(t, fieldsOf(named, t)));
+        return Error(ErrDuplicateKey, QCoreApplication::translate("platform::Database",
+            "The record cannot be saved: another record of the table '%1' has the same value in '%2'.").arg(t, fieldsOf(named, t)));
     }
     case SQLITE_CONSTRAINT_CHECK: {
         const QString rule = afterColon(msg);
         if (table.isEmpty())
-            return Error(ErrValidationRule, QStringLiteral("The record cannot be saved: a value breaks the rule '%1'.").arg(rule));
-        return Error(ErrValidationRule, QStringLiteral("The record cannot be saved: a value breaks the rule '%1' "
-                                                       "of the table '%2'.").arg(rule, table));
+            return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1'.").arg(rule));
+        return Error(ErrValidationRule, QCoreApplication::translate("platform::Database",
+            "The record cannot be saved: a value breaks the rule '%1' of the table '%2'.").arg(rule, table));
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY: {
         if (!write)
-            return Error(ErrRelatedRecord, QStringLiteral("The changes cannot be saved: a record they need in another "
-                                                          "table is missing, or records of another table refer to a "
-                                                          "record they change."));
+            return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database",
+                "The changes cannot be saved: a record they need in another table is missing, or records of another "
+                "table refer to a record they change."));
         if (write->kind == WriteContext::Save) {
             const QStringList parents = referencedTables(table);
             // A table that refers to others and is referred to: the engine does not say which
             // link the save broke, so both are named.
             const QStringList children = parents.isEmpty() ? QStringList() : referringTables(*write);
             if (!children.isEmpty())
-                return Error(ErrRelatedRecord, QStringLiteral("The record cannot be saved: the table '%1' requires a "
-                                                              "related record in the tables %2, or records of the "
-                                                              "tables %3 refer to it.").arg(table, quotedList(parents), quotedList(children)));
+                return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database",
+                    "The record cannot be saved: the table '%1' requires a related record in the tables %2, or records "
+                    "of the tables %3 refer to it.").arg(table, quotedList(parents), quotedList(children)));
             if (parents.size() == 1)
-                return Error(ErrRelatedRecord, QStringLiteral("The record cannot be saved: the table '%1' requires a "
-                                                              "related record in the table '%2'.").arg(table, parents[0]));
+                return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database",
+                    "The record cannot be saved: the table '%1' requires a related record in the table '%2'.").arg(table, parents[0]));
             if (parents.size() > 1)
-                return Error(ErrRelatedRecord, QStringLiteral("The record cannot be saved: the table '%1' requires a "
-                                                              "related record in one of the tables %2.").arg(table, quotedList(parents)));
+                return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database",
+                    "The record cannot be saved: the table '%1' requires a related record in one of the tables %2.").arg(table, quotedList(parents)));
             // A table with no foreign keys of its own fails only when others refer to the record.
         }
         const QStringList children = referringTables(*write);
         const bool deleting = write->kind == WriteContext::Delete;
         if (children.size() == 1)
             return Error(ErrReferencedRecord, deleting
-                ? QStringLiteral("The record cannot be deleted: records of the table '%1' refer to it.").arg(children[0])
-                : QStringLiteral("The record cannot be changed: records of the table '%1' refer to it.").arg(children[0]));
+                ? QCoreApplication::translate("platform::Database", "The record cannot be deleted: records of the table '%1' refer to it.").arg(children[0])
+                : QCoreApplication::translate("platform::Database", "The record cannot be changed: records of the table '%1' refer to it.").arg(children[0]));
         return Error(ErrReferencedRecord, deleting
-            ? QStringLiteral("The record cannot be deleted: records of the tables %1 refer to it.").arg(quotedList(children))
-            : QStringLiteral("The record cannot be changed: records of the tables %1 refer to it.").arg(quotedList(children)));
+            ? QCoreApplication::translate("platform::Database", "The record cannot be deleted: records of the tables %1 refer to it.").arg(quotedList(children))
+            : QCoreApplication::translate("platform::Database", "The record cannot be changed: records of the tables %1 refer to it.").arg(quotedList(children)));
     }
     default: break;
     }
@@ -375,25 +376,25 @@ Error Database::translate(int rc, const WriteContext* write, const QString& cont
     switch (rc & 0xff) {
     case SQLITE_READONLY:
         if (!table.isEmpty())
-            return Error(ErrReadOnly, QStringLiteral("Cannot update the table '%1': the database is read-only.").arg(table));
-        return Error(ErrReadOnly, QStringLiteral("Cannot update: the database or object is read-only."));
+            return Error(ErrReadOnly, QCoreApplication::translate("platform::Database", "Cannot update the table '%1': the database is read-only.").arg(table));
+        return Error(ErrReadOnly, QCoreApplication::translate("platform::Database", "Cannot update: the database or object is read-only."));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return Error(ErrDatabaseLocked, QStringLiteral("The database '%1' is locked by another program: it was still "
-                                                       "locked after waiting %2 seconds. Try again when the other "
-                                                       "program has finished.").arg(path_, seconds));
+        return Error(ErrDatabaseLocked, QCoreApplication::translate("platform::Database",
+            "The database '%1' is locked by another program: it was still locked after waiting %2 seconds. Try again "
+            "when the other program has finished.").arg(path_, seconds));
     case SQLITE_CANTOPEN:
-        return Error(ErrFileNotFoundDb, QStringLiteral("The database file '%1' cannot be opened.").arg(path_));
+        return Error(ErrFileNotFoundDb, QCoreApplication::translate("platform::Database", "The database file '%1' cannot be opened.").arg(path_));
     case SQLITE_NOTADB:
-        return Error(ErrDatabase, QStringLiteral("The file '%1' is not a database.").arg(path_));
+        return Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The file '%1' is not a database.").arg(path_));
     case SQLITE_CORRUPT:
-        return Error(ErrDatabase, QStringLiteral("The database '%1' is damaged: %2").arg(path_, msg));
+        return Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The database '%1' is damaged: %2").arg(path_, msg));
     default:
         if (!table.isEmpty())
-            return Error(ErrDatabase, QStringLiteral("The database reported an error on the table '%1': %2").arg(table, msg));
+            return Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The database reported an error on the table '%1': %2").arg(table, msg));
         if (!context.isEmpty())
-            return Error(ErrDatabase, QStringLiteral("The database reported an error (%1): %2").arg(context, msg));
-        return Error(ErrDatabase, QStringLiteral("The database reported an error: %1").arg(msg));
+            return Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The database reported an error (%1): %2").arg(context, msg));
+        return Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The database reported an error: %1").arg(msg));
     }
 }
 
@@ -408,9 +409,9 @@ Statement::Statement(Database& db, const QString& sql) : db_(db) {
         const int base = rc & 0xff;
         if (base == SQLITE_BUSY || base == SQLITE_LOCKED || base == SQLITE_NOTADB || base == SQLITE_CORRUPT)
             throw db.lastError(rc);
-        throw Error(ErrSyntax, QStringLiteral("The query cannot be run: %1").arg(QString::fromUtf8(sqlite3_errmsg(db.handle()))));
+        throw Error(ErrSyntax, QCoreApplication::translate("platform::Database", "The query cannot be run: %1").arg(QString::fromUtf8(sqlite3_errmsg(db.handle()))));
     }
-    if (!stmt_) throw Error(ErrSyntax, QStringLiteral("The query is empty."));
+    if (!stmt_) throw Error(ErrSyntax, QCoreApplication::translate("platform::Database", "The query is empty."));
     for (; tail && *tail; ++tail)
         if (*tail != ' ' && *tail != '\t' && *tail != '\n' && *tail != '\r' && *tail != ';') { tail_ = true; break; }
 }

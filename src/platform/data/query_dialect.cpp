@@ -2,6 +2,7 @@
 
 #include "platform/host/error.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ struct Token {
 };
 
 [[noreturn]] void syntaxError(const QString& expr, const QString& why) {
-    throw Error(ErrSyntax, QStringLiteral("Syntax error in query expression '%1': %2.").arg(expr, why));
+    throw Error(ErrSyntax, QCoreApplication::translate("platform::QueryDialect", "Syntax error in query expression '%1': %2.").arg(expr, why));
 }
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
@@ -31,7 +32,7 @@ QString dateLiteral(const QString& expr, const QString& body) {
     static const QRegularExpression shape(QStringLiteral(
         R"(^\s*(?:(\d{4})[-/](\d{1,2})[-/](\d{1,2})|(\d{1,2})/(\d{1,2})/(\d{2}|\d{4}))(?:(?:\s+|T)(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*$)"));
     const QRegularExpressionMatch m = shape.match(body);
-    if (!m.hasMatch()) syntaxError(expr, QStringLiteral("'#%1#' is not a date").arg(body));
+    if (!m.hasMatch()) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(body));
     int y, mo, d;
     if (!m.captured(1).isEmpty()) {
         y = m.captured(1).toInt(), mo = m.captured(2).toInt(), d = m.captured(3).toInt();
@@ -40,16 +41,16 @@ QString dateLiteral(const QString& expr, const QString& body) {
         if (m.captured(6).size() == 2) y += y < 30 ? 2000 : 1900;   // two-digit years as the classic window reads them
     }
     const QDate date(y, mo, d);
-    if (!date.isValid()) syntaxError(expr, QStringLiteral("'#%1#' is not a date").arg(body));
+    if (!date.isValid()) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(body));
     if (m.captured(7).isEmpty()) return date.toString(QStringLiteral("yyyy-MM-dd"));
     int h = m.captured(7).toInt();
     const QString half = m.captured(10).toLower();
     if (!half.isEmpty()) {
-        if (h < 1 || h > 12) syntaxError(expr, QStringLiteral("'#%1#' is not a date").arg(body));
+        if (h < 1 || h > 12) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(body));
         h = (h % 12) + (half == u"pm" ? 12 : 0);
     }
     const QTime time(h, m.captured(8).toInt(), m.captured(9).isEmpty() ? 0 : m.captured(9).toInt());
-    if (!time.isValid()) syntaxError(expr, QStringLiteral("'#%1#' is not a date").arg(body));
+    if (!time.isValid()) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(body));
     return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
@@ -63,9 +64,9 @@ std::vector<Token> tokenize(const QString& s) {
         if (c.isSpace()) { ++i; continue; }
         if (c == u'[') {
             const int close = int(s.indexOf(u']', i + 1));
-            if (close < 0) syntaxError(s, QStringLiteral("a name in brackets is not closed"));
+            if (close < 0) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "a name in brackets is not closed"));
             const QString name = s.mid(i + 1, close - i - 1);
-            if (name.trimmed().isEmpty()) syntaxError(s, QStringLiteral("an empty name in brackets"));
+            if (name.trimmed().isEmpty()) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "an empty name in brackets"));
             out.push_back({Token::Name, name});
             i = close + 1;
             continue;
@@ -82,14 +83,14 @@ std::vector<Token> tokenize(const QString& s) {
                 }
                 text += s[j++];
             }
-            if (!closed) syntaxError(s, QStringLiteral("a text literal is not closed"));
+            if (!closed) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "a text literal is not closed"));
             out.push_back({Token::Text, text});
             i = j + 1;
             continue;
         }
         if (c == u'#') {
             const int close = int(s.indexOf(u'#', i + 1));
-            if (close < 0) syntaxError(s, QStringLiteral("a date literal is not closed"));
+            if (close < 0) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "a date literal is not closed"));
             out.push_back({Token::Date, dateLiteral(s, s.mid(i + 1, close - i - 1))});
             i = close + 1;
             continue;
@@ -109,11 +110,11 @@ std::vector<Token> tokenize(const QString& s) {
                     j = k;
                 }
             }
-            if (j < n && isWordChar(s[j])) syntaxError(s, QStringLiteral("a malformed number"));
+            if (j < n && isWordChar(s[j])) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "a malformed number"));
             // Only ASCII digits reach the SQL text; other decimal digits are refused.
             const QString number = s.mid(i, j - i);
             for (QChar d : number)
-                if (d.unicode() >= 0x80) syntaxError(s, QStringLiteral("a malformed number"));
+                if (d.unicode() >= 0x80) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "a malformed number"));
             out.push_back({Token::Number, number});
             i = j;
             continue;
@@ -137,7 +138,7 @@ std::vector<Token> tokenize(const QString& s) {
             ++i;
             continue;
         }
-        syntaxError(s, QStringLiteral("the character '%1' is not allowed").arg(c));
+        syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "the character '%1' is not allowed").arg(c));
     }
     out.push_back({Token::End, QString()});
     return out;
@@ -186,19 +187,19 @@ private:
     }
     [[noreturn]] void unexpected() const {
         const Token& t = peek();
-        if (t.kind == Token::End) syntaxError(filter_, QStringLiteral("the expression ends too soon"));
-        if (isOp(t, ")")) syntaxError(filter_, QStringLiteral("unbalanced parentheses"));
-        syntaxError(filter_, QStringLiteral("unexpected '%1'").arg(t.text));
+        if (t.kind == Token::End) syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "the expression ends too soon"));
+        if (isOp(t, ")")) syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unbalanced parentheses"));
+        syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(t.text));
     }
     void expectOp(const char* op) {
         if (!acceptOp(op)) {
-            if (QLatin1String(op) == u")") syntaxError(filter_, QStringLiteral("unbalanced parentheses"));
+            if (QLatin1String(op) == u")") syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unbalanced parentheses"));
             unexpected();
         }
     }
     struct Deeper {
         explicit Deeper(FilterParser& p) : p(p) {
-            if (++p.depth_ > kMaxDepth) syntaxError(p.filter_, QStringLiteral("the expression is nested too deeply"));
+            if (++p.depth_ > kMaxDepth) syntaxError(p.filter_, QCoreApplication::translate("platform::QueryDialect", "the expression is nested too deeply"));
         }
         ~Deeper() { --p.depth_; }
         FilterParser& p;
@@ -274,7 +275,7 @@ private:
                 const Expr pattern = concat();
                 if (pattern.kind == Expr::Text && pattern.params.size() == 1 && pattern.sql == u"?" &&
                     pattern.params[0].toString().toUtf8().size() > kMaxLikePatternBytes)
-                    syntaxError(filter_, QStringLiteral("the like pattern is longer than %1 bytes").arg(kMaxLikePatternBytes));
+                    syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "the like pattern is longer than %1 bytes").arg(kMaxLikePatternBytes));
                 // The dialect's own matcher, under its private name; the value comes second.
                 e = make(Expr::Number, QStringLiteral("(%1%2(%3, %4))").arg(no, QLatin1String(kLikeFunction), pattern.sql, e.sql),
                          {&pattern, &e});
@@ -460,7 +461,7 @@ private:
                 expectOp(")");
                 return make(f.kind, QStringLiteral("%1(%2)").arg(QLatin1String(f.sql), arg.sql), {&arg});
             }
-            syntaxError(filter_, QStringLiteral("unknown function '%1'").arg(t.text));
+            syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unknown function '%1'").arg(t.text));
         }
         return name(t.text);   // a field named without brackets
     }
@@ -505,7 +506,7 @@ QString translateSort(const QString& sort) {
     QString current;
     bool haveDirection = false;
     auto finish = [&] {
-        if (current.isEmpty()) syntaxError(sort, QStringLiteral("a sort key is missing"));
+        if (current.isEmpty()) syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "a sort key is missing"));
         // Texts sort in the dialect's order, as users of a record list expect; numbers as numbers.
         if (!haveDirection) current += collate;
         keys << current;
@@ -527,10 +528,10 @@ QString translateSort(const QString& sort) {
                 haveDirection = true;
                 continue;
             }
-            syntaxError(sort, QStringLiteral("unexpected '%1'").arg(t.text));
+            syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(t.text));
         }
         if (!isName || (!current.isEmpty() && !current.endsWith(u'.')))
-            syntaxError(sort, QStringLiteral("unexpected '%1'").arg(t.text));
+            syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(t.text));
         current += quoteIdentifier(t.text);
     }
     if (!tokens.empty()) finish();

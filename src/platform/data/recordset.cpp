@@ -1,5 +1,6 @@
 #include "platform/data/recordset.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -210,46 +211,46 @@ std::optional<OneTable> oneTable(const QString& sqlText, QString& why) {
     for (SqlToken& t : scanSql(sqlText))
         if (t.depth == 0) top.push_back(std::move(t));
     auto fail = [&](const char* w) {
-        why = QLatin1String(w);
+        why = QCoreApplication::translate("platform::Recordset", w);
         return std::nullopt;
     };
-    if (top.empty() || !isWord(top[0], "select")) return fail("is not a plain SELECT");
-    if (top.size() > 1 && isWord(top[1], "distinct")) return fail("uses DISTINCT");
+    if (top.empty() || !isWord(top[0], "select")) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "is not a plain SELECT"));
+    if (top.size() > 1 && isWord(top[1], "distinct")) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "uses DISTINCT"));
     size_t k = 1;
     while (k < top.size() && !isWord(top[k], "from")) ++k;
-    if (k == top.size()) return fail("reads no table");
+    if (k == top.size()) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "reads no table"));
     OneTable out;
     out.fromAt = top[k].begin;
     ++k;
     auto isNameAt = [&](size_t i) {
         return i < top.size() && (top[i].kind == SqlToken::Name || (top[i].kind == SqlToken::Word && !isWord(top[i], "select")));
     };
-    if (!isNameAt(k)) return fail("reads a subquery, not a table");
+    if (!isNameAt(k)) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "reads a subquery, not a table"));
     if (k + 1 < top.size() && top[k + 1].text == u'.' && top[k + 1].kind == SqlToken::Other) {
         if (top[k].text.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 || !isNameAt(k + 2))
-            return fail("reads a table of another database");
+            return fail(QT_TRANSLATE_NOOP("platform::Recordset", "reads a table of another database"));
         k += 2;
     }
     out.table = top[k++].text;
-    if (k < top.size() && top[k].text == u'(' && top[k].kind == SqlToken::Other) return fail("reads a function, not a table");
+    if (k < top.size() && top[k].text == u'(' && top[k].kind == SqlToken::Other) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "reads a function, not a table"));
     static const std::initializer_list<const char*> joins = {"join", "natural", "left", "right", "full", "inner", "cross", "outer"};
     static const std::initializer_list<const char*> clauses = {"where", "order", "limit", "group", "having", "window",
                                                                "union", "intersect", "except", "on", "using", "indexed", "not"};
     if (k < top.size() && isWord(top[k], "as")) {
-        if (!isNameAt(k + 1)) return fail("has a form this record set cannot change");
+        if (!isNameAt(k + 1)) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "has a form this record set cannot change"));
         k += 2;
     } else if (k < top.size() && (top[k].kind == SqlToken::Name ||
                                   (top[k].kind == SqlToken::Word && !isWordIn(top[k], joins) && !isWordIn(top[k], clauses)))) {
         ++k;   // an alias
     }
     if (k < top.size() && ((top[k].kind == SqlToken::Other && top[k].text == u',') || isWordIn(top[k], joins)))
-        return fail("joins tables");
+        return fail(QT_TRANSLATE_NOOP("platform::Recordset", "joins tables"));
     if (k < top.size() && !isWordIn(top[k], {"where", "order", "limit", "group", "having", "window", "union", "intersect", "except"}))
-        return fail("has a form this record set cannot change");
+        return fail(QT_TRANSLATE_NOOP("platform::Recordset", "has a form this record set cannot change"));
     for (; k < top.size(); ++k) {
-        if (isWordIn(top[k], {"group", "having"})) return fail("groups its records");
-        if (isWord(top[k], "window")) return fail("computes its records");
-        if (isWordIn(top[k], {"union", "intersect", "except"})) return fail("combines queries");
+        if (isWordIn(top[k], {"group", "having"})) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "groups its records"));
+        if (isWord(top[k], "window")) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "computes its records"));
+        if (isWordIn(top[k], {"union", "intersect", "except"})) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "combines queries"));
     }
     return out;
 }
@@ -457,7 +458,7 @@ Fields::Fields(Recordset* rs, const QStringList& names) : QObject(rs), rs_(rs) {
 Field* Fields::Item(const QVariant& key) const {
     if (key.metaType().id() == QMetaType::QString) {
         const int i = rs_->fieldIndex(key.toString());
-        if (i < 0) throw Error(ErrNoSuchField, QStringLiteral("Item not found in this collection: no field '%1'.").arg(key.toString()));
+        if (i < 0) throw Error(ErrNoSuchField, QCoreApplication::translate("platform::Recordset", "Item not found in this collection: no field '%1'.").arg(key.toString()));
         return items_[size_t(i)];
     }
     bool ok = false;
@@ -617,8 +618,9 @@ QString findTable(sql::Database& d, const QString& name, QString& type) {
 }
 
 QString noIdentity(const QString& table) {
-    return QStringLiteral("the table '%1' has no primary key, and its own columns named rowid, _rowid_ and oid hide "
-                          "the engine's row number, so a record cannot be told apart from the others").arg(table);
+    return QCoreApplication::translate("platform::Recordset",
+        "the table '%1' has no primary key, and its own columns named rowid, _rowid_ and oid hide the engine's row "
+        "number, so a record cannot be told apart from the others").arg(table);
 }
 
 }  // namespace
@@ -626,10 +628,10 @@ QString noIdentity(const QString& table) {
 bool Recordset::Source::fromName(sql::Database& d, const QString& name) {
     QString type;
     const QString real = findTable(d, name, type);
-    if (real.isEmpty()) throw Error(ErrNoSuchTable, QStringLiteral("The database has no table or query named '%1'.").arg(name));
+    if (real.isEmpty()) throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Recordset", "The database has no table or query named '%1'.").arg(name));
     table = real;
     if (type != u"table") {
-        whyReadOnly = QStringLiteral("the record source '%1' is a saved query, whose records cannot be changed").arg(real);
+        whyReadOnly = QCoreApplication::translate("platform::Recordset", "the record source '%1' is a saved query, whose records cannot be changed").arg(real);
         return false;
     }
     info = describeTable(d, real);
@@ -646,11 +648,11 @@ bool Recordset::Source::fromName(sql::Database& d, const QString& name) {
 
 bool Recordset::Source::fromQuery(sql::Database& d, const QString& text) {
     Statement probe(d, text);
-    if (probe.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
+    if (probe.hadTail()) throw Error(ErrSyntax, QCoreApplication::translate("platform::Recordset", "The record source must be a single query."));
     if (!probe.readOnly() || probe.columnCount() == 0)
-        throw Error(ErrSyntax, QStringLiteral("The record source must be a query that returns records."));
+        throw Error(ErrSyntax, QCoreApplication::translate("platform::Recordset", "The record source must be a query that returns records."));
     auto readOnly = [&](const QString& why) {
-        whyReadOnly = QStringLiteral("the record source is a query whose records cannot be changed: it ") + why;
+        whyReadOnly = QCoreApplication::translate("platform::Recordset", "the record source is a query whose records cannot be changed: it %1").arg(why);
         return false;
     };
     QString why;
@@ -658,8 +660,8 @@ bool Recordset::Source::fromQuery(sql::Database& d, const QString& text) {
     if (!one) return readOnly(why);
     QString type;
     const QString real = findTable(d, one->table, type);
-    if (real.isEmpty()) return readOnly(QStringLiteral("reads no table of the database"));
-    if (type != u"table") return readOnly(QStringLiteral("reads the saved query '%1'").arg(real));
+    if (real.isEmpty()) return readOnly(QCoreApplication::translate("platform::Recordset", "reads no table of the database"));
+    if (type != u"table") return readOnly(QCoreApplication::translate("platform::Recordset", "reads the saved query '%1'").arg(real));
     info = describeTable(d, real);
     // Every column must be a column of that table, shown as it is stored.
     QStringList origins;
@@ -669,7 +671,7 @@ bool Recordset::Source::fromQuery(sql::Database& d, const QString& text) {
         const char* origin = sqlite3_column_origin_name(probe.handle(), i);
         const int at = origin ? indexOfName(info.columns, QString::fromUtf8(origin)) : -1;
         if (!base || !from || qstrcmp(base, "main") != 0 || real.compare(QString::fromUtf8(from), Qt::CaseInsensitive) != 0 || at < 0)
-            return readOnly(QStringLiteral("computes its field '%1' instead of showing a column of the table").arg(probe.columnName(i)));
+            return readOnly(QCoreApplication::translate("platform::Recordset", "computes its field '%1' instead of showing a column of the table").arg(probe.columnName(i)));
         origins << info.columns[at];   // a column shown twice is written as the last one set
     }
     if (info.key.isEmpty() && info.rowNumber.isEmpty()) {
@@ -690,7 +692,7 @@ bool Recordset::Source::fromQuery(sql::Database& d, const QString& text) {
         if (check.hadTail() || check.columnCount() != probe.columnCount() + identity.size()) throw Error(ErrSyntax);
     } catch (const Error&) {
         *this = Source();
-        return readOnly(QStringLiteral("has a form this record set cannot change"));
+        return readOnly(QCoreApplication::translate("platform::Recordset", "has a form this record set cannot change"));
     }
     return true;
 }
@@ -705,7 +707,7 @@ void Recordset::Source::copyOf(const std::shared_ptr<sql::Database>& db, const Q
     const QString t = QStringLiteral("temp.") + q(snap->name);
     auto run = [&](const QString& sqlText) {
         Statement st(d, sqlText);
-        if (st.hadTail()) throw Error(ErrSyntax, QStringLiteral("The record source must be a single query."));
+        if (st.hadTail()) throw Error(ErrSyntax, QCoreApplication::translate("platform::Recordset", "The record source must be a single query."));
         st.step();
         st.reset();
     };
@@ -736,7 +738,7 @@ void Recordset::Source::copyOf(const std::shared_ptr<sql::Database>& db, const Q
 }
 
 void Recordset::Source::finish(bool byRowNumber) {
-    context = QStringLiteral("table '%1'").arg(table);
+    context = QCoreApplication::translate("platform::Recordset", "table '%1'").arg(table);
     if (kind == Kind::Table) {
         rowNumber = byRowNumber || info.key.isEmpty();
         identity = rowNumber ? QStringList{info.rowNumber} : info.key;
@@ -931,7 +933,7 @@ std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const 
 const QVariantList& Recordset::currentRow() const {
     if (cache_ == Cache::None) cache_ = readRow(pos_, cacheRow_) ? Cache::Held : Cache::Gone;
     // Another program, or another set of the same table, may have deleted the row meanwhile.
-    if (cache_ == Cache::Gone) throw Error(ErrNoCurrentRecord, QStringLiteral("No current record: the record was deleted."));
+    if (cache_ == Cache::Gone) throw Error(ErrNoCurrentRecord, QCoreApplication::translate("platform::Recordset", "No current record: the record was deleted."));
     return cacheRow_;
 }
 
@@ -989,7 +991,7 @@ void Recordset::MovePrevious() {
 void Recordset::setAbsolutePosition(int position) {
     saveOwnersTyping();
     if (position < 0 || position >= RecordCount())
-        throw Error(ErrInvalidArgument, QStringLiteral("Invalid argument: no record at position %1.").arg(position));
+        throw Error(ErrInvalidArgument, QCoreApplication::translate("platform::Recordset", "Invalid argument: no record at position %1.").arg(position));
     moveTo(position);
 }
 
@@ -1008,7 +1010,7 @@ void Recordset::setBookmark(const QByteArray& b) {
 }
 
 QByteArray Recordset::LastModified() const {
-    if (!lastModified_) throw Error(ErrNoCurrentRecord, QStringLiteral("No record has been added or changed yet."));
+    if (!lastModified_) throw Error(ErrNoCurrentRecord, QCoreApplication::translate("platform::Recordset", "No record has been added or changed yet."));
     return *lastModified_;
 }
 
@@ -1041,7 +1043,7 @@ QVariant Recordset::value(int i) const {
 
 QVariant Recordset::value(const QString& name) const {
     const int i = fieldIndex(name);
-    if (i < 0) throw Error(ErrNoSuchField, QStringLiteral("Item not found in this collection: no field '%1'.").arg(name));
+    if (i < 0) throw Error(ErrNoSuchField, QCoreApplication::translate("platform::Recordset", "Item not found in this collection: no field '%1'.").arg(name));
     return value(i);
 }
 
@@ -1054,7 +1056,7 @@ void Recordset::setValue(int i, const QVariant& v) {
 
 void Recordset::setValue(const QString& name, const QVariant& v) {
     const int i = fieldIndex(name);
-    if (i < 0) throw Error(ErrNoSuchField, QStringLiteral("Item not found in this collection: no field '%1'.").arg(name));
+    if (i < 0) throw Error(ErrNoSuchField, QCoreApplication::translate("platform::Recordset", "Item not found in this collection: no field '%1'.").arg(name));
     setValue(i, v);
 }
 
@@ -1066,9 +1068,10 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
     const QString s = text ? v.toString().trimmed() : QString();
     if (text && s.isEmpty()) return QVariant();   // nothing typed: no value
     auto refuse = [&](const char* what) {
-        const QString shown = id == QMetaType::QByteArray ? QStringLiteral("(binary data)") : QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
-        return Error(ErrTypeConversion, QStringLiteral("Data type conversion error: the field '%1' takes %2, and %3 is not one.")
-                                            .arg(fieldName(field), QLatin1String(what), shown));
+        const QString shown = id == QMetaType::QByteArray ? QCoreApplication::translate("platform::Recordset", "(binary data)")
+                                                          : QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+        return Error(ErrTypeConversion, QCoreApplication::translate("platform::Recordset", "Data type conversion error: the field '%1' takes %2, and %3 is not one.")
+                                            .arg(fieldName(field), QCoreApplication::translate("platform::Recordset", what), shown));
     };
     const bool number = isIntegerType(id) || id == QMetaType::ULongLong || id == QMetaType::ULong || id == QMetaType::Double ||
                         id == QMetaType::Float || id == QMetaType::Bool;
@@ -1077,23 +1080,23 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
         if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
         if (isIntegerType(id)) return v.toLongLong();
         if (id == QMetaType::ULongLong || id == QMetaType::ULong) {
-            if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) throw refuse("a whole number");
+            if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a whole number"));
             return v.toLongLong();
         }
         if (id == QMetaType::Double || id == QMetaType::Float) {
             const double d = v.toDouble();
-            if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18) throw refuse("a whole number");
+            if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18) throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a whole number"));
             return qlonglong(d);
         }
         if (text)
             if (const auto n = parseInteger(s)) return qlonglong(*n);
-        throw refuse("a whole number");
+        throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a whole number"));
     }
     case FieldType::Real:
     case FieldType::Numeric: {
         if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
         if (number) {
-            if ((id == QMetaType::Double || id == QMetaType::Float) && !std::isfinite(v.toDouble())) throw refuse("a number");
+            if ((id == QMetaType::Double || id == QMetaType::Float) && !std::isfinite(v.toDouble())) throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a number"));
             return type == FieldType::Real ? QVariant(v.toDouble()) : v;
         }
         if (text) {
@@ -1106,14 +1109,14 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
                 }
             if (const auto d = parseReal(s)) return *d;
         }
-        throw refuse("a number");
+        throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a number"));
     }
     case FieldType::Boolean: {
         if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
         if (number) return qlonglong(v.toDouble() != 0 ? 1 : 0);
         if (text)
             if (const auto b = parseBoolean(s)) return qlonglong(*b ? 1 : 0);
-        throw refuse("a Boolean (true or false)");
+        throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a Boolean (true or false)"));
     }
     case FieldType::Date:
     case FieldType::DateTime:
@@ -1129,7 +1132,7 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
         } else if (text) {
             dt = parseDateTime(s);
         }
-        if (!dt || !dt->isValid()) throw refuse(type == FieldType::Time ? "a time" : "a date");
+        if (!dt || !dt->isValid()) throw refuse(type == FieldType::Time ? QT_TRANSLATE_NOOP("platform::Recordset", "a time") : QT_TRANSLATE_NOOP("platform::Recordset", "a date"));
         // Kept as text in the form the engine's date functions read.
         if (type == FieldType::Date) return dt->date().toString(QStringLiteral("yyyy-MM-dd"));
         if (type == FieldType::Time) return dt->time().toString(QStringLiteral("HH:mm:ss"));
@@ -1150,9 +1153,9 @@ bool Recordset::Updatable() const {
 void Recordset::requireUpdatable() const {
     if (Updatable()) return;
     QString why = source_->whyReadOnly;
-    if (why.isEmpty() && readOnly_) why = QStringLiteral("the data control is read-only");
-    if (why.isEmpty()) why = QStringLiteral("the database file is read-only");
-    throw Error(ErrReadOnly, QStringLiteral("Cannot update: %1.").arg(why));
+    if (why.isEmpty() && readOnly_) why = QCoreApplication::translate("platform::Recordset", "the data control is read-only");
+    if (why.isEmpty()) why = QCoreApplication::translate("platform::Recordset", "the database file is read-only");
+    throw Error(ErrReadOnly, QCoreApplication::translate("platform::Recordset", "Cannot update: %1.").arg(why));
 }
 
 void Recordset::discardPending() {
@@ -1194,22 +1197,26 @@ Error Recordset::changedError(const Identity& id, const QVariantList& read, cons
     const Source& s = *source_;
     QVariantList now;
     if (!readRow(id, now))
-        return Error(ErrDataChanged, QStringLiteral("Data has changed: another user deleted this record after it was read, so it was "
-                                                    "not %1.").arg(action) +
-                                         (action == u"saved" ? QStringLiteral(" Your change stays on screen until you move to another record.")
-                                                             : QString()));
+        return Error(ErrDataChanged, action == u"saved"
+            ? QCoreApplication::translate("platform::Recordset",
+                  "Data has changed: another user deleted this record after it was read, so it was not saved. Your "
+                  "change stays on screen until you move to another record.")
+            : QCoreApplication::translate("platform::Recordset",
+                  "Data has changed: another user deleted this record after it was read, so it was not deleted."));
     QStringList changed;
     for (int c : checked)
         if (c < now.size() && c < read.size() && !sameValue(now[c], read[c]))
             changed << QLatin1Char('\'') + (c < s.fields.size() ? s.fields[c] : s.columns[c]) + QLatin1Char('\'');
-    const QString what = changed.isEmpty() ? QStringLiteral("this record")
-                         : changed.size() == 1 ? QStringLiteral("the field ") + changed[0] + QStringLiteral(" of this record")
-                                               : QStringLiteral("the fields ") + changed.join(QStringLiteral(", ")) + QStringLiteral(" of this record");
+    const QString what = changed.isEmpty() ? QCoreApplication::translate("platform::Recordset", "this record")
+                         : changed.size() == 1 ? QCoreApplication::translate("platform::Recordset", "the field %1 of this record").arg(changed[0])
+                                               : QCoreApplication::translate("platform::Recordset", "the fields %1 of this record").arg(changed.join(QStringLiteral(", ")));
     if (action == u"saved")
-        return Error(ErrDataChanged, QStringLiteral("Data has changed: another user changed %1 after it was read, so it was not saved. "
-                                                    "Save again to replace their change with yours, or cancel to see it as it is now.").arg(what));
-    return Error(ErrDataChanged, QStringLiteral("Data has changed: another user changed %1 after it was read, so it was not %2. "
-                                                "Move to another record and back to see it as it is now.").arg(what, action));
+        return Error(ErrDataChanged, QCoreApplication::translate("platform::Recordset",
+            "Data has changed: another user changed %1 after it was read, so it was not saved. Save again to replace "
+            "their change with yours, or cancel to see it as it is now.").arg(what));
+    return Error(ErrDataChanged, QCoreApplication::translate("platform::Recordset",
+        "Data has changed: another user changed %1 after it was read, so it was not deleted. Move to another record and "
+        "back to see it as it is now.").arg(what));
 }
 
 // After a save refused because someone else changed the record, the user has been told: the
@@ -1244,8 +1251,9 @@ void Recordset::Update() {
     const sql::WriteContext context{sql::WriteContext::Save, s.table};
     const qsizetype n = s.identity.size();
     auto tooMany = [&](qsizetype rows) {
-        return Error(ErrReadOnly, QStringLiteral("Cannot update: %1 records of the table '%2' share this record's key, so the change "
-                                                 "could not be kept to one of them; nothing was written.").arg(QString::number(rows), s.table));
+        return Error(ErrReadOnly, QCoreApplication::translate("platform::Recordset",
+            "Cannot update: %1 records of the table '%2' share this record's key, so the change could not be kept to "
+            "one of them; nothing was written.").arg(QString::number(rows), s.table));
     };
     if (editMode_ == EditInProgress) {
         const Identity id = identityAt(pos_);
@@ -1325,7 +1333,7 @@ void Recordset::Update() {
                 if (rows++ == 0)
                     for (int c = 0; c < n; ++c) newId << st.column(c);
             st.reset();
-            if (rows != 1) throw Error(ErrDatabase, QStringLiteral("The record was not added (%1).").arg(s.context));
+            if (rows != 1) throw Error(ErrDatabase, QCoreApplication::translate("platform::Recordset", "The record was not added (%1).").arg(s.context));
         });
         // Added records join the end of the set, whatever its order.
         const qint64 oldCount = qint64(count());
@@ -1378,8 +1386,8 @@ void Recordset::Delete() {
         const int changes = sqlite3_changes(db_->handle());
         if (changes == 0) throw changedError(id, row, checked, QStringLiteral("deleted"));
         if (changes > 1)
-            throw Error(ErrReadOnly, QStringLiteral("Cannot delete: %1 records of the table '%2' share this record's key and values; "
-                                                    "nothing was deleted.").arg(QString::number(changes), s.table));
+            throw Error(ErrReadOnly, QCoreApplication::translate("platform::Recordset",
+                "Cannot delete: %1 records of the table '%2' share this record's key and values; nothing was deleted.").arg(QString::number(changes), s.table));
     });
     discardPending();
     keys_.erase(size_t(pos_));

@@ -3,6 +3,8 @@
 #include "platform/host/control.h"
 #include "platform/host/error.h"
 
+#include <QCoreApplication>
+
 namespace platform {
 
 const MemberInfo* ClassInfo::member(const QString& name) const {
@@ -45,9 +47,9 @@ const ClassInfo* ClassRegistry::findByMeta(const QMetaObject* meta) const {
 
 Control* ClassRegistry::create(const QString& progId, QWidget* parent) const {
     const ClassInfo* c = find(progId);
-    if (!c) throw Error(ErrFormFile, QStringLiteral("unknown control class \"%1\"").arg(progId));
+    if (!c) throw Error(ErrFormFile, QCoreApplication::translate("platform::ClassRegistry", "unknown control class \"%1\"").arg(progId));
     if (!c->creatable || !c->create)
-        throw Error(ErrFormFile, QStringLiteral("the class \"%1\" cannot be created").arg(progId));
+        throw Error(ErrFormFile, QCoreApplication::translate("platform::ClassRegistry", "the class \"%1\" cannot be created").arg(progId));
     Control* ctl = c->create(parent);
     ctl->setClassName(c->progId);
     return ctl;

@@ -6,6 +6,7 @@
 #include "platform/host/form.h"
 #include "platform/host/units.h"
 
+#include <QCoreApplication>
 #include <QPalette>
 #include <algorithm>
 
@@ -146,13 +147,13 @@ ControlCollection::~ControlCollection() {
 }
 
 void ControlCollection::checkName(const Control* c, const QString& name, int index) const {
-    if (!c || name.isEmpty()) throw Error(ErrInvalidCall, QStringLiteral("A control needs a name"));
+    if (!c || name.isEmpty()) throw Error(ErrInvalidCall, QCoreApplication::translate("platform::Control", "A control needs a name"));
     for (const auto& other : items_) {
         if (!other || other == c) continue;
         if (other->Name().compare(name, Qt::CaseInsensitive) != 0) continue;
         if ((other->arrayIndex() < 0) != (index < 0) || other->arrayIndex() == index)
-            throw Error(ErrInvalidCall, index < 0 ? QStringLiteral("The name %1 is already in use").arg(name)
-                                                   : QStringLiteral("The element %1(%2) already exists").arg(name).arg(index));
+            throw Error(ErrInvalidCall, index < 0 ? QCoreApplication::translate("platform::Control", "The name %1 is already in use").arg(name)
+                                                   : QCoreApplication::translate("platform::Control", "The element %1(%2) already exists").arg(name).arg(index));
     }
 }
 
@@ -181,7 +182,7 @@ void ControlCollection::insert(int position, Control* c, const QString& name, in
 }
 
 void ControlCollection::rename(Control* c, const QString& name, int index) {
-    if (!c || c->collection_ != this) throw Error(ErrInvalidCall, QStringLiteral("The control is not listed here"));
+    if (!c || c->collection_ != this) throw Error(ErrInvalidCall, QCoreApplication::translate("platform::Control", "The control is not listed here"));
     checkName(c, name, index);
     c->index_ = index;
     c->setName(name);

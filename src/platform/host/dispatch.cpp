@@ -5,6 +5,7 @@
 #include "platform/host/error.h"
 #include "platform/host/property_bag.h"
 
+#include <QCoreApplication>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QWidget>
@@ -68,7 +69,7 @@ QVariant coerce(const QVariant& v, QMetaType target, const QString& member) {
     QVariant c = v;
     if (!v.isValid()) return QVariant(target);
     if (c.convert(target)) return c;
-    throw Error(ErrTypeMismatch, QStringLiteral("Type mismatch: %1 cannot take %2").arg(member, QString::fromLatin1(v.typeName())));
+    throw Error(ErrTypeMismatch, QCoreApplication::translate("platform::Dispatch", "Type mismatch: %1 cannot take %2").arg(member, QString::fromLatin1(v.typeName())));
 }
 
 QVariant invoke(QObject* obj, const QMetaMethod& mm, const QVariantList& args) {
@@ -102,7 +103,12 @@ QVariant getProperty(const QObject* obj, const QString& name, const QVariantList
         if (auto* c = qobject_cast<const Control*>(obj); c && name.compare(QLatin1String("Index"), Qt::CaseInsensitive) == 0)
             return c->Index();
         const int i = findProperty(obj->metaObject(), name);
-        if (i >= 0) return obj->metaObject()->property(i).read(obj);
+        if (i >= 0) {
+            const QMetaProperty p = obj->metaObject()->property(i);
+            // A published enumeration is an Integer by name, whatever Qt's own type for it.
+            if (p.isEnumType()) return p.read(obj).toInt();
+            return p.read(obj);
+        }
     }
     const auto methods = findMethods(obj->metaObject(), name, int(args.size()));
     if (methods.isEmpty()) throw Error(ErrNotSupported);
@@ -115,7 +121,7 @@ void setProperty(QObject* obj, const QString& name, const QVariant& value, const
         const int i = findProperty(obj->metaObject(), name);
         if (i >= 0) {
             const QMetaProperty p = obj->metaObject()->property(i);
-            if (!p.isWritable()) throw Error(ErrNotSupported, QStringLiteral("Property %1 is read-only").arg(name));
+            if (!p.isWritable()) throw Error(ErrNotSupported, QCoreApplication::translate("platform::Dispatch", "Property %1 is read-only").arg(name));
             const QVariant v = coerce(value, p.metaType(), name);
             if (!p.write(obj, v)) throw Error(ErrTypeMismatch);
             return;
@@ -147,7 +153,7 @@ QString propertyNameById(const QObject* obj, qint32 dispid) {
                 return mi.name;
         break;   // the nearest registered class publishes the object's table
     }
-    throw Error(ErrNotSupported, QStringLiteral("Object doesn't support a property with the dispatch identifier %1").arg(dispid));
+    throw Error(ErrNotSupported, QCoreApplication::translate("platform::Dispatch", "Object doesn't support a property with the dispatch identifier %1").arg(dispid));
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ void Form::setVisible(bool visible) {
     // data controls open.
     if (visible && !loadedOnce_) {
         loadedOnce_ = true;
+        if (userMode_) listChildControls(this);
         const QPointer<Form> self(this);
         unloaded_ = false;
         emit Load();
@@ -138,6 +139,22 @@ void Form::setVisible(bool visible) {
         if (!self) return;
     }
     QWidget::setVisible(visible);
+}
+
+// Controls made on the form as plain child widgets (by code that uic generated from a .ui
+// file, or by QUiLoader) are listed under their object names, in the order they were made, as
+// if a form file had placed them. A user control's widgets are its own.
+void Form::listChildControls(QWidget* parent) {
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow()) continue;
+        auto* c = qobject_cast<Control*>(w);
+        if (c && !c->collection() && !c->objectName().isEmpty()) {
+            if (c->isHidden() && c->Visible()) c->setVisible_(false);   // hidden by QWidget::setVisible
+            place(c, c->objectName());
+        }
+        if (!qobject_cast<UserControl*>(w)) listChildControls(w);
+    }
 }
 
 // Told once, when the form first opens, so that a misspelt name shows before anyone types: a
@@ -153,7 +170,7 @@ void Form::reportBindingMistakes() {
             return d->isDataSource() && d->Name().compare(c->DataSource(), Qt::CaseInsensitive) == 0;
         });
         QString what = source == all.end()
-                           ? QStringLiteral("%1 names the data source '%2', which is no data control of this form")
+                           ? QCoreApplication::translate("platform::Form", "%1 names the data source '%2', which is no data control of this form")
                                  .arg(c->objectName(), c->DataSource())
                            : (*source)->bindingMistake(c);
         if (what.isEmpty()) continue;
@@ -161,8 +178,9 @@ void Form::reportBindingMistakes() {
         lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
     }
     if (lines.isEmpty()) return;
-    MsgBox(QStringLiteral("Some controls of this form are bound to what does not exist; they show nothing and "
-                          "what is typed into them cannot be saved:\n") + lines.join(QLatin1Char('\n')),
+    MsgBox(QCoreApplication::translate("platform::Form", "Some controls of this form are bound to what does not exist; "
+                                       "they show nothing and what is typed into them cannot be saved:\n") +
+               lines.join(QLatin1Char('\n')),
            vbExclamation, Name(), this);
 }
 

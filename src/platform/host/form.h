@@ -91,6 +91,7 @@ protected:
 
 private:
     void notifyAmbient(const QString& name);
+    void listChildControls(QWidget* parent);
     bool routeAccessKey(QChar c);
     Control* accessKeyOwner(QChar c) const;
     void reportBindingMistakes();

@@ -10,6 +10,7 @@
 #include "platform/host/user_control.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +61,7 @@ struct Loader {
             } else if (is(k, "Size") && (n.kind == Value::Float || n.kind == Value::Integer)) {
                 const double size = n.kind == Value::Integer ? double(n.integer) : n.number;
                 // Beyond these a font draws nothing readable, and Qt refuses sizes of 0 or less.
-                if (!(size >= 1 && size <= 1000)) fail(file, n.line, QStringLiteral("a font's Size is from 1 to 1000 points"));
+                if (!(size >= 1 && size <= 1000)) fail(file, n.line, QCoreApplication::translate("platform::FormFile", "a font's Size is from 1 to 1000 points"));
                 f.setPointSizeF(size);
             } else if (is(k, "Bold") && n.kind == Value::Boolean) {
                 f.setBold(n.boolean);
@@ -71,7 +72,7 @@ struct Loader {
             } else if (is(k, "Strikethrough") && n.kind == Value::Boolean) {
                 f.setStrikeOut(n.boolean);
             } else {
-                fail(file, n.line, QStringLiteral("a font takes Name, Size, Bold, Italic, Underline and Strikethrough; %1 is not one of them or has the wrong type").arg(k));
+                fail(file, n.line, QCoreApplication::translate("platform::FormFile", "a font takes Name, Size, Bold, Italic, Underline and Strikethrough; %1 is not one of them or has the wrong type").arg(k));
             }
         }
         return QVariant::fromValue(f);
@@ -89,7 +90,7 @@ struct Loader {
         if (auto* f = member(t, "File"); f && f->kind == Value::String) {
             const QString& rel = f->text;
             const QString path = QDir::isAbsolutePath(rel) ? rel : QDir(baseDir).filePath(rel);
-            if (rel.isEmpty() || !QFileInfo(path).isFile()) fail(file, line, QStringLiteral("picture file not found: %1").arg(rel));
+            if (rel.isEmpty() || !QFileInfo(path).isFile()) fail(file, line, QCoreApplication::translate("platform::FormFile", "picture file not found: %1").arg(rel));
             try {
                 return QVariant::fromValue(Picture::load(path));
             } catch (const Error& e) {
@@ -99,11 +100,11 @@ struct Loader {
         if (auto* p = member(t, "Png"); p && p->kind == Value::String) {
             const QByteArray data = QByteArray::fromBase64(p->text.toLatin1());
             QImage img;
-            if (!img.loadFromData(data, "PNG")) fail(file, line, QStringLiteral("the embedded picture is not a PNG image"));
+            if (!img.loadFromData(data, "PNG")) fail(file, line, QCoreApplication::translate("platform::FormFile", "the embedded picture is not a PNG image"));
             const Value* icon = member(t, "Icon");
             return QVariant::fromValue(icon && icon->kind == Value::Boolean && icon->boolean ? Picture::fromIcon(img) : Picture::fromBitmap(img));
         }
-        fail(file, line, QStringLiteral("a picture is { File = \"...\" }, { Png = \"...\" } or { Empty = true }"));
+        fail(file, line, QCoreApplication::translate("platform::FormFile", "a picture is { File = \"...\" }, { Png = \"...\" } or { Empty = true }"));
     }
 
     // A file value as a QVariant: text, integer, number, Boolean, font or picture.
@@ -113,9 +114,9 @@ struct Loader {
             case Value::Integer:
                 if (fitsInt(n.integer)) return int(n.integer);
                 if (n.integer >= 0 && n.integer <= qint64(UINT_MAX)) return QVariant::fromValue(Color{OleColor(n.integer)});
-                fail(file, n.line, QStringLiteral("%1: the number %2 is out of range").arg(key).arg(n.integer));
+                fail(file, n.line, QCoreApplication::translate("platform::FormFile", "%1: the number %2 is out of range").arg(key).arg(n.integer));
             case Value::Float:
-                if (!std::isfinite(n.number)) fail(file, n.line, QStringLiteral("%1: inf and nan are not property values").arg(key));
+                if (!std::isfinite(n.number)) fail(file, n.line, QCoreApplication::translate("platform::FormFile", "%1: inf and nan are not property values").arg(key));
                 return n.number;
             case Value::Boolean: return n.boolean;
             case Value::Table:
@@ -133,7 +134,7 @@ struct Loader {
             }
             return list;
         }
-        fail(file, n.line, QStringLiteral("%1: arrays are not property values, but for a list of tables [ { ... }, ... ]").arg(key));
+        fail(file, n.line, QCoreApplication::translate("platform::FormFile", "%1: arrays are not property values, but for a list of tables [ { ... }, ... ]").arg(key));
     }
 
     // Positions and sizes beyond what any screen shows are refused here rather than clamped,
@@ -146,32 +147,32 @@ struct Loader {
         const int high = position ? units::MaxCoordinateTwips : units::MaxSizeTwips;
         const int t = v.toInt();
         if (t < low || t > high)
-            fail(file, line, QStringLiteral("%1 = %2 is out of range: %3 from %4 to %5 twips")
-                                 .arg(key).arg(t).arg(position ? QLatin1String("a position is") : QLatin1String("a size is"))
-                                 .arg(low).arg(high));
+            fail(file, line, (position ? QCoreApplication::translate("platform::FormFile", "%1 = %2 is out of range: a position is from %3 to %4 twips")
+                                       : QCoreApplication::translate("platform::FormFile", "%1 = %2 is out of range: a size is from %3 to %4 twips"))
+                                 .arg(key).arg(t).arg(low).arg(high));
     }
 
     // Converts a file value to a property's own type.
     QVariant forProperty(const QVariant& v, const QMetaProperty& p, const QString& key, int line) {
         const QMetaType t = p.metaType();
         auto wrong = [&](const QString& expected) {
-            fail(file, line, QStringLiteral("%1 should be %2").arg(key, expected));
+            fail(file, line, QCoreApplication::translate("platform::FormFile", "%1 should be %2").arg(key, expected));
         };
         if (t.id() == QMetaType::UInt) {   // every unsigned 32-bit property is a colour
             QVariant out;
-            if (!convertValue(v, QVariant::fromValue(Color{}), &out)) wrong(QStringLiteral("a colour (&H00BBGGRR& or an integer)"));
+            if (!convertValue(v, QVariant::fromValue(Color{}), &out)) wrong(QCoreApplication::translate("platform::FormFile", "a colour (&H00BBGGRR& or an integer)"));
             return QVariant(quint32(out.value<Color>().value));
         }
         if (t.id() == QMetaType::QFont) {
-            if (v.metaType().id() != QMetaType::QFont) wrong(QStringLiteral("a font { Name = ..., Size = ... }"));
+            if (v.metaType().id() != QMetaType::QFont) wrong(QCoreApplication::translate("platform::FormFile", "a font { Name = ..., Size = ... }"));
             return v;
         }
         if (t.id() == QMetaType::QVariantList) {
-            if (v.metaType().id() != QMetaType::QVariantList) wrong(QStringLiteral("a list of tables [ { ... }, ... ]"));
+            if (v.metaType().id() != QMetaType::QVariantList) wrong(QCoreApplication::translate("platform::FormFile", "a list of tables [ { ... }, ... ]"));
             return v;
         }
         if (t == QMetaType::fromType<PicturePtr>()) {
-            if (v.metaType() != QMetaType::fromType<PicturePtr>()) wrong(QStringLiteral("a picture { File = ... }"));
+            if (v.metaType() != QMetaType::fromType<PicturePtr>()) wrong(QCoreApplication::translate("platform::FormFile", "a picture { File = ... }"));
             return v;
         }
         QVariant out;
@@ -192,7 +193,7 @@ struct Loader {
             if (name.compare(v.toString(), Qt::CaseInsensitive) == 0) return number;
             names << QLatin1Char('"') + name + QLatin1Char('"');
         }
-        fail(file, line, QStringLiteral("%1: \"%2\" is not one of %3").arg(key, v.toString(), names.join(QStringLiteral(", "))));
+        fail(file, line, QCoreApplication::translate("platform::FormFile", "%1: \"%2\" is not one of %3").arg(key, v.toString(), names.join(QStringLiteral(", "))));
     }
 
     void applyProperty(QObject* obj, const QString& key, const QVariant& raw, int line, const QString& who) {
@@ -201,12 +202,12 @@ struct Loader {
         for (int i = m->propertyCount() - 1; i >= 0; --i)
             if (QString::fromLatin1(m->property(i).name()).compare(key, Qt::CaseInsensitive) == 0) { idx = i; break; }
         if (idx < 0 || !publishedProperties(m).contains(QString::fromLatin1(m->property(idx).name())))
-            fail(file, line, QStringLiteral("%1 has no property %2").arg(who, key));
+            fail(file, line, QCoreApplication::translate("platform::FormFile", "%1 has no property %2").arg(who, key));
         const QMetaProperty p = m->property(idx);
-        if (!p.isWritable()) fail(file, line, QStringLiteral("%1: %2 is read-only").arg(who, key));
+        if (!p.isWritable()) fail(file, line, QCoreApplication::translate("platform::FormFile", "%1: %2 is read-only").arg(who, key));
         const QVariant v = forProperty(raw, p, key, line);
         try {
-            if (!p.write(obj, v)) fail(file, line, QStringLiteral("%1: %2 cannot take this value").arg(who, key));
+            if (!p.write(obj, v)) fail(file, line, QCoreApplication::translate("platform::FormFile", "%1: %2 cannot take this value").arg(who, key));
         } catch (const Error& e) {
             fail(file, line, QStringLiteral("%1: %2: %3").arg(who, key, e.description()));
         }
@@ -250,7 +251,7 @@ QString unknownClass(const QString& name) {
         if (d < best) best = d, closest = i;
     }
     if (closest > 0) known.move(closest, 0);
-    return QStringLiteral("no control class \"%1\"; the known classes are: %2").arg(name, known.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("platform::FormFile", "no control class \"%1\"; the known classes are: %2").arg(name, known.join(QStringLiteral(", ")));
 }
 
 // The line of the first byte that is not UTF-8, or 0 when all of it is.
@@ -286,9 +287,9 @@ int firstBadUtf8Line(const QByteArray& bytes) {
 std::unique_ptr<Form> loadForm(const QString& path, const FormLoadOptions& options) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(ErrFormFile, QStringLiteral("%1: cannot open the form file (%2)").arg(path, f.errorString()));
+        throw Error(ErrFormFile, QCoreApplication::translate("platform::FormFile", "%1: cannot open the form file (%2)").arg(path, f.errorString()));
     const QByteArray bytes = f.readAll();
-    if (const int bad = firstBadUtf8Line(bytes)) fail(path, bad, QStringLiteral("the file is not UTF-8 text"));
+    if (const int bad = firstBadUtf8Line(bytes)) fail(path, bad, QCoreApplication::translate("platform::FormFile", "the file is not UTF-8 text"));
     return loadFormFromText(QString::fromUtf8(bytes), path, QFileInfo(path).absolutePath(), options);
 }
 
@@ -309,35 +310,35 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
     for (const Value& n : doc.items) {
         if (n.key == QLatin1String("form") || n.key == QLatin1String("control")) continue;
         if (n.fromHeader)
-            fail(fileName, n.line, QStringLiteral("unknown section [%1]; a form file has [form] and [[control]]").arg(n.key));
-        fail(fileName, n.line, QStringLiteral("%1 stands outside [form] and [[control]]").arg(n.key));
+            fail(fileName, n.line, QCoreApplication::translate("platform::FormFile", "unknown section [%1]; a form file has [form] and [[control]]").arg(n.key));
+        fail(fileName, n.line, QCoreApplication::translate("platform::FormFile", "%1 stands outside [form] and [[control]]").arg(n.key));
     }
     if (const Value* fn = doc.get(u"form")) {
-        if (!fn->isTable()) fail(fileName, fn->line, QStringLiteral("form must be a table"));
+        if (!fn->isTable()) fail(fileName, fn->line, QCoreApplication::translate("platform::FormFile", "form must be a table"));
         for (const Value& n : fn->items) {
             const QVariant v = L.value(n, n.key);
             if (Loader::is(n.key, "Name")) {
-                if (v.metaType().id() != QMetaType::QString) fail(fileName, n.line, QStringLiteral("Name should be a text"));
+                if (v.metaType().id() != QMetaType::QString) fail(fileName, n.line, QCoreApplication::translate("platform::FormFile", "Name should be a text"));
                 form->setName(v.toString());
             } else {
                 L.checkGeometry(n.key, v, n.line);
-                L.applyProperty(form.get(), n.key, v, n.line, QStringLiteral("the form"));
+                L.applyProperty(form.get(), n.key, v, n.line, QCoreApplication::translate("platform::FormFile", "the form"));
             }
         }
     }
 
     const Value* cn = doc.get(u"control");
-    if (cn && !cn->isArrayOfTables()) fail(fileName, cn->line, QStringLiteral("control must be written [[control]]"));
+    if (cn && !cn->isArrayOfTables()) fail(fileName, cn->line, QCoreApplication::translate("platform::FormFile", "control must be written [[control]]"));
     if (cn) {
         for (const Value& t : cn->items) {
             const int line = t.line;
             auto text = [&](const char* key, bool required) -> QString {
                 const Value* n = Loader::member(t, key);
                 if (!n) {
-                    if (required) fail(fileName, line, QStringLiteral("a control needs %1").arg(QLatin1String(key)));
+                    if (required) fail(fileName, line, QCoreApplication::translate("platform::FormFile", "a control needs %1").arg(QLatin1String(key)));
                     return {};
                 }
-                if (n->kind != Value::String) fail(fileName, n->line, QStringLiteral("%1 should be a text").arg(QLatin1String(key)));
+                if (n->kind != Value::String) fail(fileName, n->line, QCoreApplication::translate("platform::FormFile", "%1 should be a text").arg(QLatin1String(key)));
                 return n->text;
             };
             const QString cls = text("Class", true);
@@ -345,7 +346,7 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
             int index = -1;
             if (const Value* in = Loader::member(t, "Index")) {
                 if (in->kind != Value::Integer || in->integer < 0 || in->integer > 32767)
-                    fail(fileName, in->line, QStringLiteral("Index should be an integer from 0 to 32767"));
+                    fail(fileName, in->line, QCoreApplication::translate("platform::FormFile", "Index should be an integer from 0 to 32767"));
                 index = int(in->integer);
             }
             QWidget* container = form.get();
@@ -361,12 +362,12 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
                     cname = cname.left(p);
                 }
                 Control* cc = cindex == -2 ? nullptr : form->controls().find(cname, cindex);
-                if (!cc) fail(fileName, Loader::member(t, "Container")->line, QStringLiteral("the container %1 is not a control listed before this one").arg(containerName));
+                if (!cc) fail(fileName, Loader::member(t, "Container")->line, QCoreApplication::translate("platform::FormFile", "the container %1 is not a control listed before this one").arg(containerName));
                 container = cc;
             }
             const ClassInfo* info = ClassRegistry::instance().find(cls);
             if (!info) fail(fileName, Loader::member(t, "Class")->line, unknownClass(cls));
-            if (!info->creatable || !info->create) fail(fileName, Loader::member(t, "Class")->line, QStringLiteral("the class \"%1\" cannot be placed on a form").arg(cls));
+            if (!info->creatable || !info->create) fail(fileName, Loader::member(t, "Class")->line, QCoreApplication::translate("platform::FormFile", "the class \"%1\" cannot be placed on a form").arg(cls));
             Control* c = nullptr;
             try {
                 c = ClassRegistry::instance().create(cls, container);
@@ -395,7 +396,7 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
                 } catch (const Error& e) {
                     // A bad value in the bag already names the file and line.
                     if (e.description().startsWith(fileName + QLatin1Char(':')))
-                        throw Error(ErrFormFile, QStringLiteral("%1 (in %2)").arg(e.description(), who));
+                        throw Error(ErrFormFile, QCoreApplication::translate("platform::FormFile", "%1 (in %2)").arg(e.description(), who));
                     fail(fileName, line, QStringLiteral("%1: %2").arg(who, e.description()));
                 }
             }
@@ -565,9 +566,9 @@ QString saveFormToText(Form& form, const QString& baseDir) {
 void saveForm(Form& form, const QString& path) {
     const QString text = saveFormToText(form, QFileInfo(path).absolutePath());
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) throw Error(ErrFormFile, QStringLiteral("%1: cannot write (%2)").arg(path, f.errorString()));
+    if (!f.open(QIODevice::WriteOnly)) throw Error(ErrFormFile, QCoreApplication::translate("platform::FormFile", "%1: cannot write (%2)").arg(path, f.errorString()));
     f.write(text.toUtf8());
-    if (!f.commit()) throw Error(ErrFormFile, QStringLiteral("%1: cannot write (%2)").arg(path, f.errorString()));
+    if (!f.commit()) throw Error(ErrFormFile, QCoreApplication::translate("platform::FormFile", "%1: cannot write (%2)").arg(path, f.errorString()));
 }
 
 }  // namespace platform

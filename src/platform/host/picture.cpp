@@ -3,6 +3,7 @@
 #include "platform/host/error.h"
 #include "platform/host/units.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -50,12 +51,12 @@ PicturePtr Picture::fromHandle(quintptr handle) { return handles().live.value(ha
 PicturePtr Picture::load(const QString& path) {
     QFileInfo info(path);
     if (!info.exists())
-        throw Error(ErrFileNotFound, QStringLiteral("Picture file not found: %1").arg(path));
+        throw Error(ErrFileNotFound, QCoreApplication::translate("platform::Picture", "Picture file not found: %1").arg(path));
     QImageReader reader(path);
     const QByteArray format = reader.format().toLower();
     QImage img = reader.read();
     if (img.isNull())
-        throw Error(ErrInvalidPicture, QStringLiteral("Invalid picture: %1 (%2)").arg(path, reader.errorString()));
+        throw Error(ErrInvalidPicture, QCoreApplication::translate("platform::Picture", "Invalid picture: %1 (%2)").arg(path, reader.errorString()));
     PicturePtr p = (format == "ico" || format == "cur") ? fromIcon(img) : fromBitmap(img);
     p->source_ = info.absoluteFilePath();
     return p;

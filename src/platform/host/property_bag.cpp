@@ -2,21 +2,24 @@
 
 #include "platform/host/error.h"
 
+#include <QCoreApplication>
+
 namespace platform {
 
+// Each completes "KEY should be ..." of a property bag's or a form file's message.
 QString typeNameOf(const QVariant& like) {
-    if (like.metaType() == QMetaType::fromType<Color>()) return QStringLiteral("a colour");
-    if (like.metaType() == QMetaType::fromType<PicturePtr>()) return QStringLiteral("a picture");
+    if (like.metaType() == QMetaType::fromType<Color>()) return QCoreApplication::translate("platform::PropertyBag", "a colour");
+    if (like.metaType() == QMetaType::fromType<PicturePtr>()) return QCoreApplication::translate("platform::PropertyBag", "a picture");
     switch (like.metaType().id()) {
-        case QMetaType::QString: return QStringLiteral("a text");
-        case QMetaType::Bool: return QStringLiteral("a Boolean");
+        case QMetaType::QString: return QCoreApplication::translate("platform::PropertyBag", "a text");
+        case QMetaType::Bool: return QCoreApplication::translate("platform::PropertyBag", "a Boolean");
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Short:
-        case QMetaType::LongLong: return QStringLiteral("an integer");
+        case QMetaType::LongLong: return QCoreApplication::translate("platform::PropertyBag", "an integer");
         case QMetaType::Double:
-        case QMetaType::Float: return QStringLiteral("a number");
-        case QMetaType::QFont: return QStringLiteral("a font");
+        case QMetaType::Float: return QCoreApplication::translate("platform::PropertyBag", "a number");
+        case QMetaType::QFont: return QCoreApplication::translate("platform::PropertyBag", "a font");
         default: return QString::fromLatin1(like.typeName());
     }
 }
@@ -108,7 +111,7 @@ QVariant PropertyBag::read(const QString& key, const QVariant& defaultValue) con
         QString where = source_;
         if (e.line > 0) where += QStringLiteral(":%1").arg(e.line);
         if (!where.isEmpty()) where += QStringLiteral(": ");
-        throw Error(ErrTypeMismatch, QStringLiteral("%1%2 should be %3").arg(where, e.key, typeNameOf(defaultValue)));
+        throw Error(ErrTypeMismatch, QCoreApplication::translate("platform::PropertyBag", "%1%2 should be %3").arg(where, e.key, typeNameOf(defaultValue)));
     }
     return out;
 }

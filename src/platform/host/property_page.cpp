@@ -7,6 +7,7 @@
 #include "platform/host/services.h"
 #include "platform/host/units.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <algorithm>
 #include <QPushButton>
@@ -99,12 +100,13 @@ namespace {
 
 QString titleFor(const SelectedControlList& s) {
     const QList<Control*> all = s.all();
-    if (all.isEmpty()) return QStringLiteral("Pagine proprietà");
+    if (all.isEmpty()) return QCoreApplication::translate("platform::PropertyPageDialog", "Property Pages");
     const Control* first = all.first();
     const QString name = first->arrayIndex() >= 0 ? QStringLiteral("%1(%2)").arg(first->Name()).arg(first->arrayIndex())
                                                   : first->Name();
-    if (all.size() == 1) return QStringLiteral("Pagine proprietà - %1").arg(name);
-    return QStringLiteral("Pagine proprietà - %1 e altri %2").arg(name).arg(all.size() - 1);
+    if (all.size() == 1) return QCoreApplication::translate("platform::PropertyPageDialog", "Property Pages - %1").arg(name);
+    if (all.size() == 2) return QCoreApplication::translate("platform::PropertyPageDialog", "Property Pages - %1 and one other").arg(name);
+    return QCoreApplication::translate("platform::PropertyPageDialog", "Property Pages - %1 and %2 others").arg(name).arg(all.size() - 1);
 }
 
 }  // namespace
@@ -115,8 +117,8 @@ PropertyPageDialog::PropertyPageDialog(const QList<Control*>& selection, const Q
     setObjectName(QStringLiteral("PropertyPageDialog"));
     tabs_ = new QTabWidget(this);
     ok_ = new QPushButton(QStringLiteral("OK"), this);
-    cancel_ = new QPushButton(QStringLiteral("Annulla"), this);
-    apply_ = new QPushButton(QStringLiteral("&Applica"), this);
+    cancel_ = new QPushButton(QCoreApplication::translate("platform::PropertyPageDialog", "Cancel"), this);
+    apply_ = new QPushButton(QCoreApplication::translate("platform::PropertyPageDialog", "&Apply"), this);
     ok_->setObjectName(QStringLiteral("OK"));
     cancel_->setObjectName(QStringLiteral("Annulla"));
     apply_->setObjectName(QStringLiteral("Applica"));

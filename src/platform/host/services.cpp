@@ -16,15 +16,15 @@ namespace platform {
 
 namespace {
 
-// The detail stays folded behind a "Dettagli..." button, as the user-visible texts are Italian.
+// The detail stays folded behind a button named in our own words ("Dettagli..." in Italian).
 // The box names that button anew on each toggle, before it shows or hides the detail; the
 // button is named again as the detail shows or hides.
 class DetailButtonNamer final : public QObject {
 public:
     DetailButtonNamer(QAbstractButton* button, QObject* parent) : QObject(parent), button_(button) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Show) button_->setText(QStringLiteral("Nascondi dettagli"));
-        else if (e->type() == QEvent::Hide) button_->setText(QStringLiteral("Dettagli..."));
+        if (e->type() == QEvent::Show) button_->setText(QCoreApplication::translate("platform::MessageBox", "Hide Details"));
+        else if (e->type() == QEvent::Hide) button_->setText(QCoreApplication::translate("platform::MessageBox", "Details..."));
         return false;
     }
 
@@ -38,7 +38,7 @@ void showDetailBehindButton(QMessageBox& box, const QString& detail) {
     // The box's own button for the detail is none of its answers.
     for (QAbstractButton* b : box.buttons()) {
         if (box.standardButton(b) != QMessageBox::NoButton || box.buttonRole(b) != QMessageBox::ActionRole) continue;
-        b->setText(QStringLiteral("Dettagli..."));
+        b->setText(QCoreApplication::translate("platform::MessageBox", "Details..."));
         if (text && text->parentWidget()) text->parentWidget()->installEventFilter(new DetailButtonNamer(b, &box));
     }
 }

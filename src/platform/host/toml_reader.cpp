@@ -1,5 +1,6 @@
 #include "platform/host/toml_reader.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
@@ -59,15 +60,15 @@ public:
             }
             if (c == '#') {
                 comment();
-                endOfLine("the comment");
+                endOfLine(QT_TRANSLATE_NOOP("platform::FormFile", "the comment"));
             } else if (c == '[') {
                 current = header(root, rootKeys);
                 tableKeys.clear();   // a header always opens a new table
                 currentKeys = &tableKeys;
-                endOfLine("the table name");
+                endOfLine(QT_TRANSLATE_NOOP("platform::FormFile", "the table name"));
             } else {
                 keyValue(*current, *currentKeys);
-                endOfLine("the value");
+                endOfLine(QT_TRANSLATE_NOOP("platform::FormFile", "the value"));
             }
         }
         return root;
@@ -86,9 +87,9 @@ private:
     // The character at the reading point as a message shows it.
     QString here() const {
         const int c = at();
-        if (c == End) return QStringLiteral("the end of the file");
-        if (c == '\n' || c == '\r') return QStringLiteral("the end of the line");
-        if (isControl(c)) return QStringLiteral("the control character U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+        if (c == End) return QCoreApplication::translate("platform::FormFile", "the end of the file");
+        if (c == '\n' || c == '\r') return QCoreApplication::translate("platform::FormFile", "the end of the line");
+        if (isControl(c)) return QCoreApplication::translate("platform::FormFile", "the control character U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
         if (QChar::isHighSurrogate(char16_t(c)) && QChar::isLowSurrogate(char16_t(at(1))))
             return QStringLiteral("'%1'").arg(s_.mid(i_, 2).toString());
         return QStringLiteral("'%1'").arg(QChar(char16_t(c)));
@@ -100,7 +101,7 @@ private:
 
     void newline() {
         if (at() == '\r') {
-            if (at(1) != '\n') error(QStringLiteral("syntax error: a carriage return stands without a line feed"));
+            if (at(1) != '\n') error(QCoreApplication::translate("platform::FormFile", "syntax error: a carriage return stands without a line feed"));
             ++i_;
         }
         ++i_;
@@ -110,7 +111,7 @@ private:
     void comment() {
         ++i_;   // '#'
         for (int c = at(); c != End && c != '\n' && c != '\r'; c = at()) {
-            if (isControl(c)) error(QStringLiteral("a comment holds %1").arg(here()));
+            if (isControl(c)) error(QCoreApplication::translate("platform::FormFile", "a comment holds %1").arg(here()));
             ++i_;
         }
     }
@@ -125,8 +126,8 @@ private:
             newline();
             return;
         }
-        error(QStringLiteral("syntax error: %1 after %2; a line holds one key = value or one [table]")
-                  .arg(here(), QLatin1String(what)));
+        error(QCoreApplication::translate("platform::FormFile", "syntax error: %1 after %2; a line holds one key = value or one [table]")
+                  .arg(here(), QCoreApplication::translate("platform::FormFile", what)));
     }
 
     // In arrays: blanks, comments and line ends.
@@ -143,25 +144,25 @@ private:
     QString key() {
         const int c = at();
         if (c == '"') {
-            if (at(1) == '"' && at(2) == '"') error(QStringLiteral("syntax error: a key cannot be a multi-line text"));
+            if (at(1) == '"' && at(2) == '"') error(QCoreApplication::translate("platform::FormFile", "syntax error: a key cannot be a multi-line text"));
             return basicString();
         }
         if (c == '\'') {
-            if (at(1) == '\'' && at(2) == '\'') error(QStringLiteral("syntax error: a key cannot be a multi-line text"));
+            if (at(1) == '\'' && at(2) == '\'') error(QCoreApplication::translate("platform::FormFile", "syntax error: a key cannot be a multi-line text"));
             return literalString();
         }
         const qsizetype start = i_;
         while (isBareKeyChar(at())) ++i_;
         if (i_ == start) {
             if (c > 127 && QChar(char16_t(c)).isLetterOrNumber())
-                error(QStringLiteral("syntax error: a key without quotes is made of A-Z, a-z, 0-9, _ and -; found %1").arg(here()));
-            error(QStringLiteral("syntax error: expected a key, found %1").arg(here()));
+                error(QCoreApplication::translate("platform::FormFile", "syntax error: a key without quotes is made of A-Z, a-z, 0-9, _ and -; found %1").arg(here()));
+            error(QCoreApplication::translate("platform::FormFile", "syntax error: expected a key, found %1").arg(here()));
         }
         return s_.mid(start, i_ - start).toString();
     }
 
     void noDottedKey() {
-        if (at() == '.') error(QStringLiteral("syntax error: dotted keys are not used in form files"));
+        if (at() == '.') error(QCoreApplication::translate("platform::FormFile", "syntax error: dotted keys are not used in form files"));
     }
 
     // Adds a member to a table, refusing a key it already has. `seen` holds the table's keys
@@ -170,8 +171,8 @@ private:
         const QString folded = k.toLower();
         if (const auto it = seen.constFind(folded); it != seen.constEnd()) {
             const Value& v = table.items[std::size_t(*it)];
-            error(v.key == k ? QStringLiteral("%1 is given twice (first at line %2)").arg(k).arg(v.line)
-                             : QStringLiteral("%1 is given twice, as %2 at line %3 (keys ignore letter case)").arg(k, v.key).arg(v.line),
+            error(v.key == k ? QCoreApplication::translate("platform::FormFile", "%1 is given twice (first at line %2)").arg(k).arg(v.line)
+                             : QCoreApplication::translate("platform::FormFile", "%1 is given twice, as %2 at line %3 (keys ignore letter case)").arg(k, v.key).arg(v.line),
                   line);
         }
         seen.insert(folded, qsizetype(table.items.size()));
@@ -191,7 +192,7 @@ private:
         skipBlanks();
         noDottedKey();
         if (array ? (at() != ']' || at(1) != ']') : at() != ']')
-            error(QStringLiteral("syntax error: expected %1 to close the table name, found %2").arg(array ? QLatin1String("]]") : QLatin1String("]"), here()));
+            error(QCoreApplication::translate("platform::FormFile", "syntax error: expected %1 to close the table name, found %2").arg(array ? QLatin1String("]]") : QLatin1String("]"), here()));
         i_ += array ? 2 : 1;
         if (array) {
             if (const auto it = rootKeys.constFind(name.toLower()); it != rootKeys.constEnd()) {
@@ -223,7 +224,7 @@ private:
         const QString k = key();
         skipBlanks();
         noDottedKey();
-        if (at() != '=') error(QStringLiteral("syntax error: expected = after %1, found %2").arg(k, here()));
+        if (at() != '=') error(QCoreApplication::translate("platform::FormFile", "syntax error: expected = after %1, found %2").arg(k, here()));
         ++i_;
         skipBlanks();
         Value v = value(0);
@@ -233,7 +234,7 @@ private:
     }
 
     Value value(int depth) {
-        if (depth > MaxDepth) error(QStringLiteral("values are nested more than %1 deep").arg(MaxDepth));
+        if (depth > MaxDepth) error(QCoreApplication::translate("platform::FormFile", "values are nested more than %1 deep").arg(MaxDepth));
         Value v;
         v.line = line_;
         const int c = at();
@@ -272,7 +273,7 @@ private:
                 ++i_;
                 return;
             }
-            error(QStringLiteral("syntax error: expected , or ] in the array that starts at line %1, found %2").arg(v.line).arg(here()));
+            error(QCoreApplication::translate("platform::FormFile", "syntax error: expected , or ] in the array that starts at line %1, found %2").arg(v.line).arg(here()));
         }
     }
 
@@ -289,7 +290,7 @@ private:
             skipBlanks();
             const int line = line_;
             if (at() == '\n' || at() == '\r' || at() == End)
-                error(QStringLiteral("syntax error: an inline table { ... } is closed on the line it starts"));
+                error(QCoreApplication::translate("platform::FormFile", "syntax error: an inline table { ... } is closed on the line it starts"));
             const QString k = key();
             skipBlanks();
             noDottedKey();
@@ -297,8 +298,8 @@ private:
                 // "Size = 13,5": a decimal comma, as many a keyboard types it.
                 static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
                 if (!v.items.empty() && v.items.back().kind == Value::Integer && digits.match(k).hasMatch())
-                    error(QStringLiteral("syntax error: %1,%2 is not a number; a number is written with a point (%1.%2)").arg(v.items.back().integer).arg(k));
-                error(QStringLiteral("syntax error: expected = after %1, found %2").arg(k, here()));
+                    error(QCoreApplication::translate("platform::FormFile", "syntax error: %1,%2 is not a number; a number is written with a point (%1.%2)").arg(v.items.back().integer).arg(k));
+                error(QCoreApplication::translate("platform::FormFile", "syntax error: expected = after %1, found %2").arg(k, here()));
             }
             ++i_;
             skipBlanks();
@@ -310,7 +311,7 @@ private:
             if (at() == ',') {
                 ++i_;
                 skipBlanks();
-                if (at() == '}') error(QStringLiteral("syntax error: a comma stands before } in an inline table"));
+                if (at() == '}') error(QCoreApplication::translate("platform::FormFile", "syntax error: a comma stands before } in an inline table"));
                 continue;
             }
             if (at() == '}') {
@@ -318,8 +319,8 @@ private:
                 return;
             }
             if (at() == '\n' || at() == '\r' || at() == End)
-                error(QStringLiteral("syntax error: an inline table { ... } is closed on the line it starts"));
-            error(QStringLiteral("syntax error: expected , or } in an inline table, found %1").arg(here()));
+                error(QCoreApplication::translate("platform::FormFile", "syntax error: an inline table { ... } is closed on the line it starts"));
+            error(QCoreApplication::translate("platform::FormFile", "syntax error: expected , or } in an inline table, found %1").arg(here()));
         }
     }
 
@@ -354,12 +355,12 @@ private:
                     if (d >= '0' && d <= '9') h = d - '0';
                     else if (d >= 'a' && d <= 'f') h = d - 'a' + 10;
                     else if (d >= 'A' && d <= 'F') h = d - 'A' + 10;
-                    else error(QStringLiteral("syntax error: \\%1 takes %2 hexadecimal digits").arg(QChar(char16_t(c))).arg(digits));
+                    else error(QCoreApplication::translate("platform::FormFile", "syntax error: \\%1 takes %2 hexadecimal digits").arg(QChar(char16_t(c))).arg(digits));
                     cp = cp * 16 + char32_t(h);
                     ++i_;
                 }
                 if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-                    error(QStringLiteral("syntax error: \\%1%2 is not a Unicode character")
+                    error(QCoreApplication::translate("platform::FormFile", "syntax error: \\%1%2 is not a Unicode character")
                               .arg(QChar(char16_t(c)))
                               .arg(QString::number(quint32(cp), 16).toUpper().rightJustified(digits, u'0')));
                 append(out, cp);
@@ -367,7 +368,7 @@ private:
             }
             default:
                 i_ -= 1;
-                error(QStringLiteral("syntax error: \\%1 is not an escape; a text knows \\\\, \\\", \\n, \\t, \\r, \\b, \\f, \\uXXXX and \\UXXXXXXXX")
+                error(QCoreApplication::translate("platform::FormFile", "syntax error: \\%1 is not an escape; a text knows \\\\, \\\", \\n, \\t, \\r, \\b, \\f, \\uXXXX and \\UXXXXXXXX")
                           .arg(c == End || c == '\n' || c == '\r' || isControl(c) ? QString() : QString(QChar(char16_t(c)))));
         }
     }
@@ -379,7 +380,7 @@ private:
         for (;;) {
             const int c = at();
             if (c == End || c == '\n' || c == '\r')
-                error(QStringLiteral("syntax error: a text in \" is not closed on its line"), line);
+                error(QCoreApplication::translate("platform::FormFile", "syntax error: a text in \" is not closed on its line"), line);
             if (c == '"') {
                 ++i_;
                 return out;
@@ -388,7 +389,7 @@ private:
                 escape(out);
                 continue;
             }
-            if (isControl(c)) error(QStringLiteral("a text holds %1; write it as an escape such as \\n or \\u0001").arg(here()));
+            if (isControl(c)) error(QCoreApplication::translate("platform::FormFile", "a text holds %1; write it as an escape such as \\n or \\u0001").arg(here()));
             out += QChar(char16_t(c));
             ++i_;
         }
@@ -401,12 +402,12 @@ private:
         for (;;) {
             const int c = at();
             if (c == End || c == '\n' || c == '\r')
-                error(QStringLiteral("syntax error: a text in ' is not closed on its line"), line);
+                error(QCoreApplication::translate("platform::FormFile", "syntax error: a text in ' is not closed on its line"), line);
             if (c == '\'') {
                 ++i_;
                 return s_.mid(start, i_ - 1 - start).toString();
             }
-            if (isControl(c)) error(QStringLiteral("a text holds %1").arg(here()));
+            if (isControl(c)) error(QCoreApplication::translate("platform::FormFile", "a text holds %1").arg(here()));
             ++i_;
         }
     }
@@ -422,12 +423,12 @@ private:
         for (;;) {
             const int c = at();
             if (c == End)
-                error(QStringLiteral("syntax error: the text that starts here is not closed"), line);
+                error(QCoreApplication::translate("platform::FormFile", "syntax error: the text that starts here is not closed"), line);
             if (c == quote && at(1) == quote && at(2) == quote) {
                 // Up to two quotes just before the closing three belong to the text.
                 int run = 3;
                 while (at(run) == quote) ++run;
-                if (run > 5) error(QStringLiteral("syntax error: too many quotes close the text"));
+                if (run > 5) error(QCoreApplication::translate("platform::FormFile", "syntax error: too many quotes close the text"));
                 for (int k = 3; k < run; ++k) out += QChar(char16_t(quote));
                 i_ += run;
                 return out;
@@ -453,7 +454,7 @@ private:
                 escape(out);
                 continue;
             }
-            if (isControl(c)) error(QStringLiteral("a text holds %1").arg(here()));
+            if (isControl(c)) error(QCoreApplication::translate("platform::FormFile", "a text holds %1").arg(here()));
             out += QChar(char16_t(c));
             ++i_;
         }
@@ -463,7 +464,7 @@ private:
         const qsizetype start = i_;
         while (isScalarChar(at())) ++i_;
         if (i_ == start)
-            error(QStringLiteral("syntax error: expected a value (a text in quotes, a number, true or false, { ... } or [ ... ]), found %1").arg(here()));
+            error(QCoreApplication::translate("platform::FormFile", "syntax error: expected a value (a text in quotes, a number, true or false, { ... } or [ ... ]), found %1").arg(here()));
         const QString t = s_.mid(start, i_ - start).toString();
         if (t == QLatin1String("true") || t == QLatin1String("false")) {
             v.kind = Value::Boolean;
@@ -471,7 +472,7 @@ private:
             return;
         }
         static const QRegularExpression dateTime(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}|\\d{2}:\\d{2})"));
-        if (dateTime.match(t).hasMatch()) error(QStringLiteral("dates and times are not property values"), v.line);
+        if (dateTime.match(t).hasMatch()) error(QCoreApplication::translate("platform::FormFile", "dates and times are not property values"), v.line);
 
         static const QRegularExpression decimal(QStringLiteral("^[+-]?(0|[1-9](_?[0-9])*)$"));
         static const QRegularExpression prefixed(QStringLiteral("^0(x[0-9A-Fa-f](_?[0-9A-Fa-f])*|o[0-7](_?[0-7])*|b[01](_?[01])*)$"));
@@ -489,7 +490,7 @@ private:
             } else {
                 n = digits.toLongLong(&ok, 10);
             }
-            if (!ok) error(QStringLiteral("the integer %1 is out of range").arg(t), v.line);
+            if (!ok) error(QCoreApplication::translate("platform::FormFile", "the integer %1 is out of range").arg(t), v.line);
             v.kind = Value::Integer;
             v.integer = n;
             return;
@@ -503,14 +504,14 @@ private:
         if (floating.match(t).hasMatch()) {
             bool ok = false;
             const double d = digits.toDouble(&ok);   // C locale whatever the process's locale
-            if (!ok || !std::isfinite(d)) error(QStringLiteral("the number %1 is out of range").arg(t), v.line);
+            if (!ok || !std::isfinite(d)) error(QCoreApplication::translate("platform::FormFile", "the number %1 is out of range").arg(t), v.line);
             v.kind = Value::Float;
             v.number = d;
             return;
         }
         if (t[0].isLetter())
-            error(QStringLiteral("syntax error: %1 is not a value; a text is written in quotes (\"%1\")").arg(t), v.line);
-        error(QStringLiteral("syntax error: %1 is not a number").arg(t), v.line);
+            error(QCoreApplication::translate("platform::FormFile", "syntax error: %1 is not a value; a text is written in quotes (\"%1\")").arg(t), v.line);
+        error(QCoreApplication::translate("platform::FormFile", "syntax error: %1 is not a number").arg(t), v.line);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/report/report_document.h"
 #include "platform/report/report_preview.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace platform {
@@ -19,7 +20,7 @@ Report::~Report() = default;
 
 void Report::setPreviewWindowState(int state) {
     if (state < StateNormal || state > StateMaximized)
-        throw Error(ErrInvalidPropertyValue, QStringLiteral("Invalid property value: PreviewWindowState is 0, 1 or 2, not %1.").arg(state));
+        throw Error(ErrInvalidPropertyValue, QCoreApplication::translate("platform::Report", "Invalid property value: PreviewWindowState is 0, 1 or 2, not %1.").arg(state));
     windowState_ = state;
     if (preview_ && preview_->isVisible()) applyWindowState();
 }
@@ -35,7 +36,7 @@ void Report::setShowPreview(int action) {
         run();
         return;
     default:
-        throw Error(ErrInvalidPropertyValue, QStringLiteral("Invalid property value: ShowPreview is 0 or 1, not %1.").arg(action));
+        throw Error(ErrInvalidPropertyValue, QCoreApplication::translate("platform::Report", "Invalid property value: ShowPreview is 0 or 1, not %1.").arg(action));
     }
 }
 
@@ -45,15 +46,15 @@ Data* Report::dataSourceControl() const {
     Control* c = collection()->find(DataSource());
     if (!c) return nullptr;
     auto* data = qobject_cast<Data*>(c);
-    if (!data) throw Error(ErrTypeMismatch, QStringLiteral("Type mismatch: the report's data source '%1' is no data control.").arg(DataSource()));
+    if (!data) throw Error(ErrTypeMismatch, QCoreApplication::translate("platform::Report", "Type mismatch: the report's data source '%1' is no data control.").arg(DataSource()));
     return data;
 }
 
 void Report::run() {
     Data* data = dataSourceControl();
-    if (!data) throw Error(ErrObjectNotSet, QStringLiteral("The report has no data source."));
+    if (!data) throw Error(ErrObjectNotSet, QCoreApplication::translate("platform::Report", "The report has no data source."));
     const std::shared_ptr<Recordset> rs = data->recordset();
-    if (!rs) throw Error(ErrObjectNotSet, QStringLiteral("The data control '%1' has no open record set.").arg(data->Name()));
+    if (!rs) throw Error(ErrObjectNotSet, QCoreApplication::translate("platform::Report", "The data control '%1' has no open record set.").arg(data->Name()));
     auto doc = std::make_shared<ReportDocument>(rs, ReportDocument::titleOf(rs->RecordSource()));
     if (date_.isValid()) doc->setDate(date_);
     const bool reused = preview_;
@@ -93,6 +94,9 @@ void Report::paintEvent(QPaintEvent*) {
 }
 
 void registerReportClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     ClassInfo info;
     info.progId = QString::fromLatin1(Report::ProgId);
     info.meta = &Report::staticMetaObject;
@@ -122,5 +126,10 @@ DataSource = "Data1"   # the data control whose records it reports
 )");
     ClassRegistry::instance().add(std::move(info));
 }
+
+namespace {
+// Loading the library publishes the class, so that a form may name it before any exists.
+[[maybe_unused]] const bool registeredOnLoad = (registerReportClasses(), true);
+}  // namespace
 
 }  // namespace platform

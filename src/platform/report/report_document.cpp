@@ -3,6 +3,7 @@
 #include "platform/data/query_dialect.h"
 #include "platform/host/error.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLocale>
@@ -460,7 +461,7 @@ bool ReportDocument::render(QPagedPaintDevice& device, int from, int to, const P
     if (from > to) return true;
     device.setPageLayout(pageLayout());
     QPainter p;
-    if (!p.begin(&device)) throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: the report's pages cannot be written."));
+    if (!p.begin(&device)) throw Error(ErrPathFileAccess, QCoreApplication::translate("platform::ReportDocument", "Path/File access error: the report's pages cannot be written."));
     p.scale(device.logicalDpiX() / double(UnitsPerInch), device.logicalDpiY() / double(UnitsPerInch));
     for (int k = from; k <= to; ++k) {
         if (k > from) device.newPage();
@@ -477,7 +478,7 @@ bool ReportDocument::render(QPagedPaintDevice& device, int from, int to, const P
 bool ReportDocument::exportPdf(const QString& path, const Progress& progress) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: cannot write '%1': %2").arg(path, file.errorString()));
+        throw Error(ErrPathFileAccess, QCoreApplication::translate("platform::ReportDocument", "Path/File access error: cannot write '%1': %2").arg(path, file.errorString()));
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(UnitsPerInch);
@@ -489,7 +490,7 @@ bool ReportDocument::exportPdf(const QString& path, const Progress& progress) co
         }
     }
     if (!file.commit())
-        throw Error(ErrPathFileAccess, QStringLiteral("Path/File access error: cannot write '%1': %2").arg(path, file.errorString()));
+        throw Error(ErrPathFileAccess, QCoreApplication::translate("platform::ReportDocument", "Path/File access error: cannot write '%1': %2").arg(path, file.errorString()));
     return true;
 }
 

@@ -37,7 +37,7 @@ constexpr int kDesk = 16;        // grey around the pages, in pixels
 constexpr int kGap = 12;         // between two pages
 constexpr int kCached = 12;      // pages kept drawn
 const int kZooms[] = {25, 50, 75, 100, 125, 150, 200, 300};
-const QString kWindowTitle = QStringLiteral("Anteprima di stampa");
+QString previewTitle() { return QCoreApplication::translate("platform::ReportPreview", "Print Preview"); }
 
 bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
@@ -45,13 +45,13 @@ class QtDialogs final : public PreviewDialogs {
 public:
     QString pdfFileName(QWidget* parent, const QString& suggested) override {
         if (offscreen()) return {};
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Esporta in PDF"), suggested,
-                                            QStringLiteral("Documenti PDF (*.pdf)"));
+        return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("platform::ReportPreview", "Export to PDF"), suggested,
+                                            QCoreApplication::translate("platform::ReportPreview", "PDF documents (*.pdf)"));
     }
     bool choosePrinter(QPrinter& printer, int pageCount, QWidget* parent) override {
         if (offscreen()) return false;
         QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("Stampa"));
+        dialog.setWindowTitle(QCoreApplication::translate("platform::ReportPreview", "Print"));
         dialog.setMinMax(1, pageCount);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
         return dialog.exec() == QDialog::Accepted;
@@ -265,7 +265,7 @@ const QImage& PageView::pageImage(int page) {
             p.resetTransform();
             img.fill(Qt::white);
             p.drawText(QRectF(QPointF(), ps).adjusted(20, 20, -20, -20), Qt::AlignTop | Qt::TextWordWrap,
-                       QStringLiteral("Impossibile leggere le voci di questa pagina.\n%1").arg(e.description()));
+                       QCoreApplication::translate("platform::ReportPreview", "The records of this page cannot be read.\n%1").arg(e.description()));
             p.end();
             recent_.removeOne(page);
             failed_ = std::move(img);
@@ -373,18 +373,18 @@ void ReportPreview::buildToolBar() {
         bar->addAction(a);
         return a;
     };
-    first_ = action("firstPage", QStringLiteral("Prima"), QStringLiteral("Prima pagina"));
+    first_ = action("firstPage", QCoreApplication::translate("platform::ReportPreview", "First"), QCoreApplication::translate("platform::ReportPreview", "First page"));
     first_->setIcon(glyphIcon(Glyph::First));
-    previous_ = action("previousPage", QStringLiteral("Precedente"), QStringLiteral("Pagina precedente"));
+    previous_ = action("previousPage", QCoreApplication::translate("platform::ReportPreview", "Previous"), QCoreApplication::translate("platform::ReportPreview", "Previous page"));
     previous_->setIcon(glyphIcon(Glyph::Previous));
     connect(first_, &QAction::triggered, this, [this] { goToPage(0); });
     connect(previous_, &QAction::triggered, this, [this] { goToPage(currentPage() - 1); });
 
-    auto* label = new QLabel(QStringLiteral(" Pagina "), bar);
+    auto* label = new QLabel(QCoreApplication::translate("platform::ReportPreview", " Page "), bar);
     bar->addWidget(label);
     pageBox_ = new QSpinBox(bar);
     pageBox_->setObjectName(QStringLiteral("pageNumber"));
-    pageBox_->setToolTip(QStringLiteral("Vai alla pagina"));
+    pageBox_->setToolTip(QCoreApplication::translate("platform::ReportPreview", "Go to page"));
     pageBox_->setKeyboardTracking(false);
     pageBox_->setAlignment(Qt::AlignRight);
     bar->addWidget(pageBox_);
@@ -393,9 +393,9 @@ void ReportPreview::buildToolBar() {
     bar->addWidget(pageTotal_);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) { goToPage(v - 1); });
 
-    next_ = action("nextPage", QStringLiteral("Successiva"), QStringLiteral("Pagina successiva"));
+    next_ = action("nextPage", QCoreApplication::translate("platform::ReportPreview", "Next"), QCoreApplication::translate("platform::ReportPreview", "Next page"));
     next_->setIcon(glyphIcon(Glyph::Next));
-    last_ = action("lastPage", QStringLiteral("Ultima"), QStringLiteral("Ultima pagina"));
+    last_ = action("lastPage", QCoreApplication::translate("platform::ReportPreview", "Last"), QCoreApplication::translate("platform::ReportPreview", "Last page"));
     last_->setIcon(glyphIcon(Glyph::Last));
     connect(next_, &QAction::triggered, this, [this] { goToPage(currentPage() + 1); });
     connect(last_, &QAction::triggered, this, [this] { goToPage(pageCount() - 1); });
@@ -403,9 +403,9 @@ void ReportPreview::buildToolBar() {
 
     zoomBox_ = new QComboBox(bar);
     zoomBox_->setObjectName(QStringLiteral("zoom"));
-    zoomBox_->setToolTip(QStringLiteral("Zoom"));
-    zoomBox_->addItem(QStringLiteral("Adatta alla larghezza"), -int(PageView::FitWidth) - 1);
-    zoomBox_->addItem(QStringLiteral("Pagina intera"), -int(PageView::FitPage) - 1);
+    zoomBox_->setToolTip(QCoreApplication::translate("platform::ReportPreview", "Zoom"));
+    zoomBox_->addItem(QCoreApplication::translate("platform::ReportPreview", "Fit Width"), -int(PageView::FitWidth) - 1);
+    zoomBox_->addItem(QCoreApplication::translate("platform::ReportPreview", "Whole Page"), -int(PageView::FitPage) - 1);
     for (int z : kZooms) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
     bar->addWidget(zoomBox_);
     connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
@@ -416,9 +416,9 @@ void ReportPreview::buildToolBar() {
     bar->addSeparator();
 
     auto* orientation = new QActionGroup(this);
-    portrait_ = action("portrait", QStringLiteral("Verticale"), QStringLiteral("Pagine in verticale"));
+    portrait_ = action("portrait", QCoreApplication::translate("platform::ReportPreview", "Portrait"), QCoreApplication::translate("platform::ReportPreview", "Portrait pages"));
     portrait_->setIcon(glyphIcon(Glyph::Portrait));
-    landscape_ = action("landscape", QStringLiteral("Orizzontale"), QStringLiteral("Pagine in orizzontale"));
+    landscape_ = action("landscape", QCoreApplication::translate("platform::ReportPreview", "Landscape"), QCoreApplication::translate("platform::ReportPreview", "Landscape pages"));
     landscape_->setIcon(glyphIcon(Glyph::Landscape));
     for (QAction* a : {portrait_, landscape_}) {
         a->setCheckable(true);
@@ -428,13 +428,14 @@ void ReportPreview::buildToolBar() {
     connect(landscape_, &QAction::triggered, this, [this] { setOrientation(QPageLayout::Landscape); });
     bar->addSeparator();
 
-    QAction* print = action("print", QStringLiteral("Stampa..."), QStringLiteral("Stampa il rapporto"));
+    QAction* print = action("print", QCoreApplication::translate("platform::ReportPreview", "Print..."), QCoreApplication::translate("platform::ReportPreview", "Print the report"));
     print->setShortcut(QKeySequence::Print);
     connect(print, &QAction::triggered, this, [this] { this->print(); });
-    QAction* pdf = action("exportPdf", QStringLiteral("Esporta PDF..."), QStringLiteral("Esporta il rapporto in un file PDF"));
+    QAction* pdf = action("exportPdf", QCoreApplication::translate("platform::ReportPreview", "Export PDF..."),
+                          QCoreApplication::translate("platform::ReportPreview", "Export the report to a PDF file"));
     connect(pdf, &QAction::triggered, this, [this] { exportPdf(); });
     bar->addSeparator();
-    QAction* close = action("close", QStringLiteral("Chiudi"), QStringLiteral("Chiudi l'anteprima"));
+    QAction* close = action("close", QCoreApplication::translate("platform::ReportPreview", "Close"), QCoreApplication::translate("platform::ReportPreview", "Close the preview"));
     connect(close, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -446,14 +447,16 @@ void ReportPreview::setDocument(std::shared_ptr<ReportDocument> doc) {
 }
 
 void ReportPreview::documentShown() {
-    setWindowTitle(doc_->title().isEmpty() ? kWindowTitle : kWindowTitle + QStringLiteral(" - ") + doc_->title());
+    setWindowTitle(doc_->title().isEmpty() ? previewTitle() : previewTitle() + QStringLiteral(" - ") + doc_->title());
     const QSignalBlocker block(pageBox_);
     pageBox_->setRange(1, pageCount());
-    pageTotal_->setText(QStringLiteral(" di %1 ").arg(grouped(pageCount())));
+    pageTotal_->setText(QCoreApplication::translate("platform::ReportPreview", " of %1 ").arg(grouped(pageCount())));
     // The toolbar keeps a widget's first size: a longer total must not be cut.
     pageTotal_->setMinimumWidth(pageTotal_->sizeHint().width());
     const qint64 n = doc_->rowCount();
-    status_->setText(n == 0 ? QStringLiteral("Archivio vuoto") : n == 1 ? QStringLiteral("1 voce") : QStringLiteral("%1 voci").arg(grouped(n)));
+    status_->setText(n == 0   ? QCoreApplication::translate("platform::ReportPreview", "No records")
+                     : n == 1 ? QCoreApplication::translate("platform::ReportPreview", "1 record")
+                              : QCoreApplication::translate("platform::ReportPreview", "%1 records").arg(grouped(n)));
     (doc_->orientation() == QPageLayout::Portrait ? portrait_ : landscape_)->setChecked(true);
     pageShown(view_->currentPage());
     zoomShown();
@@ -500,9 +503,9 @@ void ReportPreview::setOrientation(QPageLayout::Orientation o) {
 bool ReportPreview::writePages(const QString& caption, const std::function<bool(const ReportDocument::Progress&)>& write) {
     QPointer<ReportPreview> self(this);
     const std::shared_ptr<ReportDocument> doc = doc_;   // alive to the end, whatever happens meanwhile
-    QPointer<QProgressDialog> progress = new QProgressDialog(caption, QStringLiteral("Annulla"), 0, 1, this);
+    QPointer<QProgressDialog> progress = new QProgressDialog(caption, QCoreApplication::translate("platform::ReportPreview", "Cancel"), 0, 1, this);
     progress->setObjectName(QStringLiteral("progress"));
-    progress->setWindowTitle(kWindowTitle);
+    progress->setWindowTitle(previewTitle());
     progress->setWindowModality(Qt::ApplicationModal);
     progress->setMinimumDuration(300);
     progress->setAutoClose(false);
@@ -513,7 +516,7 @@ bool ReportPreview::writePages(const QString& caption, const std::function<bool(
         done = write([&](int page, int total) {
             if (!self || !progress) return false;
             if (progress->maximum() != total) progress->setMaximum(total);
-            progress->setLabelText(QStringLiteral("%1: pagina %2 di %3").arg(caption, grouped(page), grouped(total)));
+            progress->setLabelText(QCoreApplication::translate("platform::ReportPreview", "%1: page %2 of %3").arg(caption, grouped(page), grouped(total)));
             progress->setValue(page);
             QCoreApplication::processEvents();
             return self && progress && !progress->wasCanceled();
@@ -532,7 +535,7 @@ bool ReportPreview::exportPdf() {
     QString name = doc_->title();
     for (QChar& c : name)
         if (!(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_')) c = u'_';
-    if (name.trimmed().isEmpty()) name = QStringLiteral("Rapporto");
+    if (name.trimmed().isEmpty()) name = QCoreApplication::translate("platform::ReportPreview", "Report");
     QPointer<ReportPreview> self(this);
     const QString path = PreviewDialogs::current().pdfFileName(this, QDir::home().filePath(name + QStringLiteral(".pdf")));
     // The dialog runs events of its own: the window may have gone meanwhile.
@@ -544,12 +547,12 @@ bool ReportPreview::exportPdf(const QString& path) {
     if (writing_) return false;
     QPointer<ReportPreview> self(this);
     try {
-        return writePages(QStringLiteral("Esportazione in PDF"), [&](const ReportDocument::Progress& progress) {
+        return writePages(QCoreApplication::translate("platform::ReportPreview", "Exporting to PDF"), [&](const ReportDocument::Progress& progress) {
             return doc_->exportPdf(path, progress);
         });
     } catch (const Error& e) {
-        MsgBox(QStringLiteral("Impossibile esportare il rapporto in \"%1\".\n%2").arg(QDir::toNativeSeparators(path), e.description()),
-               vbCritical, kWindowTitle, self.data());
+        MsgBox(QCoreApplication::translate("platform::ReportPreview", "The report cannot be exported to \"%1\".\n%2").arg(QDir::toNativeSeparators(path), e.description()),
+               vbCritical, previewTitle(), self.data());
         return false;
     }
 }
@@ -578,13 +581,13 @@ bool ReportPreview::print(QPrinter& printer) {
     printer.setFullPage(true);
     QPointer<ReportPreview> self(this);
     try {
-        const bool done = writePages(QStringLiteral("Stampa"), [&](const ReportDocument::Progress& progress) {
+        const bool done = writePages(QCoreApplication::translate("platform::ReportPreview", "Printing"), [&](const ReportDocument::Progress& progress) {
             return doc_->render(printer, from, to, progress);
         });
         if (!done) printer.abort();
         return done;
     } catch (const Error& e) {
-        MsgBox(QStringLiteral("Impossibile stampare il rapporto.\n%1").arg(e.description()), vbCritical, kWindowTitle, self.data());
+        MsgBox(QCoreApplication::translate("platform::ReportPreview", "The report cannot be printed.\n%1").arg(e.description()), vbCritical, previewTitle(), self.data());
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/host/error.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -187,7 +188,7 @@ void ComboControl::setText(const QString& t) {
 }
 
 void ComboControl::setListIndex(int index) {
-    if (index < -1 || index >= combo_->count()) throw Error(380, QStringLiteral("Invalid property value"));
+    if (index < -1 || index >= combo_->count()) throw Error(380, QCoreApplication::translate("platform::Error", "Invalid property value"));
     const ByCode c(byCode_);
     if (index == -1) {
         {

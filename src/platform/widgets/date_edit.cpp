@@ -63,9 +63,9 @@ int year(const QString& digits) {
 
 DateEdit::DateEdit(QWidget* parent) : EditControl(parent) {
     lineEdit()->setValidator(new DateValidator([this] { return committed_; }, lineEdit()));
-    lineEdit()->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
+    lineEdit()->setPlaceholderText(tr("dd/mm/yyyy"));
     drop_ = lineEdit()->addAction(arrowIcon(toQColor(SysColor::WindowText)), QLineEdit::TrailingPosition);
-    drop_->setToolTip(QStringLiteral("Calendario"));
+    drop_->setToolTip(tr("Calendar"));
     connect(drop_, &QAction::triggered, this, &DateEdit::showCalendar);
 }
 
@@ -94,8 +94,7 @@ bool DateEdit::parse(const QString& text, QDate* date) {
 QString DateEdit::format(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 QString DateEdit::invalidDateMessage(const QString& text) {
-    return QStringLiteral("\u00AB%1\u00BB non \u00E8 una data valida.\nScrivere la data come gg/mm/aaaa, per esempio 31/01/2024.")
-        .arg(text.trimmed());
+    return tr("'%1' is not a valid date.\nWrite the date as dd/mm/yyyy, for example 31/01/2024.").arg(text.trimmed());
 }
 
 QVariant DateEdit::Value() const {

@@ -3,6 +3,7 @@
 #include "platform/host/error.h"
 
 #include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -222,7 +223,7 @@ int ListBox::ListIndex() const {
 }
 
 void ListBox::setListIndex(int index) {
-    if (index < -1 || index >= model_->count()) throw Error(ErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
+    if (index < -1 || index >= model_->count()) throw Error(ErrInvalidPropertyValue, QCoreApplication::translate("platform::Error", "Invalid property value"));
     QItemSelectionModel* sel = list_->selectionModel();
     if (index == -1) {
         {

@@ -1,6 +1,7 @@
 // The data control on a form: opening on load, bound controls, its arrows, Refresh, assigned
 // record sets and SaveBoundRecord.
 #include "data_fixture.h"
+#include "translation_scope.h"
 
 #include "platform/data/data_control.h"
 #include "platform/host/class_registry.h"
@@ -183,6 +184,62 @@ TEST_F(DataControlTest, ArrowsDoNotMoveWhenTheSaveIsRefused) {
     click(Data::Next);
     EXPECT_EQ(datatest::queryText(path, "SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossetti"));
     EXPECT_EQ(data->recordset()->AbsolutePosition(), 1);
+}
+
+// The refusals the user reads, and the arrows' names, in the language installed for the locale:
+// an Italian desktop reads Italian, any other the texts as written.
+TEST_F(DataControlTest, RefusalsReadInTheLanguageOfTheLocale) {
+    struct Case {
+        QLocale locale;
+        const char* requiredField;
+        const char* duplicateKey;
+        const char* nextArrow;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Italian, QLocale::Italy),
+         "Impossibile salvare il record: il campo 'Cognome' della tabella 'Contatti' non può essere vuoto.",
+         "Impossibile salvare il record: un altro record della tabella 'Contatti' ha lo stesso valore in 'Email'.",
+         "Record successivo (Freccia destra)"},
+        {QLocale(QLocale::Italian, QLocale::Switzerland),
+         "Impossibile salvare il record: il campo 'Cognome' della tabella 'Contatti' non può essere vuoto.",
+         "Impossibile salvare il record: un altro record della tabella 'Contatti' ha lo stesso valore in 'Email'.",
+         "Record successivo (Freccia destra)"},
+        {QLocale(QLocale::German, QLocale::Germany),
+         "The record cannot be saved: the field 'Cognome' of the table 'Contatti' cannot be empty.",
+         "The record cannot be saved: another record of the table 'Contatti' has the same value in 'Email'.",
+         "Next record (Right)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        const TranslationScope language(c.locale);
+        // Made in that language, as a form opened after the application started.
+        Form f;
+        f.setDirectory(dir.path());
+        auto* d = f.add<Data>(QStringLiteral("Data1"));
+        d->setDatabaseName(QStringLiteral("test.sqlite"));
+        d->setRecordSource(QStringLiteral("Contatti"));
+        auto* surname = f.add<BoundBox>(QStringLiteral("txtCognome"));
+        surname->setDataSource(QStringLiteral("Data1"));
+        surname->setDataField(QStringLiteral("Cognome"));
+        auto* email = f.add<BoundBox>(QStringLiteral("txtEmail"));
+        email->setDataSource(QStringLiteral("Data1"));
+        email->setDataField(QStringLiteral("Email"));
+        d->formLoaded();
+        EXPECT_EQ(d->arrow(Data::Next)->toolTip(), QString::fromUtf8(c.nextArrow));
+
+        platform::testing::MessageBoxGuard box;
+        surname->type(QString());   // a required field emptied
+        d->arrow(Data::Next)->click();
+        surname->type(QStringLiteral("Rossi"));
+        email->type(QStringLiteral("anna@ex.it"));   // the second contact's
+        d->arrow(Data::Next)->click();
+        ASSERT_EQ(box->shown.size(), 2u);
+        EXPECT_EQ(box->shown[0].prompt, QString::fromUtf8(c.requiredField));
+        EXPECT_EQ(box->shown[1].prompt, QString::fromUtf8(c.duplicateKey));
+        d->recordset()->CancelUpdate(1);
+    }
+    // The scope's end puts the texts back as written.
+    EXPECT_EQ(platform::Error(ErrRequiredField).description(), QStringLiteral("The record was not saved: a required field is empty."));
 }
 
 TEST_F(DataControlTest, SaveBoundRecordForAnAddition) {

@@ -130,7 +130,7 @@ TEST_F(PageFixture, TheDialogShowsTheClassesPagesAndTellsThemTheSelectionFirstSe
     ASSERT_EQ(d->tabs()->count(), 2);
     EXPECT_EQ(d->tabs()->tabText(0), QStringLiteral("Prova"));
     EXPECT_EQ(d->tabs()->tabText(1), QStringLiteral("Seconda"));
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Pagine proprietà - Nav2 e altri 1"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Property Pages - Nav2 and one other"));
     ASSERT_TRUE(lastMade);
     // SelectedControls(0) is the control selected first, not the first on the form.
     EXPECT_EQ(lastMade->log, QStringList{QStringLiteral("SelectionChange Nav2 of 2")});

@@ -130,10 +130,10 @@ TEST_F(ReportControlTest, ShowsThePreviewOfTheDataSourcesRecordsAsTheNavigatorAs
     ASSERT_NE(window(), nullptr);
     EXPECT_TRUE(window()->isVisible());
     EXPECT_TRUE(window()->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Anteprima di stampa - Clienti"));
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Print Preview - Clienti"));
     EXPECT_EQ(window()->document().columns(), (QStringList{"Nome", "ID"}));
     EXPECT_EQ(window()->document().rowCount(), 120);
-    EXPECT_EQ(child<QLabel>("status")->text(), QStringLiteral("120 voci"));
+    EXPECT_EQ(child<QLabel>("status")->text(), QStringLiteral("120 records"));
     EXPECT_EQ(getPropertyById(cr, 17).toInt(), 1);
 
     // Another preview reuses the window with the new records; the data control's current
@@ -267,7 +267,7 @@ TEST_F(PreviewTest, NavigationMovesThroughThePages) {
     const int pages = window()->pageCount();
     ASSERT_GE(pages, 5);
     auto* box = child<QSpinBox>("pageNumber");
-    EXPECT_EQ(child<QLabel>("pageTotal")->text().trimmed(), QStringLiteral("di %1").arg(pages));
+    EXPECT_EQ(child<QLabel>("pageTotal")->text().trimmed(), QStringLiteral("of %1").arg(pages));
     EXPECT_FALSE(child("firstPage")->isEnabled());
     EXPECT_FALSE(child("previousPage")->isEnabled());
     child("nextPage")->trigger();
@@ -305,7 +305,7 @@ TEST_F(PreviewTest, ZoomFitsTheWidthThePageOrAPercentage) {
     PageView* view = window()->view();
     auto* zoom = child<QComboBox>("zoom");
     EXPECT_EQ(view->zoomMode(), PageView::FitWidth);
-    EXPECT_EQ(zoom->currentText(), QStringLiteral("Adatta alla larghezza"));
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("Fit Width"));
     EXPECT_EQ(view->pagePixels().width(), view->viewport()->width() - 32);
     const auto choose = [&](const QString& text) {
         const int i = zoom->findText(text);
@@ -318,7 +318,7 @@ TEST_F(PreviewTest, ZoomFitsTheWidthThePageOrAPercentage) {
     EXPECT_NEAR(view->pagePixels().width() * mmPerPixel, 210, 0.5);
     EXPECT_NEAR(view->pagePixels().height() * mmPerPixel, 297, 0.5);
     EXPECT_EQ(view->zoomPercent(), 100);
-    choose(QStringLiteral("Pagina intera"));
+    choose(QStringLiteral("Whole Page"));
     EXPECT_LE(view->pagePixels().height(), view->viewport()->height() - 32);
     EXPECT_LE(view->pagePixels().width(), view->viewport()->width() - 32);
     EXPECT_GE(view->pagePixels().height(), view->viewport()->height() - 34);
@@ -346,7 +346,7 @@ TEST_F(PreviewTest, LandscapeRepaginatesAndKeepsTheRowInView) {
     EXPECT_EQ(window()->document().orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(child("landscape")->isChecked());
     EXPECT_GT(window()->pageCount(), portraitPages);
-    EXPECT_EQ(child<QLabel>("pageTotal")->text().trimmed(), QStringLiteral("di %1").arg(window()->pageCount()));
+    EXPECT_EQ(child<QLabel>("pageTotal")->text().trimmed(), QStringLiteral("of %1").arg(window()->pageCount()));
     const int page = window()->currentPage();
     EXPECT_LE(window()->document().firstRowOf(page), row);
     EXPECT_GT(window()->document().firstRowOf(page) + window()->document().rowCountOf(page), row);
@@ -458,7 +458,7 @@ TEST_F(PreviewTest, AFileThatCannotBeWrittenIsToldNotThrown) {
     EXPECT_EQ(errorOf([&] { window()->document().exportPdf(pdf); }), ErrPathFileAccess);
     EXPECT_FALSE(window()->exportPdf(pdf));
     ASSERT_EQ(box->shown.size(), 1);
-    EXPECT_TRUE(box->shown[0].prompt.startsWith(QLatin1String("Impossibile esportare il rapporto")));
+    EXPECT_TRUE(box->shown[0].prompt.startsWith(QLatin1String("The report cannot be exported")));
     EXPECT_EQ(box->shown[0].flags, vbCritical);
     EXPECT_FALSE(QFile::exists(pdf));
 }
@@ -477,7 +477,7 @@ TEST_F(PreviewTest, RecordsThatCannotBeReadAnyMoreAreToldNotThrown) {
     EXPECT_FALSE(window()->exportPdf(pdf));
     EXPECT_FALSE(QFile::exists(pdf));
     ASSERT_EQ(box->shown.size(), 1);
-    EXPECT_TRUE(box->shown[0].prompt.startsWith(QLatin1String("Impossibile esportare il rapporto")));
+    EXPECT_TRUE(box->shown[0].prompt.startsWith(QLatin1String("The report cannot be exported")));
 }
 
 TEST_F(PreviewTest, PrintsTheChosenPages) {
@@ -529,8 +529,8 @@ TEST_F(PreviewTest, TheDefaultDialogsAskNobodyOffscreen) {
 TEST_F(PreviewTest, AnEmptyTableIsOnePageThatSaysSo) {
     open(0);
     EXPECT_EQ(window()->pageCount(), 1);
-    EXPECT_EQ(child<QLabel>("status")->text(), QStringLiteral("Archivio vuoto"));
-    EXPECT_EQ(child<QLabel>("pageTotal")->text().trimmed(), QStringLiteral("di 1"));
+    EXPECT_EQ(child<QLabel>("status")->text(), QStringLiteral("No records"));
+    EXPECT_EQ(child<QLabel>("pageTotal")->text().trimmed(), QStringLiteral("of 1"));
     const QString pdf = dir.filePath(QStringLiteral("vuoto.pdf"));
     ASSERT_TRUE(window()->exportPdf(pdf));
     EXPECT_EQ(reporttest::pdfPages(pdf), 1);

@@ -244,8 +244,8 @@ TEST_F(WidgetTest, DateEditRefusesAnImpossibleDateWhenLeftAndKeepsEnterFromTheFo
     EXPECT_EQ(d->Value(), QVariant(QDate(2024, 1, 31)));   // no date yet: the old one
     QTest::keyClick(d->lineEdit(), Qt::Key_Tab);
     ASSERT_EQ(box->shown.size(), 1);
-    EXPECT_EQ(box->shown[0].prompt, QStringLiteral("\u00AB31/02/2024\u00BB non \u00E8 una data valida.\n"
-                                                   "Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024."));
+    EXPECT_EQ(box->shown[0].prompt, QStringLiteral("'31/02/2024' is not a valid date.\n"
+                                                   "Write the date as dd/mm/yyyy, for example 31/01/2024."));
     EXPECT_EQ(d->Text(), "31/01/2024");
     EXPECT_TRUE(next->lineEdit()->hasFocus());   // leaving is not stopped
 

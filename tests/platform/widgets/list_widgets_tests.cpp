@@ -421,7 +421,8 @@ TEST_F(WidgetTest, ListBoxColumnsScrollOnlyWhenTheEntriesDoNotFit) {
         QApplication::processEvents();
         const bool fits = n <= 3 * rows;
         EXPECT_EQ(l->horizontalScrollBar()->isVisible(), !fits);
-        if (fits)
+        if (fits) {
             for (int i = 0; i < n; ++i) EXPECT_TRUE(l->viewport()->rect().contains(l->visualRect(l->model()->index(i, 0)))) << i;
+        }
     }
 }

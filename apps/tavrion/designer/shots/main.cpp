@@ -92,6 +92,7 @@ QImage grabWithDialog(QWidget* window, QWidget* dialog) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LANGUAGE", "it");   // the pictures show what an Italian user sees, whatever the desktop
     QApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: tavrion_designer_shots EXAMPLES_DIR OUT_DIR\n");
