@@ -4,6 +4,12 @@
 
 namespace bench {
 
+std::string argSuffix(long long arg) {
+    std::string s = "/";   // appended, not "/" + std::to_string(...): GCC 12 warns falsely on that
+    s += std::to_string(arg);
+    return s;
+}
+
 double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 double median(std::vector<double> v) {

@@ -9,6 +9,9 @@
 
 namespace bench {
 
+// "/1000": how a benchmark's argument ends its name ("next/navrel" + argSuffix(1000)).
+std::string argSuffix(long long arg);
+
 double minimum(const std::vector<double>& v);   // 0 for none
 double median(std::vector<double> v);           // 0 for none
 

@@ -9,6 +9,7 @@
 #include "platform/host/form.h"
 
 #include "common/generated_file.h"
+#include "common/kept.h"
 #include "common/memory.h"
 #include "common/summary.h"
 
@@ -106,12 +107,7 @@ const char* notAFullScreen(const platform::DataGrid* g) {
     return nullptr;
 }
 
-std::map<int, std::unique_ptr<Ours>> ours;
-Ours& oursFor(int rows) {
-    auto& p = ours[rows];
-    if (!p) p = std::make_unique<Ours>(rows);
-    return *p;
-}
+bench::KeptBySize<Ours> oursFor;
 
 // One grid kept per size for the paint, jump and scroll runs.
 std::map<int, platform::DataGrid*> grids;
@@ -372,12 +368,12 @@ int main(int argc, char** argv) {
     std::printf("%-34s %12s %14s %9s\n", "operation", "tavrion", "qt table view", "peer/ours");
     for (const Op& op : ops)
         for (int rows : {kSmall, kBig}) {
-            const std::string suffix = "/" + std::to_string(rows);
+            const std::string suffix = bench::argSuffix(rows);
             const double o = get(std::string(op.name) + "/tavrion" + suffix), p = get(std::string(op.name) + "/qt_table_view" + suffix);
             if (o < 0 && p < 0) continue;
             std::printf("%-34s %12.3f %14.3f %9.1f\n", (op.name + suffix).c_str(), o, p, o > 0 ? p / o : 0.0);
         }
-    const std::string big = "/" + std::to_string(kBig), small = "/" + std::to_string(kSmall);
+    const std::string big = bench::argSuffix(kBig), small = bench::argSuffix(kSmall);
     const double paintBig = get("paint_screen/tavrion" + big);
     std::printf("\ntargets for the grid at %d rows (one screen's paint %.3f ms):\n", kBig, paintBig);
     for (const char* op : {"open_and_paint", "jump_middle_and_paint", "create_open_and_paint"}) {
@@ -395,7 +391,7 @@ int main(int argc, char** argv) {
     }
     for (auto& [rows, g] : grids) delete g;
     grids.clear();
-    ours.clear();
+    oursFor.clear();
     benchmark::Shutdown();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/widgets/widgets.h"
 
 #include "common/generated_file.h"
+#include "common/kept.h"
 #include "common/summary.h"
 
 #include <QAbstractButton>
@@ -22,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 
 namespace {
@@ -90,15 +90,7 @@ struct Setup {
     std::vector<platform::TextBox*> boxes;
 };
 
-std::map<int, std::unique_ptr<Setup>>& setups() {
-    static std::map<int, std::unique_ptr<Setup>> all;
-    return all;
-}
-Setup& setup(int rows) {
-    auto& s = setups()[rows];
-    if (!s) s = std::make_unique<Setup>(rows);
-    return *s;
-}
+bench::KeptBySize<Setup> setup;
 
 // Each next stays inside the set: back to the start, untimed, before it reaches the end.
 template <class Step>
@@ -218,14 +210,13 @@ int main(int argc, char** argv) {
     std::printf("%-22s %10s %12s %12s\n", "operation", "navrel", "data arrow", "navrel/data");
     for (const Pair& p : pairs)
         for (int rows : {kSmall, kBig}) {
-            std::string suffix = "/";   // appended, not concatenated: GCC 12 warns wrongly on the latter
-            suffix += std::to_string(rows);
+            const std::string suffix = bench::argSuffix(rows);
             const auto find = [&](const char* who) { return reporter.time(std::string(p.name) + "/" + who + suffix); };
             const double n = find("navrel"), d = find("data_arrow");
             if (n < 0 && d < 0) continue;
             std::printf("%-22s %10.2f %12.2f %12.2f\n", (p.name + suffix).c_str(), n, d, d > 0 ? n / d : 0.0);
         }
-    setups().clear();
+    setup.clear();
     benchmark::Shutdown();
     return 0;
 }

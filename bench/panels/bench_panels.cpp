@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     std::printf("\nsummary (wall-clock ms per run)\n");
     std::printf("%-58s %10s %10s %8s %8s\n", "comparison", "ours", "base", "ratio", "target");
     for (const Comparison& c : comparisons()) {
-        const std::string suffix = "/" + std::to_string(c.rows);
+        const std::string suffix = bench::argSuffix(c.rows);
         const double ours = reporter.time(c.ours + suffix), base = reporter.time(c.base + suffix);
         if (ours < 0 || base < 0) continue;
         const double ratio = base > 0 ? ours / base : 0;
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             const double ratio = bm > 0 ? om / bm : 0;
             char target[32] = "";
             if (r.target > 0) std::snprintf(target, sizeof target, "< %.1f %s", r.target, ratio < r.target ? "ok" : "MISSED");
-            std::printf("%-58s %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f %8s\n", (r.what + "/" + std::to_string(r.rows)).c_str(), om, bm,
+            std::printf("%-58s %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f %8s\n", (r.what + bench::argSuffix(r.rows)).c_str(), om, bm,
                         omed, bmed, ratio, bmed > 0 ? omed / bmed : 0, target);
         }
     }

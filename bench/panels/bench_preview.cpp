@@ -7,6 +7,8 @@
 #include "panels_bench.h"
 #include "panels_table.h"
 
+#include "common/kept.h"
+
 #include "platform/data/data_control.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/form.h"
@@ -17,8 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
-#include <map>
-#include <memory>
 #include <random>
 #include <sqlite3.h>
 
@@ -56,15 +56,7 @@ struct PrintPanel {
     platform::Report* cr = nullptr;
 };
 
-std::map<int, std::unique_ptr<PrintPanel>>& panels() {
-    static std::map<int, std::unique_ptr<PrintPanel>> all;
-    return all;
-}
-PrintPanel& panel(int rows) {
-    auto& p = panels()[rows];
-    if (!p) p = std::make_unique<PrintPanel>(rows);
-    return *p;
-}
+bench::KeptBySize<PrintPanel> panel;
 
 void firstPage(benchmark::State& s) {
     PrintPanel& p = panel(int(s.range(0)));
@@ -190,7 +182,7 @@ void registerPreviewBenchmarks() {
         compare("preview first page / raw query and listing", "preview/tavrion_first_page", "preview/raw_sqlite_list", rows);
         compare("report's own share / raw count and first page", "preview/tavrion_report_only", "preview/raw_sqlite_first_page", rows);
     }
-    atExit([] { panels().clear(); });
+    atExit([] { panel.clear(); });
 }
 
 }  // namespace panels_bench

@@ -12,6 +12,8 @@
 #include "panels_bench.h"
 #include "panels_table.h"
 
+#include "common/kept.h"
+
 #include "navigator/navrel.h"
 
 #include "platform/data/data_control.h"
@@ -31,8 +33,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRadioButton>
-#include <map>
-#include <memory>
 #include <sqlite3.h>
 #include <vector>
 
@@ -83,15 +83,7 @@ struct NavigatorForm {
     navigator::Navrel* nav = nullptr;
 };
 
-std::map<int, std::unique_ptr<NavigatorForm>>& forms() {
-    static std::map<int, std::unique_ptr<NavigatorForm>> all;
-    return all;
-}
-NavigatorForm& navigatorForm(int rows) {
-    auto& f = forms()[rows];
-    if (!f) f = std::make_unique<NavigatorForm>(rows);
-    return *f;
-}
+bench::KeptBySize<NavigatorForm> navigatorForm;
 
 // Raw SQLite over a connection held open: each query's identities read into a list, and the
 // first record of the last one read whole, as text.
@@ -243,7 +235,7 @@ void registerSearchBenchmarks() {
         timed("sort/navigator_descending", sortDescending);
         timed("preview/navigator_first_page", navigatorPreview);
     }
-    atExit([] { forms().clear(); });
+    atExit([] { navigatorForm.clear(); });
 }
 
 }  // namespace panels_bench

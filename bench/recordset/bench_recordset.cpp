@@ -440,8 +440,7 @@ int main(int argc, char** argv) {
             if (*suffixTable && !op.accented) continue;
             for (int rows : {kSmall, kBig}) {
                 const std::string base = std::string(op.name) + suffixTable;
-                std::string tail = "/";   // appended, not "/" + ...: GCC 12 warns falsely on that
-                tail += std::to_string(rows);
+                const std::string tail = bench::argSuffix(rows);
                 const auto name = [&](const char* who) { return base + "/" + who + tail; };
                 const double om = reporter.median(name("tavrion")), rm = reporter.median(name("raw_sqlite")),
                              pm = reporter.median(name("qt_sql_peer"));

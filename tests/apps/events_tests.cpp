@@ -2,6 +2,7 @@
 #include "apps/tavrion/event_log.h"
 
 #include "button/ax_button.h"
+#include "common/sqlite_file.h"
 #include "navigator/navrel.h"
 #include "platform/data/data_control.h"
 #include "platform/host/form.h"
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -31,11 +31,8 @@ TEST(Events, EveryControlOfTheFormWithItsParameters) {
     platform::registerDataClasses();
     navigator::registerNavigatorClasses();
     QTemporaryDir dir;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(dir.filePath(QStringLiteral("t.sqlite")).toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE T (ID INTEGER PRIMARY KEY, Nome TEXT); INSERT INTO T VALUES (1, 'uno'), (2, 'due');",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    ASSERT_NO_FATAL_FAILURE(tavtest::execSql(dir.filePath(QStringLiteral("t.sqlite")),
+                                             "CREATE TABLE T (ID INTEGER PRIMARY KEY, Nome TEXT); INSERT INTO T VALUES (1, 'uno'), (2, 'due');"));
 
     platform::Form form;
     form.setDirectory(dir.path());

@@ -70,13 +70,7 @@ public:
     void function(const char* name) { pick(nav->ComboBox1(), QString::fromUtf8(name)); }
     void field(const char* name) { pick(comboBox2(), QString::fromUtf8(name)); }
     // Types into the field list's own text, as into an editable drop-down.
-    void typeField(const QString& text) {
-        QLineEdit* e = comboBox2()->combo()->lineEdit();
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
-    }
+    void typeField(const QString& text) { tavtest::typeOver(comboBox2()->combo()->lineEdit(), text); }
     void search(const QString& text) { type(text1(), text); }
     void clickOption(const char* name) {
         auto* o = w<platform::OptionButton>(name);

@@ -64,7 +64,8 @@ protected:
         t->setDataField(field);
         return t;
     }
-    // What the user does: replace a box's text by typing.
+    // What the user does: replace a box's text by typing. The focus stays where it is, so that
+    // no other box is left on the way (tavtest::typeOver gives the box the focus first).
     static void type(platform::TextBox* t, const char* text) {
         t->lineEdit()->selectAll();
         QTest::keyClick(t->lineEdit(), Qt::Key_Delete);

@@ -3,6 +3,8 @@
 // empty or foreign file is never written.
 #include "data_fixture.h"
 
+#include "common/errors.h"
+
 #include "platform/data/database.h"
 #include "platform/data/recordset.h"
 
@@ -39,14 +41,10 @@ protected:
     std::shared_ptr<sql::Database> open(int lockWaitMs = sql::defaultLockWaitMs()) {
         return sql::Database::open(path, {false, false, lockWaitMs});
     }
+    // The failure a call ends in; number 0 when it returns.
     template <class F>
     static Error errorOf(F&& f) {
-        try {
-            f();
-        } catch (const Error& e) {
-            return e;
-        }
-        return Error(0, QStringLiteral("no failure"));
+        return tavtest::failureOf(std::forward<F>(f)).value_or(Error(0, QStringLiteral("no failure")));
     }
 };
 

@@ -4,6 +4,8 @@
 // A second connection plays the other program.
 #include "data_fixture.h"
 
+#include "common/errors.h"
+
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/host/form.h"
@@ -14,6 +16,7 @@
 using namespace platform;
 using datatest::execSql;
 using datatest::fileHash;
+using tavtest::failureOf;
 
 namespace {
 
@@ -30,16 +33,6 @@ protected:
         QFile::remove(path);
         execSql(path, datatest::kSchema);
     }
-    // The refusal a call ends in (its number and text), or nothing.
-    template <class F>
-    static std::optional<Error> refusal(F&& f) {
-        try {
-            f();
-        } catch (const Error& e) {
-            return e;
-        }
-        return std::nullopt;
-    }
     std::shared_ptr<sql::Database> db_;
 };
 
@@ -54,7 +47,7 @@ TEST_F(IdentityTest, TwoUsersEditingOneFieldTheSecondIsRefusedAndKeepsTyping) {
     b->Edit();
     b->setValue("Nome", QStringLiteral("Annamaria"));
     const QByteArray before = fileHash(path);
-    const auto e = refusal([&] { b->Update(); });
+    const auto e = failureOf([&] { b->Update(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), ErrDataChanged);
     EXPECT_TRUE(e->description().contains(QLatin1String("'Nome'"))) << e->description().toStdString();
@@ -68,7 +61,7 @@ TEST_F(IdentityTest, TwoUsersEditingOneFieldTheSecondIsRefusedAndKeepsTyping) {
     // Or cancels, and sees the other user's version.
     a->Edit();
     a->setValue("Nome", QStringLiteral("Anna Maria"));
-    EXPECT_EQ(refusal([&] { a->Update(); })->number(), ErrDataChanged);
+    EXPECT_EQ(failureOf([&] { a->Update(); })->number(), ErrDataChanged);
     a->CancelUpdate(1);
     EXPECT_EQ(a->value("Nome").toString(), QStringLiteral("Annamaria"));
     EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 2"), QStringLiteral("Annamaria"));
@@ -117,7 +110,7 @@ TEST_F(IdentityTest, ARecordChangedOrDeletedByAnotherProgramIsNotSavedOver) {
         const QString shown = rs->value("Nome").toString();
         execSql(path, c.other);
         const QByteArray before = fileHash(path);
-        const auto e = refusal([&] {
+        const auto e = failureOf([&] {
             if (c.deleting) return rs->Delete();
             rs->Edit();
             rs->setValue("Nome", QStringLiteral("Mio"));
@@ -146,7 +139,7 @@ TEST_F(IdentityTest, ARecordChangedOrDeletedByAnotherProgramIsNotSavedOver) {
         rs->MoveFirst();
         rs->setAbsolutePosition(c.position);
         if (gone)
-            EXPECT_EQ(refusal([&] { rs->value("Nome"); })->number(), ErrNoCurrentRecord);
+            EXPECT_EQ(failureOf([&] { rs->value("Nome"); })->number(), ErrNoCurrentRecord);
         else if (QByteArray(c.other).startsWith("DELETE"))
             EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Nuovo"));
         else
@@ -168,8 +161,8 @@ TEST_F(IdentityTest, WithoutAKeyARowThatMovedIsNotSavedOver) {
     // Only the row's values tell r6, now under r5's row number, from r5.
     rs->Edit();
     rs->setValue("Valore", 50);
-    EXPECT_EQ(refusal([&] { rs->Update(); })->number(), ErrDataChanged);
-    EXPECT_EQ(refusal([&] { rs->Delete(); })->number(), ErrDataChanged);
+    EXPECT_EQ(failureOf([&] { rs->Update(); })->number(), ErrDataChanged);
+    EXPECT_EQ(failureOf([&] { rs->Delete(); })->number(), ErrDataChanged);
     EXPECT_EQ(fileHash(path), before);
     EXPECT_EQ(rs->value("Valore").toInt(), 50);
     rs->CancelUpdate(1);
@@ -209,7 +202,7 @@ TEST_F(IdentityTest, AColumnNamedRowidIsNoIdentity) {
     EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("b"));
     EXPECT_FALSE(rs->Updatable());
     for (auto change : {&Recordset::Edit, &Recordset::AddNew, &Recordset::Delete}) {
-        const auto e = refusal([&] { ((*rs).*change)(); });
+        const auto e = failureOf([&] { ((*rs).*change)(); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->number(), ErrReadOnly);
         EXPECT_TRUE(e->description().contains(QLatin1String("no primary key"))) << e->description().toStdString();
@@ -311,14 +304,14 @@ TEST_F(IdentityTest, AReadThatFailsIsReportedAndTheRecordStaysShown) {
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     for (auto move : {&Recordset::MoveNext, &Recordset::MoveLast}) {
-        const auto e = refusal([&] { ((*rs).*move)(); });
+        const auto e = failureOf([&] { ((*rs).*move)(); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->number(), ErrDatabaseLocked) << e->description().toStdString();
         EXPECT_EQ(rs->AbsolutePosition(), 0);
         EXPECT_EQ(rs->EditMode(), Recordset::EditInProgress);
         EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Mariolino"));
     }
-    EXPECT_EQ(refusal([&] { rs->CancelUpdate(1); })->number(), ErrDatabaseLocked);
+    EXPECT_EQ(failureOf([&] { rs->CancelUpdate(1); })->number(), ErrDatabaseLocked);
     EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Mariolino"));
 
     // Through a data control: the user is told, and the text boxes keep the record.

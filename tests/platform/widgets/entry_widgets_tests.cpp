@@ -3,6 +3,7 @@
 #include "widget_test_support.h"
 
 #include "common/sqlite_file.h"
+#include "common/typing.h"
 #include "platform/data/data_control.h"
 #include "platform/host/error.h"
 #include "platform/host/form_file.h"
@@ -23,15 +24,9 @@
 #include <QSignalSpy>
 
 using namespace platform;
+using tavtest::typeOver;
 
 namespace {
-
-void typeOver(QLineEdit* e, const QString& text) {
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-}
 
 QColor pixel(QWidget* w, QPoint at) {
     QImage img(w->size(), QImage::Format_RGB32);
