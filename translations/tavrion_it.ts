@@ -706,8 +706,8 @@ Chiudere senza salvare le modifiche?</translation>
         <translation>Impossibile aggiornare: il database o l&apos;oggetto è di sola lettura.</translation>
     </message>
     <message>
-        <source>The database &apos;%1&apos; is locked by another program: it was still locked after waiting %2 seconds. Try again when the other program has finished.</source>
-        <translation>Il database &apos;%1&apos; è bloccato da un altro programma: lo era ancora dopo un&apos;attesa di %2 secondi. Riprovare quando l&apos;altro programma avrà finito.</translation>
+        <source>The database &apos;%1&apos; is locked by another program: it was still locked after a wait of %2 s. Try again when the other program has finished.</source>
+        <translation>Il database &apos;%1&apos; è bloccato da un altro programma: lo era ancora dopo un&apos;attesa di %2 s. Riprovare quando l&apos;altro programma avrà finito.</translation>
     </message>
     <message>
         <source>The database file &apos;%1&apos; cannot be opened.</source>

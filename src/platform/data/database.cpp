@@ -381,7 +381,7 @@ Error Database::translate(int rc, const WriteContext* write, const QString& cont
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Error(ErrDatabaseLocked, QCoreApplication::translate("platform::Database",
-            "The database '%1' is locked by another program: it was still locked after waiting %2 seconds. Try again "
+            "The database '%1' is locked by another program: it was still locked after a wait of %2 s. Try again "
             "when the other program has finished.").arg(path_, seconds));
     case SQLITE_CANTOPEN:
         return Error(ErrFileNotFoundDb, QCoreApplication::translate("platform::Database", "The database file '%1' cannot be opened.").arg(path_));

@@ -179,7 +179,7 @@ TEST_F(EngineTest, ALockHeldElsewhereIsWaitedForAndThenRefused) {
         const qint64 waited = clock.elapsed();
         EXPECT_EQ(e.number(), ErrDatabaseLocked);
         EXPECT_TRUE(e.description().contains(QStringLiteral("locked by another program"))) << e.description().toStdString();
-        EXPECT_TRUE(e.description().contains(QStringLiteral("0.4 seconds"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("after a wait of 0.4 s"))) << e.description().toStdString();
         EXPECT_GE(waited, wait - 50);
         EXPECT_LT(waited, wait + 3000);
         EXPECT_EQ(rs->EditMode(), Recordset::EditInProgress);   // nothing typed is lost
