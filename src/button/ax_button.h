@@ -207,6 +207,9 @@ private:
     void initSurface();
     void syncSurface();   // BackColor, ForeColor and Font onto the surface
     void setSurfaceForeColor(quint32 c);
+    // A system colour drawn on the face: on a face of a fixed colour, the colour it has in the
+    // classic scheme that such faces were chosen for, whatever the palette.
+    quint32 onFace(quint32 systemColor) const;
     void clearSurface();
     void showRetained();
 

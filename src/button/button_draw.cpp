@@ -212,7 +212,7 @@ void axButton::DrawButton() {
         effects::PaintEffects fx;
         const quint32 mask = pictureMask(maskColor_);
         if (!s.Enabled())
-            fx.PaintDisabledStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, mask, kHighlight, kShadow, nullptr);
+            fx.PaintDisabledStdPic(s.hDC(), PX + P, PY + P, pw, ph, pic, 0, 0, mask, onFace(kHighlight), onFace(kShadow), nullptr);
         else if (style_ == CoolButton && !st_.MouseOver && showFlatGrey_)
             paintGrey(fx, PX + P, PY + P, pw, ph, pic);
         else
@@ -223,7 +223,7 @@ void axButton::DrawButton() {
     if (style_ == CoolButton || style_ == ToolbarButton || style_ == StandardButton) {
         const gdi::Rect r{CL + P, CT + P, CR + P, CB + P};
         const bool disabled = !s.Enabled();
-        if (disabled) s.setForeColor(kGreyText);
+        if (disabled) s.setForeColor(onFace(kGreyText));
         gdi::drawText(s.hDC(), caption_, r, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_CENTER);
         if (disabled) setSurfaceForeColor(kButtonText);
     }
@@ -257,6 +257,12 @@ void axButton::paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, 
             if (v != ground) out[i] = v;
         }
     }
+}
+
+// A dark palette's highlight and shadow embossed on a fixed light face (a toolbar's grey) would
+// make a disabled picture look enabled.
+quint32 axButton::onFace(quint32 systemColor) const {
+    return platform::isSystemColor(platform::UserControl::BackColor()) ? systemColor : platform::classicColor(systemColor);
 }
 
 void axButton::setSurfaceForeColor(quint32 c) {

@@ -581,4 +581,37 @@ TEST(ButtonDrawPalette, ShownButtonsRedrawInANewPalette) {
     EXPECT_EQ(px(toggle, 3, 2), translateColor(0x80000014u));
 }
 
+// A disabled picture on a face of a fixed colour (a toolbar's grey) is embossed in the colours
+// that face was chosen for, whatever the palette; on the system face, in the palette's own, so
+// that under a dark palette neither reads as enabled.
+TEST(ButtonDrawPalette, DisabledPictureEmbossesForItsFace) {
+    const platform::ScopedSystemColorSource fromPalette(platform::SystemColorSource::Palette);
+    const QPalette old = QGuiApplication::palette();
+    const QPalette dark = platform::darkPalette();
+    QApplication::setPalette(dark);
+    FormFixture f;
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    img.setPixel(8, 8, qRgb(0, 0, 128));   // one dark pixel: shadow there, highlight at (9, 9)
+    auto* fixed = f.add(QStringLiteral("fixed"), 1, 0, 0, 25, 25);
+    fixed->setBackColor(0x00C0C0C0);
+    auto* system = f.add(QStringLiteral("system"), 1, 30, 0, 25, 25);
+    for (axButton* b : {fixed, system}) {
+        b->setMaskColor(0x00C0C0C0);
+        b->setPicture(platform::Picture::fromBitmap(img));
+        b->setEnabled_(false);
+    }
+    ASSERT_TRUE(f.show());
+    QCoreApplication::sendPostedEvents();
+    auto px = [](axButton* b, int x, int y) { return platform::gdi::fromQRgb(b->image().pixel(x, y)); };
+    // The picture at (4, 4) on a 25-pixel toolbar button.
+    EXPECT_EQ(px(fixed, 12, 12), platform::classicColor(0x80000010u));
+    EXPECT_EQ(px(fixed, 13, 13), platform::classicColor(0x80000014u));
+    EXPECT_EQ(px(system, 12, 12), platform::fromQColor(dark.color(QPalette::Dark)));
+    EXPECT_EQ(px(system, 13, 13), platform::fromQColor(dark.color(QPalette::Light)));
+    EXPECT_NE(platform::fromQColor(dark.color(QPalette::Light)), platform::classicColor(0x80000014u));
+    QApplication::setPalette(old);
+    QCoreApplication::sendPostedEvents();
+}
+
 }  // namespace
