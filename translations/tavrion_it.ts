@@ -514,6 +514,10 @@ Un clic, poi un clic (o un rettangolo) sul form</translation>
         <source>The field name &apos;%1&apos; cannot be written between brackets.</source>
         <translation>Il nome del campo &apos;%1&apos; non si può scrivere tra parentesi quadre.</translation>
     </message>
+    <message>
+        <source>%1 names the data control &apos;%2&apos; in its NomeDB, which is no data control of this form</source>
+        <translation>%1 indica come NomeDB &apos;%2&apos;, che non è un controllo dati di questo form</translation>
+    </message>
 </context>
 <context>
     <name>platform::ClassRegistry</name>

@@ -193,6 +193,19 @@ void Navrel::Show() {
     }
 }
 
+// Show attaches silently; a NomeDB that names no data control is told once as the form opens,
+// so that a misspelt name shows before a user presses the toolbar.
+QString Navrel::namingMistake() const {
+    if (nomeDB_.isEmpty() || !hostControls()) return {};
+    try {
+        if (qobject_cast<platform::Data*>(TrovaControllo(nomeDB_))) return {};
+    } catch (const Error&) {
+        return {};
+    }
+    return QCoreApplication::translate("navigator::Navrel", "%1 names the data control '%2' in its NomeDB, which is no data control of this form")
+        .arg(objectName(), nomeDB_);
+}
+
 void Navrel::Resize() {
     Control::setHeight(HeightTwips);
     Control::setWidth(WidthTwips);

@@ -59,6 +59,7 @@ public:
     void ReadProperties(const platform::PropertyBag& bag) override;
     void WriteProperties(platform::PropertyBag& bag) override;
     void Show() override;
+    QString namingMistake() const override;
     void Resize() override;
     // The container's Width and Height: the control keeps its fixed size.
     void setWidth(int twips) override;

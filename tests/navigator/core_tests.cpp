@@ -394,6 +394,35 @@ TEST_F(NavigatorTest, ShowNamingAnotherKindOfControlKeepsTheDataControl) {
     EXPECT_EQ(status(), QStringLiteral("invariato"));
 }
 
+// Show attaches silently, but a NomeDB that names no data control is told once as the form
+// opens, in the message that lists the form's binding mistakes.
+TEST_F(NavigatorTest, ANomeDBThatNamesNoDataControlIsToldWhenTheFormOpens) {
+    struct Case { const char* nomeDB; bool told; };
+    const Case cases[] = {{"Data1", false}, {"DATA1", false}, {"", false}, {"Dati1", true}, {"txtNome", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nomeDB);
+        newForm();
+        build(QStringLiteral("Contatti"), QString::fromLatin1(c.nomeDB));
+        const int before = int(box->shown.size());
+        show();
+        ASSERT_EQ(int(box->shown.size()) - before, c.told ? 1 : 0);
+        if (!c.told) continue;
+        const QString prompt = box->shown.back().prompt;
+        EXPECT_TRUE(prompt.contains(QStringLiteral("Navrel1 names the data control '%1' in its NomeDB, which is no data "
+                                                   "control of this form").arg(QLatin1String(c.nomeDB))))
+            << prompt.toStdString();
+        nav->hide();
+        nav->show();
+        EXPECT_EQ(int(box->shown.size()) - before, 1);   // once per opening of the form
+    }
+    newForm();
+    form->setUserMode(false);   // nothing is told in the designer
+    build(QStringLiteral("Contatti"), QStringLiteral("Dati1"));
+    const int before = int(box->shown.size());
+    show();
+    EXPECT_EQ(int(box->shown.size()), before);
+}
+
 TEST_F(NavigatorTest, ShowOverAnEmptySetOrNoneAndInTheDesigner) {
     build(QStringLiteral("Vuota"));
     show();

@@ -129,6 +129,9 @@ public:
     // Asked of a data source when its form opens: what is wrong with `bound`'s binding to it,
     // as a phrase naming the control and the field; empty when nothing is.
     virtual QString bindingMistake(const Control* /*bound*/) const { return {}; }
+    // Asked of every control when its form opens: what is wrong with a control of the form it
+    // names (a name that is no data control), as a phrase naming both; empty when nothing is.
+    virtual QString namingMistake() const { return {}; }
 
     // Where a form file placed the control, as "file:line"; empty for a control made in code.
     QString sourceLocation() const;

@@ -158,13 +158,18 @@ void Form::listChildControls(QWidget* parent) {
 }
 
 // Told once, when the form first opens, so that a misspelt name shows before anyone types: a
-// DataSource naming no data control of the form, and what each data source finds wrong with
-// the controls bound to it. The form still runs.
+// DataSource naming no data control of the form, what each data source finds wrong with the
+// controls bound to it, and what a control finds wrong with the controls it names (a
+// navigator's data control). The form still runs.
 void Form::reportBindingMistakes() {
     if (!userMode_) return;
     const QList<Control*> all = controls_.all();
     QStringList lines;
     for (Control* c : all) {
+        if (const QString what = c->namingMistake(); !what.isEmpty()) {
+            const QString where = c->sourceLocation();
+            lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
+        }
         if (!c->isBindable() || c->DataSource().isEmpty()) continue;
         const auto source = std::find_if(all.begin(), all.end(), [c](Control* d) {
             return d->isDataSource() && d->Name().compare(c->DataSource(), Qt::CaseInsensitive) == 0;
