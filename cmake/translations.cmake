@@ -19,6 +19,7 @@ set(NAVREL_LUPDATE_OPTIONS ${TAVRION_LUPDATE_OPTIONS}
   -tr-function-alias qtTrId=tx,QT_TRID_NOOP=TX_NOOP,tr=tavrion_none,translate=tavrion_none,QT_TR_NOOP=tavrion_none,QT_TRANSLATE_NOOP=tavrion_none)
 
 if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_policy(SET CMP0007 NEW)
   file(GLOB ts_files ${ROOT}/translations/tavrion_*.ts)
   execute_process(COMMAND ${LUPDATE} ${TAVRION_LUPDATE_OPTIONS} src apps -ts ${ts_files}
     WORKING_DIRECTORY ${ROOT} COMMAND_ERROR_IS_FATAL ANY)
@@ -26,10 +27,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # An id-based text has no separate source text, which lupdate remarks on for each one.
   execute_process(COMMAND ${LUPDATE} ${NAVREL_LUPDATE_OPTIONS} src/navigator -ts ${navrel_ts_files}
     WORKING_DIRECTORY ${ROOT} ERROR_VARIABLE remarks COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX REPLACE "lupdate warning: Message with id '[^\n]*' has no source\.\n?" "" remarks "${remarks}")
-  if(remarks)
-    message("${remarks}")
-  endif()
+  string(REPLACE "\n" ";" remarks "${remarks}")
+  list(FILTER remarks EXCLUDE REGEX "has no source\\.$|^$")
+  foreach(remark IN LISTS remarks)
+    message("${remark}")
+  endforeach()
   return()
 endif()
 

@@ -615,6 +615,10 @@ Close without saving the changes?</source>
 
 Chiudere senza salvare le modifiche?</translation>
     </message>
+    <message>
+        <source>No current record: the record was deleted, so what was typed into it cannot be saved.</source>
+        <translation>Nessun record corrente: il record è stato eliminato, e ciò che vi è stato scritto non può essere salvato.</translation>
+    </message>
 </context>
 <context>
     <name>platform::DataGrid</name>

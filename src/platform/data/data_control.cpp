@@ -360,8 +360,13 @@ void Data::SaveBoundRecord() {
     const QList<Control*> bound = boundControls();
     if (rs.ownEditMode() == platform::Recordset::EditNone) {
         // Typing with no record to hold it (an empty set, before the first or after the last
-        // record) has nowhere to go: there is nothing to save.
-        if (!rs.hasCurrent() || !anyChanged(bound)) return;
+        // record) has nowhere to go: there is nothing to save. Typing over a record deleted
+        // meanwhile cannot be saved either, and the user is told so.
+        if (!anyChanged(bound)) return;
+        if (!rs.hasCurrent() && !rs.isCurrentDeleted()) return;
+        if (rs.isCurrentDeleted())
+            throw platform::Error(ErrNoCurrentRecord, tr("No current record: the record was deleted, so what was typed into it cannot be saved."),
+                                  {ErrorCause::DeletedByOther, rs.RecordSource()});
         rs.Edit();
     }
     const bool adding = rs.ownEditMode() == platform::Recordset::EditAdd;
