@@ -270,6 +270,36 @@ TEST_F(NavigatorTest, ARefusedSaveKeepsTheEditPendingAndSaysWhy) {
     EXPECT_EQ(box->shown.size(), 4);
 }
 
+// After a refusal the keys of Salva and Annulla work as their buttons do.
+TEST_F(NavigatorTest, AfterARefusalCtrlSTriesAgainAndEscDiscards) {
+    build();
+    show();
+    QLineEdit* line = cognome->lineEdit();
+    line->setFocus();
+    click(8);
+    type(cognome, QString());
+    QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(status(), QStringLiteral("Modifica non salvata"));
+    QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);   // tried again, refused again
+    EXPECT_EQ(box->shown.size(), 2);
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(box->shown.size(), 2);
+    EXPECT_EQ(status(), QStringLiteral("Modifica annullata"));
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Rossi"));
+    EXPECT_EQ(enabled(), kBrowsing);
+    EXPECT_EQ(editMode(), 0);
+    // Typed again and corrected: Ctrl+S stores it.
+    type(cognome, QString());
+    click(2);   // refused: the move does not happen
+    EXPECT_EQ(box->shown.size(), 3);
+    type(cognome, QStringLiteral("Rossini"));
+    QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(status(), QStringLiteral("Modifica effettuata"));
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossini"));
+    EXPECT_EQ(position(), 1);
+}
+
 // Another program holding the file: the save fails with the engine's own reason in the detail,
 // and succeeds once the file is free.
 TEST_F(NavigatorTest, ASaveWhileAnotherProgramHoldsTheFile) {

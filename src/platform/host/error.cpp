@@ -83,6 +83,19 @@ ErrorCause Error::cause() const {
     return c;
 }
 
+ErrorCause::Kind causeKindOfSqlState(const QString& sqlState, bool wroteReferringRow) {
+    static const QHash<QString, ErrorCause::Kind> kinds = {
+        {QStringLiteral("23502"), ErrorCause::MissingValue},   {QStringLiteral("23505"), ErrorCause::DuplicateValue},
+        {QStringLiteral("23514"), ErrorCause::RuleRefused},    {QStringLiteral("40001"), ErrorCause::ChangedByOther},
+        {QStringLiteral("55P03"), ErrorCause::Locked},         {QStringLiteral("40P01"), ErrorCause::Locked},
+        {QStringLiteral("25006"), ErrorCause::ReadOnly},       {QStringLiteral("42501"), ErrorCause::ReadOnly},
+        {QStringLiteral("22P02"), ErrorCause::WrongType},      {QStringLiteral("22007"), ErrorCause::WrongType},
+        {QStringLiteral("22008"), ErrorCause::WrongType},      {QStringLiteral("22003"), ErrorCause::WrongType},
+    };
+    if (sqlState == u"23503") return wroteReferringRow ? ErrorCause::MissingRelated : ErrorCause::Referenced;
+    return kinds.value(sqlState.toUpper(), ErrorCause::None);
+}
+
 // --- the cause in words --------------------------------------------------------------------------
 
 namespace {
@@ -114,7 +127,8 @@ QString causeText(const ErrorCause& cause, const TextLanguage& language,
     // A field under its caption on the form, with its own name beside it where that differs.
     auto field = [&](const QString& name) {
         const QString label = labelOf ? asLabel(labelOf(name)) : QString();
-        if (label.isEmpty() || label.compare(name, Qt::CaseInsensitive) == 0) return w.quoted(name);
+        if (label.isEmpty()) return w.quoted(name);
+        if (label.compare(name, Qt::CaseInsensitive) == 0) return w.quoted(label);
         return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "%1 (field %2)")).arg(w.quoted(label), name);
     };
     auto fields = [&] {

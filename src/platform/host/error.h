@@ -50,16 +50,9 @@ QString standardDescription(int number);
 
 // Why the data refused a save or a delete, as the user is told it: what kind of refusal, and the
 // names it concerns. An engine fills it where it translates its refusals (the SQLite engine from
-// its extended result codes); a server engine maps its SQLSTATEs onto the same kinds:
-//   23502 not_null_violation           MissingValue     (column_name)
-//   23505 unique_violation             DuplicateValue   (the key's columns)
-//   23514 check_violation              RuleRefused      (constraint_name)
-//   23503 foreign_key_violation        MissingRelated on insert or update of the referring
-//                                      row, Referenced on delete or update of the referred one
-//   40001 serialization_failure        ChangedByOther
-//   55P03 lock_not_available, 40P01    Locked
-//   25006 read_only_sql_transaction, 42501 insufficient_privilege    ReadOnly
-//   22P02, 22007, 22008, 22003         WrongType
+// its extended result codes); a server engine maps its SQLSTATEs onto the same kinds with
+// causeKindOfSqlState() and fills in the names its error fields give (column_name,
+// constraint_name, table_name).
 struct ErrorCause {
     enum Kind {
         None,             // nothing more to tell than the description
@@ -102,6 +95,13 @@ private:
     std::string what_;
     ErrorCause cause_;
 };
+
+// The kind of refusal a SQLSTATE reports: 23502 a missing value, 23505 a duplicate, 23514 a
+// rule, 23503 a related record missing (when the refused statement wrote the referring row) or
+// records referring to the one deleted or changed, 40001 another user's change, 55P03 and 40P01
+// a lock, 25006 and 42501 a database that cannot be written, 22P02, 22007, 22008 and 22003 a
+// value its field cannot take; None for any other.
+ErrorCause::Kind causeKindOfSqlState(const QString& sqlState, bool wroteReferringRow);
 
 class TextLanguage;
 
