@@ -19,7 +19,10 @@ namespace platform {
 namespace {
 
 const char* const kOurDirectory = ":/tavrion/translations";
-const char* const kLanguageProperty = "_tavrion_textLanguage";
+// A widget's own language is held by a child object of this name, not by a property of the
+// widget, so that designers listing a widget's properties do not show or save it.
+const char* const kLanguageMark = "_tavrion_textLanguage";
+const char* const kCode = "code";
 
 struct Installed {
     QPointer<QTranslator> ours;
@@ -98,15 +101,23 @@ QString installTranslations(const QLocale& locale) {
 QString installedLanguage() { return installed().language; }
 
 TextLanguage TextLanguage::of(const QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        const QVariant v = w->property(kLanguageProperty);
-        if (v.isValid()) return TextLanguage(v.toString());
-    }
+    for (; w; w = w->parentWidget())
+        if (const QObject* mark = w->findChild<QObject*>(QLatin1String(kLanguageMark), Qt::FindDirectChildrenOnly))
+            return TextLanguage(mark->property(kCode).toString());
     return application();
 }
 
 void TextLanguage::set(QWidget* w, const QString& code) {
-    w->setProperty(kLanguageProperty, code.isEmpty() ? QVariant() : QVariant(code));
+    QObject* mark = w->findChild<QObject*>(QLatin1String(kLanguageMark), Qt::FindDirectChildrenOnly);
+    if (code.isEmpty()) {
+        delete mark;
+        return;
+    }
+    if (!mark) {
+        mark = new QObject(w);
+        mark->setObjectName(QLatin1String(kLanguageMark));
+    }
+    mark->setProperty(kCode, code);
 }
 
 QString TextLanguage::translate(const char* context, const char* source, const char* disambiguation) const {
