@@ -150,6 +150,7 @@ void DateEdit::setBoundValue(const QVariant& v) {
         const auto m = isoStart.match(s);
         ok = parse(m.hasMatch() ? m.captured(1) : s, &d);
     }
+    const QPointer<DateEdit> self(this);
     if (ok) {
         showDate(d);
     } else {
@@ -159,7 +160,7 @@ void DateEdit::setBoundValue(const QVariant& v) {
         committed_ = v.toString();
         setEditorText(committed_, false);
     }
-    setDataChanged(false);
+    if (self) setDataChanged(false);
 }
 
 bool DateEdit::commitText() {

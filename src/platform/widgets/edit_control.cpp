@@ -18,7 +18,7 @@ bool EditLine::event(QEvent* e) {
             if (!swallowEnter_) {
                 const QPointer<EditLine> alive(this);
                 const bool accepted = owner_->commitText();
-                if (!alive) return true;
+                if (!alive || !owner_) return true;
                 swallowEnter_ = !accepted;
             }
             if (swallowEnter_) {
@@ -37,17 +37,18 @@ void EditLine::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // The control's handlers may destroy it, and this editor with it (or later, see onInner).
     const QPointer<EditLine> alive(this);
     if (owner_->editorKey(e)) {
         e->accept();
         return;
     }
-    if (!alive) return;
+    if (!alive || !owner_) return;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         // A refused text keeps the Enter from reaching the form's default button, which would
         // otherwise go on with the old value as if nothing had been typed.
         const bool accepted = owner_->commitText();
-        if (!alive) return;
+        if (!alive || !owner_) return;
         if (!accepted) {
             e->accept();
             return;
@@ -78,7 +79,7 @@ void EditLine::focusOutEvent(QFocusEvent* e) {
 
 EditControl::EditControl(QWidget* parent) : InnerControl(parent), line_(new EditLine(this)) {
     faceWhenDisabled_ = true;
-    connect(line_, &QLineEdit::textChanged, this, &EditControl::onTextChanged);
+    onInner(line_, &QLineEdit::textChanged, [this](const QString&) { onTextChanged(); });
     setInner(line_);
     setFocusProxy(line_);
     setFocusPolicy(Qt::StrongFocus);
@@ -101,12 +102,14 @@ void EditControl::setAlignment(int a) {
 }
 
 void EditControl::setEditorText(const QString& t, bool byUser) {
+    const QPointer<EditControl> alive(this);
     if (!byUser) ++byCode_;
-    line_->setText(t);
+    line_->setText(t);   // raises Change, whose handler may destroy this control
+    if (!alive) return;
     // The editor may have said nothing: a mask set with its signals blocked changed the shown
     // text already.
     onTextChanged();
-    if (!byUser) --byCode_;
+    if (alive && !byUser) --byCode_;
 }
 
 void EditControl::onTextChanged() {

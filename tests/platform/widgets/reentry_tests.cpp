@@ -3,15 +3,18 @@
 // Qt's own handling after the event runs as well; the sanitizer build turns any use of the
 // destroyed widget into a failure.
 #include "platform/host/form.h"
+#include "platform/widgets/check_3d.h"
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/click_label.h"
 #include "platform/widgets/combo_box.h"
 #include "platform/widgets/command_button.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/frame.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/list_box.h"
+#include "platform/widgets/mask_edit.h"
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
 
@@ -88,6 +91,12 @@ QPoint onFirstItem(Scene& s) {
     return list->viewport()->mapTo(s.c, list->visualRect(list->model()->index(0, 0)).center());
 }
 
+// A call by code; nothing of the widget is touched after it.
+template <class T>
+std::function<void(Scene&)> by(std::function<void(T*)> call) {
+    return [call](Scene& s) { call(static_cast<T*>(s.c)); };
+}
+
 struct Case {
     const char* what;
     Make make;
@@ -124,6 +133,53 @@ const Case cases[] = {
      [](Scene& s) { s.type(s.c, Qt::Key_Down); }},
     {"DropDownList Click from a key", make<DropDownList>(threeEntries<DropDownList>), on<DropDownList>(&DropDownList::Click),
      [](Scene& s) { s.type(s.c, Qt::Key_Down); }},
+    // Setters that raise the event, called by code (a data control showing a record, a handler).
+    {"TextBox Text by code", make<TextBox>(), on<TextBox>(&TextBox::Change), by<TextBox>([](TextBox* t) { t->setText("x"); })},
+    {"multi-line TextBox Text by code", make<TextBox>([](TextBox* t) { t->setMultiLine(true); }), on<TextBox>(&TextBox::Change),
+     by<TextBox>([](TextBox* t) { t->setText("x"); })},
+    {"TextBox bound value", make<TextBox>(), on<TextBox>(&TextBox::Change), by<TextBox>([](TextBox* t) { t->setBoundValue("x"); })},
+    {"TextBox SelText", make<TextBox>(), on<TextBox>(&TextBox::Change), by<TextBox>([](TextBox* t) { t->setSelText("x"); })},
+    {"TextBox MaxLength cutting the text", make<TextBox>([](TextBox* t) { t->setText("abcdef"); }), on<TextBox>(&TextBox::Change),
+     by<TextBox>([](TextBox* t) { t->setMaxLength(2); })},
+    {"TextBox made multi-line over MaxLength", make<TextBox>([](TextBox* t) { t->setText("abcdef"); }),
+     on<TextBox>(&TextBox::Change), by<TextBox>([](TextBox* t) {
+         t->setMultiLine(true);
+         t->setMaxLength(2);
+         t->setMultiLine(false);
+     })},
+    {"MaskEdit Text by code", make<MaskEdit>(), on<MaskEdit>(&MaskEdit::Change), by<MaskEdit>([](MaskEdit* m) { m->setText("x"); })},
+    {"MaskEdit bound value", make<MaskEdit>(), on<MaskEdit>(&MaskEdit::Change),
+     by<MaskEdit>([](MaskEdit* m) { m->setBoundValue("x"); })},
+    {"DateEdit Value by code", make<DateEdit>(), on<DateEdit>(&DateEdit::Change),
+     by<DateEdit>([](DateEdit* d) { d->setValue(QDate(2024, 3, 1)); })},
+    {"DateEdit bound value", make<DateEdit>(), on<DateEdit>(&DateEdit::Change),
+     by<DateEdit>([](DateEdit* d) { d->setBoundValue("2024-03-01"); })},
+    {"DateEdit bound value that is no date", make<DateEdit>(), on<DateEdit>(&DateEdit::Change),
+     by<DateEdit>([](DateEdit* d) { d->setBoundValue("domani"); })},
+    {"ComboBox Text of an entry by code", make<ComboBox>(threeEntries<ComboBox>), on<ComboBox>(&ComboBox::Change),
+     by<ComboBox>([](ComboBox* c) { c->setText("due"); })},
+    {"ComboBox Text of no entry by code", make<ComboBox>(threeEntries<ComboBox>), on<ComboBox>(&ComboBox::Change),
+     by<ComboBox>([](ComboBox* c) { c->setText("quattro"); })},
+    {"ComboBox Click from ListIndex", make<ComboBox>(threeEntries<ComboBox>), on<ComboBox>(&ComboBox::Click),
+     by<ComboBox>([](ComboBox* c) { c->setListIndex(1); })},
+    {"ComboBox List of the current entry", make<ComboBox>([](ComboBox* c) {
+         threeEntries(c);
+         c->setListIndex(1);
+     }),
+     on<ComboBox>(&ComboBox::Change), by<ComboBox>([](ComboBox* c) { c->setList(1, "DUE"); })},
+    {"ComboBox bound value", make<ComboBox>(threeEntries<ComboBox>), on<ComboBox>(&ComboBox::Change),
+     by<ComboBox>([](ComboBox* c) { c->setBoundValue("tre"); })},
+    {"DropDownList Click from Text by code", make<DropDownList>(threeEntries<DropDownList>), on<DropDownList>(&DropDownList::Click),
+     by<DropDownList>([](DropDownList* d) { d->setText("due"); })},
+    {"ListBox Click from ListIndex", make<ListBox>(threeItems), on<ListBox>(&ListBox::Click),
+     by<ListBox>([](ListBox* l) { l->setListIndex(2); })},
+    {"CheckBox Value by code", make<CheckBox>(), on<CheckBox>(&CheckBox::Click), by<CheckBox>([](CheckBox* c) { c->setValue(1); })},
+    {"OptionButton Value by code", make<OptionButton>(), on<OptionButton>(&OptionButton::Click),
+     by<OptionButton>([](OptionButton* o) { o->setValue(true); })},
+    {"Check3D Value by code", make<Check3D>(), on<Check3D>(&Check3D::Click), by<Check3D>([](Check3D* c) { c->setValue(1); })},
+    {"Option3D Value by code", make<Option3D>(), on<Option3D>(&Option3D::Click), by<Option3D>([](Option3D* o) { o->setValue(true); })},
+    {"CommandButton click by code", make<CommandButton>(), on<CommandButton>(&CommandButton::Click),
+     by<CommandButton>([](CommandButton* b) { b->click(); })},
 };
 
 class WidgetReentry : public ::testing::TestWithParam<std::tuple<int, bool>> {};
