@@ -195,6 +195,7 @@ struct Scene {
         QObject::connect(data, &Data::Reposition, h, raise("Reposition"));
         QObject::connect(cognome, &TextBox::Change, h, raise("Change"));
         QObject::connect(cognome, &Control::boundValueEdited, h, raise("edited"));
+        QObject::connect(grid, &Control::boundValueEdited, h, raise("grid edited"));
         QObject::connect(form.get(), &Form::Unload, h, raise("Unload"));
         boxes->during = [this, f = raise("box")] { f(); };
     }
@@ -277,6 +278,11 @@ void searched(Scene& s) {
     searchPanel(s, "Cerca");
     if (auto* t = s.own<TextBox>("Text1")) QTest::keyClicks(t->lineEdit(), QStringLiteral("i"));
 }
+// The surname's cell of the first row, open for typing.
+void openCell(Scene& s) {
+    s.click(s.grid, s.gridCell(0, 2));
+    QTest::keyClick(s.grid->splitView(0), Qt::Key_F2);
+}
 std::function<void(Scene&)> button(int i) {
     return [i](Scene& s) { s.click(s.toolbar(i)); };
 }
@@ -324,11 +330,10 @@ const Gesture kGestures[] = {
     {"grid row clicked", typed, [](Scene& s) { if (s.grid) s.click(s.grid, s.gridCell(2, 1)); }, "Reposition"},
     {"grid key Down", typed,
      [](Scene& s) { if (s.grid) s.key(s.grid->splitView(0), Qt::Key_Down); }, "Reposition"},
+    {"typing into a grid cell", openCell, [](Scene& s) { s.key(QApplication::focusWidget(), Qt::Key_X); }, "grid edited"},
     {"grid cell typed, then Down",
      [](Scene& s) {
-         QTableView* v = s.grid->splitView(0);
-         s.click(s.grid, s.gridCell(0, 2));
-         QTest::keyClick(v, Qt::Key_F2);
+         openCell(s);
          if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
              e->selectAll();
              QTest::keyClicks(e, QStringLiteral("Rossetti"));

@@ -176,7 +176,11 @@ public:
         e->setFrame(false);
         DataGrid* g = g_;
         connect(e, &QLineEdit::textEdited, g, [g, e] {
-            if (g->editor_ == e) g->editorTyped();
+            if (g->editor_ != e) return;
+            const QPointer<DataGrid> alive(g);
+            ++g->typingInEditor_;
+            g->editorTyped();
+            if (alive) --g->typingInEditor_;
         });
         g_->editorOpened(e, index, const_cast<GridDelegate*>(this));
         return e;
@@ -471,6 +475,12 @@ DataGrid::DataGrid(QWidget* parent) : Control(parent) {
 }
 
 DataGrid::~DataGrid() {
+    // Destroyed by a handler of the typing in a cell: Qt's code of the editor is still running
+    // further up the stack and goes on using it, so it outlives the grid until then.
+    if (typingInEditor_ > 0 && editor_) {
+        editor_->setParent(nullptr);
+        editor_->deleteLater();
+    }
     // The views go before the model and the selection they share. Each is out of the list
     // before it goes: the splitter lays out the others as it leaves, and the grid hears that.
     std::vector<GridView*> views;
@@ -689,20 +699,22 @@ void DataGrid::placeCurrentIndex() {
 
 // --- editing ---
 
-void DataGrid::writeField(int column, const QString& text) {
+bool DataGrid::writeField(int column, const QString& text) {
     if (!rs_ || currentRecord() < 0) throw Error(ErrNoCurrentRecord);
     if (!rs_->Updatable()) rs_->Edit();   // says why the set cannot be changed
-    if (cellText(valueAt(currentRecord(), column)) == text) return;   // nothing changed
+    if (cellText(valueAt(currentRecord(), column)) == text) return false;   // nothing changed
     if (rs_->ownEditMode() == Recordset::EditNone) rs_->Edit();
     // An emptied cell leaves its field empty (NULL), as an emptied text box does.
     rs_->setValue(column, text.isEmpty() ? QVariant() : QVariant(text));
     wroteRow_ = true;
-    markEdited();
+    // Marked quietly: the typing was told as it began, a paste is told once it is done.
+    setDataChanged(true);
     const qint64 row = currentRecord() - top_;
     if (row >= 0 && row < model_->rows()) {
         emit model_->dataChanged(model_->index(int(row), 0), model_->index(int(row), fields_ - 1));
         emit model_->headerDataChanged(Qt::Vertical, int(row), int(row));
     }
+    return true;
 }
 
 bool DataGrid::flushEditor(bool tellUser) {
@@ -760,7 +772,9 @@ void DataGrid::editorTyped() {
     if (editorEdited_) return;
     editorEdited_ = true;
     // Counted as typing from now on, so that any move of the record set saves it first.
-    markEdited();
+    const QPointer<DataGrid> self(this);
+    markEdited();   // its handler may destroy the grid
+    if (!self) return;
     for (GridView* v : views_) v->verticalHeader()->viewport()->update();
 }
 
@@ -774,18 +788,21 @@ void DataGrid::paste(GridView* view) {
     if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
     // Tab-separated values fill the cells of the row from the current one, within the split.
     const QStringList parts = text.split(QLatin1Char('\t'));
-    const QPointer<DataGrid> self(this);
     int column = c.column();
+    bool wrote = false;
     for (const QString& part : parts) {
         if (!columnInSplit(column, split)) break;
         try {
-            writeField(column, part);
+            wrote = writeField(column, part) || wrote;
         } catch (const Error& e) {
+            const QPointer<DataGrid> self(this);
+            if (wrote) markEdited();
             if (self) tell(e.description());
             return;
         }
         ++column;
     }
+    if (wrote) markEdited();   // last: its handler may destroy the grid
 }
 
 void DataGrid::copy(GridView*) {
