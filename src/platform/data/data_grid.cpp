@@ -5,6 +5,7 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 
 #include <QAbstractTableModel>
@@ -179,7 +180,7 @@ public:
             if (g->editor_ != e) return;
             const QPointer<DataGrid> alive(g);
             ++g->typingInEditor_;
-            g->editorTyped();
+            fromQt(g, [g] { g->editorTyped(); });
             if (alive) --g->typingInEditor_;
         });
         g_->editorOpened(e, index, const_cast<GridDelegate*>(this));
@@ -336,8 +337,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         if (state() == EditingState) return QTableView::keyPressEvent(e);
         if (e->matches(QKeySequence::Paste)) {
-            g_->paste(this);
-            return e->accept();
+            e->accept();
+            fromQt(g_, [this] { g_->paste(this); });   // its handlers may destroy the grid
+            return;
         }
         if (e->matches(QKeySequence::Copy)) {
             g_->copy(this);
@@ -568,7 +570,9 @@ bool DataGrid::moveRecordTo(qint64 position) {
         }
         if (!data || data->recordset() != rs) return false;
         rs->setAbsolutePosition(int(position));
-    } catch (const Error& e) {
+    } catch (...) {
+        // Refused, or a handler of the move failed: the grid is where the user asked for it.
+        const Error e = errorOf(std::current_exception());
         if (!self) return false;
         tell(e.description());
         if (self) placeCurrentIndex();
@@ -582,8 +586,8 @@ void DataGrid::cancelRowEdit() {
     const QPointer<DataGrid> self(this);
     try {
         rs_->CancelUpdate(1);   // the data control shows the stored record again, the grid too
-    } catch (const Error& e) {
-        if (self) tell(e.description());
+    } catch (...) {
+        if (self) tell(errorOf(std::current_exception()).description());
     }
 }
 

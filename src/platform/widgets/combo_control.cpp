@@ -163,11 +163,11 @@ void ComboControl::setList(int index, const QString& text) {
     check(index);
     const QPointer<ComboControl> self(this);
     // An editable list shows the current entry's new text at once, which raises Change.
-    combo_->setItemText(index, text);
+    throughQt([&] { combo_->setItemText(index, text); });
     if (!self) return;
     if (index == combo_->currentIndex()) {
         const ByCode c(this, byCode_);
-        if (editable()) combo_->setEditText(text);
+        if (editable()) throughQt([&] { combo_->setEditText(text); });
         else text_ = text;
         if (!self) return;
         showText();
@@ -190,7 +190,7 @@ void ComboControl::setText(const QString& t) {
         combo_->setCurrentIndex(-1);
     }
     if (editable()) {
-        combo_->setEditText(t);   // raises Change
+        throughQt([&] { combo_->setEditText(t); });   // raises Change
         if (!self) return;
     } else {
         text_ = t;
@@ -219,10 +219,10 @@ void ComboControl::setListIndex(int index) {
 void ComboControl::select(int index) {
     if (combo_->currentIndex() == index) {
         // Already current: only the text may differ (an edited combo text).
-        if (editable()) combo_->setEditText(combo_->itemText(index));
+        if (editable()) throughQt([&] { combo_->setEditText(combo_->itemText(index)); });
         return;
     }
-    combo_->setCurrentIndex(index);   // the handler raises Click and Change
+    throughQt([&] { combo_->setCurrentIndex(index); });   // the handler raises Click and Change
 }
 
 void ComboControl::setEditable(bool e) {
@@ -230,12 +230,12 @@ void ComboControl::setEditable(bool e) {
     const ByCode c(this, byCode_);
     const QString t = Text();
     const QPointer<ComboControl> self(this);
-    combo_->setEditable(e);
+    throughQt([&] { combo_->setEditable(e); });
     if (!self) return;
     if (e) {
         combo_->setInsertPolicy(QComboBox::NoInsert);
         combo_->lineEdit()->setReadOnly(combo_->locked());
-        combo_->setEditText(t);
+        throughQt([&] { combo_->setEditText(t); });
         if (!self) return;
     } else {
         const int i = combo_->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -206,8 +206,8 @@ void DateEdit::showCalendar() {
         calendar_->setFirstDayOfWeek(Qt::Monday);
         calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         layout->addWidget(calendar_);
-        connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::pick);
-        connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::pick);
+        for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+            connect(calendar_, signal, this, [this](const QDate& d) { fromQt(this, [&] { pick(d); }); });
     }
     const QVariant now = Value();
     calendar_->setSelectedDate(now.isValid() ? now.toDate() : QDate::currentDate());

@@ -17,7 +17,8 @@ bool EditLine::event(QEvent* e) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (!swallowEnter_) {
                 const QPointer<EditLine> alive(this);
-                const bool accepted = owner_->commitText();
+                bool accepted = false;
+                fromQt(owner_, [&] { accepted = owner_->commitText(); });
                 if (!alive || !owner_) return true;
                 swallowEnter_ = !accepted;
             }
@@ -39,7 +40,9 @@ void EditLine::keyPressEvent(QKeyEvent* e) {
     }
     // The control's handlers may destroy it, and this editor with it (or later, see onInner).
     const QPointer<EditLine> alive(this);
-    if (owner_->editorKey(e)) {
+    bool taken = true;
+    fromQt(owner_, [&] { taken = owner_->editorKey(e); });
+    if (taken) {
         e->accept();
         return;
     }
@@ -47,7 +50,8 @@ void EditLine::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         // A refused text keeps the Enter from reaching the form's default button, which would
         // otherwise go on with the old value as if nothing had been typed.
-        const bool accepted = owner_->commitText();
+        bool accepted = false;
+        fromQt(owner_, [&] { accepted = owner_->commitText(); });
         if (!alive || !owner_) return;
         if (!accepted) {
             e->accept();
@@ -59,12 +63,12 @@ void EditLine::keyPressEvent(QKeyEvent* e) {
 
 void EditLine::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (owner_) owner_->editorEntered();
+    if (owner_) fromQt(owner_, [this] { owner_->editorEntered(); });
 }
 
 void EditLine::mousePressEvent(QMouseEvent* e) {
     QLineEdit::mousePressEvent(e);
-    if (owner_) owner_->editorEntered();
+    if (owner_) fromQt(owner_, [this] { owner_->editorEntered(); });
 }
 
 void EditLine::focusOutEvent(QFocusEvent* e) {
@@ -72,7 +76,7 @@ void EditLine::focusOutEvent(QFocusEvent* e) {
     // Switching to another window or opening a popup (the calendar, a message box) is no
     // leaving: the user comes back to the text as it was.
     if (!owner_ || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-    owner_->commitText();
+    fromQt(owner_, [this] { owner_->commitText(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -103,13 +107,12 @@ void EditControl::setAlignment(int a) {
 
 void EditControl::setEditorText(const QString& t, bool byUser) {
     const QPointer<EditControl> alive(this);
-    if (!byUser) ++byCode_;
-    line_->setText(t);   // raises Change, whose handler may destroy this control
+    const ScopedValue byCode(this, byCode_, byUser ? byCode_ : byCode_ + 1);
+    throughQt([&] { line_->setText(t); });   // raises Change, whose handler may destroy this control
     if (!alive) return;
     // The editor may have said nothing: a mask set with its signals blocked changed the shown
     // text already.
     onTextChanged();
-    if (alive && !byUser) --byCode_;
 }
 
 void EditControl::onTextChanged() {

@@ -48,7 +48,7 @@ void TextBox::applySettings() {
         line_->setAlignment(horizontalAlignment(alignment_) | Qt::AlignVCenter);
         line_->setFrame(borderStyle_ != 0);
         // Last: a shorter MaxLength cuts the text, and Change may destroy this box.
-        line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+        throughQt([&] { line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767); });
     } else if (plain_) {
         plain_->setReadOnly(locked_);
         // Read-only hides the caret and refuses keyboard selection; keep both, as a locked box
@@ -87,12 +87,15 @@ QString TextBox::Text() const { return last_; }
 void TextBox::setText(const QString& t) {
     if (t == last_) return;
     const QPointer<TextBox> self(this);
-    byCode_ = true;
-    // The editor's change raises Change, whose handler may destroy this box.
-    if (line_) line_->setText(t);
-    else plain_->setPlainText(t);
+    {
+        const ScopedValue byCode(this, byCode_, true);
+        // The editor's change raises Change, whose handler may destroy this box, or fail.
+        throughQt([&] {
+            if (line_) line_->setText(t);
+            else plain_->setPlainText(t);
+        });
+    }
     if (!self) return;
-    byCode_ = false;
     // A single-line box may have cut the text at its line end or MaxLength.
     onTextChanged();
 }
@@ -171,14 +174,14 @@ void TextBox::setSelLength(int n) { select(SelStart(), n); }
 void TextBox::setSelText(const QString& t) {
     const int start = SelStart();
     const QPointer<TextBox> self(this);
-    byCode_ = true;
-    if (line_) {
-        line_->insert(t);   // replaces the selection, if any
-    } else {
-        plain_->textCursor().insertText(t);
+    {
+        const ScopedValue byCode(this, byCode_, true);
+        throughQt([&] {
+            if (line_) line_->insert(t);   // replaces the selection, if any
+            else plain_->textCursor().insertText(t);
+        });
     }
     if (!self) return;
-    byCode_ = false;
     onTextChanged();
     if (self) select(start + int(t.size()), 0);
 }
