@@ -190,9 +190,11 @@ Peer& keptPeer(int rows) {
     return *p;
 }
 
+// A hundred screens down, each of rows the screen before did not show: a table too short for
+// them starts again from its top, so that every size pages through the same number of rows.
 void scroll100(QWidget* w, QScrollBar* bar) {
     for (int i = 0; i < 100; ++i) {
-        bar->setValue(bar->value() + bar->pageStep());
+        bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
         paint(w);
     }
 }
