@@ -170,6 +170,7 @@ void Navrel::moveLast() {
 
 void Navrel::openPanel() {
     savePending();
+    buildSearchPanel();
     panel2_->setVisible_(true);
     comboBox1_->Clear();
     comboBox1_->AddItem(QStringLiteral("Cerca"));
