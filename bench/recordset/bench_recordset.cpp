@@ -22,6 +22,7 @@
 #include <QDataWidgetMapper>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -31,6 +32,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -413,18 +415,34 @@ struct FirstForm {
 std::map<int, std::unique_ptr<FirstForm>> firstForms;
 
 // The resident size at its peak while a form opens on 10,000,000 rows and its set is counted,
-// over what it keeps once open, each measured from before the open.
-std::vector<double> peakOverSteady() {
+// over what it keeps once open, each measured from before the open: in a process of its own,
+// started for the one open, since the allocator of a process that has worked reuses what it
+// holds free and hides the transient.
+constexpr const char* kPeakOption = "--peak-of-one-open";
+
+int peakOfOneOpen() {
+    const double base = bench::residentBytes();
+    bench::resetPeak();
+    auto f = std::make_unique<FirstForm>(kHuge);
+    benchmark::DoNotOptimize(f->data->recordset()->RecordCount());
+    QCoreApplication::processEvents();
+    const double steady = bench::residentBytes() - base, peak = bench::peakResidentBytes() - base;
+    std::printf("%.0f %.0f\n", peak, steady);
+    return 0;
+}
+
+std::vector<double> peakOverSteady(const char* self) {
     std::vector<double> out;
-    firstForms.clear();
     for (int i = 0; i < 3; ++i) {
-        const bench::MemoryGrowth growth;   // gives back what the allocator holds free
-        const double base = bench::residentBytes();
-        bench::resetPeak();
-        auto f = std::make_unique<FirstForm>(kHuge);
-        benchmark::DoNotOptimize(f->data->recordset()->RecordCount());
-        QCoreApplication::processEvents();
-        const double steady = bench::residentBytes() - base, peak = bench::peakResidentBytes() - base;
+        QProcess p;
+        p.start(QString::fromLocal8Bit(self), {QString::fromLatin1(kPeakOption)});
+        p.waitForFinished(-1);
+        const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
+        if (p.exitCode() != 0 || figures.size() != 2) {
+            std::fprintf(stderr, "the open's peak could not be measured\n");
+            continue;
+        }
+        const double peak = figures[0].toDouble(), steady = figures[1].toDouble();
         if (steady > 0) out.push_back(peak / steady);
         std::fprintf(stderr, "opening %d rows: peak %.1f MB over a steady %.1f MB\n", kHuge, peak / 1e6, steady / 1e6);
     }
@@ -445,6 +463,7 @@ double residentGrowth(const QString& table) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], kPeakOption) == 0) return peakOfOneOpen();
     bench::init(&argc, argv);
     ensureTable(kBig);
     ensureTable(kSmall);
@@ -466,7 +485,7 @@ int main(int argc, char** argv) {
         }();
         peerGrowth = residentGrowth<Peer>(QStringLiteral("Contatti"));
     }
-    const std::vector<double> peaks = peakOverSteady();
+    const std::vector<double> peaks = peakOverSteady(argv[0]);
 
     struct Op { const char* name; Sides (*sides)(int, const QString&); bool accented; bool peer; };
     const Op ops[] = {
