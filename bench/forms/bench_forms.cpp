@@ -1,25 +1,26 @@
 // Opening a form file of many controls: labels, or flat buttons, from 1,000 to 100,000 of them.
-// One open is timed from reading the file to the form shown and painted once (the wall clock,
-// since the open is one piece of work on one thread); closing it is not timed. The summary gives
-// the time per control of each size and that time as a multiple of the one at 1,000 controls:
-// loading must stay linear in the controls, so the multiple stays near 1.
+// A sample is the CPU time of one open per control, from reading the file to the form shown and
+// painted once; closing it is not timed. The sizes of a kind are measured in turn, in an order
+// drawn at random each round (common/paired.h), and the goals hold the time per control of the
+// largest form against the one of 1,000: opening stays linear in the controls.
 #include "button/ax_button.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
 #include "platform/host/test_services.h"
 #include "platform/widgets/widgets.h"
 
-#include "common/summary.h"
+#include "common/paired.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,39 +54,49 @@ QString formFile(const Kind& kind, int count) {
         text += "Caption = \"&" + QByteArray::number(i) + "\"\n";
         text += kind.extra;
     }
-    QFile f(path + QStringLiteral(".part"));
+    const QString part = path + QStringLiteral(".part");
+    QFile f(part);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.flush()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return {};
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(part));
+        std::exit(1);
     }
     f.close();
-    QFile::remove(path);
-    QFile::rename(path + QStringLiteral(".part"), path);
+    if (!QFile::rename(part, path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
     return path;
 }
 
-void open(benchmark::State& state, const Kind& kind) {
-    const int count = int(state.range(0));
-    const QString path = formFile(kind, count);
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+// µs of CPU per control to open the form and show it painted, the mean of `opens` opens (small
+// forms open several times, so that a sample is not a few milliseconds).
+double openPerControl(const QString& path, int count) {
+    const int opens = std::max(1, 20000 / count);
+    double cpu = 0;
+    for (int i = 0; i < opens; ++i) {
+        const double t0 = bench::threadCpuMs();
         std::unique_ptr<platform::Form> form;
         try {
             form = platform::loadForm(path);
         } catch (const platform::Error& e) {
-            state.SkipWithError(qPrintable(e.description()));
-            return;
+            std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+            std::exit(1);
         }
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get())) state.SkipWithError("the form was not shown");
+        if (!QTest::qWaitForWindowExposed(form.get())) {
+            std::fprintf(stderr, "the form was not shown\n");
+            std::exit(1);
+        }
         QApplication::processEvents();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (form->controls().Count() != count) state.SkipWithError("controls missing");
+        cpu += bench::threadCpuMs() - t0;
+        if (form->controls().Count() != count) {
+            std::fprintf(stderr, "%s: %d controls of %d\n", qPrintable(path), form->controls().Count(), count);
+            std::exit(1);
+        }
         form.reset();
         QApplication::processEvents();
     }
-    state.counters["controls"] = count;
+    return cpu * 1000 / opens / count;
 }
 
 }  // namespace
@@ -93,36 +104,26 @@ void open(benchmark::State& state, const Kind& kind) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    bench::init(&argc, argv);
     platform::registerWidgetClasses();
     button::registerButtonClasses();
     platform::testing::MessageBoxGuard boxes;   // a message box would wait for a person
 
-    for (const Kind& kind : kKinds)
-        for (int count : kSizes) {
-            auto* b = benchmark::RegisterBenchmark((std::string("open/") + kind.name).c_str(), [&kind](benchmark::State& s) { open(s, kind); });
-            b->Arg(count)->Unit(benchmark::kMillisecond)->UseManualTime();
-            // Small forms repeat enough to be steady; the largest opens a few times.
-            if (count >= 16000) b->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-            else b->Repetitions(5)->ReportAggregatesOnly(true);
-        }
-
-    bench::SummaryReporter reporter(bench::SummaryReporter::Wall);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nsummary (wall ms to open, median of the repetitions; µs per control; that per-control time\n"
-                "as a multiple of the one at 1,000 controls of the same kind, which must stay under 3)\n");
-    std::printf("%-12s %8s %12s %14s %10s\n", "kind", "controls", "open ms", "µs/control", "× 1,000's");
     for (const Kind& kind : kKinds) {
-        const double base = reporter.time(std::string("open/") + kind.name + bench::argSuffix(1000));
+        std::vector<bench::Side> sides;
+        std::vector<std::pair<std::string, std::string>> ratios;
         for (int count : kSizes) {
-            const double t = reporter.time(std::string("open/") + kind.name + bench::argSuffix(count));
-            if (t < 0) continue;
-            const double perControl = t * 1000 / count;   // ms to µs, by the controls
-            const double ratio = base > 0 ? perControl / base : 0;   // base: ms for 1,000, µs for one
-            std::printf("%-12s %8d %12.1f %14.2f %10.2f\n", kind.name, count, t, perControl, ratio);
+            const QString path = formFile(kind, count);
+            sides.push_back({.name = std::to_string(count), .sample = [path, count] { return openPerControl(path, count); }});
+            if (count != kSizes[0]) ratios.emplace_back(std::to_string(count), std::to_string(kSizes[0]));
         }
+        const std::string comparison = std::string("open_") + kind.name;
+        bench::compare(comparison, std::move(sides),
+                       {.rounds = 5, .unit = "CPU µs per control, from reading the form file to the form shown and painted"},
+                       std::move(ratios));
+        bench::goal(comparison + "_100000_per_control", comparison, "100000", "1000", 3.0);
     }
+    bench::runAll();
     benchmark::Shutdown();
     return 0;
 }
