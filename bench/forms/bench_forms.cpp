@@ -1,9 +1,9 @@
 // Opening a form file of many controls: labels, or flat buttons, from 1,000 to 100,000 of them.
 // A sample is the CPU time of one open per control, from reading the file to the form shown and
 // painted once; closing it is not timed. The sizes of a kind are measured in turn, in an order
-// drawn at random each round (common/paired.h), three rounds since the largest forms take seconds
-// to open and close, and the goals hold the time per control of the
-// largest form against the one of 1,000: opening stays linear in the controls.
+// drawn at random each round (common/paired.h), three rounds since the largest forms take
+// seconds to open and close; the goals hold the time per control of the largest form against
+// the one of 1,000: opening stays linear in the controls.
 #include "button/ax_button.h"
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
