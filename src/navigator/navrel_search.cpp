@@ -49,6 +49,7 @@ QString resultEntry(qint64 position) { return QStringLiteral("n° ") + QString::
 // --- the function list and the layouts ----------------------------------------------------------
 
 void Navrel::ComboBox1_Click() {
+    const Acting acting(this);
     const QString function = comboBox1_->Text();
     const QPointer<Navrel> self(this);
     try {
@@ -89,6 +90,7 @@ QString Navrel::chosenField() const {
 
 // Every change of the search text searches afresh from the full record set.
 void Navrel::Text1_Change() {
+    const Acting acting(this);
     const QString field = chosenField();
     if (field.isEmpty()) return;
     // Bound controls' and the data control's handlers run inside these steps and may end the
@@ -115,6 +117,7 @@ void Navrel::Text1_Change() {
         const std::shared_ptr<platform::Recordset> r = rs();
         try {
             dati().setRecordset(r->openRecordset());
+            panelSet_ = dati().recordset();
         } catch (const Error&) {
             // A filter that cannot be used is not left on the set that stays current, where it
             // would make the next sort of that set fail too.
@@ -136,7 +139,7 @@ void Navrel::Text1_Change() {
 // record deleted meanwhile.
 void Navrel::listMatches() {
     QStringList walked;   // the entries of the moves made for real
-    qint64 first = 0, counted = 0;
+    qint64 first = 0, counted = 0, widest = 0;
     const QPointer<Navrel> self(this);
     try {
         for (;;) {
@@ -149,6 +152,7 @@ void Navrel::listMatches() {
                 break;
             }
             walked << resultEntry(position + 1);
+            widest = std::max<qint64>(widest, position + 1);
             r->MoveNext();
             if (!self) return;
         }
@@ -156,6 +160,9 @@ void Navrel::listMatches() {
         // A failing end-of-set test or move ends the listing where it stands.
     }
     const qsizetype real = walked.size();
+    // The columns are as wide as the entry of the highest position, which has the most digits.
+    const qint64 highest = std::max(widest, counted > 0 ? first + counted - 1 : 0);
+    list1_->setWidestEntry(highest > 0 ? resultEntry(highest) : QString());
     list1_->setVirtualEntries(int(real + counted), [walked = std::move(walked), first, real](int i) {
         return i < real ? walked[i] : resultEntry(first + (i - real));
     });
@@ -163,6 +170,7 @@ void Navrel::listMatches() {
 
 // Go to a result: entry k stands for the record at position k of the current set.
 void Navrel::List1_Click() {
+    const Acting acting(this);
     const QPointer<Navrel> self(this);
     try {
         const int k = list1_->ListIndex();
@@ -179,6 +187,7 @@ void Navrel::List1_Click() {
 
 // A sorted copy of the current record set, whatever it is: a search filter stays in force.
 void Navrel::sort(bool descending) {
+    const Acting acting(this);
     const QString field = chosenField();
     if (field.isEmpty()) return;
     const QPointer<Navrel> self(this);
@@ -189,6 +198,7 @@ void Navrel::sort(bool descending) {
         r->setSort(order);
         try {
             dati().setRecordset(r->openRecordset());
+            panelSet_ = dati().recordset();
         } catch (const Error&) {
             r->setSort(before);
             throw;
@@ -203,6 +213,7 @@ void Navrel::sort(bool descending) {
 // Close and restore: the toolbar back, the panel hidden, the full record set rebuilt, and the
 // field list, search text and results emptied.
 void Navrel::sdButton2_Click() {
+    const Acting acting(this);
     const QPointer<Navrel> self(this);
     setEnabledRange(0, 8, true);
     panel2_->setVisible_(false);
@@ -220,6 +231,7 @@ void Navrel::sdButton2_Click() {
 
 // Close and accept: the record set the panel left stays the data control's.
 void Navrel::sdButton3_Click() {
+    const Acting acting(this);
     setEnabledRange(0, 8, true);
     panel2_->setVisible_(false);
 }

@@ -32,6 +32,7 @@ const QString kDeleteTitle = QStringLiteral("Attenzione...!!");
 
 void Navrel::sdButton1_Click(qint16& Index) {
     const QPointer<Navrel> self(this);
+    const Acting acting(this);
     int number = 0;
     QString description;
     try {
@@ -81,6 +82,9 @@ void Navrel::runCommand(int index) {
             case 10: cancelEdit(); break;
             default: break;   // 5 and 6 have no command here; 6 adds below
         }
+    } else if (index == 4 && rs() == panelSet_.lock()) {
+        // A search that found nothing is no dead end: the panel opens on its empty set.
+        openPanel();
     } else {
         setStatus(QStringLiteral("Nessuna voce"));
         platform::Beep();
@@ -200,8 +204,9 @@ void Navrel::deleteRecord() {
     raise(&Navrel::BeforeDelete);
     setStatus(QStringLiteral("Eliminazione voce"));
     const QPointer<Navrel> self(this);
+    // No is the default button: an Enter meant for the form never deletes a record.
     const int answer = platform::MsgBox(QStringLiteral("Sei sicuro di eliminare la voce n°") + positionText(),
-                                        platform::vbYesNo, kDeleteTitle, this);
+                                        platform::vbYesNo | platform::vbDefaultButton2, kDeleteTitle, this);
     // The box is modal: anything may have happened meanwhile, the navigator's end included.
     if (!self) throw Gone{};
     if (answer == platform::vbYes) {

@@ -556,6 +556,8 @@ TEST(ButtonDrawPalette, ShownButtonsRedrawInANewPalette) {
     toggle->stateForTest().MouseOver = true;
     toggle->DrawButton();
     ASSERT_TRUE(f.show());
+    // The faces are read without the focus frame that the first button gets as the form shows.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     auto px = [](axButton* b, int x, int y) { return platform::gdi::fromQRgb(b->image().pixel(x, y)); };
     const QPalette old = QGuiApplication::palette();
     const QPalette dark = platform::darkPalette();

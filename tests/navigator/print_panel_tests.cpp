@@ -55,7 +55,8 @@ class PreviewTest : public PanelTest, public ::testing::WithParamInterface<Previ
 // control is only read.
 TEST_P(PreviewTest, WritesTheQueryAndShowsTheReport) {
     const PreviewCase& c = GetParam();
-    execSql(path, "CREATE VIEW Romani AS SELECT * FROM Persone WHERE Citta = 'Roma';");
+    execSql(path, "CREATE VIEW Romani AS SELECT * FROM Persone WHERE Citta = 'Roma';"
+                  "CREATE TABLE SelectedItems (ID INTEGER PRIMARY KEY, Voce TEXT); INSERT INTO SelectedItems VALUES (1, 'a');");
     openOn(QString::fromUtf8(c.source));
     const auto set = data->recordset();
     function("Stampa");
@@ -88,8 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "select [Numero] from [Ordini]", 3},
         PreviewCase{"ALowerCaseSelectLosesItsOrder", "select [Nome] from [Clienti] order by [Nome]", {},
                     "select * from [Clienti]", 2},
-        PreviewCase{"TheFirstBracketedNameAfterTheFirstFrom", "SELECT o.Numero, c.[Nome] FROM Ordini o JOIN [Clienti] c ON c.ID = o.Cliente",
-                    {}, "select * from [Clienti]", 2},
+        // The table is the first after the FROM of the query itself, however it is written.
+        PreviewCase{"TheFirstTableAfterTheFirstFrom", "SELECT o.Numero, c.[Nome] FROM Ordini o JOIN [Clienti] c ON c.ID = o.Cliente",
+                    {}, "select * from [Ordini]", 3},
+        PreviewCase{"ATableWithoutBrackets", "SELECT * FROM Clienti", {}, "select * from [Clienti]", 2},
+        PreviewCase{"AQuotedTable", "SELECT * FROM \"Clienti\" WHERE Nome <> '['", {}, "select * from [Clienti]", 2},
+        PreviewCase{"ATableOfASchema", "SELECT * FROM main.[Clienti]", {}, "select * from [Clienti]", 2},
+        PreviewCase{"BlanksBeforeSelect", "  SELECT [Nome], Citta FROM Clienti", {}, "select * from [Clienti]", 2},
+        PreviewCase{"AFromInNamesTextsAndASubquery",
+                    "SELECT [Nome] AS [from x], 'from y' AS t, (SELECT count(*) FROM Ordini) AS n FROM Clienti", {},
+                    "select * from [Clienti]", 2},
+        PreviewCase{"ABracketedTableName", "[Clienti]", {"Nome"}, "select [Nome] from [Clienti]", 2},
+        PreviewCase{"ATableNamedLikeSelect", "SelectedItems", {}, "select * from [SelectedItems]", 1},
         PreviewCase{"ASavedQueryIsUsedWhole", "Romani", {"Cognome", "ID"}, "select [ID],[Cognome] from [Romani]", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -135,11 +146,9 @@ TEST_P(RefusedPreviewTest, SaysWhyAndLeavesDBCRAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Panel, RefusedPreviewTest,
     ::testing::Values(
-        RefusedCase{"NoFrom", "SELECT 1 AS Uno", {}},
-        RefusedCase{"NoBracketAfterFrom", "SELECT [Nome], Citta FROM Clienti", {}},
-        RefusedCase{"NoClosingBracket", "SELECT * FROM Clienti WHERE Nome <> '['", {}},
-        RefusedCase{"BlanksBeforeSelect", "  SELECT * FROM [Clienti]", {}},
-        RefusedCase{"BlanksBeforeSelectWithoutBrackets", "  SELECT * FROM Clienti", {}},
+        RefusedCase{"NoFrom", "SELECT 42 AS Answer", {}},
+        RefusedCase{"ASubqueryAfterFrom", "SELECT * FROM (SELECT * FROM Clienti)", {}},
+        RefusedCase{"ABracketNotClosed", "~SELECT * FROM [Clienti", {}},
         RefusedCase{"ATableThatIsGone", "~Assenti", {}},
         RefusedCase{"AFieldNameWithAClosingBracket", "Strani", {"Nome] from [Ordini"}}),
     [](const auto& info) { return std::string(info.param.name); });

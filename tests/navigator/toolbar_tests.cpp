@@ -129,7 +129,7 @@ TEST_F(NavigatorTest, TheDeleteConfirmationAsksAboutTheCurrentRecord) {
     click(7);
     ASSERT_EQ(box->shown.size(), 1);
     EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Sei sicuro di eliminare la voce n° 3"));
-    EXPECT_EQ(box->shown[0].flags, 4);   // Yes and No, no icon, Yes the default
+    EXPECT_EQ(box->shown[0].flags, 4 + 256);   // Yes and No, no icon, No the default
     EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
 
     // Only Yes deletes; the rebuilt set shows its first record.
@@ -559,7 +559,7 @@ TEST_F(NavigatorTest, TheStatusLineToolTipCountsTheRecords) {
     data->setRecordSource(QStringLiteral("Vuota"));
     data->Refresh();
     EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("Nessuna voce"));
-    EXPECT_EQ(status(), QStringLiteral("Voce eliminata"));   // the status text itself is the command's
+    EXPECT_EQ(status(), QStringLiteral("Archivio vuoto"));   // code rebuilt the set: the status follows
 }
 
 // --- the keyboard ------------------------------------------------------------------------------
@@ -609,15 +609,20 @@ TEST_F(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
     EXPECT_EQ(press(line, Qt::Key_N, Qt::ControlModifier), QStringLiteral("AfterButton(6)"));
     EXPECT_EQ(enabled(), kAfterAdd);
 
-    // Ctrl+Del deletes a word in a text that can be edited; elsewhere it deletes the record.
+    // Ctrl+Del deletes a word of the text box; Ctrl+Shift+Del, which no editor takes, asks to
+    // delete the record, No the default answer, from the text box too.
+    nome->setText(QStringLiteral("Due parole"));
     line->setCursorPosition(0);
     EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier), QString());
+    EXPECT_EQ(nome->Text(), QStringLiteral("parole"));
     EXPECT_TRUE(box->shown.isEmpty());
-    nome->setLocked(true);
     box->answers = {platform::vbNo};
-    EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier), QStringLiteral("AfterButton(7)"));
-    EXPECT_EQ(box->shown.size(), 1);
-    nome->setLocked(false);
+    EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier), QStringLiteral("AfterButton(7)"));
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Attenzione...!!"));
+    EXPECT_EQ(box->shown[0].flags, platform::vbYesNo | platform::vbDefaultButton2);
+    EXPECT_EQ(nome->Text(), QStringLiteral("parole"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
 
     // Keys the focused widget uses stay with it: page and document moves in a multi-line box.
     QPlainTextEdit* lines = note->plainTextEdit();
@@ -629,6 +634,11 @@ TEST_F(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
         EXPECT_EQ(press(lines, k, m), QString()) << k;
     EXPECT_EQ(press(lines, Qt::Key_F2), QStringLiteral("AfterButton(8)"));
     EXPECT_TRUE(box->shown.size() == 1);
+    // Ctrl+F opens the search panel, from a text box too.
+    line->setFocus();
+    EXPECT_EQ(press(line, Qt::Key_Escape), QStringLiteral("AfterButton(10)"));
+    EXPECT_EQ(press(line, Qt::Key_F, Qt::ControlModifier), QStringLiteral("AfterButton(4)"));
+    EXPECT_TRUE(nav->SSPanel2()->Visible());
 }
 
 TEST_F(NavigatorTest, KeysActOnlyForAVisibleNavigatorAtRunTime) {
