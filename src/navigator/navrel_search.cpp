@@ -15,6 +15,7 @@
 #include "platform/widgets/text_box.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace navigator {
 
@@ -35,10 +36,49 @@ QString bracketed(const QString& field) {
     return u'[' + field + u']';
 }
 
-// The condition that the field contains the text: its wildcards keep their meaning, and with
-// every apostrophe doubled the whole text stays one literal, which the dialect binds.
-QString containsFilter(const QString& field, QString text) {
-    return bracketed(field) + QStringLiteral(" like '*") + text.replace(u'\'', QStringLiteral("''")) + QStringLiteral("*'");
+// A text literal of the dialect, which binds it: every apostrophe doubled.
+QString literal(QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// The user's short date format in the dialect's Format codes (dd/mm/yy); empty when it holds
+// anything but days, months, two- or four-digit years and separators.
+QString shortDateFormat() {
+    const QString qt = QLocale().dateFormat(QLocale::ShortFormat);
+    QString out;
+    for (qsizetype i = 0; i < qt.size();) {
+        const QChar c = qt[i];
+        qsizetype j = i;
+        while (j < qt.size() && qt[j] == c) ++j;
+        const qsizetype run = j - i;
+        if ((c == u'd' || c == u'M') && run <= 2) out += QString(run, c.toLower());
+        else if (c == u'y' && (run == 2 || run == 4)) out += QString(run, c);
+        else if (c.isLetter() || c == u'\'') return {};
+        else out += QString(run, c);
+        i = j;
+    }
+    return out;
+}
+
+// The condition that the field contains the text, as the form shows the field or as it is
+// stored. Dates are shown day/month/year by the date boxes and the report and in the user's
+// short format by others, Booleans as Sì and No, or True and False. The text's wildcards keep
+// their meaning; the text and every pattern are literals, which the dialect binds.
+QString containsFilter(const QString& field, platform::Recordset::FieldKind kind, const QString& text) {
+    using Kind = platform::Recordset::FieldKind;
+    const QString name = bracketed(field);
+    const QString pattern = u'*' + text + u'*';
+    QStringList any{name + QStringLiteral(" like ") + literal(pattern)};
+    if (kind == Kind::Date || kind == Kind::DateTime) {
+        const QString time = kind == Kind::DateTime ? QStringLiteral(" hh:nn:ss") : QString();
+        QStringList formats{QStringLiteral("dd/mm/yyyy") + time};
+        if (const QString user = shortDateFormat(); !user.isEmpty() && !formats.contains(user + time)) formats << user + time;
+        for (const QString& f : formats)
+            any << QStringLiteral("Format(%1, %2) like %3").arg(name, literal(f), literal(pattern));
+    } else if (kind == Kind::Boolean) {
+        const platform::sql::LikePattern shown(pattern);
+        if (shown.matches(QStringLiteral("Sì")) || shown.matches(QStringLiteral("True"))) any << name + QStringLiteral(" <> 0");
+        if (shown.matches(QStringLiteral("No")) || shown.matches(QStringLiteral("False"))) any << name + QStringLiteral(" = 0");
+    }
+    return any.join(QStringLiteral(" or "));
 }
 
 // A result: "n°" and the position text.
@@ -108,7 +148,7 @@ void Navrel::Text1_Change() {
     step([&] { dati().Refresh(); });
     step([&] {
         const std::shared_ptr<platform::Recordset> r = rs();
-        const QString filter = containsFilter(field, text1_->Text());
+        const QString filter = containsFilter(field, r->fieldKind(r->fieldIndex(field)), text1_->Text());
         filterBefore = r->Filter();
         r->setFilter(filter);
         filtered = r;

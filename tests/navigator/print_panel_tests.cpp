@@ -198,3 +198,42 @@ TEST_F(PanelTest, ClosingLandsInTheSearchLayout) {
     EXPECT_EQ(enabled(), "00000000000");
     EXPECT_TRUE(box->shown.isEmpty());
 }
+
+// The preview prints from the database the host's data control reads when the print panel is
+// used: another file the host pointed it at since the form was shown, or a data control that
+// was given its database only after the form was shown.
+TEST_F(PanelTest, ThePreviewReadsTheDataControlsCurrentDatabase) {
+    const QString other = dir.filePath(QStringLiteral("altro.sqlite"));
+    execSql(other, "CREATE TABLE Persone (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Email TEXT, Citta TEXT);"
+                   "INSERT INTO Persone VALUES (1, 'Altro', 'File', NULL, 'Bari'), (2, 'Secondo', 'File', NULL, 'Bari');");
+    openOn();
+    clickButton("sdButton2");
+    data->setDatabaseName(QStringLiteral("altro.sqlite"));
+    data->Refresh();
+    click(4);
+    function("Stampa");
+    clickPrint();
+    ASSERT_TRUE(box->shown.isEmpty()) << box->shown.value(0).detail.toStdString();
+    ASSERT_TRUE(nav->CR()->preview());
+    EXPECT_EQ(nav->CR()->preview()->document().rowCount(), 2);
+    EXPECT_EQ(nav->DBCR()->DatabaseName(), QStringLiteral("altro.sqlite"));
+    EXPECT_EQ(nav->DBCR()->Connect(), data->Connect());
+    clickButton("sdButton4");
+    EXPECT_EQ(nav->DBCR()->recordset()->RecordCount(), 2);
+
+    // A data control opened by code after the form was shown.
+    newForm();
+    build(QStringLiteral("Persone"));
+    data->setDatabaseName(QString());
+    show();
+    ASSERT_EQ(data->recordset(), nullptr);
+    data->setDatabaseName(QStringLiteral("contatti.sqlite"));
+    data->Refresh();
+    box->shown.clear();
+    click(4);
+    function("Stampa");
+    clickPrint();
+    EXPECT_TRUE(box->shown.isEmpty()) << box->shown.value(0).detail.toStdString();
+    ASSERT_TRUE(nav->CR()->preview());
+    EXPECT_EQ(nav->CR()->preview()->document().rowCount(), 8);
+}
