@@ -9,6 +9,9 @@
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/host/error.h"
+#include "platform/widgets/check_3d.h"
+#include "platform/widgets/check_box.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/panel_3d.h"
@@ -56,6 +59,19 @@ QString shortDateFormat() {
         i = j;
     }
     return out;
+}
+
+// How the form shows a field: as its column is declared, or as a control bound to it shows it
+// (a date box shows a date kept as text, a check box a Yes/No field kept as a number).
+platform::Recordset::FieldKind shownKind(platform::Recordset::FieldKind declared, const platform::Data& data, const QString& field) {
+    using Kind = platform::Recordset::FieldKind;
+    if (declared != Kind::Other) return declared;
+    for (const platform::Control* c : data.boundControls()) {
+        if (c->DataField().compare(field, Qt::CaseInsensitive) != 0) continue;
+        if (qobject_cast<const platform::DateEdit*>(c)) return Kind::Date;
+        if (qobject_cast<const platform::CheckBox*>(c) || qobject_cast<const platform::Check3D*>(c)) return Kind::Boolean;
+    }
+    return declared;
 }
 
 // The condition that the field contains the text, as the form shows the field or as it is
@@ -148,7 +164,7 @@ void Navrel::Text1_Change() {
     step([&] { dati().Refresh(); });
     step([&] {
         const std::shared_ptr<platform::Recordset> r = rs();
-        const QString filter = containsFilter(field, r->fieldKind(r->fieldIndex(field)), text1_->Text());
+        const QString filter = containsFilter(field, shownKind(r->fieldKind(r->fieldIndex(field)), dati(), field), text1_->Text());
         filterBefore = r->Filter();
         r->setFilter(filter);
         filtered = r;

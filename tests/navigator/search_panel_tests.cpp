@@ -2,6 +2,8 @@
 // the two layouts, searching, going to a result, sorting and both closes.
 #include "panel_fixture.h"
 
+#include "platform/widgets/date_edit.h"
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QSignalSpy>
@@ -436,12 +438,13 @@ namespace {
 
 // Events: a date, a date with a time and a Boolean, each also empty (Null).
 constexpr const char* kEventi = R"sql(
-CREATE TABLE Eventi (ID INTEGER PRIMARY KEY, Titolo TEXT, Giorno DATE, Inizio DATETIME, Fatto BOOLEAN);
+CREATE TABLE Eventi (ID INTEGER PRIMARY KEY, Titolo TEXT, Giorno DATE, Inizio DATETIME, Fatto BOOLEAN,
+                     Data TEXT, Svolto INTEGER, Testo TEXT);
 INSERT INTO Eventi VALUES
-  (1, 'Nascita', '1967-04-02', '1967-04-02 06:30:00', 1),
-  (2, 'Natale', '2024-12-25', '2024-12-25 13:45:00', 0),
-  (3, 'Da fissare', NULL, NULL, NULL),
-  (4, 'Capodanno', '2025-01-01', '2025-01-01 00:00:00', 1);
+  (1, 'Nascita', '1967-04-02', '1967-04-02 06:30:00', 1, '1967-04-02', 1, '1967-04-02'),
+  (2, 'Natale', '2024-12-25', '2024-12-25 13:45:00', 0, '2024-12-25', 0, '2024-12-25'),
+  (3, 'Da fissare', NULL, NULL, NULL, NULL, NULL, NULL),
+  (4, 'Capodanno', '2025-01-01', '2025-01-01 00:00:00', 1, '2025-01-01', 1, '2025-01-01');
 )sql";
 
 struct ShownCase {
@@ -468,11 +471,20 @@ class ShownSearchTest : public PanelTest, public ::testing::WithParamInterface<S
 
 // A date is found as the date boxes and the report show it (day/month/year), as the user's short
 // format writes it, and as it is stored; a Boolean as Sì or No, True or False, and as stored.
+// A field is a date or a Boolean by its column's declared type, or by the control that shows
+// it: Data is text shown by a date box, Svolto a number shown by a check box; Testo, text that
+// no control shows otherwise, is found as it is.
 TEST_P(ShownSearchTest, FindsDatesAndBooleansAsTheyAreShown) {
     const ShownCase& c = GetParam();
     const LocaleScope user{QLocale(QString::fromLatin1(c.locale))};
     execSql(path, kEventi);
     openOn(QStringLiteral("Eventi"));
+    auto* day = form->add<platform::DateEdit>(QStringLiteral("dtData"));
+    day->setDataSource(QStringLiteral("Data1"));
+    day->setDataField(QStringLiteral("Data"));
+    auto* done = form->add<platform::CheckBox>(QStringLiteral("chkSvolto"));
+    done->setDataSource(QStringLiteral("Data1"));
+    done->setDataField(QStringLiteral("SVOLTO"));
     function("Cerca");
     field(c.field);
     // Typed as a person types it, accented letters too.
@@ -514,6 +526,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"ABooleanAsStored", "it_IT", "Fatto", "1", {1, 4}},
         ShownCase{"ALetterOfBoth", "it_IT", "Fatto", "e", {1, 2, 4}},
         ShownCase{"NeitherForm", "it_IT", "Fatto", "forse", {}},
+        ShownCase{"TextShownByADateBox", "it_IT", "Data", "25/12/2024", {2}},
+        ShownCase{"ANumberShownByACheckBox", "it_IT", "Svolto", "Sì", {1, 4}},
+        ShownCase{"ANumberShownByACheckBoxAsStored", "it_IT", "Svolto", "0", {2}},
+        ShownCase{"TextShownAsItIs", "it_IT", "Testo", "25/12/2024", {}},
+        ShownCase{"TextShownAsItIsFoundAsItIs", "it_IT", "Testo", "2024-12-25", {2}},
         ShownCase{"ATextFieldAsBefore", "it_IT", "Titolo", "na", {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
