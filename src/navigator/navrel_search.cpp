@@ -173,7 +173,7 @@ void Navrel::Text1_Change() {
         const std::shared_ptr<platform::Recordset> r = rs();
         try {
             dati().setRecordset(r->openRecordset());
-            panelSet_ = dati().recordset();
+            if (self) panelSet_ = dati().recordset();   // a handler may have ended the navigator
         } catch (const Error&) {
             // A filter that cannot be used is not left on the set that stays current, where it
             // would make the next sort of that set fail too.
@@ -254,6 +254,7 @@ void Navrel::sort(bool descending) {
         r->setSort(order);
         try {
             dati().setRecordset(r->openRecordset());
+            if (!self) return;   // a handler ended the navigator
             panelSet_ = dati().recordset();
         } catch (const Error&) {
             r->setSort(before);
