@@ -75,9 +75,7 @@ Navrel::Navrel(QWidget* parent) : platform::UserControl(parent) {
     dbcr_->setCaption(QStringLiteral("Data1"));
     dbcr_->setVisible_(false);
 
-    // Top-aligned panels stack in their order of creation: the search panel, then the print panel.
-    buildSearchPanel();
-    buildPrintPanel();
+    // The search and print panels are built when first opened (navrel_panels.cpp).
     buildToolbar();
 
     qApp->installEventFilter(this);
@@ -134,6 +132,7 @@ void Navrel::buildToolbar() {
     label1_->move(5820, 120, 1635, 255);
     label1_->setAlignment(2);
     label1_->setBackStyle(0);
+    label1_->setStatusLine(true);
     markStatusLine(label1_);
 }
 

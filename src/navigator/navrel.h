@@ -87,12 +87,26 @@ public:
     button::axButton* sdButton1(int index) const;
     platform::Label* Label1() const { return label1_; }
     platform::Panel3D* SSPanel1() const { return panel1_; }
-    platform::Panel3D* SSPanel2() const { return panel2_; }
-    platform::Panel3D* SSPanel3() const { return panel3_; }
+    // The two panels are built the first time they are opened, or asked for here; until then
+    // their widgets are not among the navigator's own controls.
+    platform::Panel3D* SSPanel2() {
+        buildSearchPanel();
+        return panel2_;
+    }
+    platform::Panel3D* SSPanel3() {
+        buildPrintPanel();
+        return panel3_;
+    }
     platform::Data* DBCR() const { return dbcr_; }
-    platform::DropDownList* ComboBox1() const { return comboBox1_; }
+    platform::DropDownList* ComboBox1() {
+        buildSearchPanel();
+        return comboBox1_;
+    }
     // The report control of the print panel, whose data source is DBCR.
-    platform::Report* CR() const { return cr_; }
+    platform::Report* CR() {
+        buildPrintPanel();
+        return cr_;
+    }
 
     // NomeControllo: a control's name as the navigator lists and matches it ("Data1",
     // "Data1(2)"); never fails.
@@ -129,10 +143,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Construction of the surface (navrel.cpp) and of the two panels (navrel_panels.cpp).
+    // Construction of the surface (navrel.cpp) and of the two panels (navrel_panels.cpp), each
+    // panel once, when it is first opened: most forms never open them.
     void buildToolbar();
     void buildSearchPanel();
-    void buildPrintPanel();
+    void buildPrintPanel();   // after the search panel, so that the two stack in that order
     // The search and sort panel (navrel_search.cpp).
     void ComboBox1_Click();
     void Text1_Change();

@@ -110,6 +110,7 @@ QString bracketed(const QString& name) {
 // Opening, when "Stampa" is chosen: the host's fields to choose from, none chosen, and DBCR on
 // the host's record source.
 void Navrel::openPrintPanel() {
+    buildPrintPanel();
     panel2_->setVisible_(false);
     panel3_->setVisible_(true);
     list2_->Clear();

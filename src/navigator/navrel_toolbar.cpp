@@ -191,6 +191,7 @@ void Navrel::moveLast() {
 
 void Navrel::openPanel() {
     savePending();
+    buildSearchPanel();
     panel2_->setVisible_(true);
     comboBox1_->Clear();
     comboBox1_->AddItem(tx("Cerca"));
