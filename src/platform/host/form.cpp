@@ -164,11 +164,13 @@ void Form::listChildControls(QWidget* parent) {
 void Form::reportBindingMistakes() {
     if (!userMode_) return;
     const QList<Control*> all = controls_.all();
-    QStringList lines;
+    // A control naming another that does not exist says in its own words what that means; the
+    // lead-in of the bindings is not about it.
+    QStringList named, lines;
     for (Control* c : all) {
         if (const QString what = c->namingMistake(); !what.isEmpty()) {
             const QString where = c->sourceLocation();
-            lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
+            named << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
         }
         if (!c->isBindable() || c->DataSource().isEmpty()) continue;
         const auto source = std::find_if(all.begin(), all.end(), [c](Control* d) {
@@ -182,11 +184,15 @@ void Form::reportBindingMistakes() {
         const QString where = c->sourceLocation();
         lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
     }
-    if (lines.isEmpty()) return;
-    MsgBox(QCoreApplication::translate("platform::Form", "Some controls of this form are bound to what does not exist; "
-                                       "they show nothing and what is typed into them cannot be saved:\n") +
-               lines.join(QLatin1Char('\n')),
-           vbExclamation, Name(), this);
+    if (named.isEmpty() && lines.isEmpty()) return;
+    QString text = named.join(QLatin1Char('\n'));
+    if (!lines.isEmpty()) {
+        if (!text.isEmpty()) text += QStringLiteral("\n\n");
+        text += QCoreApplication::translate("platform::Form", "Some controls of this form are bound to what does not exist; "
+                                            "they show nothing and what is typed into them cannot be saved:\n") +
+                lines.join(QLatin1Char('\n'));
+    }
+    MsgBox(text, vbExclamation, Name(), this);
 }
 
 static bool clickable(Control* c) {
