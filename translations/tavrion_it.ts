@@ -515,8 +515,12 @@ Un clic, poi un clic (o un rettangolo) sul form</translation>
         <translation>Il nome del campo &apos;%1&apos; non si può scrivere tra parentesi quadre.</translation>
     </message>
     <message>
-        <source>%1 names the data control &apos;%2&apos; in its NomeDB, which is no data control of this form</source>
-        <translation>%1 indica come NomeDB &apos;%2&apos;, che non è un controllo dati di questo form</translation>
+        <source> (element 0 of a control array is named &apos;%1&apos;)</source>
+        <translation> (l&apos;elemento 0 di una matrice di controlli si chiama &apos;%1&apos;)</translation>
+    </message>
+    <message>
+        <source>%1 names the data control &apos;%2&apos; in its NomeDB, which is no data control of this form%3, so its toolbar has no records to work on.</source>
+        <translation>%1 indica come NomeDB &apos;%2&apos;, che non è un controllo dati di questo form%3: la sua barra non ha voci su cui lavorare.</translation>
     </message>
 </context>
 <context>
@@ -1555,6 +1559,18 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>a sort key is missing</source>
         <translation>manca una chiave di ordinamento</translation>
+    </message>
+    <message>
+        <source>the pattern of Format must be a text in quotes</source>
+        <translation>il modello di Format deve essere un testo tra virgolette</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no pattern of Format</source>
+        <translation>&apos;%1&apos; non è un modello di Format</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no pattern of Format.</source>
+        <translation>&apos;%1&apos; non è un modello di Format.</translation>
     </message>
 </context>
 <context>

@@ -210,6 +210,8 @@ private:
     // A system colour drawn on the face: on a face of a fixed colour, the colour it has in the
     // classic scheme that such faces were chosen for, whatever the palette.
     quint32 onFace(quint32 systemColor) const;
+    // The platform style's focus frame inside the face of the main part (w x h pixels).
+    void drawFocusFrame(int w, int h);
     void clearSurface();
     void showRetained();
 

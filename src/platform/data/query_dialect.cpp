@@ -9,6 +9,7 @@
 #include <QTime>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace platform::sql {
 
@@ -142,6 +143,52 @@ std::vector<Token> tokenize(const QString& s) {
     }
     out.push_back({Token::End, QString()});
     return out;
+}
+
+// --- Format ------------------------------------------------------------------------------------
+
+// A piece of a Format pattern: a code (its letter and how many times it is written) or text.
+struct FormatPart {
+    QChar code;   // d m y h n s, or none for text
+    int width = 0;
+    QString text;
+};
+
+// The pattern's pieces; nothing when a letter is no code or a code is written a number of
+// times it has no meaning for.
+std::optional<std::vector<FormatPart>> formatParts(const QString& pattern) {
+    std::vector<FormatPart> out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c.unicode() < 0x80 && c.isLetter()) {
+            const QChar code = c.toLower();
+            qsizetype j = i;
+            while (j < pattern.size() && pattern[j].toLower() == code) ++j;
+            const int width = int(j - i);
+            const bool known = code == u'y' ? (width == 2 || width == 4)
+                                            : (QStringView(u"dmhns").contains(code) && width <= 2);
+            if (!known) return std::nullopt;
+            out.push_back({code, width, {}});
+            i = j;
+            continue;
+        }
+        if (out.empty() || !out.back().code.isNull()) out.push_back({});
+        out.back().text += c;
+        ++i;
+    }
+    return out;
+}
+
+// A run of ASCII digits of `text` at `at`, or -1.
+int digitsAt(const QString& text, qsizetype at, int count) {
+    if (at + count > text.size()) return -1;
+    int v = 0;
+    for (int k = 0; k < count; ++k) {
+        const QChar c = text[at + k];
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
 }
 
 // --- filters -----------------------------------------------------------------------------------
@@ -443,6 +490,23 @@ private:
             --pos_;
             unexpected();
         }
+        if (lower == u"format" && isOp(peek(), "(")) {
+            ++pos_;
+            Deeper d(*this);
+            const Expr value = orExpr();
+            expectOp(",");
+            const Token pattern = take();
+            if (pattern.kind != Token::Text) {
+                --pos_;
+                syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "the pattern of Format must be a text in quotes"));
+            }
+            if (!formatParts(pattern.text))
+                syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "'%1' is no pattern of Format").arg(pattern.text));
+            expectOp(")");
+            Expr e = make(Expr::Text, QStringLiteral("%1(%2, ?)").arg(QLatin1String(kFormatFunction), value.sql), {&value});
+            e.params << pattern.text;
+            return e;
+        }
         if (isOp(peek(), "(")) {
             // The few functions the dialect knows, each of one argument.
             struct Fn { const char* name; const char* sql; Expr::Kind kind; };
@@ -497,6 +561,40 @@ bool isSqlText(const QString& source) {
 }
 
 Fragment translateFilter(const QString& filter) { return FilterParser(filter).parse(); }
+
+QString formatText(const QString& value, const QString& pattern) {
+    const auto parts = formatParts(pattern);
+    if (!parts) throw Error(ErrSyntax, QCoreApplication::translate("platform::QueryDialect", "'%1' is no pattern of Format.").arg(pattern));
+    // yyyy-MM-dd, then a blank or T and HH:mm, with :ss or not; anything after is left out.
+    const int year = digitsAt(value, 0, 4), month = digitsAt(value, 5, 2), day = digitsAt(value, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || value[4] != u'-' || value[7] != u'-' || !QDate(year, month, day).isValid()) return value;
+    int hour = 0, minute = 0, second = 0;
+    if (value.size() > 10) {
+        if ((value[10] != u' ' && value[10] != u'T') || (hour = digitsAt(value, 11, 2)) < 0 || value.size() < 16 ||
+            value[13] != u':' || (minute = digitsAt(value, 14, 2)) < 0)
+            return value;
+        if (value.size() > 16 && value[16] == u':' && (second = digitsAt(value, 17, 2)) < 0) return value;
+        if (hour > 23 || minute > 59 || second > 59) return value;
+    }
+    QString out;
+    for (const FormatPart& p : *parts) {
+        if (p.code.isNull()) {
+            out += p.text;
+            continue;
+        }
+        int v = 0;
+        switch (p.code.unicode()) {
+        case 'd': v = day; break;
+        case 'm': v = month; break;
+        case 'y': v = p.width == 2 ? year % 100 : year; break;
+        case 'h': v = hour; break;
+        case 'n': v = minute; break;
+        default: v = second; break;
+        }
+        out += QString::number(v).rightJustified(p.code == u'y' ? p.width : p.width == 2 ? 2 : 1, u'0');
+    }
+    return out;
+}
 
 QString translateSort(const QString& sort) {
     auto tokens = tokenize(sort);

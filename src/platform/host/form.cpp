@@ -178,11 +178,13 @@ void Form::reportBindingMistakes() {
     QHash<QString, Control*> sources;   // the first data control of each name
     for (Control* d : all)
         if (d->isDataSource() && !sources.contains(d->Name().toCaseFolded())) sources.insert(d->Name().toCaseFolded(), d);
-    QStringList lines;
+    // A control naming another that does not exist says in its own words what that means; the
+    // lead-in of the bindings is not about it.
+    QStringList named, lines;
     for (Control* c : all) {
         if (const QString what = c->namingMistake(); !what.isEmpty()) {
             const QString where = c->sourceLocation();
-            lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
+            named << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
         }
         if (!c->isBindable() || c->DataSource().isEmpty()) continue;
         const Control* source = sources.value(c->DataSource().toCaseFolded());
@@ -193,7 +195,10 @@ void Form::reportBindingMistakes() {
         const QString where = c->sourceLocation();
         lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
     }
+    // The naming mistakes in their own words, then the bindings under their lead-in, then what
+    // the file or the widgets gave that the form was made without.
     QStringList parts;
+    if (!named.isEmpty()) parts << named.join(QLatin1Char('\n'));
     if (!lines.isEmpty())
         parts << QCoreApplication::translate("platform::Form", "Some controls of this form are bound to what does not exist; "
                                              "they show nothing and what is typed into them cannot be saved:\n") +
