@@ -1,0 +1,226 @@
+#include "platform/data/postgres/catalog.h"
+
+#include "platform/data/postgres/connection.h"
+#include "platform/host/error.h"
+
+#include <QCoreApplication>
+
+namespace platform::sql::postgres {
+
+namespace {
+
+QString quotedList(const QStringList& names) {
+    QStringList q;
+    for (const QString& n : names) q << u'\'' + n + u'\'';
+    return q.join(QStringLiteral(", "));
+}
+
+bool matches(const NamePart& p, const QString& actual) {
+    return p.exact ? p.text == actual : p.text.compare(actual, Qt::CaseInsensitive) == 0;
+}
+
+// The condition on a catalog name column that finds `part`: the server narrows by lower case
+// (in ICU's lower-casing where it has it), and matches() decides on our side.
+QString nameCondition(const QString& column, const QString& placeholder, const QString& collation) {
+    const QString c = collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + quoteIdentifier(collation);
+    return QStringLiteral("lower(%1::text%3) = lower(%2::text%3)").arg(column, placeholder, c);
+}
+
+// Whether a column's type has an equality the whole-record condition can use.
+bool comparedAsText(unsigned type) { return type == 114 /* json */ || type == 142 /* xml */ || type == 600 /* point */; }
+
+}  // namespace
+
+std::vector<NamePart> splitName(const QString& name) {
+    std::vector<NamePart> out;
+    const QString s = name.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        NamePart p;
+        if (s[i] == u'[') {
+            const qsizetype close = s.indexOf(u']', i + 1);
+            if (close < 0) return {{s, false}};
+            p.text = s.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else if (s[i] == u'"') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (s[j] == u'"') {
+                    if (j + 1 < n && s[j + 1] == u'"') { p.text += u'"'; j += 2; continue; }
+                    break;
+                }
+                p.text += s[j++];
+            }
+            p.exact = true;
+            i = j + 1;
+        } else {
+            const qsizetype dot = s.indexOf(u'.', i);
+            const qsizetype end = dot < 0 ? n : dot;
+            p.text = s.mid(i, end - i).trimmed();
+            i = end;
+        }
+        out.push_back(p);
+        while (i < n && s[i].isSpace()) ++i;
+        if (i < n && s[i] == u'.') ++i;
+        while (i < n && s[i].isSpace()) ++i;
+    }
+    return out;
+}
+
+QString TableInfo::sql() const { return quoteIdentifier(schema) + u'.' + quoteIdentifier(name); }
+
+int TableInfo::column(const QString& wanted) const {
+    int found = -1;
+    QStringList candidates;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (columns[size_t(i)].name.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+        if (found < 0) found = i;
+        candidates << columns[size_t(i)].name;
+    }
+    if (candidates.size() > 1)
+        throw Error(ErrNoSuchField, QCoreApplication::translate("platform::Postgres",
+            "The field name '%1' fits several fields of the table '%2' that differ only in letter case: %3.")
+                                        .arg(wanted, name, quotedList(candidates)));
+    return found;
+}
+
+NameResolver TableInfo::resolver() const {
+    return [t = *this](const QStringList& parts) {
+        const QString& wanted = parts.back();
+        // [table].[field] and [schema].[table].[field] name the same field of this table.
+        if (parts.size() > 1 && parts[parts.size() - 2].compare(t.name, Qt::CaseInsensitive) != 0) return unresolvedName(parts);
+        const int i = t.column(wanted);
+        if (i < 0)
+            throw Error(ErrNoSuchField, QCoreApplication::translate("platform::Postgres", "The table '%1' has no field named '%2'.")
+                                            .arg(t.name, wanted));
+        const ColumnInfo& col = t.columns[size_t(i)];
+        return ResolvedName{quoteIdentifier(col.name), kindOfType(col.type)};
+    };
+}
+
+TableInfo findTable(Connection& c, const QString& name) {
+    std::vector<NamePart> parts = splitName(name);
+    if (parts.empty() || parts.size() > 2 || parts.back().text.isEmpty())
+        throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Recordset", "The database has no table or query named '%1'.").arg(name));
+    const NamePart relation = parts.back();
+    const std::optional<NamePart> schema = parts.size() == 2 ? std::optional<NamePart>(parts[0]) : std::nullopt;
+    QString sql = QStringLiteral(
+        "SELECT c.oid, n.nspname, c.relname, c.relkind, coalesce(array_position(current_schemas(true), n.nspname), 0) "
+        "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND %1 AND ").arg(nameCondition(QStringLiteral("c.relname"), QStringLiteral("$1"), c.textCollation()));
+    QVariantList args{relation.text};
+    if (schema) {
+        sql += nameCondition(QStringLiteral("n.nspname"), QStringLiteral("$2"), c.textCollation());
+        args << schema->text;
+    } else {
+        sql += QStringLiteral("n.nspname = ANY (current_schemas(true))");
+    }
+    sql += QStringLiteral(" ORDER BY 5, 2, 3");
+    const Result r = c.exec(sql, args);
+    struct Candidate { unsigned oid; QString schema, name; char kind; int rank; };
+    std::vector<Candidate> found;
+    for (int i = 0; i < r.rows(); ++i) {
+        Candidate k{r.text(i, 0).toUInt(), r.text(i, 1), r.text(i, 2), r.text(i, 3).toLatin1().at(0), r.text(i, 4).toInt()};
+        if (!matches(relation, k.name) || (schema && !matches(*schema, k.schema))) continue;
+        // The first schema of the search path that has the name hides the later ones.
+        if (!schema && !found.empty() && k.rank != found.front().rank) break;
+        found.push_back(k);
+    }
+    if (found.empty())
+        throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Recordset", "The database has no table or query named '%1'.").arg(name));
+    if (found.size() > 1) {
+        QStringList names;
+        for (const Candidate& k : found) names << k.schema + u'.' + k.name;
+        throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Postgres",
+            "The name '%1' fits several tables that differ only in letter case: %2. Write it as the server spells it, in double quotes.")
+                                        .arg(name, quotedList(names)));
+    }
+    TableInfo t;
+    t.oid = found[0].oid;
+    t.schema = found[0].schema;
+    t.name = found[0].name;
+    t.kind = found[0].kind;
+    const Result cols = c.exec(QStringLiteral(
+        "SELECT a.attname, a.atttypid, a.attnotnull, a.attidentity <> '', a.attgenerated <> '', "
+        "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), '') "
+        "FROM pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+        "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"), {qlonglong(t.oid)});
+    for (int i = 0; i < cols.rows(); ++i) {
+        ColumnInfo col;
+        col.name = cols.text(i, 0);
+        col.type = cols.text(i, 1).toUInt();
+        col.notNull = cols.value(i, 2).toBool();
+        col.identity = cols.value(i, 3).toBool();
+        col.generated = cols.value(i, 4).toBool();
+        col.defaultExpression = col.generated ? QString() : cols.text(i, 5);
+        t.columns.push_back(col);
+    }
+    const Result pk = c.exec(QStringLiteral(
+        "SELECT a.attname FROM pg_catalog.pg_index i CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
+        "JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+        "WHERE i.indrelid = $1 AND i.indisprimary ORDER BY k.ord"), {qlonglong(t.oid)});
+    for (int i = 0; i < pk.rows(); ++i) {
+        t.primaryKey << pk.text(i, 0);
+        for (ColumnInfo& col : t.columns)
+            if (col.name == pk.text(i, 0)) col.inPrimaryKey = true;
+    }
+    // Column privileges count too: a user who may change some fields may edit.
+    const Result priv = c.exec(QStringLiteral(
+        "SELECT has_table_privilege($1::oid, 'SELECT') OR has_any_column_privilege($1::oid, 'SELECT'), "
+        "has_table_privilege($1::oid, 'INSERT') OR has_any_column_privilege($1::oid, 'INSERT'), "
+        "has_table_privilege($1::oid, 'UPDATE') OR has_any_column_privilege($1::oid, 'UPDATE'), "
+        "has_table_privilege($1::oid, 'DELETE')"), {qlonglong(t.oid)});
+    t.canSelect = priv.value(0, 0).toBool();
+    t.canInsert = priv.value(0, 1).toBool();
+    t.canUpdate = priv.value(0, 2).toBool();
+    t.canDelete = priv.value(0, 3).toBool();
+    return t;
+}
+
+QString insertReturning(const TableInfo& t, const QStringList& columns, const QStringList& returning) {
+    QString sql = QStringLiteral("INSERT INTO ") + t.sql();
+    if (columns.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList names, values;
+        for (int i = 0; i < columns.size(); ++i) {
+            names << quoteIdentifier(columns[i]);
+            values << u'$' + QString::number(i + 1);
+        }
+        sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + u')';
+    }
+    if (!returning.isEmpty()) {
+        QStringList names;
+        for (const QString& r : returning) names << quoteIdentifier(r);
+        sql += QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
+    }
+    return sql;
+}
+
+namespace {
+QString whereClause(const TableInfo& t, const QStringList& where, int first) {
+    QStringList conditions;
+    for (int i = 0; i < where.size(); ++i) {
+        const int c = t.column(where[i]);
+        const unsigned type = c >= 0 ? t.columns[size_t(c)].type : 0;
+        const QString p = u'$' + QString::number(first + i);
+        conditions << (comparedAsText(type) ? QStringLiteral("CAST(%1 AS text) IS NOT DISTINCT FROM CAST(%2 AS text)").arg(quoteIdentifier(where[i]), p)
+                                            : QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(quoteIdentifier(where[i]), p));
+    }
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+}  // namespace
+
+QString updateWhere(const TableInfo& t, const QStringList& set, const QStringList& where) {
+    QStringList assignments;
+    for (int i = 0; i < set.size(); ++i) assignments << quoteIdentifier(set[i]) + QStringLiteral(" = $") + QString::number(i + 1);
+    return QStringLiteral("UPDATE ") + t.sql() + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", ")) +
+           whereClause(t, where, int(set.size()) + 1);
+}
+
+QString deleteWhere(const TableInfo& t, const QStringList& where) {
+    return QStringLiteral("DELETE FROM ") + t.sql() + whereClause(t, where, 1);
+}
+
+}  // namespace platform::sql::postgres
