@@ -63,10 +63,11 @@ public:
         const ResolvedName r = d_.resolve(parts);
         return make(r.kind, r.sql);
     }
-    // A constant text keeps its value in `params` (this emitter numbers its placeholders in
-    // its own list): `like` needs it, and `&` of two constants is worked out here.
+    // A constant text keeps its value in `params`, and gets its placeholder where it is used
+    // (this emitter numbers its placeholders in its own list): a `like` pattern becomes its
+    // regular expression instead, and `&` of two constants is worked out here.
     Expr text(const QString& value) override {
-        Expr e = make(Expr::Text, placeholder(value));
+        Expr e = make(Expr::Text, QString());
         e.params << value;
         return e;
     }
@@ -80,9 +81,8 @@ public:
     Expr null() override { return make(Expr::Unknown, QStringLiteral("NULL")); }
     Expr boolean(bool value) override { return make(Expr::Boolean, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE")); }
     Expr parenthesised(const Expr& e) override {
-        Expr r = make(e.kind, u'(' + e.sql + u')');
-        r.params = e.params;
-        return r;
+        if (constant(e)) return e;
+        return make(e.kind, u'(' + use(e) + u')');
     }
     Expr logical(bool conjunction, const Expr& a, const Expr& b) override {
         return make(Expr::Boolean, QStringLiteral("(%1 %2 %3)").arg(condition(a), conjunction ? QStringLiteral("AND") : QStringLiteral("OR"), condition(b)));
@@ -96,11 +96,11 @@ public:
         return make(Expr::Boolean, compared(op, a, b));
     }
     Expr isNull(const Expr& e, bool negated) override {
-        const QString x = e.textLiteral ? QStringLiteral("CAST(%1 AS text)").arg(e.sql) : e.sql;
+        const QString x = e.textLiteral ? QStringLiteral("CAST(%1 AS text)").arg(use(e)) : use(e);
         return make(Expr::Boolean, QString::fromLatin1(negated ? "(%1 IS NOT NULL)" : "(%1 IS NULL)").arg(x));
     }
     Expr like(const Expr& value, const Expr& pattern, bool negated) override {
-        const QString regex = constant(pattern) ? placeholder(likeRegex(pattern.params[0].toString())) : regexOf(pattern.sql, collate_);
+        const QString regex = constant(pattern) ? placeholder(likeRegex(pattern.params[0].toString())) : regexOf(use(pattern), collate_);
         const QString match = QStringLiteral("%1 COLLATE \"C\" ~ %2").arg(lowered(value), regex);
         return make(Expr::Boolean, negated ? QStringLiteral("(NOT (%1))").arg(match) : QStringLiteral("(%1)").arg(match));
     }
@@ -132,7 +132,7 @@ public:
     Expr concat(const Expr& a, const Expr& b) override {
         if (constant(a) && constant(b)) return text(a.params[0].toString() + b.params[0].toString());
         return make(Expr::Text, QStringLiteral("(SELECT CASE WHEN x IS NULL AND y IS NULL THEN NULL ELSE concat(x, y) END "
-                                               "FROM (SELECT CAST(%1 AS text), CAST(%2 AS text)) AS j(x, y))").arg(a.sql, b.sql));
+                                               "FROM (SELECT CAST(%1 AS text), CAST(%2 AS text)) AS j(x, y))").arg(use(a), use(b)));
     }
     Expr arithmetic(QChar op, const Expr& a, const Expr& b) override {
         // Division is exact and never fails: by zero it gives Null, as the file engine's does.
@@ -173,36 +173,38 @@ private:
         params_ << value;
         return u'$' + QString::number(next_++);
     }
-    static bool constant(const Expr& e) { return e.kind == Expr::Text && e.params.size() == 1; }
+    static bool constant(const Expr& e) { return e.kind == Expr::Text && e.sql.isEmpty() && e.params.size() == 1; }
+    // A part's SQL: a constant's placeholder is made here, where it is used.
+    QString use(const Expr& e) { return constant(e) ? placeholder(e.params[0]) : e.sql; }
     // A value as a condition: a number is true when it is not 0, as the file engine reads it.
-    static QString condition(const Expr& e) {
-        return e.kind == Expr::Number ? QStringLiteral("(%1 <> 0)").arg(e.sql) : e.sql;
+    QString condition(const Expr& e) {
+        return e.kind == Expr::Number ? QStringLiteral("(%1 <> 0)").arg(use(e)) : use(e);
     }
     // A value as a number: a Boolean is 1 or 0.
-    static QString numeric(const Expr& e) {
-        return e.kind == Expr::Boolean ? QStringLiteral("CAST(%1 AS integer)").arg(e.sql) : e.sql;
+    QString numeric(const Expr& e) {
+        return e.kind == Expr::Boolean ? QStringLiteral("CAST(%1 AS integer)").arg(use(e)) : use(e);
     }
-    static QString asText(const Expr& e) {
-        return e.kind == Expr::Text && !e.textLiteral && !constant(e) ? e.sql : QStringLiteral("CAST(%1 AS text)").arg(e.sql);
+    QString asText(const Expr& e) {
+        return e.kind == Expr::Text && !e.textLiteral && !constant(e) ? use(e) : QStringLiteral("CAST(%1 AS text)").arg(use(e));
     }
-    QString lowered(const Expr& e) const { return QStringLiteral("lower(%1%2)").arg(asText(e), collate_); }
+    QString lowered(const Expr& e) { return QStringLiteral("lower(%1%2)").arg(asText(e), collate_); }
     // A literal text stays untyped: the server reads it as a date where it meets one.
-    static QString timestamp(const Expr& e) {
-        return e.kind == Expr::Date || e.textLiteral ? e.sql : QStringLiteral("CAST(%1 AS timestamp)").arg(e.sql);
+    QString timestamp(const Expr& e) {
+        return e.kind == Expr::Date || e.textLiteral ? use(e) : QStringLiteral("CAST(%1 AS timestamp)").arg(use(e));
     }
-    static QString rounded(const Expr& e) {
+    QString rounded(const Expr& e) {
         return QStringLiteral("CAST(round(CAST(%1 AS double precision)) AS bigint)").arg(numeric(e));
     }
-    QString compared(const QString& op, const Expr& a, const Expr& b) const {
+    QString compared(const QString& op, const Expr& a, const Expr& b) {
         if (a.kind == Expr::Date || b.kind == Expr::Date) return QStringLiteral("(%1 %2 %3)").arg(timestamp(a), op, timestamp(b));
         if (a.kind == Expr::Number || b.kind == Expr::Number) {
             const Expr& other = a.kind == Expr::Number ? b : a;
             if (other.kind == Expr::Text && !other.textLiteral && !constant(other))
-                return QStringLiteral("(CAST(%1 AS text) %2 CAST(%3 AS text))").arg(a.sql, op, b.sql);
+                return QStringLiteral("(CAST(%1 AS text) %2 CAST(%3 AS text))").arg(use(a), op, use(b));
             return QStringLiteral("(%1 %2 %3)").arg(numeric(a), op, numeric(b));
         }
-        if (a.kind == Expr::Boolean || b.kind == Expr::Boolean) return QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql);
-        if (a.kind == Expr::Unknown && b.kind == Expr::Unknown) return QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql);
+        if (a.kind == Expr::Boolean || b.kind == Expr::Boolean) return QStringLiteral("(%1 %2 %3)").arg(use(a), op, use(b));
+        if (a.kind == Expr::Unknown && b.kind == Expr::Unknown) return QStringLiteral("(%1 %2 %3)").arg(use(a), op, use(b));
         return QStringLiteral("(%1 %2 %3)").arg(lowered(a), op, lowered(b));
     }
 
