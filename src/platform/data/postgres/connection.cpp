@@ -287,6 +287,20 @@ Result Connection::exec(const QString& sql, const QVariantList& params, const Wr
 
 Result Connection::execPrepared(const QString& sql, const QVariantList& params) { return run(sql, params, nullptr, true); }
 
+Result Connection::describe(const QString& sql) {
+    ensureConnected();
+    PGresult* made = PQprepare(conn_, "", sql.toUtf8().constData(), 0, nullptr);
+    if (PQresultStatus(made) == PGRES_COMMAND_OK) {
+        PQclear(made);
+        PGresult* d = PQdescribePrepared(conn_, "");
+        if (PQresultStatus(d) == PGRES_COMMAND_OK) return Result(d);
+        made = d;
+    }
+    // Refused as running it would be; the same path tells a lost server from a refusal.
+    PQclear(made);
+    return run(sql, {}, nullptr, false);
+}
+
 Result Connection::run(const QString& sql, const QVariantList& params, const WriteContext* context, bool prepared) {
     // A statement of a transaction that the server lost is not sent to a new session: the
     // transaction's earlier statements went with the old one.

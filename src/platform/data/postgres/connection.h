@@ -86,6 +86,10 @@ public:
     Result exec(const QString& sql, const QVariantList& params, const WriteContext& context);
     // The same through a statement prepared once per session (the connection keeps it).
     Result execPrepared(const QString& sql, const QVariantList& params = {});
+    // What a statement would return, without running it: its columns' names and types, and for
+    // each the table and column it comes from (0 for a computed one), as the server resolved
+    // them. A SELECT over one table, its columns each from that table, can then be edited.
+    Result describe(const QString& sql);
 
     // Runs `body` inside one transaction: committed when it returns, rolled back when it throws.
     // A statement of a transaction that the server lost is refused, not run on a new session.

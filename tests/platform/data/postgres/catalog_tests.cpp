@@ -131,3 +131,22 @@ TEST_F(CatalogTest, InsertReturnsTheNewKeyAndConditionalWritesTouchOneRow) {
     EXPECT_EQ(c->exec(deleteWhere(t, all), now).affected(), 1);
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM r")), QStringList{QStringLiteral("1")});
 }
+
+// A SELECT's columns are traced to the table and column they come from, without running it.
+TEST_F(CatalogTest, ASelectIsDescribedColumnByColumnWithoutRunningIt) {
+    run(QStringLiteral("CREATE TABLE \"Contatti\" (id integer PRIMARY KEY, nome text, eta integer); CREATE TABLE log (n integer)"));
+    const TableInfo t = findTable(*c, QStringLiteral("contatti"));
+    const Result d = c->describe(QStringLiteral("SELECT k.nome AS \"Chi\", k.eta + 1, k.id FROM \"Contatti\" k WHERE k.eta > 3 ORDER BY 1"));
+    EXPECT_EQ(d.rows(), 0);
+    ASSERT_EQ(d.columns(), 3);
+    EXPECT_EQ(d.columnName(0), QStringLiteral("Chi"));
+    EXPECT_EQ(d.columnTable(0), t.oid);
+    EXPECT_EQ(d.columnTableNumber(0), 2);
+    EXPECT_EQ(d.columnTable(1), 0u);   // computed
+    EXPECT_EQ(d.columnType(1), unsigned(OidInt4));
+    EXPECT_EQ(d.columnTableNumber(2), 1);
+    // Describing runs nothing.
+    c->describe(QStringLiteral("INSERT INTO log VALUES (1) RETURNING n"));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM log")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(failure([&] { c->describe(QStringLiteral("SELECT nonesuch FROM log")); }).number(), ErrSyntax);
+}
