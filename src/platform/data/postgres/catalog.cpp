@@ -143,7 +143,7 @@ TableInfo findTable(Connection& c, const QString& name) {
     t.kind = found[0].kind;
     const Result cols = c.exec(QStringLiteral(
         "SELECT a.attname, a.atttypid, a.attnotnull, a.attidentity <> '', a.attgenerated <> '', "
-        "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), '') "
+        "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), ''), pg_catalog.format_type(a.atttypid, NULL) "
         "FROM pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
         "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"), {qlonglong(t.oid)});
     for (int i = 0; i < cols.rows(); ++i) {
@@ -154,6 +154,7 @@ TableInfo findTable(Connection& c, const QString& name) {
         col.identity = cols.value(i, 3).toBool();
         col.generated = cols.value(i, 4).toBool();
         col.defaultExpression = col.generated ? QString() : cols.text(i, 5);
+        col.typeName = cols.text(i, 6);
         t.columns.push_back(col);
     }
     const Result pk = c.exec(QStringLiteral(
@@ -221,6 +222,46 @@ QString updateWhere(const TableInfo& t, const QStringList& set, const QStringLis
 
 QString deleteWhere(const TableInfo& t, const QStringList& where) {
     return QStringLiteral("DELETE FROM ") + t.sql() + whereClause(t, where, 1);
+}
+
+QString arrayLiteral(const QVariantList& values) {
+    QStringList items;
+    for (const QVariant& v : values) {
+        if (!v.isValid() || v.isNull()) {
+            items << QStringLiteral("NULL");
+            continue;
+        }
+        QString t = v.typeId() == QMetaType::Bool ? QString::fromLatin1(v.toBool() ? "t" : "f") : v.toString();
+        t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        items << u'"' + t + u'"';
+    }
+    return u'{' + items.join(u',') + u'}';
+}
+
+QString rowsByKey(const TableInfo& t, const QStringList& columns, const QStringList& key) {
+    QStringList selected, arrays, names, join;
+    for (const QString& c : columns) selected << QStringLiteral("t.") + quoteIdentifier(c);
+    for (int i = 0; i < key.size(); ++i) {
+        const int c = t.column(key[i]);
+        const QString type = c >= 0 ? t.columns[size_t(c)].typeName : QStringLiteral("text");
+        arrays << QStringLiteral("CAST($%1 AS %2[])").arg(i + 1).arg(type);
+        names << QStringLiteral("k%1").arg(i + 1);
+        join << QStringLiteral("t.%1 = k.k%2").arg(quoteIdentifier(key[i])).arg(i + 1);
+    }
+    return QStringLiteral("SELECT %1 FROM %2 AS t JOIN unnest(%3) WITH ORDINALITY AS k(%4, tavrion_order) ON %5 ORDER BY k.tavrion_order")
+        .arg(selected.join(QStringLiteral(", ")), t.sql(), arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")),
+             join.join(QStringLiteral(" AND ")));
+}
+
+QVariantList keyParameters(const std::vector<QVariantList>& keys) {
+    QVariantList out;
+    const int width = keys.empty() ? 0 : int(keys.front().size());
+    for (int i = 0; i < width; ++i) {
+        QVariantList column;
+        for (const QVariantList& k : keys) column << k.value(i);
+        out << arrayLiteral(column);
+    }
+    return out;
 }
 
 }  // namespace platform::sql::postgres

@@ -17,6 +17,7 @@ class Connection;
 struct ColumnInfo {
     QString name;
     unsigned type = 0;              // the type's OID
+    QString typeName;               // as the server writes it, without modifiers ("numeric")
     bool notNull = false;
     bool identity = false;          // GENERATED ... AS IDENTITY
     bool generated = false;         // GENERATED ALWAYS AS (...) STORED: never written
@@ -63,5 +64,14 @@ QString insertReturning(const TableInfo& t, const QStringList& columns, const QS
 // `set` first ($1...), then those of `where`. A whole-record condition compares Nulls as equal.
 QString updateWhere(const TableInfo& t, const QStringList& set, const QStringList& where);
 QString deleteWhere(const TableInfo& t, const QStringList& where);
+
+// The rows of the given keys, in the keys' order, one statement for a page: SELECT columns
+// FROM table JOIN unnest($1::type[], ...) WITH ORDINALITY ... ORDER BY the keys' order. The
+// parameters are keyParameters() of the keys; a key with no row gives none.
+QString rowsByKey(const TableInfo& t, const QStringList& columns, const QStringList& key);
+QVariantList keyParameters(const std::vector<QVariantList>& keys);
+
+// Values as the text of a server array ({1,"a \"b\"",NULL}), each element quoted.
+QString arrayLiteral(const QVariantList& values);
 
 }  // namespace platform::sql::postgres

@@ -257,12 +257,13 @@ void Connection::setUpSession() {
 
 void Connection::ensureConnected() {
     if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
+    if (conn_) ++losses_;   // lost without a statement finding out
     connect();
     ++reconnects_;
 }
 
-void Connection::begin() {
-    exec(QStringLiteral("BEGIN"));
+void Connection::begin(const char* mode) {
+    exec(mode ? QStringLiteral("BEGIN ") + QLatin1String(mode) : QStringLiteral("BEGIN"));
     inTransaction_ = true;
     lost_ = false;
 }
@@ -344,6 +345,7 @@ Result Connection::run(const QString& sql, const QVariantList& params, const Wri
         PQfinish(conn_);
         conn_ = nullptr;
         prepared_.clear();
+        ++losses_;
         lost_ = inTransaction_;
         throw unreachable(why);
     }

@@ -105,6 +105,11 @@ public:
         }
     }
     bool inTransaction() const { return inTransaction_; }
+    // A transaction begun and ended by hand, for one that lasts across calls (a cursor's);
+    // `mode` is one of BEGIN's fixed options ("ISOLATION LEVEL REPEATABLE READ READ ONLY").
+    void begin(const char* mode = nullptr);
+    void commit();
+    void rollback() noexcept;
 
     // What messages name: the host (or socket folder) with its port, the database, the user.
     QString serverName() const;
@@ -121,6 +126,9 @@ public:
     pg_conn* handle() const { return conn_; }
     // How many times the connection was made again after the server went away.
     int reconnects() const { return reconnects_; }
+    // How many sessions were lost: what a session held (a cursor, a prepared statement) is
+    // gone once this has changed.
+    int losses() const { return losses_; }
 
 private:
     Connection() = default;
@@ -128,9 +136,6 @@ private:
     void setUpSession();
     void ensureConnected();         // connects again after a loss
     Result run(const QString& sql, const QVariantList& params, const WriteContext* context, bool prepared);
-    void begin();
-    void commit();
-    void rollback() noexcept;
     QString scrub(const QString& text) const;
     friend Error translateRefusal(Connection& c, const pg_result* r, const WriteContext* context);
 
@@ -140,6 +145,7 @@ private:
     Options options_;
     QString host_, port_, database_, user_, collation_;
     int reconnects_ = 0;
+    int losses_ = 0;
     bool inTransaction_ = false;
     bool lost_ = false;   // the server went away during the transaction
     std::unordered_map<std::string, std::string> prepared_;   // SQL and parameter types -> name
