@@ -1258,10 +1258,6 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <translation>Il nome di campo &apos;%1&apos; corrisponde a più campi della tabella &apos;%2&apos; che differiscono solo per maiuscole e minuscole: %3.</translation>
     </message>
     <message>
-        <source>The table &apos;%1&apos; has no field named &apos;%2&apos;.</source>
-        <translation>La tabella &apos;%1&apos; non ha un campo di nome &apos;%2&apos;.</translation>
-    </message>
-    <message>
         <source>The name &apos;%1&apos; fits several tables that differ only in letter case: %2. Write it as the server spells it, in double quotes.</source>
         <translation>Il nome &apos;%1&apos; corrisponde a più tabelle che differiscono solo per maiuscole e minuscole: %2. Scriverlo come lo scrive il server, tra virgolette doppie.</translation>
     </message>
@@ -1292,6 +1288,14 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>A value does not fit its field: %1</source>
         <translation>Un valore non è adatto al suo campo: %1</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; has no field named &apos;%2&apos;</source>
+        <translation>la tabella &apos;%1&apos; non ha un campo di nome &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>the copy of the records was lost with the connection</source>
+        <translation>la copia dei record è andata persa con la connessione</translation>
     </message>
 </context>
 <context>

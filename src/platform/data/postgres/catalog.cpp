@@ -90,10 +90,17 @@ NameResolver TableInfo::resolver() const {
         const QString& wanted = parts.back();
         // [table].[field] and [schema].[table].[field] name the same field of this table.
         if (parts.size() > 1 && parts[parts.size() - 2].compare(t.name, Qt::CaseInsensitive) != 0) return unresolvedName(parts);
-        const int i = t.column(wanted);
-        if (i < 0)
-            throw Error(ErrNoSuchField, QCoreApplication::translate("platform::Postgres", "The table '%1' has no field named '%2'.")
-                                            .arg(t.name, wanted));
+        // Refused as the file engine refuses a filter on a field it lacks: the query cannot run.
+        const auto cannotRun = [](const QString& why) {
+            return Error(ErrSyntax, QCoreApplication::translate("platform::Database", "The query cannot be run: %1").arg(why));
+        };
+        int i = -1;
+        try {
+            i = t.column(wanted);
+        } catch (const Error& e) {
+            throw cannotRun(e.description());
+        }
+        if (i < 0) throw cannotRun(QCoreApplication::translate("platform::Postgres", "the table '%1' has no field named '%2'").arg(t.name, wanted));
         const ColumnInfo& col = t.columns[size_t(i)];
         return ResolvedName{quoteIdentifier(col.name), kindOfType(col.type)};
     };
@@ -206,8 +213,15 @@ QString whereClause(const TableInfo& t, const QStringList& where, int first) {
         const int c = t.column(where[i]);
         const unsigned type = c >= 0 ? t.columns[size_t(c)].type : 0;
         const QString p = u'$' + QString::number(first + i);
-        conditions << (comparedAsText(type) ? QStringLiteral("CAST(%1 AS text) IS NOT DISTINCT FROM CAST(%2 AS text)").arg(quoteIdentifier(where[i]), p)
-                                            : QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(quoteIdentifier(where[i]), p));
+        const QString name = quoteIdentifier(where[i]);
+        if (comparedAsText(type))
+            conditions << QStringLiteral("CAST(%1 AS text) IS NOT DISTINCT FROM CAST(%2 AS text)").arg(name, p);
+        else if (type == OidTimestamp || type == OidTimestampTz)   // as read: to the millisecond
+            conditions << QStringLiteral("date_trunc('milliseconds', %1) IS NOT DISTINCT FROM %2").arg(name, p);
+        else if (type == OidTime)
+            conditions << QStringLiteral("CAST(date_trunc('milliseconds', DATE '2000-01-01' + %1) AS time) IS NOT DISTINCT FROM %2").arg(name, p);
+        else
+            conditions << QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(name, p);
     }
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }

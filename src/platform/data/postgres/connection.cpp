@@ -37,6 +37,19 @@ QVariant Result::value(int row, int c) const {
 
 qint64 Result::affected() const { return r_ ? QByteArray(PQcmdTuples(r_.get())).toLongLong() : 0; }
 
+namespace {
+// Qt keeps milliseconds: digits of a second beyond them are cut (never rounded up into the
+// next second), and a record's condition compares the server's value cut the same way.
+QString toMilliseconds(QString s) {
+    const qsizetype dot = s.indexOf(u'.', s.indexOf(u':'));
+    if (dot < 0) return s;
+    qsizetype end = dot + 1;
+    while (end < s.size() && s[end].isDigit()) ++end;
+    if (end - dot - 1 > 3) s.remove(dot + 4, end - dot - 4);
+    return s;
+}
+}  // namespace
+
 QVariant valueFromText(const char* text, int length, unsigned oid) {
     const QByteArray raw = QByteArray::fromRawData(text, length);
     switch (oid) {
@@ -61,13 +74,13 @@ QVariant valueFromText(const char* text, int length, unsigned oid) {
         break;   // infinity, years before Christ: as the server wrote them
     }
     case OidTime: {
-        const QTime t = QTime::fromString(QString::fromLatin1(raw), Qt::ISODateWithMs);
+        const QTime t = QTime::fromString(toMilliseconds(QString::fromLatin1(raw)), Qt::ISODateWithMs);
         if (t.isValid()) return QVariant(t);
         break;
     }
     case OidTimestamp: {
         // A timestamp without zone is a reading of a clock: a local date and time.
-        QString s = QString::fromLatin1(raw);
+        QString s = toMilliseconds(QString::fromLatin1(raw));
         s.replace(u' ', u'T');
         const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
         if (dt.isValid()) return QVariant(dt);
@@ -75,7 +88,7 @@ QVariant valueFromText(const char* text, int length, unsigned oid) {
     }
     case OidTimestampTz: {
         // "2024-01-31 13:45:00+01" or "+05:30": an instant with the session zone's offset.
-        QString s = QString::fromLatin1(raw);
+        QString s = toMilliseconds(QString::fromLatin1(raw));
         s.replace(u' ', u'T');
         const qsizetype sign = std::max(s.lastIndexOf(u'+'), s.lastIndexOf(u'-'));
         if (sign > 10 && s.size() - sign == 3) s += QStringLiteral(":00");

@@ -22,8 +22,8 @@ struct ResolvedName {
     QString sql;
     Expr::Kind kind = Expr::Unknown;
 };
-// Resolves a name's parts ([a], [t].[a]) against the record source's columns; throws 3265 for
-// a field it lacks and for one that is ambiguous up to letter case.
+// Resolves a name's parts ([a], [t].[a]) against the record source's columns; throws 3075, as
+// the file engine does, for a field it lacks and for one that is ambiguous up to letter case.
 using NameResolver = std::function<ResolvedName(const QStringList& parts)>;
 
 // The kind the dialect gives a column of a type (by OID).

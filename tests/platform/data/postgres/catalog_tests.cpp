@@ -81,7 +81,10 @@ TEST_F(CatalogTest, FieldsAreFoundRegardlessOfCaseAndTheirKindComesFromTheirType
     EXPECT_EQ(r.kind, Expr::Text);
     EXPECT_EQ(t.resolver()({QStringLiteral("P"), QStringLiteral("età")}).kind, Expr::Number);
     EXPECT_EQ(t.resolver()({QStringLiteral("NATO")}).kind, Expr::Date);
-    EXPECT_EQ(failure([&] { t.resolver()({QStringLiteral("cognome")}); }).number(), ErrNoSuchField);
+    EXPECT_EQ(failure([&] { t.resolver()({QStringLiteral("cognome")}); }).number(), ErrSyntax);
+    const Error inFilter = failure([&] { t.resolver()({QStringLiteral("nome")}); });
+    EXPECT_EQ(inFilter.number(), ErrSyntax);
+    EXPECT_TRUE(inFilter.description().contains(QStringLiteral("'Nome', 'nome'"))) << inFilter.description().toStdString();
     // The filter over the table finds its rows whatever case the filter writes.
     run(QStringLiteral("INSERT INTO p VALUES ('Rossi', 'Mario', 'x', 40, '1984-02-29')"));
     Dialect d{t.resolver(), c->textCollation(), 1};
@@ -109,18 +112,23 @@ TEST_F(CatalogTest, KeysAndTheColumnsTheServerFillsAreFound) {
 // touches the row once, Nulls compared as equal, and not again once it has changed.
 TEST_F(CatalogTest, InsertReturnsTheNewKeyAndConditionalWritesTouchOneRow) {
     run(QStringLiteral("CREATE TABLE r (id integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY, nome text, nota text, dati json, "
-                       "quando timestamp DEFAULT '2024-01-31 10:00')"));
+                       "quando timestamp DEFAULT '2024-01-31 10:00:00.999999', ora time DEFAULT '08:30:00.123456')"));
     const TableInfo t = findTable(*c, QStringLiteral("R"));
     EXPECT_EQ(insertReturning(t, {QStringLiteral("nome")}, {QStringLiteral("id")}),
               QStringLiteral("INSERT INTO \"public\".\"r\" (\"nome\") VALUES ($1) RETURNING \"id\""));
     const Result first = c->exec(insertReturning(t, {QStringLiteral("nome"), QStringLiteral("dati")}, {QStringLiteral("id"), QStringLiteral("quando")}),
                                  {"Anna", "{\"a\": 1}"});
     EXPECT_EQ(first.value(0, 0), QVariant(qlonglong(1)));
-    EXPECT_EQ(first.value(0, 1).toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(10, 0)));
+    // Microseconds are cut to what a QDateTime keeps, never rounded into the next second.
+    EXPECT_EQ(first.value(0, 1).toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(10, 0, 0, 999)));
     EXPECT_EQ(c->exec(insertReturning(t, {}, {QStringLiteral("id")})).value(0, 0), QVariant(qlonglong(2)));
 
-    const QStringList all{QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("nota"), QStringLiteral("dati"), QStringLiteral("quando")};
-    const QVariantList read{qlonglong(1), "Anna", QVariant(), "{\"a\": 1}", QDateTime(QDate(2024, 1, 31), QTime(10, 0))};
+    const QStringList all{QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("nota"), QStringLiteral("dati"),
+                          QStringLiteral("quando"), QStringLiteral("ora")};
+    const Result row = c->exec(QStringLiteral("SELECT id, nome, nota, dati, quando, ora FROM r WHERE id = 1"));
+    QVariantList read;
+    for (int i = 0; i < row.columns(); ++i) read << row.value(0, i);
+    EXPECT_EQ(read[5], QVariant(QTime(8, 30, 0, 123)));
     const QString update = updateWhere(t, {QStringLiteral("nota")}, all);
     EXPECT_EQ(c->exec(update, QVariantList{"prima"} + read).affected(), 1);
     EXPECT_EQ(c->exec(update, QVariantList{"seconda"} + read).affected(), 0);   // the record is no longer as read

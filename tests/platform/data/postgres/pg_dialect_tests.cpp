@@ -212,7 +212,7 @@ TEST_F(EngineComparison, WhatTheDialectRefusesIsRefusedOverTheServerToo) {
         postgres::translateFilter(QStringLiteral("[Cognome] = 'x'"), dialect(valori));
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.number(), ErrNoSuchField);
+        EXPECT_EQ(e.number(), ErrSyntax);   // as over the file, whose engine finds no such column
     }
     EXPECT_THROW(postgres::translateSort(QStringLiteral("[T]., [U]"), dialect(valori)), Error);
 }
