@@ -102,7 +102,7 @@ NameResolver TableInfo::resolver() const {
         }
         if (i < 0) throw cannotRun(QCoreApplication::translate("platform::Postgres", "the table '%1' has no field named '%2'").arg(t.name, wanted));
         const ColumnInfo& col = t.columns[size_t(i)];
-        return ResolvedName{quoteIdentifier(col.name), kindOfType(col.type)};
+        return ResolvedName{quoteIdentifier(col.name), kindOfType(col.type), !col.notNull};
     };
 }
 

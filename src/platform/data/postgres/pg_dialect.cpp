@@ -260,7 +260,8 @@ QString translateSort(const QString& sort, const Dialect& dialect) {
         const ResolvedName r = dialect.resolve(k.name);
         // Nulls first, as the file engine puts them: before every value going up, after going down.
         QString key = r.sql + (r.kind == Expr::Text ? collate : QString());
-        key += k.direction == SortKey::Descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        if (k.direction == SortKey::Descending) key += r.nullable ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC");
+        else if (r.nullable) key += QStringLiteral(" NULLS FIRST");
         keys << key;
     }
     return keys.join(QStringLiteral(", "));

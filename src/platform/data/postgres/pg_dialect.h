@@ -7,7 +7,7 @@
 // Texts compare and sort as over SQLite: letter case ignored, accents beside their base
 // letters. Comparisons lower-case both sides (ICU's lower-casing) and compare them in the
 // connection's ICU collation (it-x-icu); sorts order by the column in that collation, Nulls
-// first. `like` becomes an anchored regular expression over the lower-cased text, matched
+// first (an index that serves such an order is made as (column COLLATE "it-x-icu" NULLS FIRST)). `like` becomes an anchored regular expression over the lower-cased text, matched
 // code point by code point.
 #include "platform/data/query_syntax.h"
 
@@ -21,6 +21,9 @@ namespace platform::sql::postgres {
 struct ResolvedName {
     QString sql;
     Expr::Kind kind = Expr::Unknown;
+    // A column that holds no Null sorts with no NULLS clause, so that a plain index on it
+    // (its primary key's) gives the order without a sort.
+    bool nullable = true;
 };
 // Resolves a name's parts ([a], [t].[a]) against the record source's columns; throws 3075, as
 // the file engine does, for a field it lacks and for one that is ambiguous up to letter case.

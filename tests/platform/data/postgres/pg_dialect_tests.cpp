@@ -152,6 +152,9 @@ TEST_F(EngineComparison, EachSortOrdersTheRecordsAsOverSqliteWithNullsFirst) {
     }
     EXPECT_EQ(order(Postgres, QStringLiteral("[B]")).front(), 4);   // the Null
     EXPECT_EQ(order(Postgres, QStringLiteral("[B] DESC")).back(), 4);
+    // A column without Nulls leaves the NULLS clause out, so that its index gives the order.
+    EXPECT_EQ(postgres::translateSort(QStringLiteral("[id] DESC, [t]"), dialect(valori)),
+              QStringLiteral("\"ID\" DESC, \"T\" COLLATE \"it-x-icu\" NULLS FIRST"));
 }
 
 // A text's base letters: accents dropped, case folded.
