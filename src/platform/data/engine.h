@@ -13,7 +13,8 @@
 //    columns the server fills on insert, whether it can be edited and, if not, why (a join,
 //    an aggregate, a read-only role). SQLite reads its pragmas and scans a SELECT; PostgreSQL
 //    reads the catalog (postgres::findTable) and traces a SELECT's columns to their table
-//    (Connection::describe).
+//    (Connection::describe), after making its [bracketed] names the server's
+//    (postgres::resolveBracketedNames), as the report's query writes them.
 //  - filter(source, text, firstParameter) and order(source, text): the shared parse
 //    (query_syntax.h) through the engine's emitter; names resolved against the source.
 //  - keyset(source, where, params, order): the identities in the set's order, in steps: a

@@ -4,6 +4,7 @@
 #include "platform/host/error.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace platform::sql::postgres {
 
@@ -236,6 +237,208 @@ QString updateWhere(const TableInfo& t, const QStringList& set, const QStringLis
 
 QString deleteWhere(const TableInfo& t, const QStringList& where) {
     return QStringLiteral("DELETE FROM ") + t.sql() + whereClause(t, where, 1);
+}
+
+namespace {
+
+struct SqlPiece {
+    enum Kind { Verbatim, Word, Bracket, Other } kind;
+    qsizetype begin, end;   // in the text; a bracket's name is text[begin + 1, end - 1)
+};
+
+// The text cut into what the rewrite must tell apart: literals, quoted names, comments and
+// dollar-quoted bodies are kept whole and verbatim.
+std::vector<SqlPiece> cutSql(const QString& s) {
+    std::vector<SqlPiece> out;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    auto skipQuoted = [&](qsizetype from, QChar q, bool backslash) {
+        qsizetype j = from + 1;
+        while (j < n) {
+            if (backslash && s[j] == u'\\') { j += 2; continue; }
+            if (s[j] == q) {
+                if (j + 1 < n && s[j + 1] == q) { j += 2; continue; }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n;
+    };
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) { ++i; continue; }
+        qsizetype j = i + 1;
+        SqlPiece::Kind kind = SqlPiece::Other;
+        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            j = s.indexOf(u'\n', i);
+            j = j < 0 ? n : j;
+            kind = SqlPiece::Verbatim;
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            int depth = 0;   // the server's block comments nest
+            j = i;
+            while (j < n) {
+                if (s[j] == u'/' && j + 1 < n && s[j + 1] == u'*') { ++depth; j += 2; continue; }
+                if (s[j] == u'*' && j + 1 < n && s[j + 1] == u'/') { j += 2; if (--depth == 0) break; continue; }
+                ++j;
+            }
+            kind = SqlPiece::Verbatim;
+        } else if (c == u'\'') {
+            const bool escapes = i > 0 && (s[i - 1] == u'E' || s[i - 1] == u'e') && (i < 2 || !(s[i - 2].isLetterOrNumber() || s[i - 2] == u'_'));
+            j = skipQuoted(i, c, escapes);
+            kind = SqlPiece::Verbatim;
+        } else if (c == u'"') {
+            j = skipQuoted(i, c, false);
+            kind = SqlPiece::Verbatim;
+        } else if (c == u'$' && !(i > 0 && (s[i - 1].isLetterOrNumber() || s[i - 1] == u'_'))) {
+            qsizetype t = i + 1;
+            while (t < n && (s[t].isLetterOrNumber() || s[t] == u'_') && !s[t].isDigit()) ++t;
+            if (t < n && s[t] == u'$') {
+                const QString tag = s.mid(i, t - i + 1);
+                const qsizetype close = s.indexOf(tag, t + 1);
+                j = close < 0 ? n : close + tag.size();
+                kind = SqlPiece::Verbatim;
+            }
+        } else if (c == u'[') {
+            const qsizetype close = s.indexOf(u']', i + 1);
+            if (close > i + 1 && s.mid(i + 1, close - i - 1).indexOf(u'[') < 0) {
+                j = close + 1;
+                kind = SqlPiece::Bracket;
+            }
+        } else if (c.isLetter() || c == u'_') {
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_' || s[j] == u'$')) ++j;
+            kind = SqlPiece::Word;
+        } else if (c.isDigit()) {
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'.')) ++j;
+            kind = SqlPiece::Verbatim;
+        }
+        out.push_back({kind, i, j});
+        i = j;
+    }
+    return out;
+}
+
+bool isKeyword(const QString& w) {
+    static const QStringList words = {
+        QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("join"), QStringLiteral("where"), QStringLiteral("and"),
+        QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("on"), QStringLiteral("by"), QStringLiteral("as"),
+        QStringLiteral("distinct"), QStringLiteral("case"), QStringLiteral("when"), QStringLiteral("then"), QStringLiteral("else"),
+        QStringLiteral("in"), QStringLiteral("is"), QStringLiteral("like"), QStringLiteral("ilike"), QStringLiteral("between"),
+        QStringLiteral("having"), QStringLiteral("group"), QStringLiteral("order"), QStringLiteral("union"), QStringLiteral("all"),
+        QStringLiteral("any"), QStringLiteral("exists"), QStringLiteral("with"), QStringLiteral("values"), QStringLiteral("limit"),
+        QStringLiteral("offset"), QStringLiteral("asc"), QStringLiteral("desc"), QStringLiteral("using"), QStringLiteral("end"),
+        QStringLiteral("intersect"), QStringLiteral("except"), QStringLiteral("returning"), QStringLiteral("set"),
+    };
+    return words.contains(w.toLower());
+}
+
+}  // namespace
+
+QString resolveBracketedNames(Connection& c, const QString& sql) {
+    const std::vector<SqlPiece> pieces = cutSql(sql);
+    const size_t n = pieces.size();
+    auto text = [&](size_t i) { return sql.mid(pieces[i].begin, pieces[i].end - pieces[i].begin); };
+    auto nameOf = [&](size_t i) { return sql.mid(pieces[i].begin + 1, pieces[i].end - pieces[i].begin - 2); };
+    auto isDot = [&](size_t i) { return i < n && pieces[i].kind == SqlPiece::Other && text(i) == u"."; };
+    // Which brackets are names: not a subscript, which follows a name, a ")" or "]", or ARRAY.
+    std::vector<bool> isName(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (pieces[i].kind != SqlPiece::Bracket) continue;
+        bool subscript = false;
+        if (i > 0) {
+            const QString b = text(i - 1);
+            const bool adjacent = pieces[i - 1].end == pieces[i].begin;
+            switch (pieces[i - 1].kind) {
+            case SqlPiece::Word: subscript = !isKeyword(b) || b.compare(QLatin1String("array"), Qt::CaseInsensitive) == 0; break;
+            case SqlPiece::Verbatim: subscript = adjacent && b.startsWith(u'"'); break;
+            case SqlPiece::Bracket: subscript = adjacent; break;
+            case SqlPiece::Other: subscript = b == u")" || b == u"]"; break;
+            }
+        }
+        isName[i] = !subscript;
+    }
+    struct Edit { qsizetype begin, end; QString text; };
+    std::vector<Edit> edits;
+    std::vector<bool> done(n, false);
+    // The tables: a bracketed name (with a bracketed schema before a dot, or not) first in
+    // FROM, after JOIN, or after a comma of the FROM list.
+    std::vector<TableInfo> tables;
+    std::vector<std::pair<QString, size_t>> aliases;   // an alias and its table's place in `tables`
+    bool inFrom = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (pieces[i].kind == SqlPiece::Word) {
+            const QString w = text(i).toLower();
+            if (w == u"from" || w == u"join") inFrom = true;
+            else if (isKeyword(w)) inFrom = false;
+            continue;
+        }
+        if (pieces[i].kind != SqlPiece::Bracket || !isName[i] || !inFrom || i == 0) continue;
+        const QString before = text(i - 1).toLower();
+        if (before != u"from" && before != u"join" && before != u",") continue;
+        const bool qualified = isDot(i + 1) && i + 2 < n && pieces[i + 2].kind == SqlPiece::Bracket;
+        const size_t last = qualified ? i + 2 : i;
+        try {
+            const TableInfo info = findTable(c, sql.mid(pieces[i].begin, pieces[last].end - pieces[i].begin));
+            edits.push_back({pieces[i].begin, pieces[last].end, info.sql()});
+            for (size_t k = i; k <= last; ++k) done[k] = true;
+            tables.push_back(info);
+            // [Contatti] AS c, [Contatti] c: the columns of c are the table's.
+            size_t a = last + 1;
+            if (a < n && pieces[a].kind == SqlPiece::Word && text(a).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0) ++a;
+            if (a < n && pieces[a].kind == SqlPiece::Word && !isKeyword(text(a))) aliases.emplace_back(text(a), tables.size() - 1);
+        } catch (const Error&) {
+            // No such table: quoted as written below, for the server to say so.
+        }
+    }
+    // A bracketed qualifier before a dot names a table; any other bracketed name a column, of
+    // the qualifier's table or of the one table among them that has it.
+    auto tableNamed = [&](const QString& name) -> const TableInfo* {
+        for (const TableInfo& t : tables)
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+        for (const auto& [alias, index] : aliases)
+            if (alias.compare(name, Qt::CaseInsensitive) == 0) return &tables[index];
+        return nullptr;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (pieces[i].kind != SqlPiece::Bracket || !isName[i] || done[i]) continue;
+        const QString name = nameOf(i);
+        QString out = quoteIdentifier(name);
+        if (isDot(i + 1) && i + 2 < n && (pieces[i + 2].kind == SqlPiece::Bracket || pieces[i + 2].kind == SqlPiece::Word)) {
+            // An alias written without quotes is the server's in lower case.
+            bool alias = false;
+            for (const auto& [a, index] : aliases)
+                if (a.compare(name, Qt::CaseInsensitive) == 0) alias = true, out = quoteIdentifier(a.toLower());
+            if (!alias)
+                if (const TableInfo* t = tableNamed(name)) out = quoteIdentifier(t->name);
+        } else {
+            std::vector<const TableInfo*> candidates;
+            if (i > 1 && isDot(i - 1)) {
+                const QString qualifier = pieces[i - 2].kind == SqlPiece::Bracket ? nameOf(i - 2) : text(i - 2);
+                if (const TableInfo* t = tableNamed(qualifier)) candidates.push_back(t);
+            } else {
+                for (const TableInfo& t : tables) candidates.push_back(&t);
+            }
+            QStringList found;
+            for (const TableInfo* t : candidates) {
+                int col = -1;
+                try {
+                    col = t->column(name);
+                } catch (const Error&) {
+                    // Ambiguous up to case in that table: as written.
+                }
+                if (col >= 0 && !found.contains(t->columns[size_t(col)].name)) found << t->columns[size_t(col)].name;
+            }
+            if (found.size() == 1) out = quoteIdentifier(found[0]);
+        }
+        edits.push_back({pieces[i].begin, pieces[i].end, out});
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+    QString result;
+    qsizetype at = 0;
+    for (const Edit& e : edits) {
+        result += sql.mid(at, e.begin - at) + e.text;
+        at = e.end;
+    }
+    return result + sql.mid(at);
 }
 
 QString arrayLiteral(const QVariantList& values) {

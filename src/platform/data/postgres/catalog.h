@@ -71,6 +71,15 @@ QString deleteWhere(const TableInfo& t, const QStringList& where);
 QString rowsByKey(const TableInfo& t, const QStringList& columns, const QStringList& key);
 QVariantList keyParameters(const std::vector<QVariantList>& keys);
 
+// SQL text of a record source with the dialect's [bracketed] names, as the navigator's report
+// writes them (select [Nome],[Cognome] from [Contatti]), made the server's SQL: each bracketed
+// name becomes the quoted name of what it names regardless of case, a table after FROM or
+// JOIN (found as findTable finds it), otherwise a column of those tables when exactly one has
+// it; a name that fits nothing is quoted as written, for the server to refuse. Brackets inside
+// literals, quoted names and comments, and array subscripts (a[1], ARRAY[1, 2]), stay as they
+// are.
+QString resolveBracketedNames(Connection& c, const QString& sql);
+
 // Values as the text of a server array ({1,"a \"b\"",NULL}), each element quoted.
 QString arrayLiteral(const QVariantList& values);
 

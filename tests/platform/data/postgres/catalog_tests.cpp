@@ -158,3 +158,31 @@ TEST_F(CatalogTest, ASelectIsDescribedColumnByColumnWithoutRunningIt) {
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM log")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(failure([&] { c->describe(QStringLiteral("SELECT nonesuch FROM log")); }).number(), ErrSyntax);
 }
+
+// The navigator's report writes select [Nome],[Cognome] from [Contatti]: over the server each
+// bracketed name becomes the quoted name of the table or column it means, whatever its case;
+// brackets inside literals, quoted names, comments and subscripts are left alone.
+TEST_F(CatalogTest, BracketedNamesOfASelectBecomeTheServersNames) {
+    run(QStringLiteral("CREATE TABLE \"Contatti\" (id integer PRIMARY KEY, \"Nome\" text, cognome text, citta integer, voti integer[]); "
+                       "CREATE SCHEMA \"Vendite\"; CREATE TABLE \"Vendite\".\"Città\" (id integer PRIMARY KEY, \"Nome\" text); "
+                       "INSERT INTO \"Vendite\".\"Città\" VALUES (1, 'Roma'); "
+                       "INSERT INTO \"Contatti\" VALUES (1, 'Mario', 'Rossi', 1, '{7,8}'), (2, '[x]', 'Bianchi', NULL, NULL)"));
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"select [nome],[COGNOME] from [contatti]", "select \"Nome\",\"cognome\" from \"public\".\"Contatti\""},
+        {"select * from [Contatti]", "select * from \"public\".\"Contatti\""},
+        {"SELECT [Contatti].[nome], c.[nome] FROM [contatti] JOIN [vendite].[città] AS c ON c.id = [citta]",
+         "SELECT \"Contatti\".\"Nome\", c.\"Nome\" FROM \"public\".\"Contatti\" JOIN \"Vendite\".\"Città\" AS c ON c.id = \"citta\""},
+        {"select [nome] from [contatti] where [nome] = '[x]' and \"Nome\" <> '[y]' -- [z]\n",
+         "select \"Nome\" from \"public\".\"Contatti\" where \"Nome\" = '[x]' and \"Nome\" <> '[y]' -- [z]\n"},
+        {"select voti[1], ARRAY[1, 2], (voti)[2], [voti][1] from [contatti] /* [a] /* [b] */ [c] */",
+         "select voti[1], ARRAY[1, 2], (voti)[2], \"voti\"[1] from \"public\".\"Contatti\" /* [a] /* [b] */ [c] */"},
+        {"select $$[nome]$$, E'\\'[nome]', [nessuno] from [nessuna]", "select $$[nome]$$, E'\\'[nome]', \"nessuno\" from \"nessuna\""},
+        {"select [C].[nome] from [vendite].[città] AS C", "select \"c\".\"Nome\" from \"Vendite\".\"Città\" AS C"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(resolveBracketedNames(*c, QString::fromUtf8(k.in)).toStdString(), std::string(k.out));
+    // The report's query runs over the server as it would over the file.
+    const Result r = c->exec(resolveBracketedNames(*c, QStringLiteral("select [nome],[COGNOME] from [contatti] where [nome] = '[x]'")));
+    ASSERT_EQ(r.rows(), 1);
+    EXPECT_EQ(r.text(0, 1), QStringLiteral("Bianchi"));
+}

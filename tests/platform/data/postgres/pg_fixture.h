@@ -1,6 +1,7 @@
 #pragma once
 // The PostgreSQL tests' server: the database of TAVRION_TEST_PG (scripts/pg-test-server), in
-// which each test program makes a database of its own, and each test a clean public schema.
+// which each test program makes a database of its own, and each test starts with an empty public
+// schema and no other.
 // Set-up and read-back go through libpq directly, apart from the code under test.
 #include <QByteArray>
 #include <QCoreApplication>
@@ -105,7 +106,11 @@ protected:
         PG_REQUIRE_SERVER();
         uri = Database::uri();
         raw = std::make_unique<Conn>(connectRaw(uri));
-        exec(raw->get(), QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE; CREATE SCHEMA public;"));
+        // Every schema a test made goes, public comes back empty.
+        for (const QString& schema : column(raw->get(), QStringLiteral("SELECT quote_ident(nspname) FROM pg_namespace WHERE nspname "
+                                                                       "NOT LIKE 'pg\\_%' AND nspname <> 'information_schema'")))
+            exec(raw->get(), QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schema));
+        exec(raw->get(), QStringLiteral("CREATE SCHEMA public"));
     }
     void run(const QString& sql) { exec(raw->get(), sql); }
     QStringList query(const QString& sql) { return column(raw->get(), sql); }
