@@ -1297,6 +1297,10 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>the copy of the records was lost with the connection</source>
         <translation>la copia dei record è andata persa con la connessione</translation>
     </message>
+    <message>
+        <source>the transaction was ended by a refusal before this statement</source>
+        <translation>la transazione è stata chiusa da un rifiuto prima di questa istruzione</translation>
+    </message>
 </context>
 <context>
     <name>platform::PropertyBag</name>

@@ -279,6 +279,7 @@ void Connection::begin(const char* mode) {
     exec(mode ? QStringLiteral("BEGIN ") + QLatin1String(mode) : QStringLiteral("BEGIN"));
     inTransaction_ = true;
     lost_ = false;
+    aborted_ = false;
 }
 
 void Connection::commit() {
@@ -289,6 +290,7 @@ void Connection::commit() {
 void Connection::rollback() noexcept {
     inTransaction_ = false;
     lost_ = false;
+    aborted_ = false;
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) == PQTRANS_IDLE) return;
     PQclear(PQexec(conn_, "ROLLBACK"));
 }
@@ -306,13 +308,11 @@ Result Connection::describe(const QString& sql) {
     PGresult* made = PQprepare(conn_, "", sql.toUtf8().constData(), 0, nullptr);
     if (PQresultStatus(made) == PGRES_COMMAND_OK) {
         PQclear(made);
-        PGresult* d = PQdescribePrepared(conn_, "");
-        if (PQresultStatus(d) == PGRES_COMMAND_OK) return Result(d);
-        made = d;
+        made = PQdescribePrepared(conn_, "");
+        if (PQresultStatus(made) == PGRES_COMMAND_OK) return Result(made);
     }
-    // Refused as running it would be; the same path tells a lost server from a refusal.
-    PQclear(made);
-    return run(sql, {}, nullptr, false);
+    // Refused as running it would be, a lost server told apart; never run to find out.
+    fail(made, nullptr);
 }
 
 Result Connection::run(const QString& sql, const QVariantList& params, const WriteContext* context, bool prepared) {
@@ -320,6 +320,9 @@ Result Connection::run(const QString& sql, const QVariantList& params, const Wri
     // transaction's earlier statements went with the old one.
     if (lost_)
         throw unreachable(QCoreApplication::translate("platform::Postgres", "the connection was lost during the transaction"));
+    if (aborted_)
+        throw Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The database reported an error: %1")
+                                     .arg(QCoreApplication::translate("platform::Postgres", "the transaction was ended by a refusal before this statement")));
     ensureConnected();
     const Parameters p(params);
     const QByteArray text = sql.toUtf8();
@@ -349,6 +352,10 @@ Result Connection::run(const QString& sql, const QVariantList& params, const Wri
     }
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return Result(res);
+    fail(res, context);
+}
+
+void Connection::fail(pg_result* res, const WriteContext* context) {
     Result failed(res);
     const QByteArray state = res ? QByteArray(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QByteArray();
     if (PQstatus(conn_) != CONNECTION_OK || state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03") {
@@ -362,9 +369,13 @@ Result Connection::run(const QString& sql, const QVariantList& params, const Wri
         lost_ = inTransaction_;
         throw unreachable(why);
     }
-    // A transaction with a refused statement can only be rolled back: do it now, so that the
-    // refusal's texts can read the catalog.
-    if (PQtransactionStatus(conn_) == PQTRANS_INERROR) PQclear(PQexec(conn_, "ROLLBACK"));
+    // A transaction with a refused statement can only be rolled back: it is, now, so that the
+    // refusal's texts can read the catalog; what the caller runs in it before its own rollback
+    // is refused rather than run outside it.
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        PQclear(PQexec(conn_, "ROLLBACK"));
+        aborted_ = inTransaction_;
+    }
     throw translateRefusal(*this, res, context);
 }
 

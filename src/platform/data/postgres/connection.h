@@ -137,6 +137,7 @@ private:
     void ensureConnected();         // connects again after a loss
     Result run(const QString& sql, const QVariantList& params, const WriteContext* context, bool prepared);
     QString scrub(const QString& text) const;
+    [[noreturn]] void fail(pg_result* res, const WriteContext* context);   // throws the failure's error
     friend Error translateRefusal(Connection& c, const pg_result* r, const WriteContext* context);
 
     pg_conn* conn_ = nullptr;
@@ -147,7 +148,8 @@ private:
     int reconnects_ = 0;
     int losses_ = 0;
     bool inTransaction_ = false;
-    bool lost_ = false;   // the server went away during the transaction
+    bool lost_ = false;      // the server went away during the transaction
+    bool aborted_ = false;   // a refusal ended the transaction; only its rollback may follow
     std::unordered_map<std::string, std::string> prepared_;   // SQL and parameter types -> name
 };
 

@@ -77,8 +77,23 @@ TEST_F(RefusalTest, ConstraintsAreRefusedWithTheFileEnginesNumbersAndTexts) {
         EXPECT_EQ(e.number(), k.number) << e.description().toStdString();
         EXPECT_TRUE(e.description().startsWith(k.text)) << e.description().toStdString();
     }
-    // A refusal inside a transaction leaves the connection ready for the next statement.
-    EXPECT_THROW(c->transaction([&] { c->exec(insert, {"Anna", QVariant(), "Roma", "b@ex.it", 1}, saveContatti); }), Error);
+    // A refusal inside a transaction ends it: a statement after it in the same transaction is
+    // refused too (not run outside it), and the connection is ready again after the rollback.
+    int afterRefusal = 0;
+    EXPECT_THROW(c->transaction([&] {
+        c->exec(insert, {"Anna", "Neri", "Roma", "a@ex.it", 1}, saveContatti);
+        try {
+            c->exec(insert, {"Anna", QVariant(), "Roma", "b@ex.it", 1}, saveContatti);
+        } catch (const Error&) {
+        }
+        try {
+            c->exec(insert, {"Ugo", "Verdi", "Roma", "u@ex.it", 1}, saveContatti);
+        } catch (const Error& e) {
+            afterRefusal = e.number();
+        }
+        c->exec(QStringLiteral("SELECT 1"));
+    }), Error);
+    EXPECT_EQ(afterRefusal, ErrDatabase);
     EXPECT_EQ(c->exec(QStringLiteral("SELECT count(*) FROM \"Contatti\"")).text(0, 0), QStringLiteral("1"));
 }
 
