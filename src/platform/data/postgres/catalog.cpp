@@ -214,15 +214,17 @@ QString whereClause(const TableInfo& t, const QStringList& where, int first) {
         const int c = t.column(where[i]);
         const unsigned type = c >= 0 ? t.columns[size_t(c)].type : 0;
         const QString p = u'$' + QString::number(first + i);
+        // Names are joined by concatenation: whatever a name holds, it stays one quoted name.
         const QString name = quoteIdentifier(where[i]);
         if (comparedAsText(type))
-            conditions << QStringLiteral("CAST(%1 AS text) IS NOT DISTINCT FROM CAST(%2 AS text)").arg(name, p);
+            conditions << QStringLiteral("CAST(") + name + QStringLiteral(" AS text) IS NOT DISTINCT FROM CAST(") + p + QStringLiteral(" AS text)");
         else if (type == OidTimestamp || type == OidTimestampTz)   // as read: to the millisecond
-            conditions << QStringLiteral("date_trunc('milliseconds', %1) IS NOT DISTINCT FROM %2").arg(name, p);
+            conditions << QStringLiteral("date_trunc('milliseconds', ") + name + QStringLiteral(") IS NOT DISTINCT FROM ") + p;
         else if (type == OidTime)
-            conditions << QStringLiteral("CAST(date_trunc('milliseconds', DATE '2000-01-01' + %1) AS time) IS NOT DISTINCT FROM %2").arg(name, p);
+            conditions << QStringLiteral("CAST(date_trunc('milliseconds', DATE '2000-01-01' + ") + name +
+                              QStringLiteral(") AS time) IS NOT DISTINCT FROM ") + p;
         else
-            conditions << QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(name, p);
+            conditions << name + QStringLiteral(" IS NOT DISTINCT FROM ") + p;
     }
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
@@ -461,13 +463,14 @@ QString rowsByKey(const TableInfo& t, const QStringList& columns, const QStringL
     for (int i = 0; i < key.size(); ++i) {
         const int c = t.column(key[i]);
         const QString type = c >= 0 ? t.columns[size_t(c)].typeName : QStringLiteral("text");
-        arrays << QStringLiteral("CAST($%1 AS %2[])").arg(i + 1).arg(type);
+        arrays << QStringLiteral("CAST($") + QString::number(i + 1) + QStringLiteral(" AS ") + type + QStringLiteral("[])");
         names << QStringLiteral("k%1").arg(i + 1);
-        join << QStringLiteral("t.%1 = k.k%2").arg(quoteIdentifier(key[i])).arg(i + 1);
+        join << QStringLiteral("t.") + quoteIdentifier(key[i]) + QStringLiteral(" = k.k") + QString::number(i + 1);
     }
-    return QStringLiteral("SELECT %1 FROM %2 AS t JOIN unnest(%3) WITH ORDINALITY AS k(%4, tavrion_order) ON %5 ORDER BY k.tavrion_order")
-        .arg(selected.join(QStringLiteral(", ")), t.sql(), arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")),
-             join.join(QStringLiteral(" AND ")));
+    return QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t.sql() +
+           QStringLiteral(" AS t JOIN unnest(") + arrays.join(QStringLiteral(", ")) + QStringLiteral(") WITH ORDINALITY AS k(") +
+           names.join(QStringLiteral(", ")) + QStringLiteral(", tavrion_order) ON ") + join.join(QStringLiteral(" AND ")) +
+           QStringLiteral(" ORDER BY k.tavrion_order");
 }
 
 QVariantList keyParameters(const std::vector<QVariantList>& keys) {

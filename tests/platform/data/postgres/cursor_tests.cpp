@@ -99,4 +99,10 @@ TEST_F(CursorTest, APageOfRowsIsReadByItsKeysInTheirOrder) {
     for (int i = 0; i < r.rows(); ++i) got << r.text(i, 2);
     EXPECT_EQ(got, (QStringList{QStringLiteral("tre"), QStringLiteral("due"), QStringLiteral("uno")}));
     EXPECT_EQ(arrayLiteral({1, QVariant(), "a,b", true}), QStringLiteral("{\"1\",NULL,\"a,b\",\"t\"}"));
+    // Names that hold quotes, brackets and %1 stay the names they are.
+    run(QStringLiteral("CREATE TABLE \"a%1\"\"b\" (\"k%1\" integer PRIMARY KEY, \"v]%2\" text); INSERT INTO \"a%1\"\"b\" VALUES (5, 'cinque')"));
+    const TableInfo odd = findTable(*c, QStringLiteral("[a%1\"b]"));
+    const QStringList cols{QStringLiteral("k%1"), QStringLiteral("v]%2")};
+    EXPECT_EQ(c->exec(rowsByKey(odd, cols, odd.primaryKey), keyParameters({{5}})).text(0, 1), QStringLiteral("cinque"));
+    EXPECT_EQ(c->exec(updateWhere(odd, {QStringLiteral("v]%2")}, cols), {"5", 5, "cinque"}).affected(), 1);
 }
