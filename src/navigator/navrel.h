@@ -68,6 +68,18 @@ public:
     // The handler of sdButton1's Click, as the container delivers it with the element's index.
     void sdButton1_Click(qint16& Index);
 
+    // --- language ------------------------------------------------------------------------------
+    // The navigator speaks Italian on every desktop: its status line, boxes (and their buttons),
+    // panels, tooltips and the print preview it opens. An application that wants them in its
+    // own language calls setUsesApplicationLanguage(true) once, before it creates its forms:
+    // navigators made afterwards speak the language the library's texts were installed in
+    // (platform::installTranslations: Italian, or English, which is also what a language the
+    // library has no translation for reads in).
+    static void setUsesApplicationLanguage(bool use);
+    static bool usesApplicationLanguage();
+    // One of the navigator's texts, written in Italian, in the navigator's language.
+    QString tx(const char* italian) const;
+
     // --- what tests and hosts may look at -------------------------------------------------------
     // The attached data control; null before the first show, when NomeDB names none, or once
     // the data control has gone.
@@ -154,7 +166,10 @@ private:
     void saveEdit();
     void cancelEdit();
     void savePending();
-    void fail(int number, const QString& description);
+    // Saves through the data control; when the data refuse, the status line reads
+    // `refusedStatus` and Salva and Annulla are offered before the refusal goes on to fail().
+    void saveBound(const QString& refusedStatus);
+    void fail(const platform::Error& e);
     void raise(void (Navrel::*event)());
     // Writes the status line and tells whoever listens (statusChanged): may throw Gone.
     void setStatus(const QString& text);
