@@ -1441,10 +1441,6 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <translation>Impossibile leggere i record: il server non consente all&apos;utente &apos;%1&apos; di leggerli (%2).</translation>
     </message>
     <message>
-        <source>A value does not fit its field: %1</source>
-        <translation>Un valore non è adatto al suo campo: %1</translation>
-    </message>
-    <message>
         <source>the table &apos;%1&apos; has no field named &apos;%2&apos;</source>
         <translation>la tabella &apos;%1&apos; non ha un campo di nome &apos;%2&apos;</translation>
     </message>

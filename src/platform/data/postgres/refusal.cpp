@@ -37,9 +37,14 @@ Error translateRefusal(Connection& c, const PGresult* r, const WriteContext* wri
         }
     };
 
+    const QString column = field(r, PG_DIAG_COLUMN_NAME);
+    // The cause as data, for the user's sentence under the box; the kinds are the SQLSTATEs'.
+    ErrorCause cause{causeKindOfSqlState(state, write && write->table.compare(serverTable, Qt::CaseInsensitive) == 0), table};
+
     if (state == u"23502") {
+        cause.fields = QStringList{column};
         return Error(ErrRequiredField, QCoreApplication::translate("platform::Database", "The record cannot be saved: the field '%1' of the table '%2' cannot be empty.")
-                                           .arg(field(r, PG_DIAG_COLUMN_NAME), table));
+                                           .arg(column, table), cause);
     }
     if (state == u"23505") {
         const Result cols = lookup(QStringLiteral(
@@ -50,14 +55,17 @@ Error translateRefusal(Connection& c, const PGresult* r, const WriteContext* wri
             "WHERE ic.relname = $1 AND n.nspname = $2 ORDER BY k.ord"), {constraint, schema});
         QStringList names;
         for (int i = 0; i < cols.rows(); ++i) names << cols.text(i, 0);
+        cause.fields = names;
         return Error(ErrDuplicateKey, QCoreApplication::translate("platform::Database", "The record cannot be saved: another record of the table '%1' has the same value in '%2'.")
-                                          .arg(table, names.isEmpty() ? constraint : names.join(QStringLiteral(", "))));
+                                          .arg(table, names.isEmpty() ? constraint : names.join(QStringLiteral(", "))), cause);
     }
     if (state == u"23514") {
         // An unnamed CHECK is named after its table and column by the server: its expression
         // then says more than its name.
         QString rule = constraint;
-        if (constraint.endsWith(QLatin1String("_check")) && constraint.startsWith(serverTable + u'_')) {
+        const bool unnamed = constraint.endsWith(QLatin1String("_check")) && constraint.startsWith(serverTable + u'_');
+        if (!unnamed) cause.rule = constraint;   // only a name the table's author gave is for the user to read
+        if (unnamed) {
             const Result def = lookup(QStringLiteral(
                 "SELECT pg_catalog.pg_get_expr(co.conbin, co.conrelid) FROM pg_catalog.pg_constraint co "
                 "JOIN pg_catalog.pg_class cl ON cl.oid = co.conrelid JOIN pg_catalog.pg_namespace n ON n.oid = cl.relnamespace "
@@ -67,8 +75,8 @@ Error translateRefusal(Connection& c, const PGresult* r, const WriteContext* wri
                 while (rule.size() >= 2 && rule.front() == u'(' && rule.back() == u')') rule = rule.mid(1, rule.size() - 2);
             }
         }
-        if (table.isEmpty()) return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1'.").arg(rule));
-        return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1' of the table '%2'.").arg(rule, table));
+        if (table.isEmpty()) return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1'.").arg(rule), cause);
+        return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1' of the table '%2'.").arg(rule, table), cause);
     }
     if (state == u"23503") {
         // The server names the referring table; the constraint names the one referred to.
@@ -80,36 +88,44 @@ Error translateRefusal(Connection& c, const PGresult* r, const WriteContext* wri
         if (!write || parent.isEmpty())
             return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database", "The changes cannot be saved: a record they need in another table is missing, or records of another "
                                               "table refer to a record they change."));
-        if (write->kind == WriteContext::Delete)
-            return Error(ErrReferencedRecord, QCoreApplication::translate("platform::Database", "The record cannot be deleted: records of the table '%1' refer to it.").arg(serverTable));
-        if (write->table.compare(serverTable, Qt::CaseInsensitive) == 0)
-            return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database", "The record cannot be saved: the table '%1' requires a related record in the table '%2'.").arg(table, parent));
-        return Error(ErrReferencedRecord, QCoreApplication::translate("platform::Database", "The record cannot be changed: records of the table '%1' refer to it.").arg(serverTable));
+        if (write->kind == WriteContext::Delete) {
+            cause = {ErrorCause::Referenced, table, {}, {serverTable}};
+            return Error(ErrReferencedRecord, QCoreApplication::translate("platform::Database", "The record cannot be deleted: records of the table '%1' refer to it.").arg(serverTable), cause);
+        }
+        if (write->table.compare(serverTable, Qt::CaseInsensitive) == 0) {
+            cause.tables = QStringList{parent};
+            return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database", "The record cannot be saved: the table '%1' requires a related record in the table '%2'.").arg(table, parent), cause);
+        }
+        cause.tables = QStringList{serverTable};
+        return Error(ErrReferencedRecord, QCoreApplication::translate("platform::Database", "The record cannot be changed: records of the table '%1' refer to it.").arg(serverTable), cause);
     }
     if (state == u"42501") {
         if (write)
             return Error(ErrReadOnly, QCoreApplication::translate("platform::Postgres",
-                "Cannot update the table '%1': the server does not let the user '%2' change it.").arg(table, c.userName()));
+                "Cannot update the table '%1': the server does not let the user '%2' change it.").arg(table, c.userName()), cause);
         return Error(ErrNoReadPermission, QCoreApplication::translate("platform::Postgres",
             "The records cannot be read: the server does not let the user '%1' read them (%2).").arg(c.userName(), message));
     }
     if (state == u"25006") {
         if (!table.isEmpty())
-            return Error(ErrReadOnly, QCoreApplication::translate("platform::Database", "Cannot update the table '%1': the database is read-only.").arg(table));
-        return Error(ErrReadOnly, QCoreApplication::translate("platform::Database", "Cannot update: the database or object is read-only."));
+            return Error(ErrReadOnly, QCoreApplication::translate("platform::Database", "Cannot update the table '%1': the database is read-only.").arg(table), cause);
+        return Error(ErrReadOnly, QCoreApplication::translate("platform::Database", "Cannot update: the database or object is read-only."), cause);
     }
     // A lock not granted within the lock wait, a deadlock, a serialisation failure: the other
     // session goes on, this statement was refused and can be tried again.
     if (state == u"55P03" || state == u"40001" || state == u"40P01" || state == u"57014") {
         const QString seconds = QString::number(c.options().lockWaitMs / 1000.0, 'g', 3);
+        if (cause.kind == ErrorCause::None) cause.kind = ErrorCause::Locked;
         return Error(ErrDatabaseLocked, QCoreApplication::translate("platform::Database", "The database '%1' is locked by another program: it was still locked after a wait of %2 s. Try again "
-                                           "when the other program has finished.").arg(c.databaseName(), seconds));
+                                           "when the other program has finished.").arg(c.databaseName(), seconds), cause);
     }
     if (state == u"42P01") return Error(ErrNoSuchTable, QCoreApplication::translate("platform::Database", "The query cannot be run: %1").arg(message));
     if (state.startsWith(u"42"))
         return Error(ErrSyntax, QCoreApplication::translate("platform::Database", "The query cannot be run: %1").arg(message));
     if (state.startsWith(u"22")) {
-        return Error(ErrTypeConversion, QCoreApplication::translate("platform::Postgres", "A value does not fit its field: %1").arg(message));
+        cause.kind = ErrorCause::WrongType;
+        if (!column.isEmpty()) cause.fields = QStringList{column};
+        return Error(ErrTypeConversion, QCoreApplication::translate("platform::Database", "Data type conversion error: %1").arg(message), cause);
     }
     if (!table.isEmpty()) return Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The database reported an error on the table '%1': %2").arg(table, message));
     return Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The database reported an error: %1").arg(message));

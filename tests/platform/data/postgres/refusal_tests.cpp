@@ -50,32 +50,50 @@ TEST_F(RefusalTest, ConstraintsAreRefusedWithTheFileEnginesNumbersAndTexts) {
     const WriteContext saveCitta{WriteContext::Save, QStringLiteral("citta"), 0};
     const WriteContext deleteCitta{WriteContext::Delete, QStringLiteral("citta"), 0};
     const QString insert = QStringLiteral("INSERT INTO \"Contatti\" (nome, cognome, citta, email, eta) VALUES ($1, $2, $3, $4, $5)");
-    struct Case { QString sql; QVariantList params; const WriteContext* context; int number; QString text; };
+    // The cause as data too: its kind, table, fields, related tables and rule.
+    struct Case { QString sql; QVariantList params; const WriteContext* context; int number; QString text; ErrorCause cause; };
+    const QString contatti = QStringLiteral("Contatti"), citta = QStringLiteral("citta");
     const Case cases[] = {
         {insert, {"Anna", QVariant(), "Roma", "a@ex.it", 30}, &saveContatti, ErrRequiredField,
-         QStringLiteral("The record cannot be saved: the field 'cognome' of the table 'Contatti' cannot be empty.")},
+         QStringLiteral("The record cannot be saved: the field 'cognome' of the table 'Contatti' cannot be empty."),
+         {ErrorCause::MissingValue, contatti, {QStringLiteral("cognome")}}},
         // Without a context the server's own table name serves.
         {insert, {"Anna", QVariant(), "Roma", "a@ex.it", 30}, nullptr, ErrRequiredField,
-         QStringLiteral("The record cannot be saved: the field 'cognome' of the table 'Contatti' cannot be empty.")},
+         QStringLiteral("The record cannot be saved: the field 'cognome' of the table 'Contatti' cannot be empty."),
+         {ErrorCause::MissingValue, contatti, {QStringLiteral("cognome")}}},
         {insert, {"Anna", "Neri", "Atlantide", "a@ex.it", 30}, &saveContatti, ErrRelatedRecord,
-         QStringLiteral("The record cannot be saved: the table 'Contatti' requires a related record in the table 'citta'.")},
+         QStringLiteral("The record cannot be saved: the table 'Contatti' requires a related record in the table 'citta'."),
+         {ErrorCause::MissingRelated, contatti, {}, {citta}}},
         {QStringLiteral("DELETE FROM citta WHERE nome = $1"), {"Roma"}, &deleteCitta, ErrReferencedRecord,
-         QStringLiteral("The record cannot be deleted: records of the table 'Contatti' refer to it.")},
+         QStringLiteral("The record cannot be deleted: records of the table 'Contatti' refer to it."),
+         {ErrorCause::Referenced, citta, {}, {contatti}}},
         {QStringLiteral("UPDATE citta SET nome = $1 WHERE nome = $2"), {"Rome", "Roma"}, &saveCitta, ErrReferencedRecord,
-         QStringLiteral("The record cannot be changed: records of the table 'Contatti' refer to it.")},
+         QStringLiteral("The record cannot be changed: records of the table 'Contatti' refer to it."),
+         {ErrorCause::Referenced, citta, {}, {contatti}}},
         {insert, {"Maria", "Rossa", "Roma", "mario@ex.it", 30}, &saveContatti, ErrDuplicateKey,
-         QStringLiteral("The record cannot be saved: another record of the table 'Contatti' has the same value in 'email'.")},
+         QStringLiteral("The record cannot be saved: another record of the table 'Contatti' has the same value in 'email'."),
+         {ErrorCause::DuplicateValue, contatti, {QStringLiteral("email")}}},
         {insert, {"Anna", "Neri", "Roma", "a@ex.it", -1}, &saveContatti, ErrValidationRule,
-         QStringLiteral("The record cannot be saved: a value breaks the rule 'eta >= 0' of the table 'Contatti'.")},
+         QStringLiteral("The record cannot be saved: a value breaks the rule 'eta >= 0' of the table 'Contatti'."),
+         {ErrorCause::RuleRefused, contatti}},   // an unnamed rule: its expression is no name for the user
         {insert, {"", "Neri", "Roma", "a@ex.it", 1}, &saveContatti, ErrValidationRule,
-         QStringLiteral("The record cannot be saved: a value breaks the rule 'nome_non_vuoto' of the table 'Contatti'.")},
-        {QStringLiteral("SELECT nonesuch FROM citta"), {}, nullptr, ErrSyntax, QStringLiteral("The query cannot be run: ")},
+         QStringLiteral("The record cannot be saved: a value breaks the rule 'nome_non_vuoto' of the table 'Contatti'."),
+         {ErrorCause::RuleRefused, contatti, {}, {}, {}, QStringLiteral("nome_non_vuoto")}},
+        {insert, {"Anna", "Neri", "Roma", "a@ex.it", "trenta"}, &saveContatti, ErrTypeConversion,
+         QStringLiteral("Data type conversion error: "), {ErrorCause::WrongType, contatti}},
+        {QStringLiteral("SELECT nonesuch FROM citta"), {}, nullptr, ErrSyntax, QStringLiteral("The query cannot be run: "), {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.sql.toStdString());
         const Error e = refusal(k.sql, k.params, k.context);
         EXPECT_EQ(e.number(), k.number) << e.description().toStdString();
         EXPECT_TRUE(e.description().startsWith(k.text)) << e.description().toStdString();
+        const ErrorCause cause = e.cause();
+        EXPECT_EQ(cause.kind, k.cause.kind);
+        EXPECT_EQ(cause.table, k.cause.table);
+        EXPECT_EQ(cause.fields, k.cause.fields);
+        EXPECT_EQ(cause.tables, k.cause.tables);
+        EXPECT_EQ(cause.rule, k.cause.rule);
     }
     // A refusal inside a transaction ends it: a statement after it in the same transaction is
     // refused too (not run outside it), and the connection is ready again after the rollback.
