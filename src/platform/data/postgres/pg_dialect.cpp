@@ -165,7 +165,8 @@ public:
     // comes back as its text, as the file engine's Format gives it.
     Expr format(const Expr& value, const QString& pattern) override {
         QString server;
-        for (const FormatPart& p : *formatParts(pattern)) {
+        const std::optional<std::vector<FormatPart>> parts = formatParts(pattern);
+        for (const FormatPart& p : *parts) {
             if (p.code.isNull()) {
                 QString t = p.text;
                 t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));

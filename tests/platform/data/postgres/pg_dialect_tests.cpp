@@ -130,6 +130,10 @@ TEST_F(EngineComparison, EachFilterFindsTheSameRecordsOverBothEngines) {
         "[D] = #2024-01-31#", "[D] = #1/31/2024#", "[D] > #1/31/2024#", "[D] = #2024-01-31 10:30#",
         "[D] = #1/31/2024 10:30:00 AM#", "[D] Between #2024-01-01# And #2024-01-31 23:59#", "[D] In (#12/25/2023#, #2/29/2024#)",
         "[D] < #2024-01-01#", "[D] >= #12/31/99 23:59:59#",
+        // Format: a date written as the form shows it; a text that is no date stays as it is.
+        "Format([D], 'dd/mm/yyyy') like '*31/01/2024*'", "Format([D], 'd/m/yy') = '25/12/23'",
+        "Format([D], 'yyyy-mm-dd hh:nn') = '2024-01-31 10:30'", "Format([D], 'd\"m') like '1\"1'",
+        "Format([C], 'dd/mm/yyyy') = 'abc'", "Format([D], 'dd.mm') Is Null",
         // And, Or, Not in their classic precedence.
         "not [A] = 7 and [A] > 0", "[A] = 7 or [A] = 10 and [B] > 0", "not ([A] = 7 or [A] = 10) and not [T] is null",
     };
