@@ -928,6 +928,14 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>Invalid property value</source>
         <translation>Valore della proprietà non valido</translation>
     </message>
+    <message>
+        <source>The records cannot be read: no permission to read them.</source>
+        <translation>Impossibile leggere i record: manca il permesso di leggerli.</translation>
+    </message>
+    <message>
+        <source>The database server cannot be reached.</source>
+        <translation>Il server del database non è raggiungibile.</translation>
+    </message>
 </context>
 <context>
     <name>platform::ErrorCause</name>
@@ -1434,6 +1442,53 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>Invalid picture: %1 (%2)</source>
         <translation>Immagine non valida: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Postgres</name>
+    <message>
+        <source>The field name &apos;%1&apos; fits several fields of the table &apos;%2&apos; that differ only in letter case: %3.</source>
+        <translation>Il nome di campo &apos;%1&apos; corrisponde a più campi della tabella &apos;%2&apos; che differiscono solo per maiuscole e minuscole: %3.</translation>
+    </message>
+    <message>
+        <source>The name &apos;%1&apos; fits several tables that differ only in letter case: %2. Write it as the server spells it, in double quotes.</source>
+        <translation>Il nome &apos;%1&apos; corrisponde a più tabelle che differiscono solo per maiuscole e minuscole: %2. Scriverlo come lo scrive il server, tra virgolette doppie.</translation>
+    </message>
+    <message>
+        <source>The server %1 of the database &apos;%2&apos; cannot be reached: %3</source>
+        <translation>Il server %1 del database &apos;%2&apos; non è raggiungibile: %3</translation>
+    </message>
+    <message>
+        <source>The server %1 asks for a password of the user &apos;%2&apos; for the database &apos;%3&apos;: give it in the password file (~/.pgpass, or the file PGPASSFILE names).</source>
+        <translation>Il server %1 chiede una password dell&apos;utente &apos;%2&apos; per il database &apos;%3&apos;: indicarla nel file delle password (~/.pgpass, o il file indicato da PGPASSFILE).</translation>
+    </message>
+    <message>
+        <source>the connection was lost during the transaction</source>
+        <translation>la connessione si è interrotta durante la transazione</translation>
+    </message>
+    <message>
+        <source>a name is missing after a dot in &apos;%1&apos;</source>
+        <translation>manca un nome dopo un punto in &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Cannot update the table &apos;%1&apos;: the server does not let the user &apos;%2&apos; change it.</source>
+        <translation>Impossibile aggiornare la tabella &apos;%1&apos;: il server non consente all&apos;utente &apos;%2&apos; di modificarla.</translation>
+    </message>
+    <message>
+        <source>The records cannot be read: the server does not let the user &apos;%1&apos; read them (%2).</source>
+        <translation>Impossibile leggere i record: il server non consente all&apos;utente &apos;%1&apos; di leggerli (%2).</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; has no field named &apos;%2&apos;</source>
+        <translation>la tabella &apos;%1&apos; non ha un campo di nome &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>the copy of the records was lost with the connection</source>
+        <translation>la copia dei record è andata persa con la connessione</translation>
+    </message>
+    <message>
+        <source>the transaction was ended by a refusal before this statement</source>
+        <translation>la transazione è stata chiusa da un rifiuto prima di questa istruzione</translation>
     </message>
 </context>
 <context>
