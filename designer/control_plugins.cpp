@@ -36,7 +36,7 @@ namespace {
 constexpr WidgetEntry entries[] = {
     {"platform::Form", nullptr, "tavrion/platform/host/form.h", "Form",
      "The form: the top level of a form of Tavrion controls",
-     "Base a new form on it (File, New, Widgets). As it is first shown it lists the controls on it "
+     "Base a new form on it (File, New, Custom Widgets). As it is first shown it lists the controls on it "
      "under their object names, its data controls open and its navigators attach.",
      true, 7800, 4500, "Form1", "", Icon::Form},
     {"navigator::Navrel", "Tavrion.Navrel", "tavrion/navigator/navrel.h", "Navrel",

@@ -11,6 +11,7 @@
 #include "platform/host/form.h"
 #include "platform/host/test_services.h"
 #include "platform/host/dispatch.h"
+#include "platform/host/form_file.h"
 #include "platform/host/user_control.h"
 #include "platform/report/report_control.h"
 #include "platform/widgets/check_box.h"
@@ -234,10 +235,23 @@ TEST(DesignerFaces, EveryPublishedColourAndPictureHasItsUnpublishedFaces) {
     EXPECT_EQ(colours, 22 * 2 + 1 + 1 + 4);
     EXPECT_EQ(pictures, 4);
 
-    // By name, a face is no member at all.
+    // By name, a face is no member at all; a form file neither writes nor takes one.
     Label label;
     EXPECT_THROW(getProperty(&label, QStringLiteral("BackColorRgb")), Error);
     EXPECT_THROW(setProperty(&label, QStringLiteral("backcolorsystem"), 5), Error);
+    Form form;
+    form.add<Label>(QStringLiteral("Label1"))->setBackColorRgb(QColor(255, 0, 0));
+    const QString text = saveFormToText(form, QDir::tempPath());
+    EXPECT_TRUE(text.contains(QStringLiteral("BackColor = \"&H000000FF&\""))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Rgb"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("System"))) << qPrintable(text);
+    try {
+        loadFormFromText(QStringLiteral("[[control]]\nClass = \"Label\"\nName = \"Label1\"\nBackColorSystem = 5\n"),
+                         QStringLiteral("faces.form"), QDir::tempPath());
+        ADD_FAILURE() << "a form file took BackColorSystem";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("has no property BackColorSystem"))) << qPrintable(e.description());
+    }
 }
 
 // Each face sets the whole colour: a picked RGB colour is no system colour any more, a named
