@@ -615,6 +615,10 @@ Close without saving the changes?</source>
 
 Chiudere senza salvare le modifiche?</translation>
     </message>
+    <message>
+        <source>No current record: the record was deleted, so what was typed into it cannot be saved.</source>
+        <translation>Nessun record corrente: il record è stato eliminato, e ciò che vi è stato scritto non può essere salvato.</translation>
+    </message>
 </context>
 <context>
     <name>platform::DataGrid</name>
@@ -744,6 +748,10 @@ Chiudere senza salvare le modifiche?</translation>
     <message>
         <source>The query is empty.</source>
         <translation>La query è vuota.</translation>
+    </message>
+    <message>
+        <source>Data type conversion error: %1</source>
+        <translation>Errore di conversione del tipo di dati: %1</translation>
     </message>
 </context>
 <context>
@@ -911,6 +919,125 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>Invalid property value</source>
         <translation>Valore della proprietà non valido</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ErrorCause</name>
+    <message>
+        <source>“%1”</source>
+        <translation>«%1»</translation>
+    </message>
+    <message>
+        <source>%1 (field %2)</source>
+        <translation>%1 (campo %2)</translation>
+    </message>
+    <message>
+        <source>A required field has no value.</source>
+        <translation>Un campo obbligatorio non ha un valore.</translation>
+    </message>
+    <message>
+        <source>The field %1 needs a value.</source>
+        <translation>Il campo %1 deve avere un valore.</translation>
+    </message>
+    <message>
+        <source>The fields %1 need a value.</source>
+        <translation>I campi %1 devono avere un valore.</translation>
+    </message>
+    <message>
+        <source>Another record already has the same value.</source>
+        <translation>Un&apos;altra voce ha già lo stesso valore.</translation>
+    </message>
+    <message>
+        <source>Another record already has the same value in the field %1.</source>
+        <translation>Un&apos;altra voce ha già lo stesso valore nel campo %1.</translation>
+    </message>
+    <message>
+        <source>Another record already has the same values in the fields %1.</source>
+        <translation>Un&apos;altra voce ha già gli stessi valori nei campi %1.</translation>
+    </message>
+    <message>
+        <source>A rule of the table does not accept the value.</source>
+        <translation>Una regola della tabella non accetta il valore.</translation>
+    </message>
+    <message>
+        <source>The rule %1 of the table does not accept the value.</source>
+        <translation>La regola %1 della tabella non accetta il valore.</translation>
+    </message>
+    <message>
+        <source>The record needs a related record in another table (%1), or records of other tables (%2) refer to it.</source>
+        <translation>La voce richiede una voce collegata in un&apos;altra tabella (%1), oppure vi fanno riferimento voci di altre tabelle (%2).</translation>
+    </message>
+    <message>
+        <source>The record needs a related record in another table.</source>
+        <translation>La voce richiede una voce collegata in un&apos;altra tabella.</translation>
+    </message>
+    <message>
+        <source>The record needs a related record in the table %1.</source>
+        <translation>La voce richiede una voce collegata nella tabella %1.</translation>
+    </message>
+    <message>
+        <source>The record needs a related record in one of the tables %1.</source>
+        <translation>La voce richiede una voce collegata in una delle tabelle %1.</translation>
+    </message>
+    <message>
+        <source>Records of another table refer to this record.</source>
+        <translation>A questa voce fanno riferimento voci di un&apos;altra tabella.</translation>
+    </message>
+    <message>
+        <source>Records of the table %1 refer to this record.</source>
+        <translation>A questa voce fanno riferimento voci della tabella %1.</translation>
+    </message>
+    <message>
+        <source>Records of the tables %1 refer to this record.</source>
+        <translation>A questa voce fanno riferimento voci delle tabelle %1.</translation>
+    </message>
+    <message>
+        <source>Meanwhile another user changed this record.</source>
+        <translation>Nel frattempo un altro utente ha modificato questa voce.</translation>
+    </message>
+    <message>
+        <source>Meanwhile another user deleted this record.</source>
+        <translation>Nel frattempo un altro utente ha eliminato questa voce.</translation>
+    </message>
+    <message>
+        <source>The database is in use by another program: try again in a moment.</source>
+        <translation>Il database è in uso da parte di un altro programma: riprovare tra poco.</translation>
+    </message>
+    <message>
+        <source>The data cannot be changed: the database or the record source is read-only.</source>
+        <translation>I dati non possono essere modificati: il database o la sorgente dati è di sola lettura.</translation>
+    </message>
+    <message>
+        <source>A value does not fit the type of its field.</source>
+        <translation>Un valore non è del tipo del suo campo.</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>un numero intero</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>un numero</translation>
+    </message>
+    <message>
+        <source>Yes or No</source>
+        <translation>Sì o No</translation>
+    </message>
+    <message>
+        <source>a date</source>
+        <translation>una data</translation>
+    </message>
+    <message>
+        <source>a time</source>
+        <translation>un&apos;ora</translation>
+    </message>
+    <message>
+        <source>The value of the field %1 does not fit its type.</source>
+        <translation>Il valore del campo %1 non è del tipo del campo.</translation>
+    </message>
+    <message>
+        <source>The value of the field %1 is not %2.</source>
+        <translation>Il valore del campo %1 non è %2.</translation>
     </message>
 </context>
 <context>
@@ -1230,6 +1357,34 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>Details...</source>
         <translation>Dettagli...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Interrompi</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Riprova</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignora</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Sì</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
     </message>
 </context>
 <context>

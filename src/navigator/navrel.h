@@ -68,6 +68,18 @@ public:
     // The handler of sdButton1's Click, as the container delivers it with the element's index.
     void sdButton1_Click(qint16& Index);
 
+    // --- language ------------------------------------------------------------------------------
+    // The navigator speaks Italian on every desktop: its status line, boxes (and their buttons),
+    // panels, tooltips and the print preview it opens. An application that wants them in its
+    // own language calls setUsesApplicationLanguage(true) once, before it creates its forms:
+    // navigators made afterwards speak the language the library's texts were installed in
+    // (platform::installTranslations: Italian, or English, which is also what a language the
+    // library has no translation for reads in).
+    static void setUsesApplicationLanguage(bool use);
+    static bool usesApplicationLanguage();
+    // One of the navigator's texts, written in Italian, in the navigator's language.
+    QString tx(const char* italian) const;
+
     // --- what tests and hosts may look at -------------------------------------------------------
     // The attached data control; null before the first show, when NomeDB names none, or once
     // the data control has gone.
@@ -75,12 +87,26 @@ public:
     button::axButton* sdButton1(int index) const;
     platform::Label* Label1() const { return label1_; }
     platform::Panel3D* SSPanel1() const { return panel1_; }
-    platform::Panel3D* SSPanel2() const { return panel2_; }
-    platform::Panel3D* SSPanel3() const { return panel3_; }
+    // The two panels are built the first time they are opened, or asked for here; until then
+    // their widgets are not among the navigator's own controls.
+    platform::Panel3D* SSPanel2() {
+        buildSearchPanel();
+        return panel2_;
+    }
+    platform::Panel3D* SSPanel3() {
+        buildPrintPanel();
+        return panel3_;
+    }
     platform::Data* DBCR() const { return dbcr_; }
-    platform::DropDownList* ComboBox1() const { return comboBox1_; }
+    platform::DropDownList* ComboBox1() {
+        buildSearchPanel();
+        return comboBox1_;
+    }
     // The report control of the print panel, whose data source is DBCR.
-    platform::Report* CR() const { return cr_; }
+    platform::Report* CR() {
+        buildPrintPanel();
+        return cr_;
+    }
 
     // NomeControllo: a control's name as the navigator lists and matches it ("Data1",
     // "Data1(2)"); never fails.
@@ -117,10 +143,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Construction of the surface (navrel.cpp) and of the two panels (navrel_panels.cpp).
+    // Construction of the surface (navrel.cpp) and of the two panels (navrel_panels.cpp), each
+    // panel once, when it is first opened: most forms never open them.
     void buildToolbar();
     void buildSearchPanel();
-    void buildPrintPanel();
+    void buildPrintPanel();   // after the search panel, so that the two stack in that order
     // The search and sort panel (navrel_search.cpp).
     void ComboBox1_Click();
     void Text1_Change();
@@ -154,7 +181,10 @@ private:
     void saveEdit();
     void cancelEdit();
     void savePending();
-    void fail(int number, const QString& description);
+    // Saves through the data control; when the data refuse, the status line reads
+    // `refusedStatus` and Salva and Annulla are offered before the refusal goes on to fail().
+    void saveBound(const QString& refusedStatus);
+    void fail(const platform::Error& e);
     void raise(void (Navrel::*event)());
     // Writes the status line and tells whoever listens (statusChanged): may throw Gone.
     void setStatus(const QString& text);

@@ -25,8 +25,6 @@ using platform::Error;
 
 namespace {
 
-const QString kPreviewTitle = QStringLiteral("Anteprima di stampa");
-
 // The table a record source names: of a SELECT the text between the first "[" after its first
 // FROM and the first "]" after that, in the source's own letter case; anything else is the
 // table's (or saved query's) name itself. None when a SELECT has no FROM, no "[" after it or no
@@ -45,6 +43,9 @@ std::optional<QString> tableOf(const QString& source) {
     return source.mid(p2 + 1, p3 - p2 - 1);
 }
 
+// The record source as the messages quote it.
+QString quoted(const QString& source) { return u'"' + source + u'"'; }
+
 // A name of the report's query, between brackets. The engine ends a bracketed name at its
 // first "]", so the rest of such a name would be read as SQL: it is refused instead.
 QString bracketed(const QString& name) {
@@ -58,6 +59,7 @@ QString bracketed(const QString& name) {
 // Opening, when "Stampa" is chosen: the host's fields to choose from, none chosen, and DBCR on
 // the host's record source.
 void Navrel::openPrintPanel() {
+    buildPrintPanel();
     panel2_->setVisible_(false);
     panel3_->setVisible_(true);
     list2_->Clear();
@@ -95,10 +97,9 @@ void Navrel::OACLabel1_Click() {
         }
         const std::optional<QString> table = tableOf(source);
         if (!table) {
-            platform::MsgBox(QStringLiteral("La sorgente dati \"") + source +
-                                 QStringLiteral("\" non indica quale tabella stampare: dopo SELECT occorrono FROM e il nome "
-                                                "della tabella tra parentesi quadre, come in SELECT * FROM [Clienti]."),
-                             platform::vbExclamation, kPreviewTitle, this);
+            platform::MsgBox(tx("La sorgente dati %1 non indica quale tabella stampare: dopo SELECT occorrono FROM e il "
+                                "nome della tabella tra parentesi quadre, come in SELECT * FROM [Clienti].").arg(quoted(source)),
+                             platform::vbExclamation, tx("Anteprima di stampa"), this);
             return;
         }
         const QString query = QStringLiteral("select ") + fields + QStringLiteral(" from ") + bracketed(*table);
@@ -115,9 +116,8 @@ void Navrel::OACLabel1_Click() {
         platform::setPropertyById(cr_, platform::Report::DispidShowPreview, QVariant::fromValue<qint16>(1));
     } catch (const Error& e) {
         if (!self) return;
-        platform::MsgBox(QStringLiteral("Non è possibile preparare l'anteprima di stampa della sorgente dati \"") + source +
-                             QStringLiteral("\"."),
-                         platform::vbExclamation, kPreviewTitle, QStringLiteral("Errore %1: %2").arg(e.number()).arg(e.description()),
+        platform::MsgBox(tx("Non è possibile preparare l'anteprima di stampa della sorgente dati %1.").arg(quoted(source)),
+                         platform::vbExclamation, tx("Anteprima di stampa"), tx("Errore %1: %2").arg(e.number()).arg(e.description()),
                          this);
     }
 }
@@ -126,7 +126,7 @@ void Navrel::OACLabel1_Click() {
 void Navrel::sdButton4_Click() {
     const QPointer<Navrel> self(this);
     // Its Click lays the search panel out for searching and fills the field list again.
-    comboBox1_->setText(QStringLiteral("Cerca"));
+    comboBox1_->setText(tx("Cerca"));
     if (!self) return;
     panel2_->setVisible_(true);
     panel3_->setVisible_(false);

@@ -41,8 +41,6 @@ QString containsFilter(const QString& field, QString text) {
     return bracketed(field) + QStringLiteral(" like '*") + text.replace(u'\'', QStringLiteral("''")) + QStringLiteral("*'");
 }
 
-// A result: "n°" and the position text.
-QString resultEntry(qint64 position) { return QStringLiteral("n° ") + QString::number(position); }
 
 }  // namespace
 
@@ -53,14 +51,14 @@ void Navrel::ComboBox1_Click() {
     const QPointer<Navrel> self(this);
     try {
         // Exactly as listed, letter case included.
-        if (function == u"Cerca" || function == u"Ordina") {
-            applyLayout(function == u"Cerca");
+        if (function == tx("Cerca") || function == tx("Ordina")) {
+            applyLayout(function == tx("Cerca"));
             fillFieldList();
-        } else if (function == u"Stampa") {
+        } else if (function == tx("Stampa")) {
             openPrintPanel();
         }
     } catch (const Error& e) {
-        if (self) fail(e.number(), e.description());
+        if (self) fail(e);
     }
 }
 
@@ -135,6 +133,9 @@ void Navrel::Text1_Change() {
 // or an edit is pending (the move saves it first, or is refused and ends the listing) and on a
 // record deleted meanwhile.
 void Navrel::listMatches() {
+    // A result: "n°" and the position text.
+    const QString number = tx("n°") + u' ';
+    auto resultEntry = [number](qint64 position) { return number + QString::number(position); };
     QStringList walked;   // the entries of the moves made for real
     qint64 first = 0, counted = 0;
     const QPointer<Navrel> self(this);
@@ -156,7 +157,7 @@ void Navrel::listMatches() {
         // A failing end-of-set test or move ends the listing where it stands.
     }
     const qsizetype real = walked.size();
-    list1_->setVirtualEntries(int(real + counted), [walked = std::move(walked), first, real](int i) {
+    list1_->setVirtualEntries(int(real + counted), [walked = std::move(walked), first, real, resultEntry](int i) {
         return i < real ? walked[i] : resultEntry(first + (i - real));
     });
 }
@@ -171,7 +172,7 @@ void Navrel::List1_Click() {
         if (k < 0 || k >= r->RecordCount()) return;
         r->setAbsolutePosition(k);
     } catch (const Error& e) {
-        if (self) fail(e.number(), e.description());
+        if (self) fail(e);
     }
 }
 
@@ -194,7 +195,7 @@ void Navrel::sort(bool descending) {
             throw;
         }
     } catch (const Error& e) {
-        if (self) fail(e.number(), e.description());
+        if (self) fail(e);
     }
 }
 
@@ -209,7 +210,7 @@ void Navrel::sdButton2_Click() {
     try {
         dati().Refresh();
     } catch (const Error& e) {
-        if (self) fail(e.number(), e.description());
+        if (self) fail(e);
     }
     if (!self) return;
     list1_->Clear();

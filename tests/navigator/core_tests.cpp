@@ -39,6 +39,7 @@ QString nameOf(const QWidget* w) { return Navrel::NomeControllo(w); }
 TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
     build();
     show();
+    nav->SSPanel3();   // builds both panels, the search panel first, as opening them does
     struct W {
         const char* name;
         int index;
@@ -120,6 +121,7 @@ TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
 
 TEST_F(NavigatorTest, LabelsListsColoursAndPointers) {
     build();
+    nav->SSPanel3();
     struct Caption { const char* name; const char* text; };
     for (const Caption& l : {Caption{"Label2", "Funzione"}, Caption{"Label3", "nella voce"}, Caption{"Label6", "secondo la voce"},
                              Caption{"Label4", "il testo...."}, Caption{"Label7", "in senso...."}, Caption{"Label5", "Risultati ricerca..."},
@@ -187,6 +189,48 @@ TEST_F(NavigatorTest, LabelsListsColoursAndPointers) {
     EXPECT_FALSE(dbcr->ReadOnly());
 }
 
+// Most forms never open the panels: each is built the first time it opens, the search panel by
+// the toolbar's button 4 and the print panel by "Stampa", and then kept.
+TEST_F(NavigatorTest, ThePanelsAreBuiltWhenFirstOpened) {
+    build();
+    show();
+    for (const char* name : {"SSPanel2", "Text1", "List1", "sdButton2", "SSPanel3", "List2", "OACLabel1", "CR"})
+        EXPECT_EQ(own(nav, name), nullptr) << name;
+    click(4);
+    auto* panel2 = own(nav, "SSPanel2");
+    ASSERT_TRUE(panel2);
+    EXPECT_TRUE(panel2->isVisible());
+    EXPECT_TRUE(own(nav, "Text1") && own(nav, "sdButton3"));
+    EXPECT_EQ(own(nav, "SSPanel3"), nullptr);
+    EXPECT_EQ(nav->ComboBox1()->ListCount(), 3);
+    nav->ComboBox1()->setText(QStringLiteral("Stampa"));
+    auto* panel3 = own(nav, "SSPanel3");
+    ASSERT_TRUE(panel3);
+    EXPECT_TRUE(panel3->isVisible());
+    EXPECT_FALSE(panel2->isVisible());
+    EXPECT_EQ(own(nav, "List2")->parentWidget(), panel3);
+    EXPECT_TRUE(own(nav, "CR"));
+    // Stacked from the top, the search panel first: the print panel below its place.
+    EXPECT_EQ(panel3->Top(), 0);
+    EXPECT_EQ(panel2, nav->SSPanel2());
+    const int count = nav->ownControls().Count();
+    nav->SSPanel3();
+    EXPECT_EQ(nav->ownControls().Count(), count);
+}
+
+// The status line names no control: its captions look up no buddy and name nothing.
+TEST_F(NavigatorTest, TheStatusLineNamesNoControl) {
+    build();
+    show();
+    nav->SSPanel2();
+    EXPECT_TRUE(nav->Label1()->isStatusLine());
+    EXPECT_EQ(nav->Label1()->buddy(), nullptr);
+    click(2);
+    EXPECT_EQ(nav->Label1()->Caption(), QStringLiteral("Voce n° 2"));
+    for (platform::Control* c : {own(nav, "Text1"), own(nav, "ComboBox1"), own(nav, "ComboBox2"), own(nav, "List1")})
+        EXPECT_NE(c->accessibleName(), QStringLiteral("Voce n° 2")) << qPrintable(c->objectName());
+}
+
 TEST_F(NavigatorTest, TheFlatButtonsAndTheirPictures) {
     build();
     for (int i = 0; i < Navrel::ButtonCount; ++i) {
@@ -218,9 +262,11 @@ TEST_F(NavigatorTest, TheFlatButtonsAndTheirPictures) {
     for (int i = 0; i < Navrel::ButtonCount; ++i) distinct.insert(nav->sdButton1(i)->Picture().get());
     EXPECT_EQ(distinct.size(), 10);
 
+    nav->SSPanel3();   // the panels' close buttons
     for (const char* name : {"sdButton2", "sdButton3", "sdButton4"}) {
         auto* b = qobject_cast<button::axButton*>(own(nav, name));
         SCOPED_TRACE(name);
+        ASSERT_TRUE(b);
         EXPECT_FALSE(b->ShowFlatGrey());
         EXPECT_EQ(b->BackColor(), 0x00C0C0C0u);
         EXPECT_EQ(b->MaskColor(), 0x8000000Fu);

@@ -2,6 +2,8 @@
 // the query of the preview for each kind of record source, the report it shows, and closing.
 #include "panel_fixture.h"
 
+#include <QAction>
+
 using namespace navtest;
 
 namespace {
@@ -72,6 +74,11 @@ TEST_P(PreviewTest, WritesTheQueryAndShowsTheReport) {
     EXPECT_EQ(cr->ShowPreview(), 1);
     ASSERT_TRUE(cr->preview());
     EXPECT_TRUE(cr->preview()->isVisible());
+    // The navigator's preview is Italian whatever the application's language (English here).
+    EXPECT_TRUE(cr->preview()->windowTitle().startsWith(QStringLiteral("Anteprima di stampa"))) << cr->preview()->windowTitle().toStdString();
+    const auto* first = cr->preview()->findChild<QAction*>(QStringLiteral("firstPage"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->toolTip(), QStringLiteral("Prima pagina"));
     EXPECT_EQ(cr->preview()->document().columns(), fieldsOf(nav->DBCR()));
     EXPECT_EQ(cr->preview()->document().rowCount(), c.rows);
     EXPECT_EQ(data->recordset(), set);

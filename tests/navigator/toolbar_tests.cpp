@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace navtest;
@@ -224,42 +226,78 @@ TEST_F(NavigatorTest, ModifyWhileEditingStoresTheEditAndBeginsAnother) {
     EXPECT_EQ(editMode(), 0);
 }
 
-// A save the data refuses: an emptied required field, an e-mail already in use.
+// A save the data refuse: an emptied required field, an e-mail already in use. The events and
+// texts in their order; the edit stays pending with the typing, Salva and Annulla offered.
 TEST_F(NavigatorTest, ARefusedSaveKeepsTheEditPendingAndSaysWhy) {
     build();
     show();
     data->recordset()->setAbsolutePosition(1);
-    struct Refusal { platform::TextBox* box; QString text; int number; };
-    for (const Refusal& r : {Refusal{cognome, QString(), 3314}, Refusal{email, QStringLiteral("mario@ex.it"), 3022}}) {
+    struct Refusal { platform::TextBox* box; QString text; int number; const char* cause; };
+    for (const Refusal& r : {Refusal{cognome, QString(), 3314, "Il campo «Cognome» deve avere un valore."},
+                             Refusal{email, QStringLiteral("mario@ex.it"), 3022, "Un'altra voce ha già lo stesso valore nel campo «Email»."}}) {
         SCOPED_TRACE(r.number);
         click(8);
         type(r.box, r.text);
         SequenceLog log(nav, box, beeps);
         click(9);
-        EXPECT_EQ(log.take(), seq({"status: ", "BeforeUpdate", "status: Modifica effettuata", "box: Errore indici correlati"}));
-        EXPECT_EQ(status(), QStringLiteral("Modifica effettuata"));
-        EXPECT_EQ(enabled(), kBrowsing);
+        EXPECT_EQ(log.take(), seq({"status: ", "BeforeUpdate", "status: Modifica effettuata", "status: Modifica non salvata",
+                                   "box: Errore indici correlati"}));
+        EXPECT_EQ(status(), QStringLiteral("Modifica non salvata"));
+        EXPECT_EQ(enabled(), kAfterAdd);   // every command, Salva and Annulla too
         EXPECT_EQ(editMode(), 1);
         EXPECT_EQ(r.box->Text(), r.text);
         ASSERT_FALSE(box->shown.isEmpty());
         const ScriptedMessageBox::Shown& shown = box->shown.last();
         EXPECT_EQ(shown.prompt, kRefusedText);
+        EXPECT_EQ(shown.cause, QString::fromUtf8(r.cause));
         EXPECT_EQ(shown.flags, 16);
         EXPECT_TRUE(shown.detail.startsWith(QStringLiteral("Errore %1: ").arg(r.number))) << qPrintable(shown.detail);
         EXPECT_EQ(stored("SELECT Cognome || ' ' || Email FROM Contatti WHERE ID = 2"), QStringLiteral("Bianchi anna@ex.it"));
 
         // The next command that saves a pending edit tries again, and is refused again.
+        log.skip();
         click(2);
-        EXPECT_EQ(box->shown.last().title, QStringLiteral("Errore indici correlati"));
+        EXPECT_EQ(log.take(), seq({"status: ", "status: Modifica non salvata", "box: Errore indici correlati"}));
         EXPECT_EQ(position(), 2);
         EXPECT_EQ(r.box->Text(), r.text);
         // Corrected, the edit is saved and the move goes on.
         type(r.box, r.number == 3314 ? QStringLiteral("Bianchi") : QStringLiteral("anna@ex.it"));
         click(2);
         EXPECT_EQ(position(), 3);
+        EXPECT_EQ(enabled(), kBrowsing);
         click(1);
     }
     EXPECT_EQ(box->shown.size(), 4);
+}
+
+// After a refusal the keys of Salva and Annulla work as their buttons do.
+TEST_F(NavigatorTest, AfterARefusalCtrlSTriesAgainAndEscDiscards) {
+    build();
+    show();
+    QLineEdit* line = cognome->lineEdit();
+    line->setFocus();
+    click(8);
+    type(cognome, QString());
+    QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(status(), QStringLiteral("Modifica non salvata"));
+    QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);   // tried again, refused again
+    EXPECT_EQ(box->shown.size(), 2);
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(box->shown.size(), 2);
+    EXPECT_EQ(status(), QStringLiteral("Modifica annullata"));
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Rossi"));
+    EXPECT_EQ(enabled(), kBrowsing);
+    EXPECT_EQ(editMode(), 0);
+    // Typed again and corrected: Ctrl+S stores it.
+    type(cognome, QString());
+    click(2);   // refused: the move does not happen
+    EXPECT_EQ(box->shown.size(), 3);
+    type(cognome, QStringLiteral("Rossini"));
+    QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(status(), QStringLiteral("Modifica effettuata"));
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossini"));
+    EXPECT_EQ(position(), 1);
 }
 
 // Another program holding the file: the save fails with the engine's own reason in the detail,
@@ -301,8 +339,9 @@ TEST_F(NavigatorTest, ModifyARecordAnotherProgramDeleted) {
     ASSERT_EQ(box->shown.size(), 1);
     EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
     EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 3197: "))) << qPrintable(box->shown[0].detail);
+    EXPECT_EQ(box->shown[0].cause, QStringLiteral("Nel frattempo un altro utente ha eliminato questa voce."));
     EXPECT_EQ(nome->Text(), QStringLiteral("Marietto"));
-    EXPECT_EQ(enabled(), kBrowsing);
+    EXPECT_EQ(enabled(), kAfterAdd);
     click(2);
     EXPECT_EQ(box->shown.size(), 1);
     EXPECT_EQ(cognome->Text(), QStringLiteral("Bianchi"));
@@ -329,25 +368,62 @@ TEST_F(NavigatorTest, ASaveOverAnotherProgramsChangeIsRefusedOnceThenKept) {
     EXPECT_EQ(position(), 2);
 }
 
+// An addition the data refuse at once stays pending with what the BeforeUpdate handler put in
+// it; nothing is stored until it is complete.
 TEST_F(NavigatorTest, ARefusedAdditionStaysPendingUntilCompleted) {
     build();
     show();
     data->recordset()->setAbsolutePosition(1);
+    QList<int> modes;
+    QObject::connect(nav, &Navrel::BeforeUpdate, nav, [&] {
+        modes << editMode();
+        if (nome->Text().isEmpty()) nome->setText(QStringLiteral("Dal gestore"));
+    });
     SequenceLog log(nav, box, beeps);
     click(6);   // the surname is required, and the new record has none
-    EXPECT_EQ(log.take(), seq({"status: ", "BeforeAdd", "BeforeUpdate", "box: Errore indici correlati"}));
-    EXPECT_EQ(status(), QString());
+    EXPECT_EQ(log.take(), seq({"status: ", "BeforeAdd", "BeforeUpdate", "status: Nuova voce", "box: Errore indici correlati"}));
+    EXPECT_EQ(status(), QStringLiteral("Nuova voce"));
     EXPECT_EQ(editMode(), 2);
-    EXPECT_EQ(enabled(), kBrowsing);   // save and cancel keep their state
+    EXPECT_EQ(enabled(), kAfterAdd);
+    EXPECT_EQ(nome->Text(), QStringLiteral("Dal gestore"));
+    EXPECT_EQ(cognome->Text(), QString());
     EXPECT_EQ(box->shown.last().detail.left(11), QStringLiteral("Errore 3314"));
+    EXPECT_EQ(box->shown.last().cause, QStringLiteral("Il campo «Cognome» deve avere un valore."));
     EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
 
     // The next command that saves a pending edit stores the addition with what was typed.
     type(cognome, QStringLiteral("Ferri"));
     click(3);
-    EXPECT_EQ(stored("SELECT count(*) FROM Contatti WHERE Cognome = 'Ferri'"), QStringLiteral("1"));
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE Cognome = 'Ferri'"), QStringLiteral("Dal gestore"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
     EXPECT_EQ(position(), 6);
     EXPECT_EQ(cognome->Text(), QStringLiteral("Ferri"));
+    EXPECT_EQ(modes, QList<int>{2});
+    EXPECT_EQ(box->shown.size(), 1);
+}
+
+// Typing into a bound box with no record to hold it (an empty set) is nothing to save: Aggiungi
+// goes on and adds, every time.
+TEST_F(NavigatorTest, AddingOnAnEmptySetAfterTyping) {
+    build(QStringLiteral("Vuota"));
+    show();
+    type(cognome, QStringLiteral("Scritto"));
+    SequenceLog log(nav, box, beeps);
+    click(6);
+    EXPECT_EQ(log.take(), seq({"status: ", "status: Nessuna voce", "beep", "BeforeAdd", "BeforeUpdate", "status: Nuova voce",
+                               "AfterAdd", "AfterButton(6)"}));
+    EXPECT_TRUE(box->shown.isEmpty());
+    EXPECT_EQ(stored("SELECT count(*) FROM Vuota"), QStringLiteral("1"));
+    EXPECT_EQ(position(), 1);
+    // And after deleting the only record.
+    box->answers = {platform::vbYes};
+    click(7);
+    ASSERT_EQ(data->recordset()->RecordCount(), 0);
+    type(nome, QStringLiteral("Ancora"));
+    click(6);
+    EXPECT_EQ(box->shown.size(), 1);   // the confirmation only
+    EXPECT_EQ(status(), QStringLiteral("Nuova voce"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Vuota"), QStringLiteral("1"));
 }
 
 TEST_F(NavigatorTest, AnAdditionFilledByTheHostIsStoredAtOnceAndBecomesCurrent) {
@@ -381,7 +457,7 @@ TEST_F(NavigatorTest, AnAdditionFilledByTheHostIsStoredAtOnceAndBecomesCurrent) 
 TEST_F(NavigatorTest, SaveAndCancelWithNothingPending) {
     build();
     show();
-    click(6);   // refused: the addition stays pending, save and cancel stay disabled
+    click(6);   // refused: the addition stays pending
     ASSERT_EQ(editMode(), 2);
     box->shown.clear();
     click(8);   // saves the addition? it is refused again: still pending
@@ -656,61 +732,119 @@ TEST_F(NavigatorTest, KeysActOnlyForAVisibleNavigatorAtRunTime) {
     EXPECT_EQ(clicks, 1);
 }
 
-// --- the failure box's detail, in the real message box -----------------------------------------
+// --- the real message boxes ----------------------------------------------------------------------
 
-// The container's own box, answered by a timer as a person would answer it. Its title and text
-// are the navigator's, the same in every language; the detail and its button are in the user's.
-TEST(NavrelMessageBox, TheRealFailureBoxOffersTheDetailBehindAButton) {
+// The container's own boxes, answered as a person would answer them. The navigator's boxes and
+// their buttons are Italian on every desktop; the detail behind Dettagli is the engine's, in the
+// user's language. An application that asks for it has them in its own language (English where
+// the library has no translation of its own).
+TEST(NavrelMessageBox, TheRealBoxesSpeakTheNavigatorsLanguage) {
     registerAll();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    execSql(dir.filePath(QStringLiteral("uno.sqlite")),
+            "CREATE TABLE T (ID INTEGER PRIMARY KEY, Nome TEXT NOT NULL); INSERT INTO T VALUES (1, 'Uno');");
     struct Case {
+        const char* name;
         QLocale locale;
+        bool application;   // the navigator in the application's language
+        const char* deleteTitle;
+        const char* deletePrompt;
+        const char* yesNo;
+        const char* refusedTitle;
+        const char* cause;
         const char* detailButton;
         const char* detail;
     };
     const Case cases[] = {
-        {QLocale::c(), "Details...|Hide Details|Details...", "Errore 91: No data control is attached to the navigator."},
-        {QLocale(QLocale::Italian, QLocale::Italy), "Dettagli...|Nascondi dettagli|Dettagli...",
-         "Errore 91: Nessun controllo dati è collegato al navigatore."},
+        {"C", QLocale::c(), false, "Attenzione...!!", "Sei sicuro di eliminare la voce n° 1", "Sì|No", "Errore indici correlati",
+         "Il campo «Nome» deve avere un valore.", "Dettagli...|Nascondi dettagli|Dettagli...",
+         "Errore 3314: The record cannot be saved: the field 'Nome' of the table 'T' cannot be empty."},
+        {"German", QLocale(QLocale::German, QLocale::Germany), false, "Attenzione...!!", "Sei sicuro di eliminare la voce n° 1", "Sì|No",
+         "Errore indici correlati", "Il campo «Nome» deve avere un valore.", "Dettagli...|Nascondi dettagli|Dettagli...",
+         "Errore 3314: The record cannot be saved: the field 'Nome' of the table 'T' cannot be empty."},
+        {"Italian", QLocale(QLocale::Italian, QLocale::Italy), false, "Attenzione...!!", "Sei sicuro di eliminare la voce n° 1", "Sì|No",
+         "Errore indici correlati", "Il campo «Nome» deve avere un valore.", "Dettagli...|Nascondi dettagli|Dettagli...",
+         "Errore 3314: Impossibile salvare il record: il campo 'Nome' della tabella 'T' non può essere vuoto."},
+        {"CAskingForItsOwn", QLocale::c(), true, "Warning", "Do you really want to delete record no. 1", "Yes|No", "Record not accepted",
+         "The field “Nome” needs a value.", "Details...|Hide Details|Details...",
+         "Error 3314: The record cannot be saved: the field 'Nome' of the table 'T' cannot be empty."},
+        {"GermanAskingForItsOwn", QLocale(QLocale::German, QLocale::Germany), true, "Warning", "Do you really want to delete record no. 1",
+         "Yes|No", "Record not accepted", "The field “Nome” needs a value.", "Details...|Hide Details|Details...",
+         "Error 3314: The record cannot be saved: the field 'Nome' of the table 'T' cannot be empty."},
+        {"ItalianAskingForItsOwn", QLocale(QLocale::Italian, QLocale::Italy), true, "Attenzione...!!", "Sei sicuro di eliminare la voce n° 1",
+         "Sì|No", "Errore indici correlati", "Il campo «Nome» deve avere un valore.", "Dettagli...|Nascondi dettagli|Dettagli...",
+         "Errore 3314: Impossibile salvare il record: il campo 'Nome' della tabella 'T' non può essere vuoto."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.locale.name().toStdString());
+        SCOPED_TRACE(c.name);
         const TranslationScope language(c.locale);
+        Navrel::setUsesApplicationLanguage(c.application);
+        const auto restore = qScopeGuard([] { Navrel::setUsesApplicationLanguage(false); });
         platform::Form form;
+        form.setDirectory(dir.path());
+        auto* data = form.add<platform::Data>(QStringLiteral("Data1"));
+        data->setDatabaseName(QStringLiteral("uno.sqlite"));
+        data->setRecordSource(QStringLiteral("T"));
+        auto* nome = form.add<platform::TextBox>(QStringLiteral("txtNome"));
+        nome->setDataSource(QStringLiteral("Data1"));
+        nome->setDataField(QStringLiteral("Nome"));
         auto* nav = form.add<Navrel>(QStringLiteral("Navrel1"));
         nav->restore(nullptr);
+        nav->setNomeDB(QStringLiteral("Data1"));
+        nav->move(60, 900, Navrel::WidthTwips, Navrel::HeightTwips);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        struct Seen { QString title, text, detail, detailButton; bool critical = false; int answers = 0; };
-        Seen seen;
-        QTimer::singleShot(0, [&] {
-            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!mb) return;
-            seen.title = mb->windowTitle();
-            seen.text = mb->text();
-            seen.detail = mb->detailedText();
-            seen.critical = mb->icon() == QMessageBox::Critical;
-            for (QAbstractButton* b : mb->buttons()) {
-                if (mb->standardButton(b) != QMessageBox::NoButton) {
-                    ++seen.answers;
-                    continue;
+        auto click = [nav](int index) {
+            button::axButton* b = nav->sdButton1(index);
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        };
+        struct Seen { QString title, text, cause, detail, detailButton; QStringList answers; };
+        // Reads the box once it is up, then answers it with `answer`.
+        auto answerWith = [](Seen& seen, QMessageBox::StandardButton answer) {
+            QTimer::singleShot(0, [&seen, answer] {
+                auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!mb) return;
+                seen.title = mb->windowTitle();
+                seen.text = mb->text();
+                seen.cause = mb->informativeText();
+                seen.detail = mb->detailedText();
+                for (QAbstractButton* b : mb->buttons()) {
+                    if (mb->standardButton(b) != QMessageBox::NoButton) {
+                        seen.answers << b->text().remove(u'&');
+                        continue;
+                    }
+                    // Opened and folded again.
+                    seen.detailButton = b->text();
+                    b->click();
+                    seen.detailButton += QLatin1Char('|') + b->text();
+                    b->click();
+                    seen.detailButton += QLatin1Char('|') + b->text();
                 }
-                // Opened and folded again.
-                seen.detailButton = b->text();
-                b->click();
-                seen.detailButton += QLatin1Char('|') + b->text();
-                b->click();
-                seen.detailButton += QLatin1Char('|') + b->text();
-            }
-            mb->button(QMessageBox::Ok)->click();
-        });
-        button::axButton* b = nav->sdButton1(2);
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-        EXPECT_EQ(seen.title, QStringLiteral("Fonte DB non connessa..."));
-        EXPECT_EQ(seen.text, kNoSourceText);
-        EXPECT_TRUE(seen.critical);
-        EXPECT_EQ(seen.answers, 1);
-        EXPECT_EQ(seen.detailButton, QString::fromUtf8(c.detailButton));
-        EXPECT_EQ(seen.detail, QString::fromUtf8(c.detail));
+                mb->button(answer)->click();
+            });
+        };
+
+        Seen asked;
+        answerWith(asked, QMessageBox::No);
+        click(7);
+        EXPECT_EQ(asked.title, QString::fromUtf8(c.deleteTitle));
+        EXPECT_EQ(asked.text, QString::fromUtf8(c.deletePrompt));
+        EXPECT_EQ(asked.answers.join(u'|'), QString::fromUtf8(c.yesNo));
+        EXPECT_EQ(queryText(dir.filePath(QStringLiteral("uno.sqlite")), "SELECT count(*) FROM T"), QStringLiteral("1"));
+
+        Seen refused;
+        click(8);
+        tavtest::typeOver(nome->lineEdit(), QString());
+        answerWith(refused, QMessageBox::Ok);
+        click(9);
+        EXPECT_EQ(refused.title, QString::fromUtf8(c.refusedTitle));
+        if (!c.application) EXPECT_EQ(refused.text, kRefusedText);
+        EXPECT_EQ(refused.cause, QString::fromUtf8(c.cause));   // under the text, without a click
+        EXPECT_EQ(refused.detailButton, QString::fromUtf8(c.detailButton));
+        EXPECT_EQ(refused.detail, QString::fromUtf8(c.detail));
+        EXPECT_EQ(refused.answers, QStringList{QStringLiteral("OK")});
+        click(10);
     }
 }
 
@@ -735,7 +869,8 @@ TEST_F(NavigatorTest, AMoveSavesWhatWasTyped_TypingWithoutModifica) {
     type(cognome, QString());
     SequenceLog log(nav, box, beeps);
     click(2);
-    EXPECT_EQ(log.take(), seq({"status: ", "box: Errore indici correlati"}));
+    EXPECT_EQ(log.take(), seq({"status: ", "status: Modifica non salvata", "box: Errore indici correlati"}));
+    EXPECT_EQ(enabled(), kAfterAdd);
     EXPECT_EQ(position(), 2);
     EXPECT_EQ(cognome->Text(), QString());
     EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Bianchi"));

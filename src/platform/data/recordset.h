@@ -160,6 +160,7 @@ public:
     QString fieldName(int i) const;
     int fieldIndex(const QString& name) const;   // regardless of case; -1 when missing
     bool hasCurrent() const;                     // a record, or a pending addition, to show
+    bool isCurrentDeleted() const { return currentDeleted_; }   // the current record went meanwhile
     QVariant value(int i) const;                 // 3021 without a current record
     QVariant value(const QString& name) const;   // 3265 for a missing field
     // 3020 without Edit or AddNew; 3421 for a value the field's type cannot take. A text is

@@ -98,9 +98,14 @@ void Label::setUseMnemonic(bool u) {
     fit();
 }
 
+void Label::setStatusLine(bool s) {
+    statusLine_ = s;
+    refreshBuddy();
+}
+
 Control* Label::buddy() const {
     const ControlCollection* all = collection();
-    if (!all || !DataField().isEmpty()) return nullptr;
+    if (!all || statusLine_ || !DataField().isEmpty()) return nullptr;
     if (!buddy_.isEmpty()) {
         QString name = buddy_;
         int index = -1;
