@@ -25,6 +25,10 @@ class Form : public QWidget {
     Q_PROPERTY(int Height READ Height WRITE setHeight)
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(QFont Font READ Font WRITE setFont_)
+    // Qt Designer's faces of BackColor (a QColor, and a system colour by name), not published
+    // (see Control).
+    Q_PROPERTY(QColor BackColorRgb READ BackColorRgb WRITE setBackColorRgb SCRIPTABLE false)
+    Q_PROPERTY(platform::SystemColors::Name BackColorSystem READ BackColorSystem WRITE setBackColorSystem SCRIPTABLE false)
 
 public:
     explicit Form(QWidget* parent = nullptr);
@@ -40,6 +44,10 @@ public:
     void setHeight(int twips);
     quint32 BackColor() const { return backColor_; }
     void setBackColor(quint32 c);
+    QColor BackColorRgb() const { return platform::toQColor(BackColor()); }
+    void setBackColorRgb(const QColor& c) { setBackColor(platform::withRgb(BackColor(), c)); }
+    platform::SystemColors::Name BackColorSystem() const { return platform::systemColorName(BackColor()); }
+    void setBackColorSystem(platform::SystemColors::Name n) { setBackColor(platform::withSystemColorName(BackColor(), n)); }
     QFont Font() const { return font(); }
     void setFont_(const QFont& f);
 
