@@ -620,6 +620,10 @@ Close without saving the changes?</source>
 Chiudere senza salvare le modifiche?</translation>
     </message>
     <message>
+        <source>%1 is bound to the field &apos;%2&apos;, which the record source &apos;%3&apos; of %4 lacks (did you mean &apos;%5&apos;?)</source>
+        <translation>%1 è associato al campo &apos;%2&apos;, che manca nella sorgente dati &apos;%3&apos; di %4 (forse &apos;%5&apos;?)</translation>
+    </message>
+    <message>
         <source>No current record: the record was deleted, so what was typed into it cannot be saved.</source>
         <translation>Nessun record corrente: il record è stato eliminato, e ciò che vi è stato scritto non può essere salvato.</translation>
     </message>
@@ -1064,6 +1068,16 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <translation>Alcuni controlli di questo form sono associati a qualcosa che non esiste: non mostrano nulla e ciò che vi si scrive non può essere salvato:
 </translation>
     </message>
+    <message>
+        <source>%1 (a %2) is left out of the form&apos;s controls, and so bound to nothing: %3</source>
+        <translation>%1 (un %2) è escluso dai controlli del form, e quindi non è associato a nulla: %3</translation>
+    </message>
+    <message>
+        <source>Some of this form&apos;s settings were left out:
+</source>
+        <translation>Alcune impostazioni di questo form sono state tralasciate:
+</translation>
+    </message>
 </context>
 <context>
     <name>platform::FormFile</name>
@@ -1358,6 +1372,26 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>syntax error: %1 is not a number</source>
         <translation>errore di sintassi: %1 non è un numero</translation>
+    </message>
+    <message>
+        <source>%1 has no property %2 (did you mean %3?)</source>
+        <translation>%1 non ha la proprietà %2 (forse %3?)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not one of %3</source>
+        <translation>%1: %2 non è tra %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not kept in a form file</source>
+        <translation>%1: %2 non si conserva in un file di form</translation>
+    </message>
+    <message>
+        <source>the file begins with two byte-order marks (U+FEFF); a text file has one at most</source>
+        <translation>il file comincia con due indicatori dell&apos;ordine dei byte (U+FEFF); un file di testo ne ha al più uno</translation>
+    </message>
+    <message>
+        <source>a byte-order mark (U+FEFF)</source>
+        <translation>un indicatore dell&apos;ordine dei byte (U+FEFF)</translation>
     </message>
 </context>
 <context>
@@ -2003,26 +2037,6 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
 </translation>
     </message>
     <message>
-        <source>usage: tavrion run FORM [--screenshot PNG] [--events]
-       tavrion design FORM [--screenshot PNG]
-       tavrion about [--screenshot PNG]
-       tavrion classes [--markdown] [--output FILE]
-       tavrion --help
-       --palette desktop|light|dark|classic   with any command: the colours to show in
-       --lang LANGUAGE                        with any command: the language of the texts
-                                              (it, en; the desktop&apos;s when left out)
-</source>
-        <translation>uso: tavrion run FORM [--screenshot PNG] [--events]
-     tavrion design FORM [--screenshot PNG]
-     tavrion about [--screenshot PNG]
-     tavrion classes [--markdown] [--output FILE]
-     tavrion --help
-     --palette desktop|light|dark|classic   con ogni comando: i colori dell&apos;interfaccia
-     --lang LINGUA                          con ogni comando: la lingua dei testi
-                                            (it, en; quella del desktop se omessa)
-</translation>
-    </message>
-    <message>
         <source>tavrion: cannot write the screenshot %1
 </source>
         <translation>tavrion: impossibile scrivere la schermata %1
@@ -2054,6 +2068,34 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>tavrion: message box &quot;%1&quot;: %2
 </source>
         <translation>tavrion: finestra di messaggio &quot;%1&quot;: %2
+</translation>
+    </message>
+    <message>
+        <source>usage: tavrion run FORM [--screenshot PNG] [--events] [--strict]
+       tavrion design FORM [--screenshot PNG]
+       tavrion about [--screenshot PNG]
+       tavrion classes [--markdown] [--output FILE]
+       tavrion --help
+       tavrion --version
+       --palette desktop|light|dark|classic   with any command: the colours to show in
+       --lang LANGUAGE                        with any command: the language of the texts
+                                              (it, en; the desktop&apos;s when left out)
+</source>
+        <translation>uso: tavrion run FORM [--screenshot PNG] [--events] [--strict]
+     tavrion design FORM [--screenshot PNG]
+     tavrion about [--screenshot PNG]
+     tavrion classes [--markdown] [--output FILE]
+     tavrion --help
+     tavrion --version
+     --palette desktop|light|dark|classic   con ogni comando: i colori dell&apos;interfaccia
+     --lang LINGUA                          con ogni comando: la lingua dei testi
+                                            (it, en; quella del desktop se omessa)
+</translation>
+    </message>
+    <message>
+        <source>tavrion: warning: %1
+</source>
+        <translation>tavrion: avviso: %1
 </translation>
     </message>
 </context>

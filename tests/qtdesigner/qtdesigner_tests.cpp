@@ -22,6 +22,7 @@
 #include "platform/widgets/text_box.h"
 
 #include <QDesignerCustomWidgetCollectionInterface>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -495,4 +496,41 @@ TEST(UiForm, RunsLoadedByQUiLoaderAndCompiledByUic) {
         EXPECT_EQ(nav->Label1()->Caption(), QStringLiteral("Voce n° 2"));
         EXPECT_EQ(child<TextBox>(*form, "txtCognome")->Text(), QStringLiteral("D'Angelo"));
     }
+}
+
+// Two widgets of one name in a .ui file: QUiLoader makes both, and the form opens (once it threw
+// out of show() and the program aborted), lists the first, and tells that the second was left out.
+TEST(UiForm, TwoWidgetsOfOneNameOpenAndTheSecondIsTold) {
+    QByteArray ui = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>frmDoppio</class>
+ <widget class="platform::Form" name="frmDoppio">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>320</width><height>120</height></rect></property>
+  <widget class="platform::TextBox" name="txtNome">
+   <property name="geometry"><rect><x>16</x><y>16</y><width>200</width><height>23</height></rect></property>
+  </widget>
+  <widget class="platform::TextBox" name="txtNome">
+   <property name="geometry"><rect><x>16</x><y>44</y><width>200</width><height>23</height></rect></property>
+  </widget>
+ </widget>
+</ui>
+)";
+    QBuffer file(&ui);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(pluginDir());
+    std::unique_ptr<QWidget> top(loader.load(&file));
+    auto* form = qobject_cast<Form*>(top.get());
+    ASSERT_TRUE(form) << qPrintable(loader.errorString());
+    const QList<TextBox*> boxes = form->findChildren<TextBox*>(QStringLiteral("txtNome"));
+    ASSERT_EQ(boxes.size(), 2);
+    platform::testing::MessageBoxGuard box;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_EQ(form->controls().all(), QList<Control*>{boxes[0]});
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_TRUE(box->shown[0].prompt.endsWith(QStringLiteral("txtNome (a TextBox) is left out of the form's controls, and so bound to nothing: "
+                                                             "The name txtNome is already in use")))
+        << qPrintable(box->shown[0].prompt);
 }

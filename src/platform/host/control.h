@@ -111,7 +111,7 @@ public:
     QString Tag() const { return tag_; }
     void setTag(const QString& t) { tag_ = t; }
     int TabIndex() const { return tabIndex_; }
-    void setTabIndex(int i) { tabIndex_ = i; }
+    void setTabIndex(int i);
     // Whether Tab and Shift+Tab stop at the control; one that is no stop still takes the focus
     // from a click where it would. Until set, the control's own default (defaultTabStop).
     bool TabStop() const { return tabStop_ ? *tabStop_ : defaultTabStop(); }

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -87,6 +88,12 @@ public:
     bool isLoaded() const { return !unloaded_; }
     void setVisible(bool visible) override;
 
+    // What the form was made without, each a line "file:line: what" or "what": a key of its
+    // form file that no control has, a widget whose name another one has. Told as the form
+    // first opens at run time, with the binding mistakes; a designer shows them itself.
+    const QStringList& warnings() const { return warnings_; }
+    void addWarning(const QString& what) { warnings_ << what; }
+
 signals:
     void Load();
     void Unload();
@@ -116,6 +123,7 @@ private:
     bool filterInstalled_ = false;
     bool loadedOnce_ = false;
     int routedKey_ = 0;   // the Enter or Esc key whose release is the default's, not the focus's
+    QStringList warnings_;
 };
 
 // The form a widget sits on, if any.
