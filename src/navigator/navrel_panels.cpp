@@ -1,6 +1,7 @@
 // The two panels above the toolbar, hidden until the toolbar opens them: the search and sort
 // panel SSPanel2 and the print panel SSPanel3, built here with their layout and wired to their
-// reactions (navrel_search.cpp, navrel_print.cpp), and the report control CR.
+// reactions (navrel_search.cpp, navrel_print.cpp), and the report control CR. Each is built the
+// first time it is opened.
 #include "navigator/navrel.h"
 
 #include "navigator/navrel_pictures.h"
@@ -75,6 +76,7 @@ button::axButton* closeButton(Navrel* nav, QWidget* panel, const char* name, con
 }  // namespace
 
 void Navrel::buildSearchPanel() {
+    if (panel2_) return;
     panel2_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel2"));
     panel2_->move(0, 0, WidthTwips, 1095);
     // Hidden first, so that aligning it keeps its place on the layout surface.
@@ -125,6 +127,9 @@ void Navrel::buildSearchPanel() {
 }
 
 void Navrel::buildPrintPanel() {
+    if (panel3_) return;
+    // Top-aligned panels stack in their order of creation: the search panel, then this one.
+    buildSearchPanel();
     panel3_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel3"));
     panel3_->move(0, 1095, WidthTwips, 1095);
     // Hidden first, so that aligning it keeps its place on the layout surface.

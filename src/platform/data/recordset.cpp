@@ -922,6 +922,17 @@ std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const 
     if (count <= 0 || first >= n) return rows;
     const qint64 end = count > n - first ? n : first + count;
     rows.reserve(size_t(end - first));
+    // The rows are read inside one read transaction, so that the file's lock is taken once for
+    // them all rather than once a row (unless a transaction is open already).
+    sqlite3* h = db_->handle();
+    const bool own = sqlite3_get_autocommit(h) && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    struct End {
+        sqlite3* h;
+        bool own;
+        ~End() {
+            if (own) sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);   // nothing was written
+        }
+    } endRead{h, own};
     for (qint64 p = first; p < end; ++p) {
         QVariantList row;
         readRow(p, row);
@@ -1017,6 +1028,16 @@ QByteArray Recordset::LastModified() const {
 // --- fields ------------------------------------------------------------------------------------
 
 QString Recordset::fieldName(int i) const { return source_->fields[checkIndex(i)]; }
+
+Recordset::FieldKind Recordset::fieldKind(int i) const {
+    switch (source_->types[size_t(checkIndex(i))]) {
+    case FieldType::Boolean: return FieldKind::Boolean;
+    case FieldType::Date: return FieldKind::Date;
+    case FieldType::DateTime: return FieldKind::DateTime;
+    case FieldType::Time: return FieldKind::Time;
+    default: return FieldKind::Other;
+    }
+}
 
 int Recordset::fieldIndex(const QString& name) const {
     const QStringList& names = source_->fields;
