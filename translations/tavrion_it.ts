@@ -936,6 +936,14 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>The database server cannot be reached.</source>
         <translation>Il server del database non è raggiungibile.</translation>
     </message>
+    <message>
+        <source>An event handler failed.</source>
+        <translation>Un gestore di evento non è riuscito.</translation>
+    </message>
+    <message>
+        <source>Error %1: %2</source>
+        <translation>Errore %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>platform::ErrorCause</name>

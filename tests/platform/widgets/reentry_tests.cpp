@@ -2,7 +2,9 @@
 // returns at once. Input goes through the window, as the window system delivers it, so that
 // Qt's own handling after the event runs as well; the sanitizer build turns any use of the
 // destroyed widget into a failure.
+#include "platform/host/error.h"
 #include "platform/host/form.h"
+#include "platform/host/test_services.h"
 #include "platform/widgets/check_3d.h"
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/click_label.h"
@@ -92,16 +94,24 @@ QPoint onFirstItem(Scene& s) {
 }
 
 // A call by code; nothing of the widget is touched after it.
+// What raises the event: the user, through the window, or a call by code.
+struct Gesture {
+    template <class F>
+    Gesture(F f, bool code = false) : run(std::move(f)), byCode(code) {}
+    std::function<void(Scene&)> run;
+    bool byCode;
+};
+
 template <class T>
-std::function<void(Scene&)> by(std::function<void(T*)> call) {
-    return [call](Scene& s) { call(static_cast<T*>(s.c)); };
+Gesture by(std::function<void(T*)> call) {
+    return {[call](Scene& s) { call(static_cast<T*>(s.c)); }, true};
 }
 
 struct Case {
     const char* what;
     Make make;
     Connect connect;
-    std::function<void(Scene&)> gesture;
+    Gesture gesture;
 };
 
 const Case cases[] = {
@@ -202,20 +212,100 @@ TEST_P(WidgetReentry, AHandlerDestroysTheWidgetOrItsForm) {
         if (wholeForm) s.form.reset();
         else delete s.c;
     });
-    k.gesture(s);
+    k.gesture.run(s);
     QApplication::processEvents();
     EXPECT_EQ(handled, 1) << k.what;
     EXPECT_TRUE(control.isNull()) << k.what;
     EXPECT_EQ(form.isNull(), wholeForm) << k.what;
 }
 
+std::string caseName(int i) {
+    std::string name;
+    for (const char* p = cases[i].what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySource, WidgetReentry,
                          ::testing::Combine(::testing::Range(0, int(std::size(cases))), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<WidgetReentry::ParamType>& info) {
-                             std::string name;
-                             for (const char* p = cases[std::get<0>(info.param)].what; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name + (std::get<1>(info.param) ? "_Form" : "_Widget");
+                             return caseName(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_Form" : "_Widget");
                          });
+
+// A handler that fails: what the user did is told the failure in a box over the widget, and no
+// exception goes back into Qt (the sanitizer build's leak check finds what Qt's frames would
+// drop on the way); a call by code fails with the handler's failure, however deep in Qt the
+// event was raised.
+class WidgetFailure : public ::testing::TestWithParam<int> {};
+
+TEST_P(WidgetFailure, AFailingHandlerIsToldOrFailsTheCall) {
+    const Case& k = cases[GetParam()];
+    platform::testing::MessageBoxGuard box;
+    Scene s;
+    s.form->resize(300, 200);
+    s.c = k.make(*s.form);
+    s.form->show();
+    s.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.form.get()));
+
+    int handled = 0;
+    k.connect(s.c, [&] {
+        ++handled;
+        throw Error(ErrInvalidCall, QStringLiteral("Il gestore non riesce"));
+    });
+    QString caught;
+    try {
+        k.gesture.run(s);
+    } catch (const Error& e) {
+        caught = e.description();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(handled, 1);
+    if (k.gesture.byCode) {
+        EXPECT_EQ(caught, QStringLiteral("Il gestore non riesce"));
+        EXPECT_TRUE(box->shown.isEmpty());
+    } else {
+        EXPECT_EQ(caught, QString());
+        ASSERT_EQ(box->shown.size(), 1);
+        EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Il gestore non riesce"));
+        EXPECT_EQ(box->shown[0].title, QStringLiteral("W"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySource, WidgetFailure, ::testing::Range(0, int(std::size(cases))),
+                         [](const ::testing::TestParamInfo<int>& info) { return caseName(info.param); });
+
+// The form's own boundaries: Load as it is shown, the default button's Enter, Unload as it is
+// closed. Each failure is told; the form opens, goes on, and closes.
+TEST(FormFailure, FailingHandlersOfTheFormAreToldAndTheFormGoesOn) {
+    platform::testing::MessageBoxGuard box;
+    Form f;
+    f.setName(QStringLiteral("frmProva"));
+    f.resize(300, 200);
+    auto* ok = f.add<CommandButton>(QStringLiteral("cmdOk"));
+    ok->setGeometry(10, 10, 80, 30);
+    f.setDefaultControl(ok);
+    auto failing = [](const char* text) { return [text] { throw Error(ErrInvalidCall, QString::fromLatin1(text)); }; };
+    QObject::connect(&f, &Form::Load, &f, failing("Load non riesce"));
+    QObject::connect(ok, &CommandButton::Click, &f, failing("Click non riesce"));
+    QObject::connect(&f, &Form::Unload, &f, failing("Unload non riesce"));
+
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Load non riesce"));
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("frmProva"));
+
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    ASSERT_EQ(box->shown.size(), 2);
+    EXPECT_EQ(box->shown[1].prompt, QStringLiteral("Click non riesce"));
+    EXPECT_EQ(box->shown[1].title, QStringLiteral("cmdOk"));
+
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(box->shown.size(), 3);
+    EXPECT_EQ(box->shown[2].prompt, QStringLiteral("Unload non riesce"));
+}
 
 }  // namespace
