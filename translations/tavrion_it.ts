@@ -511,10 +511,6 @@ Un clic, poi un clic (o un rettangolo) sul form</translation>
         <translation>Il nome &apos;%1&apos; non si può scrivere tra parentesi quadre.</translation>
     </message>
     <message>
-        <source>The field name &apos;%1&apos; cannot be written between brackets.</source>
-        <translation>Il nome del campo &apos;%1&apos; non si può scrivere tra parentesi quadre.</translation>
-    </message>
-    <message>
         <source> (element 0 of a control array is named &apos;%1&apos;)</source>
         <translation> (l&apos;elemento 0 di una matrice di controlli si chiama &apos;%1&apos;)</translation>
     </message>
@@ -1634,6 +1630,10 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>&apos;%1&apos; is no pattern of Format.</source>
         <translation>&apos;%1&apos; non è un modello di Format.</translation>
+    </message>
+    <message>
+        <source>a text literal holds half of a character</source>
+        <translation>un testo tra virgolette contiene metà di un carattere</translation>
     </message>
 </context>
 <context>

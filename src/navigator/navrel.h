@@ -159,6 +159,7 @@ private:
     void fillFieldList();
     QString chosenField() const;
     void listMatches();
+    void showSearchRefusal(const QString& why);   // empty: the search was made
     // The print panel (navrel_print.cpp).
     void openPrintPanel();
     void OACLabel1_Click();

@@ -7,18 +7,22 @@
 
 #include "button/ax_button.h"
 #include "platform/data/data_control.h"
+#include "platform/data/query_dialect.h"
 #include "platform/data/recordset.h"
 #include "platform/host/error.h"
 #include "platform/widgets/check_3d.h"
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+
+#include <optional>
 
 namespace navigator {
 
@@ -30,14 +34,8 @@ namespace {
 constexpr const char* kSearchOnly[] = {"Label3", "Label4", "Text1", "Label5", "List1"};
 constexpr const char* kSortOnly[] = {"Label6", "Label7", "Option1", "Option2"};
 
-// A field's name as filters and sorts write it. The dialect ends a bracketed name at its first
-// "]" and has no way to escape one, so the rest of such a name would be read as part of the
-// expression, perhaps as another column: the name is refused instead.
-QString bracketed(const QString& field) {
-    if (field.contains(u']'))
-        throw Error(platform::ErrSyntax, QCoreApplication::translate("navigator::Navrel", "The field name '%1' cannot be written between brackets.").arg(field));
-    return u'[' + field + u']';
-}
+// A field's name as filters and sorts write it: between brackets, a "]" of it doubled.
+QString bracketed(const QString& field) { return platform::sql::bracketName(field); }
 
 // A text literal of the dialect, which binds it: every apostrophe doubled.
 QString literal(QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; }
@@ -159,30 +157,51 @@ void Navrel::Text1_Change() {
     };
     std::shared_ptr<platform::Recordset> filtered;   // the set the filter was written on
     QString filterBefore;
+    // Why no filtered set could be made (a text the engine cannot take, a locked file, no data
+    // control): the search lists nothing, rather than the records of the set that stayed.
+    std::optional<Error> refused;
     step([&] { dati().Refresh(); });
     step([&] {
-        const std::shared_ptr<platform::Recordset> r = rs();
-        const QString filter = containsFilter(field, shownKind(r->fieldKind(r->fieldIndex(field)), dati(), field), text1_->Text());
-        filterBefore = r->Filter();
-        r->setFilter(filter);
-        filtered = r;
+        try {
+            const std::shared_ptr<platform::Recordset> r = rs();
+            const QString filter = containsFilter(field, shownKind(r->fieldKind(r->fieldIndex(field)), dati(), field), text1_->Text());
+            filterBefore = r->Filter();
+            r->setFilter(filter);
+            filtered = r;
+        } catch (const Error& e) {
+            refused = e;
+            throw;
+        }
     });
     step([&] {
+        if (refused) return;
         const std::shared_ptr<platform::Recordset> r = rs();
         try {
             dati().setRecordset(r->openRecordset());
             if (self) panelSet_ = dati().recordset();   // a handler may have ended the navigator
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // A filter that cannot be used is not left on the set that stays current, where it
             // would make the next sort of that set fail too.
             if (r == filtered) r->setFilter(filterBefore);
+            refused = e;
             throw;
         }
     });
     if (!self) return;
     list1_->Clear();
+    showSearchRefusal(refused ? refused->description() : QString());
+    if (refused) return;
     step([&] { listMatches(); });
     step([&] { rs()->setAbsolutePosition(0); });
+}
+
+// The title of the results says when the search could not be made, its tooltip why; the panel
+// shows no box of its own.
+void Navrel::showSearchRefusal(const QString& why) {
+    auto* title = qobject_cast<platform::Label*>(ownControls().find(QStringLiteral("Label5")));
+    if (!title) return;
+    title->setCaption(why.isEmpty() ? tx("Risultati ricerca...") : tx("Ricerca non possibile"));
+    title->setToolTipText(why);
 }
 
 // The result list as walking the set from its current record with EOF and MoveNext lists it:
