@@ -10,6 +10,7 @@
 #include "platform/data/query_dialect.h"
 #include "platform/data/recordset.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/widgets/check_3d.h"
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/date_edit.h"
@@ -112,8 +113,9 @@ void Navrel::ComboBox1_Click() {
         } else if (function == tx("Stampa")) {
             openPrintPanel();
         }
-    } catch (const Error& e) {
-        if (self) fail(e);
+    } catch (...) {
+        // A refusal, or a handler of the host that failed on the way.
+        if (self) fail(platform::errorOf(std::current_exception()));
     }
 }
 
@@ -146,14 +148,21 @@ void Navrel::Text1_Change() {
     const QString field = chosenField();
     if (field.isEmpty()) return;
     // Bound controls' and the data control's handlers run inside these steps and may end the
-    // navigator; a step that fails is skipped and the next one runs.
+    // navigator; a step that fails is skipped and the next one runs. A handler of the host that
+    // fails on the way is told once the search is done.
     const QPointer<Navrel> self(this);
-    const auto step = [&self](auto&& action) {
+    std::exception_ptr handlerFailed;
+    const auto step = [&self, &handlerFailed](auto&& action) {
         if (!self) return;
         try {
             action();
         } catch (const Error&) {
+        } catch (...) {
+            if (!handlerFailed) handlerFailed = std::current_exception();
         }
+    };
+    const auto tell = [&] {
+        if (self && handlerFailed) fail(platform::errorOf(handlerFailed));
     };
     std::shared_ptr<platform::Recordset> filtered;   // the set the filter was written on
     QString filterBefore;
@@ -190,9 +199,11 @@ void Navrel::Text1_Change() {
     if (!self) return;
     list1_->Clear();
     showSearchRefusal(refused ? refused->description() : QString());
-    if (refused) return;
-    step([&] { listMatches(); });
-    step([&] { rs()->setAbsolutePosition(0); });
+    if (!refused) {
+        step([&] { listMatches(); });
+        step([&] { rs()->setAbsolutePosition(0); });
+    }
+    tell();
 }
 
 // The title of the results says when the search could not be made, its tooltip why; the panel
@@ -254,8 +265,9 @@ void Navrel::List1_Click() {
         // An entry that no record of the set stands for (the set was rebuilt since) goes nowhere.
         if (k < 0 || k >= r->RecordCount()) return;
         r->setAbsolutePosition(k);
-    } catch (const Error& e) {
-        if (self) fail(e);
+    } catch (...) {
+        // A refusal, or a handler of the host that failed on the way.
+        if (self) fail(platform::errorOf(std::current_exception()));
     }
 }
 
@@ -276,12 +288,13 @@ void Navrel::sort(bool descending) {
             dati().setRecordset(r->openRecordset());
             if (!self) return;   // a handler ended the navigator
             panelSet_ = dati().recordset();
-        } catch (const Error&) {
+        } catch (...) {
             r->setSort(before);
             throw;
         }
-    } catch (const Error& e) {
-        if (self) fail(e);
+    } catch (...) {
+        // A refusal, or a handler of the host that failed on the way.
+        if (self) fail(platform::errorOf(std::current_exception()));
     }
 }
 
@@ -296,8 +309,9 @@ void Navrel::sdButton2_Click() {
     panel2_->setVisible_(false);
     try {
         dati().Refresh();
-    } catch (const Error& e) {
-        if (self) fail(e);
+    } catch (...) {
+        // A refusal, or a handler of the host that failed on the way.
+        if (self) fail(platform::errorOf(std::current_exception()));
     }
     if (!self) return;
     list1_->Clear();

@@ -286,13 +286,10 @@ void openCell(Scene& s) {
 std::function<void(Scene&)> button(int i) {
     return [i](Scene& s) { s.click(s.toolbar(i)); };
 }
-// A key of the toolbar with the focus in the box typed into (Ctrl+Del, which deletes a word
-// there, from the data control's bar).
+// A key of the toolbar with the focus in the box typed into.
 std::function<void(Scene&)> toolbarKey(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return [k, m](Scene& s) {
-        QWidget* focus = k == Qt::Key_Delete ? static_cast<QWidget*>(s.data.data())
-                                             : s.cognome ? static_cast<QWidget*>(s.cognome->lineEdit()) : nullptr;
-        s.key(focus, k, m);
+        if (s.cognome) s.key(s.cognome->lineEdit(), k, m);
     };
 }
 std::function<void(Scene&)> arrow(Data::Arrow a) {
@@ -318,7 +315,8 @@ const Gesture kGestures[] = {
     {"PageDown", typed, toolbarKey(Qt::Key_PageDown), "AfterMoveNext"},
     {"Ctrl+End", typed, toolbarKey(Qt::Key_End, Qt::ControlModifier), "AfterMoveLast"},
     {"Ctrl+N", filling, toolbarKey(Qt::Key_N, Qt::ControlModifier), "AfterAdd", Adds},
-    {"Ctrl+Del", typed, toolbarKey(Qt::Key_Delete, Qt::ControlModifier), "AfterDelete", Deletes},
+    {"Ctrl+F", typed, toolbarKey(Qt::Key_F, Qt::ControlModifier), "AfterButton"},
+    {"Ctrl+Shift+Del", typed, toolbarKey(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier), "AfterDelete", Deletes},
     {"F2", typed, toolbarKey(Qt::Key_F2), "AfterEdit"},
     {"Ctrl+S", editing, toolbarKey(Qt::Key_S, Qt::ControlModifier), "AfterUpdate"},
     {"Esc", editing, toolbarKey(Qt::Key_Escape), "AfterButton"},

@@ -206,6 +206,21 @@ TEST_F(PanelTest, ARefusedSearchListsNothingAndSaysWhy) {
     EXPECT_TRUE(box->shown.isEmpty());
 }
 
+// A handler of the host that fails under a search (here at every record the search shows) is
+// told once, with the navigator's failure box, when the search is done; the search goes on.
+TEST_F(PanelTest, AFailingHandlerUnderASearchIsToldOnce) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    QObject::connect(data, &platform::Data::Reposition, form.get(), [] { throw std::runtime_error("Il gestore non riesce"); });
+    text1()->setText(QStringLiteral("ross"));   // one search
+    EXPECT_EQ(ids(), QList<int>({1, 4}));
+    EXPECT_EQ(entries(list1()), results(1, 2));
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
+    EXPECT_EQ(box->shown[0].detail, QStringLiteral("Il gestore non riesce"));
+}
+
 // A field whose name holds "]" (written between brackets with the "]" doubled) is searched
 // and sorted like any other, and never reads another column, whatever else its name holds.
 TEST_F(PanelTest, AFieldNameWithAClosingBracketIsSearchedAndSorted) {
