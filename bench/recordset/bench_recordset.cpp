@@ -37,8 +37,12 @@ namespace {
 constexpr int kBig = 1000000;
 constexpr int kSmall = 10000;
 constexpr int kRepetitions = 5;
+// The first record as a form opens: the same time at every size.
+constexpr int kFirstSmall = 1000;
+constexpr int kFirstHuge = 10000000;
 
 QString tablePath(int rows) { return bench::generatedPath(QStringLiteral("recordset_two_tables"), rows); }
+QString firstPath(int rows) { return bench::generatedPath(QStringLiteral("recordset_first"), rows); }
 
 // The same names twice, each table drawn afresh from the same seed: about one surname in eight
 // holds an "x", and in the accented table about one syllable in three carries an accent.
@@ -67,13 +71,36 @@ void ensureTable(int rows) {
     });
 }
 
+// One table of the same names, for the first record at 1,000 and 10,000,000 records.
+void ensureFirstTable(int rows) {
+    bench::ensure({
+        .path = firstPath(rows),
+        .schema = "CREATE TABLE Contatti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Citta TEXT);",
+        .countSql = "SELECT count(*) FROM Contatti",
+        .count = rows,
+        .fill =
+            [rows](sqlite3* db) {
+                bench::Insert ins(db, "INSERT INTO Contatti (Nome, Cognome, Citta) VALUES (?, ?, ?)");
+                std::mt19937 rng(1972);
+                for (int i = 0; i < rows; ++i) {
+                    const bench::Person p = bench::person(rng);
+                    ins.text(1, p.nome.toUtf8());
+                    ins.text(2, p.cognome.toUtf8());
+                    ins.text(3, p.citta.toUtf8());
+                    ins.row();
+                }
+            },
+    });
+}
+
 // --- this library: a form with a data control and three bound text boxes -----------------------
 
 struct Ours {
-    Ours(int rows, const QString& table) {
+    Ours(int rows, const QString& table) : Ours(tablePath(rows), table, 0) {}
+    Ours(const QString& path, const QString& table, int) {
         form.setDirectory(QDir::tempPath());
         data = form.add<platform::Data>(QStringLiteral("Data1"));
-        data->setDatabaseName(QFileInfo(tablePath(rows)).fileName());
+        data->setDatabaseName(QFileInfo(path).fileName());
         data->setRecordSource(table);
         for (const char* f : {"Nome", "Cognome", "Citta"}) {
             auto* t = form.add<platform::TextBox>(QStringLiteral("txt") + QLatin1String(f));
@@ -336,6 +363,19 @@ void orderDialect(benchmark::State& s, const QString& table) {
     for (auto _ : s) benchmark::DoNotOptimize(r.keyset(sql).size());
 }
 
+// From nothing to the first record in the form's boxes: the form, its data control and boxes
+// made, the record source opened. Closing is not timed.
+void firstRecordOurs(benchmark::State& s) {
+    const QString path = firstPath(int(s.range(0)));
+    for (auto _ : s) {
+        auto o = std::make_unique<Ours>(path, QStringLiteral("Contatti"), 0);
+        benchmark::DoNotOptimize(o->boxes[0]->Text());
+        s.PauseTiming();
+        o.reset();
+        s.ResumeTiming();
+    }
+}
+
 // A like pattern at the engine's length limit against a text twice as long (a long note), the
 // worst case for a matcher that backtracks: a run of plain characters, and one of wildcards,
 // that never match. Backtracking from the last star took 13 s for the plain run.
@@ -359,6 +399,40 @@ double residentGrowth(const QString& table) {
     return growth.residentBytes();
 }
 
+// The process's peak resident size (VmHWM) and its resident size now, in bytes.
+std::pair<double, double> peakAndResident() {
+    double peak = 0, now = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            long kb = 0;
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = double(kb) * 1024;
+            if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) now = double(kb) * 1024;
+        }
+        std::fclose(f);
+    }
+    return {peak, now};
+}
+
+// Opening the table of 10,000,000 records and reading its whole keyset (MoveLast): the peak of
+// the resident size over the size it keeps once open, both as growth from before the open.
+struct PeakMemory {
+    double peak = 0, steady = 0;
+};
+PeakMemory openingPeak() {
+    const bench::MemoryGrowth growth;
+    // Writing 5 there makes the kernel start the peak afresh from the current size.
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const double before = peakAndResident().second;
+    Ours o(firstPath(kFirstHuge), QStringLiteral("Contatti"), 0);
+    o.data->recordset()->MoveLast();
+    const auto [peak, now] = peakAndResident();
+    return {peak - before, now - before};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -374,6 +448,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     ensureTable(kBig);
     ensureTable(kSmall);
+    ensureFirstTable(kFirstSmall);
+    ensureFirstTable(kFirstHuge);
 
     // Memory first, while the process is fresh: a data control over the big table, and the peer.
     {
@@ -388,6 +464,7 @@ int main(int argc, char** argv) {
         return growth.residentBytes();
     }();
     const double peerGrowth = residentGrowth<Peer>(QStringLiteral("Contatti"));
+    const PeakMemory opening = openingPeak();
 
     using Fn = void (*)(benchmark::State&, const QString&);
     struct Op { const char* name; Fn ours, raw, peer; bool accented; };
@@ -421,6 +498,10 @@ int main(int argc, char** argv) {
                 if (op.peer) add(base + "/qt_sql_peer", op.peer, table, rows, peerSlow, halves);
             }
 
+    for (int rows : {kFirstSmall, kFirstHuge})
+        bench::withMinimum(benchmark::RegisterBenchmark("first_record/tavrion", firstRecordOurs)
+                               ->Arg(rows)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->Iterations(rows == kFirstHuge ? 3 : 30)
+                               ->ReportAggregatesOnly(true));
     for (bool wildcards : {false, true})
         bench::withMinimum(benchmark::RegisterBenchmark(wildcards ? "like_50000_wildcards/tavrion" : "like_50000_plain/tavrion",
                                                         [wildcards](benchmark::State& s) { likeLongPattern(s, wildcards); })
@@ -433,6 +514,9 @@ int main(int argc, char** argv) {
     std::printf("\nmemory (growth of the resident size): a data control over %d rows adds %.1f MB, "
                 "%.1f MB of it the engine's page cache, %.2f bytes a row beyond it; the peer adds %.1f MB\n",
                 kBig, oursGrowth / 1e6, oursEngine / 1e6, (oursGrowth - oursEngine) / kBig, peerGrowth / 1e6);
+    std::printf("opening %d rows to the last record: the resident size peaks %.1f MB above where it started and keeps %.1f MB "
+                "(a transient of %.1f MB)\n",
+                kFirstHuge, opening.peak / 1e6, opening.steady / 1e6, (opening.peak - opening.steady) / 1e6);
     std::printf("\nsummary: CPU ms per run, minimum and median of the repetitions; ratios of the medians to raw SQLite\n");
     std::printf("%-30s %17s %17s %17s %9s %9s\n", "operation", "tavrion", "raw sqlite", "qt sql peer", "ours/raw", "peer/raw");
     for (const Op& op : ops)
@@ -462,6 +546,13 @@ int main(int argc, char** argv) {
         if (reporter.median(like) >= 0)
             std::printf("%-30s %8.3f %8.3f  (a 50,000-byte pattern against a 100,000-byte text, per row)\n", like,
                         reporter.minimum(like), reporter.median(like));
+    {
+        const double small = reporter.median("first_record/tavrion" + bench::argSuffix(kFirstSmall)),
+                     huge = reporter.median("first_record/tavrion" + bench::argSuffix(kFirstHuge));
+        if (small > 0 && huge > 0)
+            std::printf("%-30s %8.3f ms at %d records, %8.3f ms at %d: %.2f times the time at %d (medians)\n", "first_record/tavrion",
+                        small, kFirstSmall, huge, kFirstHuge, huge / small, kFirstSmall);
+    }
     cache<Ours>().clear();
     cache<Raw>().clear();
     cache<Peer>().clear();
