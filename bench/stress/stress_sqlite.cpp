@@ -5,10 +5,10 @@
 //     Processes save through record sets into the last records of two tables (one keyed by an
 //     integer, one by a text), while each of them also plays the other user now and then: it
 //     deletes one of the last records and adds a new one under the same key, or renames a text
-//     key and adds a new record under the old one. A trigger logs every change of a note with
-//     the record it landed on; each note names the record it was typed for, so a save that was
-//     written into another record than the one read is counted. A save refused with 3197 is
-//     saved again once, as the message invites.
+//     key and adds a new record under the old one (another person's: every field differs). A
+//     trigger logs every change of a note with the record it landed on; each note names the
+//     record it was typed for, so a save that was written into another record than the one read
+//     is counted. A save refused with 3197 is saved again once, as the message invites.
 //
 //   stress_sqlite crash [--seconds 60] [--wal] FILE
 //     A process adds and edits records as fast as it can, reporting each save that returned,
@@ -149,15 +149,18 @@ void makeWritersFile(const Options& o) {
     sqlite3_close(db);
 }
 
-// The other user: one of the last records goes, and a new one takes its key.
+// The other user: one of the last records goes, and a new one, another person's, takes its key.
+// Its every field differs from the deleted one's (its note says whose it is), as another person's
+// record does; where a record's key is its row number, that is all that tells it apart.
 void replaceLast(sqlite3* db, const std::string& table, std::mt19937_64& rng) {
     if (!tryExec(db, "BEGIN IMMEDIATE")) return;
     bool ok = true;
+    const std::string tag = freshTag(rng);
     if (table == "Voci") {
         // Without AUTOINCREMENT the new record gets the deleted one's number again.
         const long long last = scalar(db, "SELECT max(ID) FROM Voci");
         ok = tryExec(db, "DELETE FROM Voci WHERE ID = " + std::to_string(last)) &&
-             tryExec(db, "INSERT INTO Voci (Tag) VALUES ('" + freshTag(rng) + "')");
+             tryExec(db, "INSERT INTO Voci (Tag, Nota) VALUES ('" + tag + "', 'new " + tag + "')");
     } else {
         const std::string code = text(db, "SELECT Codice FROM (SELECT Codice FROM Codici ORDER BY Codice DESC LIMIT 5) "
                                           "ORDER BY random() LIMIT 1");
@@ -165,7 +168,7 @@ void replaceLast(sqlite3* db, const std::string& table, std::mt19937_64& rng) {
             ok = tryExec(db, "DELETE FROM Codici WHERE Codice = '" + code + "'");
         else   // renamed out of the way, to the front of the order
             ok = tryExec(db, "UPDATE Codici SET Codice = 'A" + freshTag(rng) + "' WHERE Codice = '" + code + "'");
-        ok = ok && tryExec(db, "INSERT INTO Codici (Codice, Tag) VALUES ('" + code + "', '" + freshTag(rng) + "')");
+        ok = ok && tryExec(db, "INSERT INTO Codici (Codice, Tag, Nota) VALUES ('" + code + "', '" + tag + "', 'new " + tag + "')");
     }
     if (!ok || !tryExec(db, "COMMIT")) tryExec(db, "ROLLBACK");
 }

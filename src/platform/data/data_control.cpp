@@ -413,6 +413,8 @@ void Data::onArrow(Arrow a) {
     }
 }
 
+void Data::recordsetFailed(const platform::Error& e) { MsgBox(e.description(), vbCritical, Name(), this); }
+
 bool Data::canClose() {
     if (!hasPendingTyping()) return true;
     const QPointer<Data> self(this);
