@@ -604,18 +604,18 @@ int readWaitMs() {
 Error tooManyRecords(qint64 limit) {
     return Error(ErrDatabase, QCoreApplication::translate("platform::Recordset",
         "The record source gives more than %1 records, the most that are kept of a query: it was not opened. Narrow the "
-        "query (with a WHERE or a LIMIT), or raise the limit with the setting TAVRION_MAX_RECORDS.").arg(QLocale().toString(limit)));
+        "query (with a WHERE or a LIMIT), or raise the limit with the setting TAVRION_MAX_RECORDS.").arg(limit));
 }
 
 Error tooLong(int ms) {
     return Error(ErrDatabase, QCoreApplication::translate("platform::Recordset",
         "Reading the record source was stopped after %1 s without an end: it was not opened. Narrow the query or the "
-        "filter, or raise the limit with the setting TAVRION_READ_WAIT_S.").arg(QLocale().toString(ms / 1000.0, 'g', 4)));
+        "filter, or raise the limit with the setting TAVRION_READ_WAIT_S.").arg(QString::number(ms / 1000.0, 'g', 4)));
 }
 
 Error interrupted(qint64 rows) {
     return Error(ErrDatabase, QCoreApplication::translate("platform::Recordset",
-        "Reading the record source was stopped with Esc after %1 records: it was not opened.").arg(QLocale().toString(rows)));
+        "Reading the record source was stopped with Esc after %1 records: it was not opened.").arg(rows));
 }
 
 }  // namespace
@@ -707,6 +707,9 @@ struct Recordset::Source {
     QString identityList;           // the identity columns, quoted
     QString identityMatch;          // the condition that picks one row by identity
     QString naturalOrder;           // the table's own order: its row number, else its key
+    // The one integer column that order follows, where there is one (the row number, or the
+    // copy's key): a set in that order is read in chunks, each after the last number read.
+    QString orderNumber;
     QString rowSql;                 // a row's columns by identity
 
     // A table or saved query by name; false when the rows of `table` must be copied.
@@ -901,7 +904,8 @@ void Recordset::Source::finish(bool byRowNumber) {
     types.resize(size_t(fields.size()), FieldType::Any);
     identityList = quotedList(identity);
     // Rows come in the order they were added, as they always have, where the table numbers them.
-    naturalOrder = kind == Kind::Table && !info.rowNumber.isEmpty() ? q(info.rowNumber) : identityList;
+    orderNumber = kind == Kind::Table ? info.rowNumber : identity.value(0);
+    naturalOrder = orderNumber.isEmpty() ? identityList : q(orderNumber);
     identityMatch.clear();
     for (const QString& c : identity) {
         if (!identityMatch.isEmpty()) identityMatch += QStringLiteral(" AND ");
@@ -1020,12 +1024,17 @@ bool canStep() {
 
 }  // namespace
 
-// The statement reading the rest of the keyset, and since when it has been read.
+// How the rest of the keyset is read, and since when it has been read. A set in its table's
+// own order is read in chunks, each a short statement that starts after the last row number
+// read and stops at the last there was as the set opened, so that no read transaction stays
+// open between them; a set over a copy takes its rows as the copy is made.
 struct Recordset::Loader {
-    std::unique_ptr<Statement> keys;   // none for a set that takes its rows as its copy is made
-    int first = 0;                     // the first identity column of its rows
+    enum Mode { Chunks, Copy } mode = Chunks;
+    std::unique_ptr<Statement> chunk;   // the identities after `after`, reset after each chunk
+    qint64 after = std::numeric_limits<qint64>::min();
+    qint64 upTo = 0;
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
-    bool watched = false;              // Esc may stop it
+    bool watched = false;               // Esc may stop it
 };
 
 QString Recordset::keysetSql() const {
@@ -1047,37 +1056,72 @@ void Recordset::load() {
     readError_.reset();
     rowStmt_ = std::make_unique<Statement>(*db_, s.rowSql);
     if (!fields_) fields_ = new platform::Fields(this, s.fields);
-    auto loader = std::make_unique<Loader>();
-    // The sets over a copy with no filter or order of their own take its rows as it is made.
-    const bool followsCopy = s.snapshot && where_.isEmpty() && order_.isEmpty();
-    if (!followsCopy) {
-        if (s.snapshot) {
-            const sql::Database::TimeLimit limit(*db_, readWaitMs());
-            try {
-                s.snapshot->copyUntil(-1);
-            } catch (const Error&) {
-                if (limit.timedOut()) throw tooLong(readWaitMs());
-                throw;
+    const sql::Database::TimeLimit limit(*db_, readWaitMs());
+    try {
+        if (s.snapshot && where_.isEmpty() && order_.isEmpty()) {
+            // The sets over a copy with no filter or order of their own take its rows as it is made.
+            loader_ = std::make_unique<Loader>();
+            loader_->mode = Loader::Copy;
+        } else {
+            if (s.snapshot) s.snapshot->copyUntil(-1);
+            if (s.userQuery.isEmpty() && order_.isEmpty() && !s.orderNumber.isEmpty()) {
+                auto loader = std::make_unique<Loader>();
+                Statement last(*db_, QStringLiteral("SELECT max(") + q(s.orderNumber) + QStringLiteral(") FROM ") + s.tableSql);
+                last.step(s.context);
+                loader->upTo = last.columnInt64(0);
+                const bool empty = last.column(0).isNull();
+                last.reset();
+                if (!empty) {
+                    const QString where = where_.isEmpty() ? QString() : QStringLiteral("(") + where_.join(QStringLiteral(") AND (")) + QStringLiteral(") AND ");
+                    const QString n = q(s.orderNumber);
+                    loader->chunk = std::make_unique<Statement>(*db_, QStringLiteral("SELECT ") + s.identityList + QStringLiteral(", ") + n +
+                        QStringLiteral(" FROM ") + s.tableSql + QStringLiteral(" WHERE ") + where + n + QStringLiteral(" > ? AND ") + n +
+                        QStringLiteral(" <= ? ORDER BY ") + n + QStringLiteral(" LIMIT ?"));
+                    loader_ = std::move(loader);
+                }
+            } else {
+                // Any other order is the engine's to make whole: the keyset is read at once.
+                Statement keys(*db_, keysetSql());
+                keys.bindAll(whereParams_);
+                const int first = keys.columnCount() - int(s.identity.size());
+                while (keys.step(s.context)) appendIdentity(keys, first);
+                keys.reset();
             }
         }
-        loader->keys = std::make_unique<Statement>(*db_, keysetSql());
-        loader->keys->bindAll(whereParams_);
-        loader->first = loader->keys->columnCount() - int(s.identity.size());
-    }
-    loader_ = std::move(loader);
-    // Reads still going on when a write comes are finished first; a failure empties this set.
-    db_->addPendingRead(this, [this] { readMore(-1); });
-    try {
-        // Without an event loop to read the rest in steps, all of it now.
-        readMoreOrThrow(canStep() ? kFirstScreen : -1);
     } catch (const Error&) {
-        stopLoading();
+        loader_.reset();
+        if (limit.timedOut()) throw tooLong(readWaitMs());
         throw;
+    }
+    if (loader_) {
+        // Writes on the connection come after the whole keyset; a failure then empties this set.
+        db_->addPendingRead(this, [this] { readMore(-1); });
+        try {
+            // Without an event loop to read the rest in steps, all of it now.
+            readMoreOrThrow(canStep() ? kFirstScreen : -1);
+        } catch (const Error&) {
+            stopLoading();
+            throw;
+        }
     }
     pos_ = count() ? 0 : -1;
     cache_ = Cache::None;
     if (pos_ == 0) cache_ = readRow(0, cacheRow_) ? Cache::Held : Cache::Gone;
     if (loader_) scheduleLoading();
+}
+
+void Recordset::appendIdentity(const Statement& st, int first) {
+    const Source& s = *source_;
+    sqlite3_stmt* h = st.handle();
+    const qsizetype n = s.identity.size();
+    // Each call into the engine costs: a row number needs only one.
+    if (s.integral || (n == 1 && sqlite3_column_type(h, first) == SQLITE_INTEGER)) {
+        keys_.appendInt(sqlite3_column_int64(h, first));
+        return;
+    }
+    Identity id;
+    for (int c = 0; c < n; ++c) id << st.column(first + c);
+    keys_.append(id);
 }
 
 void Recordset::readMoreOrThrow(qint64 rows) {
@@ -1086,30 +1130,34 @@ void Recordset::readMoreOrThrow(qint64 rows) {
     const qint64 target = rows < 0 ? -1 : qint64(count()) + rows;
     const sql::Database::TimeLimit limit(*db_, readWaitMs());
     try {
-        if (!loader_->keys) {
+        if (loader_->mode == Loader::Copy) {
             SnapshotTable& snap = *s.snapshot;
             snap.copyUntil(target);
             while (qint64(count()) < snap.rows && (target < 0 || qint64(count()) < target)) keys_.appendInt(qint64(count()) + 1);
             if (!snap.copying() && qint64(count()) == snap.rows) finishLoading();
             return;
         }
-        Statement& st = *loader_->keys;
-        sqlite3_stmt* h = st.handle();
-        const int first = loader_->first;
-        const qsizetype n = s.identity.size();
+        Statement& st = *loader_->chunk;
+        const int n = int(s.identity.size());
         while (target < 0 || qint64(count()) < target) {
-            if (!st.step(s.context)) {
+            constexpr qint64 kLargest = qint64(1) << 20;
+            const qint64 want = target < 0 ? kLargest : std::min(target - qint64(count()), kLargest);
+            st.bindAll(whereParams_);
+            int b = int(whereParams_.size()) + 1;
+            st.bind(b++, QVariant(qlonglong(loader_->after)));
+            st.bind(b++, QVariant(qlonglong(loader_->upTo)));
+            st.bind(b, QVariant(qlonglong(want)));
+            qint64 got = 0;
+            while (st.step(s.context)) {
+                appendIdentity(st, 0);
+                loader_->after = st.columnInt64(n);
+                ++got;
+            }
+            st.reset();
+            if (got < want) {
                 finishLoading();
                 return;
             }
-            // Each call into the engine costs: a row number needs only one.
-            if (s.integral || (n == 1 && sqlite3_column_type(h, first) == SQLITE_INTEGER)) {
-                keys_.appendInt(sqlite3_column_int64(h, first));
-                continue;
-            }
-            Identity id;
-            for (int c = 0; c < n; ++c) id << st.column(first + c);
-            keys_.append(id);
         }
     } catch (const Error&) {
         if (limit.timedOut()) throw tooLong(readWaitMs());
@@ -1201,12 +1249,15 @@ void Recordset::settleReads() {
 }
 
 int Recordset::RecordCount() const {
-    if (loader_ && !total_ && source_->kind == Kind::Table && source_->userQuery.isEmpty() && where_.isEmpty()) {
-        // The whole table: counted while the keyset's statement keeps the read transaction
-        // open, so that the count is the one the keyset will have.
+    if (loader_ && loader_->mode == Loader::Chunks && !total_ && where_.isEmpty()) {
+        // The whole table as far as the set reads it: counted in one statement, without reading
+        // the keyset.
         try {
             const sql::Database::TimeLimit limit(*db_, readWaitMs());
-            Statement st(*db_, QStringLiteral("SELECT count(*) FROM ") + source_->tableSql);
+            const QString n = q(source_->orderNumber);
+            Statement st(*db_, QStringLiteral("SELECT (SELECT count(*) FROM ") + source_->tableSql + QStringLiteral(") - (SELECT count(*) FROM ") +
+                                   source_->tableSql + QStringLiteral(" WHERE ") + n + QStringLiteral(" > ?)"));
+            st.bind(1, QVariant(qlonglong(loader_->upTo)));
             if (st.step(source_->context)) total_ = st.columnInt64(0);
             st.reset();
         } catch (const Error&) {

@@ -22,11 +22,13 @@
 //
 // Reading in steps. Opening reads the first screen of identities in the set's order and the first
 // record; the rest is read from the event loop in short steps, or at once where a caller needs it
-// (MoveLast, a position or bookmark further on, readRows, any write). RecordCount is exact
-// whenever it is read: a whole table's set counts its rows, any other reads its keyset to the end.
-// The keyset grows in blocks that never move, so its peak is what it keeps. While a set is still
-// being read its statement keeps the connection's read transaction open; every write on the
-// connection first finishes such reads (sql::Database::finishReads).
+// (MoveLast, a position or bookmark further on, readRows, any write). A set in its table's own
+// order is read in chunks that start after the last row number read, so that no read
+// transaction stays open between steps; a set in any other order is read at once, the engine
+// having to make the order whole anyway; a copy is read as it is made. RecordCount is exact
+// whenever it is read: a whole table's set counts its rows, any other reads its keyset to the
+// end. The keyset grows in blocks that never move, so its peak is what it keeps. Every write on
+// the connection first finishes the reads still going on (sql::Database::finishReads).
 //
 // Copies. A SELECT over one table (with WHERE, ORDER BY, chosen columns) keeps a keyset of that
 // table and can be updated. Other queries, saved queries and tables that give no stable identity
@@ -291,6 +293,7 @@ private:
     // stopped it.
     void load();
     QString keysetSql() const;
+    void appendIdentity(const sql::Statement& st, int first);
     // Reading the rest of the keyset: up to `rows` more identities (all when rows < 0), throwing
     // what stops them; readMore() instead empties the set and tells its owner (fail()).
     void readMoreOrThrow(qint64 rows);

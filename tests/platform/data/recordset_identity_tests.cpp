@@ -428,4 +428,73 @@ TEST_F(IdentityTest, EmptyKeyValuesFallBackToTheRowNumber) {
     EXPECT_EQ(stored("SELECT group_concat(Nome, ' ') FROM Vecchia"), QStringLiteral("primo due terzo"));
 }
 
+// Bytes that are not UTF-8, written by an older program with the C API: "José" and "Città" in
+// Latin-1, in a keyed table, a table without a key, and a text key.
+TEST_F(IdentityTest, TextThatIsNotUtf8IsShownAsLatin1AndNeverLocksTheRecord) {
+    execSql(path, "CREATE TABLE Vecchi (ID INTEGER PRIMARY KEY, Nome TEXT, Citta TEXT);"
+                  "CREATE TABLE Senza (Nome TEXT, Citta TEXT);"
+                  "CREATE TABLE Sigle (Nome TEXT PRIMARY KEY, Citta TEXT);");
+    {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &c), SQLITE_OK);
+        for (const char* table : {"Vecchi", "Senza", "Sigle"}) {
+            sqlite3_stmt* st = nullptr;
+            const std::string sql = std::string("INSERT INTO ") + table + " (Nome, Citta) VALUES (?, ?)";
+            ASSERT_EQ(sqlite3_prepare_v2(c, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+            static const char* const rows[][2] = {{"Jos\xe9", "Citt\xe0"}, {"Anna", "Roma"}};
+            for (const auto& row : rows) {
+                sqlite3_bind_text(st, 1, row[0], -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 2, row[1], -1, SQLITE_TRANSIENT);
+                ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(c);
+    }
+    for (const char* table : {"Vecchi", "Senza", "Sigle"}) {
+        SCOPED_TRACE(table);
+        const std::string t = table;
+        auto rs = open(QString::fromUtf8(table));
+        ASSERT_TRUE(rs->Updatable());
+        EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("José"));
+        EXPECT_EQ(rs->value("Citta").toString(), QStringLiteral("Città"));
+        EXPECT_EQ(rs->readRows(0, 1).at(0).value(rs->fieldIndex("Citta")).toString(), QStringLiteral("Città"));
+        // Another field saved: the Latin-1 one is written back as it was, byte for byte.
+        rs->Edit();
+        rs->setValue("Citta", QStringLiteral("Milano"));
+        rs->Update();
+        EXPECT_EQ(stored(("SELECT hex(Nome) || ' ' || Citta FROM " + t + " WHERE rowid = 1").c_str()), QStringLiteral("4A6F73E9 Milano"));
+        // The field itself, changed, is written in UTF-8.
+        rs->Edit();
+        rs->setValue("Nome", QStringLiteral("Josè"));
+        rs->Update();
+        EXPECT_EQ(stored(("SELECT hex(Nome) FROM " + t + " WHERE rowid = 1").c_str()), QStringLiteral("4A6F73C3A8"));
+        // And a record holding such bytes can be deleted.
+        execSql(path, ("UPDATE " + t + " SET Citta = CAST(X'43697474E0' AS TEXT) WHERE rowid = 2").c_str());
+        rs->MoveLast();
+        EXPECT_EQ(rs->value("Citta").toString(), QStringLiteral("Città"));
+        rs->Delete();
+        EXPECT_EQ(stored(("SELECT count(*) FROM " + t).c_str()), QStringLiteral("1"));
+    }
+    // Through a form: the boxes show the text, and only what the user typed is written.
+    execSql(path, "INSERT INTO Vecchi (ID, Nome, Citta) VALUES (5, CAST(X'4A6F73E9' AS TEXT), CAST(X'43697474E0' AS TEXT))");
+    Form form;
+    form.setDirectory(dir.path());
+    auto* data = form.add<Data>(QStringLiteral("Data1"));
+    data->setDatabaseName(QStringLiteral("test.sqlite"));
+    data->setRecordSource(QStringLiteral("SELECT * FROM Vecchi WHERE ID = 5"));
+    auto* nome = form.add<datatest::BoundBox>(QStringLiteral("txtNome"));
+    nome->setDataSource(QStringLiteral("Data1"));
+    nome->setDataField(QStringLiteral("Nome"));
+    auto* citta = form.add<datatest::BoundBox>(QStringLiteral("txtCitta"));
+    citta->setDataSource(QStringLiteral("Data1"));
+    citta->setDataField(QStringLiteral("Citta"));
+    data->Refresh();
+    EXPECT_EQ(citta->text, QStringLiteral("Città"));
+    nome->type(QStringLiteral("Giuseppe"));
+    data->SaveBoundRecord();
+    EXPECT_EQ(stored("SELECT Nome || ' ' || hex(Citta) FROM Vecchi WHERE ID = 5"), QStringLiteral("Giuseppe 43697474E0"));
+}
+
 }  // namespace
