@@ -989,12 +989,18 @@ bool LikePattern::matchesUtf8(const char* text, int length) const {
     }
     while (i < length && p[i] < 0x80) ++i;
     if (i == length) return match(p, length);
-    // Decoded and folded in one pass into a buffer kept for the thread.
-    thread_local std::vector<char32_t> buffer;
-    if (buffer.size() < size_t(length)) buffer.resize(size_t(length));
-    char32_t* out = buffer.data();
-    for (int k = 0; k < i; ++k) *out++ = asciiLower(p[k]);
-    const unsigned char* q = p + i;
+    return matchDecoded(p, length, i);
+}
+
+// Text that is not plain ASCII: decoded and folded in one pass, into a buffer on the stack for
+// a short text (a name, a city), on the heap for a long one.
+bool LikePattern::matchDecoded(const unsigned char* p, int length, int ascii) const {
+    char32_t small[256];
+    std::vector<char32_t> large;
+    char32_t* const buffer = length <= 256 ? small : (large.resize(size_t(length)), large.data());
+    char32_t* out = buffer;
+    for (int k = 0; k < ascii; ++k) *out++ = asciiLower(p[k]);
+    const unsigned char* q = p + ascii;
     const unsigned char* end = p + length;
     while (q < end) {
         const unsigned char c = *q;
@@ -1005,7 +1011,7 @@ bool LikePattern::matchesUtf8(const char* text, int length) const {
             *out++ = foldCp(decodeUtf8(q, end));
         }
     }
-    return match(buffer.data(), int(out - buffer.data()));
+    return match(buffer, int(out - buffer));
 }
 
 }  // namespace platform::sql

@@ -88,6 +88,7 @@ private:
         std::vector<quint64> asciiMasks;     // bit-parallel masks per ASCII character, for runs of 17 to 64
     };
     void build(const std::u32string& pattern);
+    bool matchDecoded(const unsigned char* text, int length, int ascii) const;
     // Over ASCII bytes, or over code points already folded.
     template <class Unit>
     bool match(const Unit* s, int n) const;

@@ -1026,11 +1026,12 @@ bool canStep() {
 
 // How the rest of the keyset is read, and since when it has been read. A set in its table's
 // own order is read in chunks, each a short statement that starts after the last row number
-// read and stops at the last there was as the set opened, so that no read transaction stays
-// open between them; a set over a copy takes its rows as the copy is made.
+// read, up to the last there was as the set opened, so that no read transaction stays open
+// between them; a set over a copy takes its rows as the copy is made.
 struct Recordset::Loader {
     enum Mode { Chunks, Copy } mode = Chunks;
     std::unique_ptr<Statement> chunk;   // the identities after `after`, reset after each chunk
+    bool numberIsIdentity = false;      // else the number is the column after the identity's
     qint64 after = std::numeric_limits<qint64>::min();
     qint64 upTo = 0;
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
@@ -1072,11 +1073,15 @@ void Recordset::load() {
                 const bool empty = last.column(0).isNull();
                 last.reset();
                 if (!empty) {
+                    // The identity is the number itself, or the number comes after it. The last
+                    // number is looked at here rather than in the statement, where it would cost
+                    // the engine a comparison a row.
                     const QString where = where_.isEmpty() ? QString() : QStringLiteral("(") + where_.join(QStringLiteral(") AND (")) + QStringLiteral(") AND ");
                     const QString n = q(s.orderNumber);
-                    loader->chunk = std::make_unique<Statement>(*db_, QStringLiteral("SELECT ") + s.identityList + QStringLiteral(", ") + n +
-                        QStringLiteral(" FROM ") + s.tableSql + QStringLiteral(" WHERE ") + where + n + QStringLiteral(" > ? AND ") + n +
-                        QStringLiteral(" <= ? ORDER BY ") + n + QStringLiteral(" LIMIT ?"));
+                    loader->numberIsIdentity = s.identity.size() == 1 && (s.rowNumber || s.info.keyIsRowNumber || s.kind == Kind::Snapshot);
+                    loader->chunk = std::make_unique<Statement>(*db_, QStringLiteral("SELECT ") + s.identityList +
+                        (loader->numberIsIdentity ? QString() : QStringLiteral(", ") + n) + QStringLiteral(" FROM ") + s.tableSql +
+                        QStringLiteral(" WHERE ") + where + n + QStringLiteral(" > ? ORDER BY ") + n + QStringLiteral(" LIMIT ?"));
                     loader_ = std::move(loader);
                 }
             } else {
@@ -1143,18 +1148,25 @@ void Recordset::readMoreOrThrow(qint64 rows) {
             constexpr qint64 kLargest = qint64(1) << 20;
             const qint64 want = target < 0 ? kLargest : std::min(target - qint64(count()), kLargest);
             st.bindAll(whereParams_);
-            int b = int(whereParams_.size()) + 1;
-            st.bind(b++, QVariant(qlonglong(loader_->after)));
-            st.bind(b++, QVariant(qlonglong(loader_->upTo)));
-            st.bind(b, QVariant(qlonglong(want)));
+            const int b = int(whereParams_.size()) + 1;
+            st.bind(b, QVariant(qlonglong(loader_->after)));
+            st.bind(b + 1, QVariant(qlonglong(want)));
+            const int numberAt = loader_->numberIsIdentity ? 0 : n;
             qint64 got = 0;
+            bool past = false;
             while (st.step(s.context)) {
+                const qint64 number = st.columnInt64(numberAt);
+                // Records added since the set opened are not among its records.
+                if (number > loader_->upTo) {
+                    past = true;
+                    break;
+                }
                 appendIdentity(st, 0);
-                loader_->after = st.columnInt64(n);
+                loader_->after = number;
                 ++got;
             }
             st.reset();
-            if (got < want) {
+            if (past || got < want) {
                 finishLoading();
                 return;
             }
