@@ -44,8 +44,9 @@
 // time Esc stops a set that has been reading for more than a second. A set stopped so, or by a
 // failure of the engine while it reads in steps, is empty from then on and its owner is told.
 //
-// The SQL a set issues is made in few places: Source (the statements a source's sets share),
-// keysetSql() (the keyset's query), Update() and Delete() (the conditional writes).
+// The SQL a set issues is made in few places: Source and SnapshotTable (the statements the sets
+// of one source share, and the copy), load(), keysetSql() and RecordCount() (the keyset: read at
+// once, in chunks, or counted), Update() and Delete() (the conditional writes).
 #include "platform/data/database.h"
 #include "platform/data/query_dialect.h"
 
