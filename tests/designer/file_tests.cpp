@@ -13,6 +13,7 @@
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/text_box.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QListView>
 #include <QPushButton>
@@ -23,6 +24,11 @@ using namespace designer_testing;
 using platform::Control;
 
 namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString readFile(const QString& path) {
     QFile f(path);
@@ -80,14 +86,34 @@ struct Files : DesignerFixture {};
 
 }  // namespace
 
-TEST_F(Files, SavedUnchangedTheFileIsWhatTheEmitterWritesOfTheFormAsLoaded) {
-    open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
-    const QString expected = platform::saveFormToText(*platform::loadForm(path), QFileInfo(path).absolutePath());
-    // Design time changes nothing that is saved: not the caption, not the hidden controls.
-    EXPECT_EQ(d->form()->Caption(), QStringLiteral("Buttons"));
-    ASSERT_TRUE(d->save());
-    EXPECT_EQ(readFile(path), expected);
-    EXPECT_FALSE(d->isModified());
+// Every example form, opened and saved with Ctrl+S, is the same file byte for byte: its
+// comments, the order and spelling of its keys, the twips it gives (Width = 5900, not the
+// 5895 of whole pixels), and no key it left out (the form's font in every control, the data
+// control's caption, the navigator's size).
+TEST_F(Files, EveryExampleFormSavedUnchangedIsTheSameFileByteForByte) {
+    QStringList forms;
+    for (QDirIterator it(QStringLiteral(TAVRION_EXAMPLES_DIR), {QStringLiteral("*.form")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        forms << it.next();
+    forms.sort();
+    ASSERT_GE(forms.size(), 2);
+    for (const QString& original : forms) {
+        SCOPED_TRACE(original.toStdString());
+        const QFileInfo info(original);
+        open(info.dir().dirName(), info.fileName());
+        const QByteArray before = readBytes(path);
+        ASSERT_EQ(before, readBytes(original));
+        EXPECT_EQ(d->form()->Caption(), platform::loadForm(original)->Caption());   // design time changes nothing saved
+        d->select({d->controls().first()});
+        d->moveSelection(120, 0);
+        d->moveSelection(-120, 0);
+        ASSERT_TRUE(d->isModified());
+        QTest::keyClick(layer, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(d->isModified());
+        EXPECT_TRUE(boxes->shown.isEmpty()) << qPrintable(boxes->shown.value(0).prompt);
+        const QByteArray after = readBytes(path);
+        EXPECT_EQ(after, before) << qPrintable(QString::fromUtf8(after));
+        window.reset();
+    }
 }
 
 TEST_F(Files, AFormSavedByTheDesignerLoadsAndRunsWithTheSameControlsAndBags) {
@@ -283,3 +309,4 @@ TEST(DesignCommand, ShowsTheDesignerWithItsToolboxAndGridAndRefusesABadFile) {
     EXPECT_EQ(b.exitCode, 1);
     EXPECT_TRUE(b.err.contains(bad + QStringLiteral(":7:"))) << qPrintable(b.err);
 }
+

@@ -29,20 +29,22 @@
 
 namespace designer {
 
-namespace {
-
-std::unique_ptr<platform::Form> loadForDesign(const QString& path) {
+DesignerWindow::Loaded DesignerWindow::loadForDesign(const QString& path) {
     platform::FormLoadOptions options;
     options.userMode = false;
-    return platform::loadForm(path, options);
+    Loaded l;
+    l.form = platform::loadForm(path, options);
+    l.origin = FormDesigner::originOf(*l.form, path);
+    return l;
 }
-
-}  // namespace
 
 DesignerWindow::DesignerWindow(const QString& path, QWidget* parent) : DesignerWindow(loadForDesign(path), path, parent) {}
 
 DesignerWindow::DesignerWindow(std::unique_ptr<platform::Form> form, const QString& path, QWidget* parent)
-    : QMainWindow(parent), designer_(std::make_unique<FormDesigner>(std::move(form), path)) {
+    : DesignerWindow(Loaded{std::move(form), nullptr}, path, parent) {}
+
+DesignerWindow::DesignerWindow(Loaded loaded, const QString& path, QWidget* parent)
+    : QMainWindow(parent), designer_(std::make_unique<FormDesigner>(std::move(loaded.form), path, std::move(loaded.origin))) {
     setObjectName(QStringLiteral("DesignerWindow"));
     chooseSaveFile = [](QWidget* parent, const QString& current) {
         return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("designer::DesignerWindow", "Save the Form As"), current,

@@ -14,6 +14,7 @@ class QSpinBox;
 
 namespace platform {
 class Form;
+class FormFileOrigin;
 }
 
 namespace designer {
@@ -55,6 +56,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    struct Loaded {
+        std::unique_ptr<platform::Form> form;
+        std::shared_ptr<const platform::FormFileOrigin> origin;
+    };
+    static Loaded loadForDesign(const QString& path);
+    DesignerWindow(Loaded loaded, const QString& path, QWidget* parent);
     void build();
     void updateActions();
     void updateTitle();

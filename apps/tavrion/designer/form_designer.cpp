@@ -16,6 +16,7 @@
 #include "platform/widgets/panel_3d.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -24,8 +25,9 @@ namespace designer {
 
 using platform::Form;
 
-FormDesigner::FormDesigner(std::unique_ptr<Form> form, const QString& path, QObject* parent)
-    : QObject(parent), form_(form.get()), holder_(std::move(form)), path_(path) {
+FormDesigner::FormDesigner(std::unique_ptr<Form> form, const QString& path, std::shared_ptr<const platform::FormFileOrigin> origin,
+                           QObject* parent)
+    : QObject(parent), form_(form.get()), holder_(std::move(form)), path_(path), origin_(std::move(origin)) {
     for (Control* c : controls()) adopt(c);
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { setChangedOutside(changedOutside_); });
     connect(&undo_, &QUndoStack::indexChanged, this, [this] { emit formChanged(); });
@@ -35,6 +37,16 @@ FormDesigner::~FormDesigner() {
     // Controls taken off the form belong to the undo steps; they go first.
     undo_.clear();
     holder_.reset();
+}
+
+std::shared_ptr<const platform::FormFileOrigin> FormDesigner::originOf(Form& form, const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return nullptr;
+    try {
+        return platform::FormFileOrigin::capture(form, QString::fromUtf8(f.readAll()), QFileInfo(path).absolutePath());
+    } catch (const platform::Error&) {
+        return nullptr;   // then every table is written afresh
+    }
 }
 
 // --- selection -------------------------------------------------------------------------------
@@ -481,7 +493,9 @@ bool FormDesigner::save() { return saveAs(path_); }
 bool FormDesigner::saveAs(const QString& path) {
     if (!form_ || path.isEmpty()) return false;
     try {
-        platform::saveForm(*form_, path);
+        platform::FormSaveOptions options;
+        options.origin = origin_;
+        platform::saveForm(*form_, path, options);
     } catch (const platform::Error& e) {
         platform::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::vbCritical,
                          QCoreApplication::translate("designer::FormDesigner", "Save"));

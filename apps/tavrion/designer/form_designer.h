@@ -19,6 +19,7 @@
 namespace platform {
 class Control;
 class Form;
+class FormFileOrigin;
 class PropertyPageDialog;
 }  // namespace platform
 
@@ -54,9 +55,15 @@ struct Snapshot {
 class FormDesigner : public QObject {
     Q_OBJECT
 public:
-    // Takes the form, loaded at design time (UserMode false), and the file it came from.
-    FormDesigner(std::unique_ptr<platform::Form> form, const QString& path, QObject* parent = nullptr);
+    // Takes the form, loaded at design time (UserMode false), the file it is saved to, and the
+    // text it was loaded from (none for a form made otherwise), which saving keeps but for what
+    // changed.
+    FormDesigner(std::unique_ptr<platform::Form> form, const QString& path,
+                 std::shared_ptr<const platform::FormFileOrigin> origin = nullptr, QObject* parent = nullptr);
     ~FormDesigner() override;
+    // The text of the file a form was just loaded from, kept for saving it; none when the file
+    // cannot be read again or reads otherwise.
+    static std::shared_ptr<const platform::FormFileOrigin> originOf(platform::Form& form, const QString& path);
 
     platform::Form* form() const { return form_; }
     QString path() const { return path_; }
@@ -179,6 +186,7 @@ private:
     QPointer<platform::Form> form_;
     std::unique_ptr<platform::Form> holder_;
     QString path_;
+    std::shared_ptr<const platform::FormFileOrigin> origin_;
     QUndoStack undo_;
     QList<QPointer<Control>> selection_;
     int grid_ = 120;

@@ -26,10 +26,19 @@ Form::~Form() {
     if (modalLoop_) modalLoop_->quit();
 }
 
-int Form::Width() const { return units::pixelsToTwips(width()); }
-int Form::Height() const { return units::pixelsToTwips(height()); }
-void Form::setWidth(int twips) { resize(units::twipsToPixels(units::clampSize(twips)), height()); }
-void Form::setHeight(int twips) { resize(width(), units::twipsToPixels(units::clampSize(twips))); }
+// As a control's: the twips set read back as set while the window keeps the size they gave.
+int Form::Width() const { return width() == keptWidth_.second ? keptWidth_.first : units::pixelsToTwips(width()); }
+int Form::Height() const { return height() == keptHeight_.second ? keptHeight_.first : units::pixelsToTwips(height()); }
+void Form::setWidth(int twips) {
+    const int t = units::clampSize(twips);
+    keptWidth_ = {t, units::twipsToPixels(t)};
+    resize(keptWidth_.second, height());
+}
+void Form::setHeight(int twips) {
+    const int t = units::clampSize(twips);
+    keptHeight_ = {t, units::twipsToPixels(t)};
+    resize(width(), keptHeight_.second);
+}
 
 void Form::setBackColor(quint32 c) {
     backColor_ = c;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -108,6 +109,7 @@ private:
     bool filterInstalled_ = false;
     bool loadedOnce_ = false;
     int routedKey_ = 0;   // the Enter or Esc key whose release is the default's, not the focus's
+    std::pair<int, int> keptWidth_{0, -1}, keptHeight_{0, -1};   // twips as set, and their pixels
 };
 
 // The form a widget sits on, if any.
