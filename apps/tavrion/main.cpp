@@ -3,6 +3,8 @@
 //                                            runs a form file; --events prints every event
 //                                            its controls raise, one line each
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
+//   tavrion design FORM --commands FILE [--save OUT]
+//                                            runs the designer's commands without a person
 //   tavrion about [--screenshot PNG]         shows the library's about box
 //   tavrion classes [--markdown] [--output FILE]
 //                                            lists every class a form can name, with its
@@ -43,6 +45,7 @@ void usage(std::FILE* to = stderr) {
     print(to, QCoreApplication::translate("tavrion",
                                           "usage: tavrion run FORM [--screenshot PNG] [--events]\n"
                                           "       tavrion design FORM [--screenshot PNG]\n"
+                                          "       tavrion design FORM --commands FILE [--save OUT]\n"
                                           "       tavrion about [--screenshot PNG]\n"
                                           "       tavrion classes [--markdown] [--output FILE]\n"
                                           "       tavrion --help\n"
@@ -99,6 +102,9 @@ int main(int argc, char** argv) {
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (noDisplay) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The designer's commands run without a person, whatever the display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--commands") == 0) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Qt wants a private runtime folder; make the one it would fall back to, quietly.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -126,6 +132,21 @@ int main(int argc, char** argv) {
         platform::Services::setMessageBox(std::make_unique<tavrion_app::ScreenshotMessageBox>(screenshot));
     }
     const bool events = args.removeAll(QStringLiteral("--events")) > 0;
+    QString commands, saveTo;
+    for (const auto& [option, value] : {std::pair{QStringLiteral("--commands"), &commands}, std::pair{QStringLiteral("--save"), &saveTo}}) {
+        const int at = int(args.indexOf(option));
+        if (at < 0) continue;
+        if (at + 1 >= args.size() || args.value(0) != QLatin1String("design")) {
+            usage();
+            return 2;
+        }
+        *value = args[at + 1];
+        args.remove(at, 2);
+    }
+    if (!saveTo.isEmpty() && commands.isEmpty()) {
+        usage();
+        return 2;
+    }
     const int pal = int(args.indexOf(QStringLiteral("--palette")));
     if (pal >= 0) {
         if (pal + 1 >= args.size() || !platform::applyPaletteByName(args[pal + 1])) {
@@ -158,7 +179,7 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
-        if (command == QLatin1String("design")) return tavrion_app::design(args[1], screenshot, noDisplay, &screenshotWhenShown);
+        if (command == QLatin1String("design")) return tavrion_app::design(args[1], screenshot, noDisplay, &screenshotWhenShown, commands, saveTo);
         platform::FormLoadOptions options;
         options.userMode = command == QLatin1String("run");
         auto form = platform::loadForm(args[1], options);
@@ -170,11 +191,14 @@ int main(int argc, char** argv) {
                               .arg(args[1]));
             return 1;
         }
-        if (events)
-            tavrion_app::logEvents(*form, [](const QString& line) {
-                std::fputs(line.toUtf8().append('\n').constData(), stdout);
+        if (events) {
+            const auto line = [](const QString& text) {
+                std::fputs(text.toUtf8().append('\n').constData(), stdout);
                 std::fflush(stdout);
-            });
+            };
+            tavrion_app::logEvents(*form, line);
+            tavrion_app::logMessageBoxes(line);
+        }
         form->show();
         if (!screenshot.isEmpty()) screenshotWhenShown(form.get(), screenshot, &exitCode);
         QObject::connect(form.get(), &platform::Form::Unload, &app, [] { QApplication::quit(); });

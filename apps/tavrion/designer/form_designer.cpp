@@ -29,6 +29,9 @@ FormDesigner::FormDesigner(std::unique_ptr<Form> form, const QString& path, std:
                            QObject* parent)
     : QObject(parent), form_(form.get()), holder_(std::move(form)), path_(path), origin_(std::move(origin)) {
     for (Control* c : controls()) adopt(c);
+    if (origin_)
+        for (const QString& name : origin_->designerValue(QStringLiteral("Locked")).toStringList())
+            if (Control* c = findControl(name)) locked_.push_back(c);
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { setChangedOutside(changedOutside_); });
     connect(&undo_, &QUndoStack::indexChanged, this, [this] { emit formChanged(); });
 }
@@ -192,7 +195,7 @@ static QList<Control*> outermost(const QList<Control*>& s) {
 
 void FormDesigner::moveSelection(int dx, int dy, bool repeat) {
     QList<Geometry> changes;
-    for (Control* c : outermost(selection())) {
+    for (Control* c : movable(outermost(selection()))) {
         const QRect before = twipsOf(c);
         changes.push_back({c, before, before.translated(dx, dy)});
     }
@@ -204,7 +207,7 @@ void FormDesigner::moveSelection(int dx, int dy, bool repeat) {
 void FormDesigner::resizeSelection(int dw, int dh, bool repeat) {
     QList<Geometry> changes;
     const int least = platform::units::TwipsPerPixel;
-    for (Control* c : selection()) {
+    for (Control* c : movable(selection())) {
         const QRect before = twipsOf(c);
         QRect after = before;
         after.setWidth(std::max(least, before.width() + dw));
@@ -290,13 +293,29 @@ bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& na
     const Snapshot before = snapshot();
     int failedNumber = 0;
     QString failure;
+    const bool renaming = name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0;
+    const bool font = name.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0;
     {
         Applying applying(this);
         for (QObject* t : targets) {
             const QPointer<QObject> target(t);
             if (!target) continue;
             try {
+                // A caption that is still the control's name follows it, as it does in a form
+                // file that gives none; the controls that take their font from a container
+                // (it is theirs unchanged) take its new one.
+                const bool captionIsName = renaming && qobject_cast<Control*>(t) && platform::hasProperty(t, QStringLiteral("Caption")) &&
+                                           platform::getProperty(t, QStringLiteral("Caption")).toString() == static_cast<Control*>(t)->Name();
+                QList<QPointer<Control>> inheriting;
+                const QFont oldFont = font ? readProperty(t, QStringLiteral("Font")).value<QFont>() : QFont();
+                if (font)
+                    for (Control* c : controls())
+                        if (c->parentWidget() == t && c->Font() == oldFont) inheriting << c;
                 writeProperty(target, name, valueFor(target));
+                if (captionIsName && target)
+                    platform::setProperty(target, QStringLiteral("Caption"), static_cast<Control*>(target.data())->Name());
+                if (font && target)
+                    propagateFont(inheriting, oldFont, readProperty(target, QStringLiteral("Font")).value<QFont>());
             } catch (const platform::Error& e) {
                 failedNumber = e.number();
                 failure = e.description();
@@ -334,6 +353,19 @@ bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& na
     return true;
 }
 
+// Each control that held its container's old font, and those inside it that held the same,
+// take the new one.
+void FormDesigner::propagateFont(const QList<QPointer<Control>>& inheriting, const QFont& oldFont, const QFont& newFont) {
+    for (const QPointer<Control>& c : inheriting) {
+        if (!c) continue;
+        QList<QPointer<Control>> inner;
+        for (Control* x : controls())
+            if (x->parentWidget() == c && x->Font() == oldFont) inner << x;
+        writeProperty(c, QStringLiteral("Font"), newFont);
+        propagateFont(inner, oldFont, newFont);
+    }
+}
+
 void FormDesigner::guarded(const std::function<void()>& step) {
     try {
         step();
@@ -354,9 +386,13 @@ void FormDesigner::showFailure(const QString& title, int number, const QString& 
 void FormDesigner::deleteSelection() {
     const QList<Control*> s = selection();
     if (s.isEmpty()) return;
-    undo_.push(new PresenceCommand(this, PresenceCommand::Delete, s, guardedSelection(),
-                                   s.size() == 1 ? QCoreApplication::translate("designer::FormDesigner", "Delete %1").arg(s.first()->Name())
-                                                 : QCoreApplication::translate("designer::FormDesigner", "Delete %1 controls").arg(s.size())));
+    deleteControls(s, s.size() == 1 ? QCoreApplication::translate("designer::FormDesigner", "Delete %1").arg(s.first()->Name())
+                                    : QCoreApplication::translate("designer::FormDesigner", "Delete %1 controls").arg(s.size()));
+}
+
+void FormDesigner::deleteControls(const QList<Control*>& controls, const QString& text) {
+    if (controls.isEmpty()) return;
+    undo_.push(new PresenceCommand(this, PresenceCommand::Delete, controls, guardedSelection(), text));
 }
 
 QString FormDesigner::uniqueName(const QString& progId) const {
@@ -488,14 +524,20 @@ platform::PropertyPageDialog* FormDesigner::openPropertyPages(QWidget* parent) {
 
 // --- files -----------------------------------------------------------------------------------
 
+platform::FormSaveOptions FormDesigner::saveOptions() const {
+    platform::FormSaveOptions options;
+    options.origin = origin_;
+    if (const QStringList locked = lockedNames(); !locked.isEmpty())
+        options.designerKeys = {{QStringLiteral("Locked"), platform::designerListText(locked)}};
+    return options;
+}
+
 bool FormDesigner::save() { return saveAs(path_); }
 
 bool FormDesigner::saveAs(const QString& path) {
     if (!form_ || path.isEmpty()) return false;
     try {
-        platform::FormSaveOptions options;
-        options.origin = origin_;
-        platform::saveForm(*form_, path, options);
+        platform::saveForm(*form_, path, saveOptions());
     } catch (const platform::Error& e) {
         platform::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::vbCritical,
                          QCoreApplication::translate("designer::FormDesigner", "Save"));

@@ -79,6 +79,7 @@ bool isGeometry(const QString& name) {
 QString kindWord(const GridProperty& s) {
     switch (s.kind) {
         case Kind::Name: return QCoreApplication::translate("designer::PropertyGrid", "the name by which the form lists the control");
+        case Kind::Index: return QCoreApplication::translate("designer::PropertyGrid", "the element's index in a control array, blank outside one");
         case Kind::Text: return QCoreApplication::translate("designer::PropertyGrid", "text");
         case Kind::Integer: return isGeometry(s.name) ? QCoreApplication::translate("designer::PropertyGrid", "integer, in twips") : QCoreApplication::translate("designer::PropertyGrid", "integer");
         case Kind::Number: return QCoreApplication::translate("designer::PropertyGrid", "number");
@@ -319,20 +320,38 @@ void PropertyGrid::rebuild() {
     else showHelp(nullptr);
 }
 
+bool PropertyGrid::isShared(const QString& name) const {
+    const QVariant first = currentValue(name);
+    for (qsizetype i = 1; i < targets_.size(); ++i) {
+        if (!targets_[i]) continue;
+        QVariant v;
+        try {
+            v = name.startsWith(QLatin1String("Font.")) ? fontPart(readProperty(targets_[i], QStringLiteral("Font")).value<QFont>(), name.mid(5))
+                                                        : readProperty(targets_[i], name);
+        } catch (const platform::Error&) {
+            return false;
+        }
+        if (!sameValue(first, v)) return false;
+    }
+    return true;
+}
+
 void PropertyGrid::refresh() {
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = tree_->topLevelItem(i);
         const QString name = item->data(0, NameRole).toString();
         const GridProperty* s = findGridProperty(gridProperties_, name);
         if (!s) continue;
+        // Several controls whose values differ: blank, until a value is given to all.
+        const bool shared = isShared(name);
         const QVariant v = currentValue(name);
-        item->setText(1, displayText(*s, v));
-        item->setToolTip(1, s->kind == Kind::Colour ? systemColourName(v.toUInt()) : item->text(1));
-        if (s->kind == Kind::Colour) item->setIcon(1, swatchIcon(v.toUInt()));
+        item->setText(1, shared ? displayText(*s, v) : QString());
+        item->setToolTip(1, !shared ? QString() : s->kind == Kind::Colour ? systemColourName(v.toUInt()) : item->text(1));
+        if (s->kind == Kind::Colour) item->setIcon(1, shared ? swatchIcon(v.toUInt()) : QIcon());
         for (int j = 0; j < item->childCount(); ++j) {
             QTreeWidgetItem* child = item->child(j);
             const QString cn = child->data(0, NameRole).toString();
-            child->setText(1, displayText(partGridProperty(cn.mid(5)), currentValue(cn)));
+            child->setText(1, isShared(cn) ? displayText(partGridProperty(cn.mid(5)), currentValue(cn)) : QString());
         }
     }
 }
@@ -404,6 +423,7 @@ QWidget* PropertyGrid::createEditor(QWidget* parent, const QString& name) {
     }
     switch (gp.kind) {
         case Kind::Name:
+        case Kind::Index:
         case Kind::Text: {
             auto* e = new QLineEdit(parent);
             e->setFrame(false);
@@ -454,7 +474,8 @@ void PropertyGrid::setEditorData(QWidget* editor, const QString& name) {
         fonts->setCurrentFont(QFont(v.toString()));
         fonts->setEditText(v.toString());
     } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-        e->setText(v.toString());
+        const GridProperty* s = gridPropertyFor(name);
+        e->setText(!isShared(name) ? QString() : s && s->kind == Kind::Index ? displayText(*s, v) : v.toString());
         e->selectAll();
     } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         spin->setValue(v.toInt());
@@ -492,6 +513,8 @@ void PropertyGrid::commit(const QString& name, QWidget* editor) {
         value = fonts->currentText().trimmed();
         if (value.toString().isEmpty()) return;
     } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        // A blank row of controls whose values differ, left untouched, changes none of them.
+        if (!isShared(name) && !e->isModified()) return;
         value = e->text();
     } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         spin->interpretText();

@@ -39,6 +39,7 @@
 
 namespace platform {
 
+class Control;
 class Form;
 
 struct FormLoadOptions {
@@ -80,6 +81,11 @@ struct FormSaveOptions {
     QList<QPair<QString, QString>> designerKeys;
     // A value to write in place of what a control holds (a test run's copy of a database).
     std::function<std::optional<QVariant>(const QObject* target, const QString& key)> replace;
+    // Only these controls, after the form's own table: a part of a form, as a clipboard holds
+    // it. One whose container is not among them is written without a Container.
+    QList<const Control*> only;
+    // Pictures by their full paths, for a text that is read in another folder.
+    bool absolutePaths = false;
 };
 
 // Writes the form and every control's bag; pictures are written relative to the file's folder.

@@ -66,11 +66,13 @@ QString fontText(const QFont& f) {
     return s + QStringLiteral(" }");
 }
 
+// Pictures are written relative to `baseDir`, or by their full paths when it is empty.
 QString pictureText(const PicturePtr& p, const QString& baseDir) {
     if (!p) return {};
     if (p->Type() == Picture::None) return QStringLiteral("{ Empty = true }");
     if (!p->sourceFile().isEmpty() && QFileInfo::exists(p->sourceFile()))
-        return QStringLiteral("{ File = %1 }").arg(quoted(QDir(baseDir).relativeFilePath(p->sourceFile())));
+        return QStringLiteral("{ File = %1 }").arg(quoted(baseDir.isEmpty() ? QFileInfo(p->sourceFile()).absoluteFilePath()
+                                                                             : QDir(baseDir).relativeFilePath(p->sourceFile())));
     QByteArray png;
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
@@ -221,6 +223,7 @@ struct Modeller {
         add(QStringLiteral("Name"), quoted(c->Name()), true);
         add(QStringLiteral("Index"), c->arrayIndex() >= 0 ? QString::number(c->arrayIndex()) : QString(), c->arrayIndex() >= 0);
         auto* container = qobject_cast<Control*>(c->parentWidget());
+        if (container && options && !options->only.isEmpty() && !options->only.contains(container)) container = nullptr;
         add(QStringLiteral("Container"), container ? quoted(nameWithIndex(container)) : QString(), container != nullptr);
         add(QStringLiteral("Left"), QString::number(c->Left()), true);
         add(QStringLiteral("Top"), QString::number(c->Top()), true);
@@ -652,10 +655,11 @@ QString merged(const Origin& o, const QList<Table>& now) {
 }  // namespace
 
 QString saveFormToText(platform::Form& form, const QString& baseDir, const FormSaveOptions& options) {
-    Modeller model{baseDir, &options, {}};
+    Modeller model{options.absolutePaths ? QString() : baseDir, &options, {}};
     QList<Table> tables;
     tables << model.formTable(form);
-    for (Control* c : form.controls().all()) tables << model.controlTable(c);
+    for (Control* c : form.controls().all())
+        if (options.only.isEmpty() || options.only.contains(c)) tables << model.controlTable(c);
     tables << model.designerTable();
     if (options.origin) return merged(options.origin->data(), tables);
     QString out;
