@@ -49,7 +49,7 @@ static QList<Control*> sameContainer(const QList<Control*>& s) {
 
 void FormDesigner::align(Align a) {
     const QList<Control*> s = sameContainer(selection());
-    if (s.size() < 2) refuse(tr("Select two controls or more to align; the first selected is the one the others line up with"));
+    if (s.size() < 2) refuse(QCoreApplication::translate("designer::FormDesigner", "Select two controls or more to align; the first selected is the one the others line up with"));
     const QRect r = twipsOf(s.first());
     QList<Geometry> changes;
     for (Control* c : movable(s.mid(1))) {
@@ -68,12 +68,12 @@ void FormDesigner::align(Align a) {
     static const char* const names[] = {QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Left"), QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Right"),
                                         QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Top"), QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Bottom"),
                                         QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Centres"), QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Middles")};
-    pushArranged(changes, tr(names[int(a)]));
+    pushArranged(changes, QCoreApplication::translate("designer::FormDesigner", names[int(a)]));
 }
 
 void FormDesigner::makeSameSize(SameSize which) {
     const QList<Control*> s = selection();
-    if (s.size() < 2) refuse(tr("Select two controls or more; the others take the size of the first selected"));
+    if (s.size() < 2) refuse(QCoreApplication::translate("designer::FormDesigner", "Select two controls or more; the others take the size of the first selected"));
     const QRect r = twipsOf(s.first());
     QList<Geometry> changes;
     for (Control* c : movable(s.mid(1))) {
@@ -83,14 +83,14 @@ void FormDesigner::makeSameSize(SameSize which) {
         if (which != SameSize::Width) t.setHeight(r.height());
         changes.push_back({c, b, t});
     }
-    pushArranged(changes, which == SameSize::Width    ? tr("Make Same Width")
-                          : which == SameSize::Height ? tr("Make Same Height")
-                                                      : tr("Make Same Size"));
+    pushArranged(changes, which == SameSize::Width    ? QCoreApplication::translate("designer::FormDesigner", "Make Same Width")
+                          : which == SameSize::Height ? QCoreApplication::translate("designer::FormDesigner", "Make Same Height")
+                                                      : QCoreApplication::translate("designer::FormDesigner", "Make Same Size"));
 }
 
 void FormDesigner::spaceEvenly(Spacing how) {
     QList<Control*> s = sameContainer(selection());
-    if (s.size() < 3) refuse(tr("Select three controls or more to space them evenly"));
+    if (s.size() < 3) refuse(QCoreApplication::translate("designer::FormDesigner", "Select three controls or more to space them evenly"));
     const bool across = how == Spacing::Across;
     auto start = [across](const QRect& r) { return across ? r.x() : r.y(); };
     auto length = [across](const QRect& r) { return across ? r.width() : r.height(); };
@@ -113,12 +113,12 @@ void FormDesigner::spaceEvenly(Spacing how) {
         before += length(b);
         if (t != b && !isLocked(s[i])) changes.push_back({s[i], b, t});
     }
-    pushArranged(changes, across ? tr("Space Evenly Across") : tr("Space Evenly Down"));
+    pushArranged(changes, across ? QCoreApplication::translate("designer::FormDesigner", "Space Evenly Across") : QCoreApplication::translate("designer::FormDesigner", "Space Evenly Down"));
 }
 
 void FormDesigner::centreInContainer(Qt::Orientations o) {
     const QList<Control*> s = sameContainer(selection());
-    if (s.isEmpty()) refuse(tr("Select the controls to centre"));
+    if (s.isEmpty()) refuse(QCoreApplication::translate("designer::FormDesigner", "Select the controls to centre"));
     QWidget* container = s.first()->parentWidget();
     QSize room;
     if (auto* c = qobject_cast<Control*>(container)) room = QSize(c->Width(), c->Height());
@@ -132,7 +132,7 @@ void FormDesigner::centreInContainer(Qt::Orientations o) {
         const QRect b = twipsOf(c);
         changes.push_back({c, b, b.translated(dx, dy)});
     }
-    pushArranged(changes, o == Qt::Horizontal ? tr("Centre Horizontally") : o == Qt::Vertical ? tr("Centre Vertically") : tr("Centre in Form"));
+    pushArranged(changes, o == Qt::Horizontal ? QCoreApplication::translate("designer::FormDesigner", "Centre Horizontally") : o == Qt::Vertical ? QCoreApplication::translate("designer::FormDesigner", "Centre Vertically") : QCoreApplication::translate("designer::FormDesigner", "Centre in Form"));
 }
 
 // A control moves in the form's order with the controls inside it, which must follow their
@@ -167,7 +167,7 @@ static QList<QPointer<Control>> reordered(const QList<Control*>& all, const QLis
 
 void FormDesigner::bringToFront() {
     const QList<Control*> s = selection();
-    if (s.isEmpty()) refuse(tr("Select the controls to bring to the front"));
+    if (s.isEmpty()) refuse(QCoreApplication::translate("designer::FormDesigner", "Select the controls to bring to the front"));
     const QList<Control*> all = controls();
     QList<QPointer<Control>> before;
     for (Control* c : all) before.push_back(c);
@@ -178,12 +178,12 @@ void FormDesigner::bringToFront() {
     const QList<QPointer<Control>> after = reordered(all, moved, true);
     if (after == before) return;
     OrderCommand::apply(this, after);
-    undo_.push(new OrderCommand(this, before, after, tr("Bring to Front")));
+    undo_.push(new OrderCommand(this, before, after, QCoreApplication::translate("designer::FormDesigner", "Bring to Front")));
 }
 
 void FormDesigner::sendToBack() {
     const QList<Control*> s = selection();
-    if (s.isEmpty()) refuse(tr("Select the controls to send to the back"));
+    if (s.isEmpty()) refuse(QCoreApplication::translate("designer::FormDesigner", "Select the controls to send to the back"));
     const QList<Control*> all = controls();
     QList<QPointer<Control>> before;
     for (Control* c : all) before.push_back(c);
@@ -193,7 +193,7 @@ void FormDesigner::sendToBack() {
     const QList<QPointer<Control>> after = reordered(all, moved, false);
     if (after == before) return;
     OrderCommand::apply(this, after);
-    undo_.push(new OrderCommand(this, before, after, tr("Send to Back")));
+    undo_.push(new OrderCommand(this, before, after, QCoreApplication::translate("designer::FormDesigner", "Send to Back")));
 }
 
 // --- the tab order ---------------------------------------------------------------------------
@@ -219,7 +219,7 @@ QList<Control*> FormDesigner::tabOrder() const {
 void FormDesigner::setTabOrder(const QList<Control*>& first, bool merge) {
     if (!form_) return;
     for (Control* c : first)
-        if (!takesFocus(c)) refuse(tr("%1 takes no focus, so it has no place in the tab order").arg(nameOf(c)));
+        if (!takesFocus(c)) refuse(QCoreApplication::translate("designer::FormDesigner", "%1 takes no focus, so it has no place in the tab order").arg(nameOf(c)));
     const QList<Control*> byTab = form_->controls().inTabOrder();
     // The label of each control, as the tab order gives it now: it goes along with it.
     QHash<Control*, QList<Control*>> labelsOf;
@@ -250,7 +250,7 @@ void FormDesigner::setTabOrder(const QList<Control*>& first, bool merge) {
         emit formChanged();
         return;
     }
-    undo_.push(new TabOrderCommand(this, changes, tr("Tab Order"), merge));
+    undo_.push(new TabOrderCommand(this, changes, QCoreApplication::translate("designer::FormDesigner", "Tab Order"), merge));
     emit formChanged();
 }
 
@@ -278,8 +278,8 @@ void FormDesigner::setLocked(const QList<Control*>& cs, bool locked) {
     for (Control* c : cs)
         if (c && isLocked(c) != locked) changed.push_back(c);
     if (changed.isEmpty()) return;
-    const QString text = changed.size() == 1 ? (locked ? tr("Lock %1") : tr("Unlock %1")).arg(nameOf(changed.first()))
-                                             : (locked ? tr("Lock %1 controls") : tr("Unlock %1 controls")).arg(changed.size());
+    const QString text = changed.size() == 1 ? (locked ? QCoreApplication::translate("designer::FormDesigner", "Lock %1") : QCoreApplication::translate("designer::FormDesigner", "Unlock %1")).arg(nameOf(changed.first()))
+                                             : (locked ? QCoreApplication::translate("designer::FormDesigner", "Lock %1 controls") : QCoreApplication::translate("designer::FormDesigner", "Unlock %1 controls")).arg(changed.size());
     undo_.push(new LockCommand(this, changed, locked, text));
 }
 

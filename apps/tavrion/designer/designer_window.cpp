@@ -148,7 +148,7 @@ void DesignerWindow::build() {
     edit->addSeparator();
     addAction(edit, QStringLiteral("propertyPages"), QCoreApplication::translate("designer::DesignerWindow", "Property Pages..."), QKeySequence(QStringLiteral("Shift+F4")),
               [this] { openPropertyPages(); });
-    addAction(edit, QStringLiteral("properties"), QCoreApplication::translate("designer::DesignerWindow", "&Properties Window"), QKeySequence(QStringLiteral("F4")), [this] {
+    addAction(edit, QStringLiteral("properties"), QCoreApplication::translate("designer::DesignerWindow", "Properties &Window"), QKeySequence(QStringLiteral("F4")), [this] {
         grid_->tree()->setFocus();
     });
 
@@ -305,7 +305,7 @@ void DesignerWindow::buildArrangeMenus(QMenu* format) {
         addAction(align, QString::fromLatin1(a.name), QCoreApplication::translate("designer::DesignerWindow", a.text), {}, [d, how] { d->align(how); });
     }
     using S = FormDesigner::SameSize;
-    QMenu* size = format->addMenu(QCoreApplication::translate("designer::DesignerWindow", "Make Same &Size"));
+    QMenu* size = format->addMenu(QCoreApplication::translate("designer::DesignerWindow", "Make Same Si&ze"));
     addAction(size, QStringLiteral("sameWidth"), QCoreApplication::translate("designer::DesignerWindow", "&Width"), {}, [d] { d->makeSameSize(S::Width); });
     addAction(size, QStringLiteral("sameHeight"), QCoreApplication::translate("designer::DesignerWindow", "&Height"), {}, [d] { d->makeSameSize(S::Height); });
     addAction(size, QStringLiteral("sameSize"), QCoreApplication::translate("designer::DesignerWindow", "&Both"), {}, [d] { d->makeSameSize(S::Both); });

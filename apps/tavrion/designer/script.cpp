@@ -24,8 +24,6 @@ namespace designer {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("designer::Script", text); }
-
 // The boxes a command shows are its failures: told, never waited on.
 class Boxes : public platform::MessageBoxService {
 public:
@@ -65,10 +63,10 @@ public:
     void run(const QString& command, const QString& rest) {
         const QStringList args = words(rest);
         auto none = [&] {
-            if (!args.isEmpty()) fail(tr("%1 takes nothing after it").arg(command));
+            if (!args.isEmpty()) fail(QCoreApplication::translate("designer::Script", "%1 takes nothing after it").arg(command));
         };
         auto needSelection = [&] {
-            if (d_.selection().isEmpty()) fail(tr("%1: nothing is selected").arg(command));
+            if (d_.selection().isEmpty()) fail(QCoreApplication::translate("designer::Script", "%1: nothing is selected").arg(command));
         };
         if (command == QLatin1String("select")) {
             QList<Control*> chosen;
@@ -90,9 +88,9 @@ public:
             FormDesigner::NameTaken answer = FormDesigner::NameTaken::Ask;
             if (args == QStringList{QStringLiteral("--array")}) answer = FormDesigner::NameTaken::Array;
             else if (args == QStringList{QStringLiteral("--rename")}) answer = FormDesigner::NameTaken::Rename;
-            else if (!args.isEmpty()) fail(tr("paste takes --array or --rename"));
+            else if (!args.isEmpty()) fail(QCoreApplication::translate("designer::Script", "paste takes --array or --rename"));
             if (!d_.paste(answer))
-                fail(tr("a pasted control's name is taken: paste --array makes a control array of them, paste --rename gives it a new name"));
+                fail(QCoreApplication::translate("designer::Script", "a pasted control's name is taken: paste --array makes a control array of them, paste --rename gives it a new name"));
         } else if (command == QLatin1String("duplicate")) {
             none();
             needSelection();
@@ -110,7 +108,7 @@ public:
             };
             for (const auto& [word, a] : how)
                 if (args == QStringList{word}) return d_.align(a);
-            fail(tr("align takes left, right, top, bottom, centre or middle"));
+            fail(QCoreApplication::translate("designer::Script", "align takes left, right, top, bottom, centre or middle"));
         } else if (command == QLatin1String("same-width")) {
             none();
             d_.makeSameSize(FormDesigner::SameSize::Width);
@@ -139,28 +137,28 @@ public:
             none();
             d_.sendToBack();
         } else if (command == QLatin1String("tab-order")) {
-            if (args.isEmpty()) fail(tr("tab-order takes the controls' names, in their order"));
+            if (args.isEmpty()) fail(QCoreApplication::translate("designer::Script", "tab-order takes the controls' names, in their order"));
             QList<Control*> order;
             for (const QString& n : args) order << control(n);
             d_.setTabOrder(order);
         } else if (command == QLatin1String("lock") || command == QLatin1String("unlock")) {
-            if (args.isEmpty()) fail(tr("%1 takes the controls' names").arg(command));
+            if (args.isEmpty()) fail(QCoreApplication::translate("designer::Script", "%1 takes the controls' names").arg(command));
             QList<Control*> cs;
             for (const QString& n : args) cs << control(n);
             d_.setLocked(cs, command == QLatin1String("lock"));
         } else if (command == QLatin1String("undo")) {
             none();
-            if (!d_.undoStack()->canUndo()) fail(tr("there is nothing to undo"));
+            if (!d_.undoStack()->canUndo()) fail(QCoreApplication::translate("designer::Script", "there is nothing to undo"));
             d_.undoStack()->undo();
         } else if (command == QLatin1String("redo")) {
             none();
-            if (!d_.undoStack()->canRedo()) fail(tr("there is nothing to redo"));
+            if (!d_.undoStack()->canRedo()) fail(QCoreApplication::translate("designer::Script", "there is nothing to redo"));
             d_.undoStack()->redo();
         } else if (command == QLatin1String("save")) {
             none();
             saved_ = text();
         } else {
-            fail(tr("no command %1; the commands are select, place, set, copy, cut, paste, duplicate, delete, align, "
+            fail(QCoreApplication::translate("designer::Script", "no command %1; the commands are select, place, set, copy, cut, paste, duplicate, delete, align, "
                     "same-width, same-height, same-size, space-across, space-down, centre-horizontally, centre-vertically, "
                     "front, back, tab-order, lock, unlock, undo, redo and save")
                      .arg(command));
@@ -175,30 +173,30 @@ public:
 private:
     Control* control(const QString& name) const {
         Control* c = d_.findControl(name);
-        if (!c) fail(tr("the form has no control %1").arg(name));
+        if (!c) fail(QCoreApplication::translate("designer::Script", "the form has no control %1").arg(name));
         return c;
     }
 
     void place(const QStringList& args) {
-        if (args.size() != 5) fail(tr("place takes a class and X Y W H in twips"));
+        if (args.size() != 5) fail(QCoreApplication::translate("designer::Script", "place takes a class and X Y W H in twips"));
         const platform::ClassInfo* info = platform::ClassRegistry::instance().find(args[0]);
-        if (!info || !info->creatable || !info->create) fail(tr("no control class %1 can be placed").arg(args[0]));
+        if (!info || !info->creatable || !info->create) fail(QCoreApplication::translate("designer::Script", "no control class %1 can be placed").arg(args[0]));
         int n[4];
         for (int i = 0; i < 4; ++i) {
             bool ok = false;
             n[i] = args[i + 1].toInt(&ok);
-            if (!ok) fail(tr("place: %1 is not a whole number of twips").arg(args[i + 1]));
+            if (!ok) fail(QCoreApplication::translate("designer::Script", "place: %1 is not a whole number of twips").arg(args[i + 1]));
         }
         QWidget* into = nullptr;
         if (Control* p = d_.primary(); p && FormDesigner::isContainer(p)) into = p;
         Control* c = d_.place(info->progId, QRect(n[0], n[1], n[2], n[3]), into);
-        if (!c) fail(tr("%1 cannot be placed").arg(args[0]));
+        if (!c) fail(QCoreApplication::translate("designer::Script", "%1 cannot be placed").arg(args[0]));
         d_.select({c});
     }
 
     void set(const QString& rest) {
         const auto [name, value] = split(rest);
-        if (name.isEmpty()) fail(tr("set takes a property and its value"));
+        if (name.isEmpty()) fail(QCoreApplication::translate("designer::Script", "set takes a property and its value"));
         const QList<QObject*> targets = d_.targets();
         // The font by its parts, each target keeping the others.
         if (name.startsWith(QLatin1String("Font."), Qt::CaseInsensitive)) {
@@ -213,9 +211,9 @@ private:
                      value.trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
                 v = value.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
             } else {
-                fail(tr("a font's parts are Font.Name, Font.Size, Font.Bold, Font.Italic, Font.Underline and Font.Strikethrough"));
+                fail(QCoreApplication::translate("designer::Script", "a font's parts are Font.Name, Font.Size, Font.Bold, Font.Italic, Font.Underline and Font.Strikethrough"));
             }
-            if (!ok || (part == QLatin1String("size") && v.toDouble() <= 0)) fail(tr("%1 cannot take %2").arg(name, value));
+            if (!ok || (part == QLatin1String("size") && v.toDouble() <= 0)) fail(QCoreApplication::translate("designer::Script", "%1 cannot take %2").arg(name, value));
             if (!d_.setProperty(targets, QStringLiteral("Font"), [part, v](const QObject* t) {
                     QFont f = readProperty(t, QStringLiteral("Font")).value<QFont>();
                     if (part == QLatin1String("name")) f.setFamily(v.toString());
@@ -237,8 +235,8 @@ private:
             const QList<GridProperty> theirs = propertiesOf(t);
             if (!findGridProperty(theirs, name)) gp = nullptr;
         }
-        if (!gp) fail(tr("%1 has no property %2").arg(targets.size() == 1 ? targetName(targets.first()) : tr("the selection"), name));
-        if (gp->readOnly) fail(tr("%1 is read-only").arg(gp->name));
+        if (!gp) fail(QCoreApplication::translate("designer::Script", "%1 has no property %2").arg(targets.size() == 1 ? targetName(targets.first()) : QCoreApplication::translate("designer::Script", "the selection"), name));
+        if (gp->readOnly) fail(QCoreApplication::translate("designer::Script", "%1 is read-only").arg(gp->name));
         QVariant v;
         QString why;
         if (!parseTypedValue(*gp, value, d_.form()->directory(), &v, &why)) fail(why);
@@ -266,7 +264,7 @@ void tell(const QString& text) {
 int runCommands(DesignerWindow& window, const QString& commandFile, const QString& saveTo) {
     QFile f(commandFile);
     if (!f.open(QIODevice::ReadOnly)) {
-        tell(tr("tavrion: cannot read the commands %1 (%2)\n").arg(commandFile, f.errorString()));
+        tell(QCoreApplication::translate("designer::Script", "tavrion: cannot read the commands %1 (%2)\n").arg(commandFile, f.errorString()));
         return 1;
     }
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
@@ -298,7 +296,7 @@ int runCommands(DesignerWindow& window, const QString& commandFile, const QStrin
         for (const QString& box : boxes->shown)
             if (!error.contains(box)) why << box;
         tell(QStringLiteral("%1:%2: %3\n").arg(commandFile).arg(i + 1).arg(why.join(QStringLiteral(": ")).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-        tell(tr("tavrion: nothing was saved\n"));
+        tell(QCoreApplication::translate("designer::Script", "tavrion: nothing was saved\n"));
         return 1;
     }
     QString text = runner.saved_;
@@ -306,7 +304,7 @@ int runCommands(DesignerWindow& window, const QString& commandFile, const QStrin
     if (text.isEmpty()) return 0;   // nothing asked to be saved
     QString why;
     if (!platform::writeWholeFile(runner.target(), text.toUtf8(), &why)) {
-        tell(tr("tavrion: cannot write %1 (%2)\n").arg(runner.target(), why));
+        tell(QCoreApplication::translate("designer::Script", "tavrion: cannot write %1 (%2)\n").arg(runner.target(), why));
         return 1;
     }
     return 0;

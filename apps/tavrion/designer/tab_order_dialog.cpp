@@ -20,8 +20,8 @@ constexpr int ControlRole = Qt::UserRole + 1;
 
 TabOrderDialog::TabOrderDialog(FormDesigner* designer, QWidget* parent) : QDialog(parent), d_(designer) {
     setObjectName(QStringLiteral("TabOrderDialog"));
-    setWindowTitle(tr("Tab Order"));
-    auto* caption = new QLabel(tr("The controls in the order Tab reaches them:"), this);
+    setWindowTitle(QCoreApplication::translate("designer::TabOrderDialog", "Tab Order"));
+    auto* caption = new QLabel(QCoreApplication::translate("designer::TabOrderDialog", "The controls in the order Tab reaches them:"), this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("TabOrderList"));
     for (Control* c : d_->tabOrder()) {
@@ -29,8 +29,8 @@ TabOrderDialog::TabOrderDialog(FormDesigner* designer, QWidget* parent) : QDialo
         item->setData(ControlRole, QVariant::fromValue<QObject*>(c));
     }
     caption->setBuddy(list_);
-    up_ = new QPushButton(tr("Move &Up"), this);
-    down_ = new QPushButton(tr("Move &Down"), this);
+    up_ = new QPushButton(QCoreApplication::translate("designer::TabOrderDialog", "Move &Up"), this);
+    down_ = new QPushButton(QCoreApplication::translate("designer::TabOrderDialog", "Move &Down"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     connect(up_, &QPushButton::clicked, this, [this] { move(-1); });

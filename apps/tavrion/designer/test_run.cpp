@@ -84,7 +84,7 @@ bool TestRun::start() {
     if (output_) output_->clear();
     folder_ = std::make_unique<QTemporaryDir>();
     if (!folder_->isValid()) {
-        say(tr("The form cannot be run: no folder for its copy (%1)").arg(folder_->errorString()));
+        say(QCoreApplication::translate("designer::TestRun", "The form cannot be run: no folder for its copy (%1)").arg(folder_->errorString()));
         return false;
     }
     // Each data control's database, copied.
@@ -94,7 +94,7 @@ bool TestRun::start() {
         auto* data = qobject_cast<platform::Data*>(c);
         if (!data || data->DatabaseName().isEmpty()) continue;
         if (onServer(data)) {
-            say(tr("%1 uses a database on a server, which a trial run cannot copy: run the form with tavrion run").arg(data->objectName()));
+            say(QCoreApplication::translate("designer::TestRun", "%1 uses a database on a server, which a trial run cannot copy: run the form with tavrion run").arg(data->objectName()));
             return false;
         }
         const QString path = form->resolvePath(data->DatabaseName());
@@ -105,7 +105,7 @@ bool TestRun::start() {
         QString why;
         const QString copy = copyDatabase(path, ++n, &why);
         if (copy.isEmpty()) {
-            say(tr("The database %1 cannot be copied: %2").arg(path, why));
+            say(QCoreApplication::translate("designer::TestRun", "The database %1 cannot be copied: %2").arg(path, why));
             return false;
         }
         databases.insert(data, copy);
@@ -121,7 +121,7 @@ bool TestRun::start() {
         };
         platform::saveForm(*form, copyPath_, options);
     } catch (const platform::Error& e) {
-        say(tr("The form cannot be run: %1").arg(e.description()));
+        say(QCoreApplication::translate("designer::TestRun", "The form cannot be run: %1").arg(e.description()));
         return false;
     }
 
@@ -133,7 +133,7 @@ bool TestRun::start() {
     connect(process_, &QProcess::readyReadStandardError, this, [this] { readOutput(QProcess::StandardError); });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
-            say(tr("%1 cannot be started: %2").arg(program, process_ ? process_->errorString() : QString()));
+            say(QCoreApplication::translate("designer::TestRun", "%1 cannot be started: %2").arg(program, process_ ? process_->errorString() : QString()));
             stop();
         }
     });
@@ -147,10 +147,10 @@ bool TestRun::start() {
             rest.clear();
             say(line.replace(copyPath_, d_->path().isEmpty() ? QFileInfo(copyPath_).fileName() : d_->path()));
         }
-        say(status == QProcess::NormalExit ? tr("The form has closed (exit %1).").arg(code) : tr("The form stopped."));
+        say(status == QProcess::NormalExit ? QCoreApplication::translate("designer::TestRun", "The form has closed (exit %1).").arg(code) : QCoreApplication::translate("designer::TestRun", "The form stopped."));
         emit runningChanged(false);
     });
-    say(tr("Running %1 over a copy of its data...").arg(d_->path().isEmpty() ? name : d_->path()));
+    say(QCoreApplication::translate("designer::TestRun", "Running %1 over a copy of its data...").arg(d_->path().isEmpty() ? name : d_->path()));
     process_->start();
     emit runningChanged(true);
     return true;
