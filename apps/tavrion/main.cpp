@@ -22,6 +22,7 @@
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
 #include "platform/host/services.h"
+#include "platform/host/whole_file.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -74,8 +75,10 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
         poll->stop();
         // A modal dialog grabs itself; its own loop is then ended by closing it.
         const QPixmap shot = w->grab();
-        if (shot.isNull() || !shot.save(png)) {
+        QString why;
+        if (shot.isNull() || !platform::writeWholeImage(png, shot.toImage(), &why)) {
             print(stderr, QCoreApplication::translate("tavrion", "tavrion: cannot write the screenshot %1\n").arg(png));
+            if (!why.isEmpty()) print(stderr, QStringLiteral("tavrion: %1\n").arg(why));
             *exitCode = 1;
         } else {
             print(stdout, QCoreApplication::translate("tavrion", "screenshot: %1 (%2x%3)\n").arg(png).arg(shot.width()).arg(shot.height()));

@@ -405,25 +405,6 @@ QString FormDesigner::uniqueName(const QString& progId) const {
     }
 }
 
-namespace {
-
-// The usual size of a new control of the widget set, in twips; a class that sizes itself
-// (the flat button, the navigator) keeps its own.
-QSize usualSize(const QString& progId) {
-    static const QHash<QString, QSize> sizes = {
-        {QStringLiteral("TextBox"), {2055, 345}},      {QStringLiteral("Label"), {1215, 255}},
-        {QStringLiteral("ListBox"), {1935, 1035}},     {QStringLiteral("ComboBox"), {1935, 315}},
-        {QStringLiteral("CheckBox"), {1575, 255}},     {QStringLiteral("OptionButton"), {1575, 255}},
-        {QStringLiteral("CommandButton"), {1215, 375}}, {QStringLiteral("Frame"), {2655, 1575}},
-        {QStringLiteral("Line"), {1215, 15}},          {QStringLiteral("Image"), {975, 975}},
-        {QStringLiteral("Panel3D"), {2655, 975}},      {QStringLiteral("DropDownList"), {1935, 315}},
-        {QStringLiteral("ClickLabel"), {1215, 255}},   {QStringLiteral("Data"), {2895, 375}},
-    };
-    return sizes.value(progId);
-}
-
-}  // namespace
-
 Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget* container) {
     if (!form_) return nullptr;
     const QList<QPointer<Control>> before = guardedSelection();
@@ -431,9 +412,7 @@ Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget*
     Control* c = nullptr;
     try {
         Applying applying(this);
-        const QSize defaultPixels = QWidget(into).size();   // what a child widget gets from Qt
         c = platform::ClassRegistry::instance().create(progId, into);
-        const bool sizedItself = c->size() != defaultPixels;
         // Listed while hidden, so that it is first shown once it has its properties, as a
         // control restored from a file is.
         c->setVisible_(false);
@@ -446,11 +425,9 @@ Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget*
             // A new label, button or frame shows its name, so that it can be seen and found.
             platform::setProperty(c, QStringLiteral("Caption"), c->Name());
         }
+        // Without a rectangle, the size the class reference gives it (or the one it takes).
         QSize size = twips.size();
-        if (size.width() <= 0 || size.height() <= 0) {
-            const QSize usual = usualSize(platform::ClassRegistry::instance().find(progId)->progId);
-            size = !sizedItself && usual.isValid() ? usual : QSize(c->Width(), c->Height());
-        }
+        if (size.width() <= 0 || size.height() <= 0) size = QSize(c->Width(), c->Height());
         c->move(twips.x(), twips.y(), size.width(), size.height());
         c->raise();
         c->setVisible_(true);

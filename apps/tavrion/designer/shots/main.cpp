@@ -17,6 +17,7 @@
 #include "platform/host/form.h"
 #include "platform/host/property_page.h"
 #include "platform/host/test_services.h"
+#include "platform/host/whole_file.h"
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/widgets.h"
 #include "support/registration.h"
@@ -42,7 +43,7 @@ void settle() {
 }
 
 bool save(const QImage& img, const QString& path) {
-    if (!img.save(path)) {
+    if (!platform::writeWholeImage(path, img)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
