@@ -96,6 +96,7 @@ private:
     bool routeAccessKey(QChar c);
     Control* accessKeyOwner(QChar c) const;
     void reportBindingMistakes();
+    void applyTabOrder();
     // Enter or Esc pressed in `focus`: presses the default or cancel control unless the focused
     // widget uses the key itself; true when pressed.
     bool routeDefaultKey(QWidget* focus, QKeyEvent* e);
