@@ -51,7 +51,7 @@ void TestRun::stop() {
             p->waitForFinished(2000);
         }
     }
-    delete p;
+    p->deleteLater();   // it may be this very process's signal that stops it
     emit runningChanged(false);
 }
 
