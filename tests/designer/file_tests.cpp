@@ -2,6 +2,8 @@
 // same controls and bags, nothing is lost on closing, and `tavrion design` on the command line.
 #include "designer_fixture.h"
 
+#include "common/file_size_limit.h"
+
 #include "apps/tavrion/designer/toolbox.h"
 
 #include "navigator/pp_navrel.h"
@@ -13,7 +15,9 @@
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/text_box.h"
 
+#include <QComboBox>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QImage>
 #include <QListView>
 #include <QPushButton>
@@ -310,3 +314,76 @@ TEST(DesignCommand, ShowsTheDesignerWithItsToolboxAndGridAndRefusesABadFile) {
     EXPECT_TRUE(b.err.contains(bad + QStringLiteral(":7:"))) << qPrintable(b.err);
 }
 
+
+// The address book's data control lies under the navigator: the grid's list of the form's
+// controls and Tab reach it all the same.
+TEST_F(Files, AControlHiddenUnderAnotherIsReachedFromTheGridsListAndWithTab) {
+    open(QStringLiteral("rubrica"), QStringLiteral("rubrica.form"));
+    Control* data = control("Data1");
+    Control* nav = control("Navrel1");
+    ASSERT_TRUE(surface->rectOf(nav).contains(surface->rectOf(data).center()));
+    click(surface->rectOf(data).center());
+    EXPECT_EQ(d->selection(), QList<Control*>{nav});   // the mouse finds what is on top
+    QComboBox* list = window->grid()->objects();
+    const int at = list->findText(QStringLiteral("Data1"), Qt::MatchStartsWith);
+    ASSERT_GT(at, 0);
+    list->setFocus();
+    list->setCurrentIndex(at - 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(d->selection(), QList<Control*>{data});
+    EXPECT_EQ(window->grid()->valueText(QStringLiteral("Name")), QStringLiteral("Data1"));
+    // Tab walks on to the navigator, Shift+Tab back to the data control.
+    layer->setFocus();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(d->selection(), QList<Control*>{nav});
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d->selection(), QList<Control*>{data});
+    // Selected, it is edited like any other; its handles are drawn over the navigator.
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(data->Top(), 4755);
+}
+
+// A control placed from the toolbox takes the size the class reference gives for its class.
+TEST_F(Files, APlacedControlTakesTheSizeTheReferenceGives) {
+    open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
+    QFile f(QStringLiteral(TAVRION_REFERENCE));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString reference = QString::fromUtf8(f.readAll());
+    for (const char* cls : {"TextBox", "CommandButton", "Frame", "Data", "Tavrion.axButton", "Tavrion.Navrel"}) {
+        SCOPED_TRACE(cls);
+        const QRegularExpression said(QStringLiteral("`Class = \"%1\"`; a new one is (\\d+) × (\\d+) twips").arg(QRegularExpression::escape(QString::fromLatin1(cls))));
+        const QRegularExpressionMatch m = said.match(reference);
+        ASSERT_TRUE(m.hasMatch());
+        window->placeNow(QString::fromLatin1(cls));
+        ASSERT_EQ(d->selection().size(), 1);
+        EXPECT_EQ(twips(d->primary()).size(), QSize(m.captured(1).toInt(), m.captured(2).toInt()));
+    }
+}
+
+// A save refused for want of room (a full disk) leaves the file byte for byte, says why, and
+// keeps the changes to save again.
+TEST_F(Files, ASaveOnAFullDiskKeepsTheFileAndTheChanges) {
+    open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
+    const QByteArray before = readBytes(path);
+    d->select({control("cbNew")});
+    d->moveSelection(120, 0);
+    for (const rlim_t room : {rlim_t(0), rlim_t(4096)}) {
+        SCOPED_TRACE(room);
+        boxes->shown.clear();
+        {
+            const tavtest::FileSizeLimit full(room);
+            QTest::keyClick(layer, Qt::Key_S, Qt::ControlModifier);
+        }
+        ASSERT_EQ(boxes->shown.size(), 1);
+        EXPECT_TRUE(boxes->shown[0].prompt.contains(path)) << qPrintable(boxes->shown[0].prompt);
+        EXPECT_TRUE(boxes->shown[0].prompt.contains(QStringLiteral("cannot write"))) << qPrintable(boxes->shown[0].prompt);
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_TRUE(d->isModified());
+        EXPECT_TRUE(window->isWindowModified());
+    }
+    boxes->shown.clear();
+    QTest::keyClick(layer, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_FALSE(d->isModified());
+    EXPECT_EQ(platform::loadForm(path)->controls().find(QStringLiteral("cbNew"))->Left(), 420);
+}
