@@ -11,29 +11,52 @@ namespace platform {
 
 namespace {
 
+// Writes all it is given to the file or records that it could not: a write that the disk cuts
+// short (the room ran out halfway) is one, though the file reports no error for it.
+class Checked : public QIODevice {
+public:
+    explicit Checked(QSaveFile& file) : file_(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        for (qint64 done = 0; done < len;) {
+            const qint64 n = file_.write(data + done, len - done);
+            if (n <= 0) {
+                failed_ = true;
+                return -1;
+            }
+            done += n;
+        }
+        return len;
+    }
+
+private:
+    QSaveFile& file_;
+    bool failed_ = false;
+};
+
 // Unbuffered, so that each write reaches the file at once and a refused one is seen where it
 // happens: a buffered write succeeds into memory and fails only at a flush whose result a
 // commit does not look at.
 class Writer {
 public:
-    explicit Writer(const QString& path) : file_(path) {}
+    explicit Writer(const QString& path) : file_(path), checked_(file_) {}
 
     bool open(QString* why) {
         if (file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return true;
         return fail(why);
     }
-    QIODevice& device() { return file_; }
+    // What a stream writes to: every write whole, or the writer knows.
+    QIODevice& device() { return checked_; }
+    bool failed() const { return checked_.failed() || file_.error() != QFileDevice::NoError; }
     bool write(const QByteArray& bytes, QString* why) {
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const qint64 n = file_.write(bytes.constData() + done, bytes.size() - done);
-            if (n <= 0) return fail(why);
-            done += n;
-        }
+        if (checked_.write(bytes) != bytes.size()) return fail(why);
         return true;
     }
     bool finish(QString* why) {
-        if (file_.error() != QFileDevice::NoError || !file_.flush()) return fail(why);
+        if (failed() || !file_.flush()) return fail(why);
         if (!file_.commit()) return fail(why, false);
         return true;
     }
@@ -43,12 +66,14 @@ private:
     bool fail(QString* why, bool cancel = true) {
         if (why) {
             *why = file_.errorString();
-            if (why->isEmpty()) *why = QCoreApplication::translate("platform::WholeFile", "the file could not be written");
+            if (why->isEmpty() || file_.error() == QFileDevice::NoError)
+                *why = QCoreApplication::translate("platform::WholeFile", "the file could not be written");
         }
         if (cancel) file_.cancelWriting();
         return false;
     }
     QSaveFile file_;
+    Checked checked_;
 };
 
 }  // namespace
@@ -61,17 +86,13 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* why) 
 bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write, QString* why) {
     Writer w(path);
     if (!w.open(why)) return false;
-    if (!write(w.device())) {
-        // A stream that stopped for a reason of its own has told its caller; one the device
-        // refused says so below.
-        if (w.device().isOpen() && static_cast<QSaveFile&>(w.device()).error() == QFileDevice::NoError) {
-            w.cancel();
-            if (why) why->clear();
-            return false;
-        }
-        return w.finish(why);   // reports the device's error and cancels
+    if (!write(w.device()) && !w.failed()) {
+        // A stream that stopped for a reason of its own has told its caller.
+        w.cancel();
+        if (why) why->clear();
+        return false;
     }
-    return w.finish(why);
+    return w.finish(why);   // a write the device refused is told and nothing replaced
 }
 
 bool writeWholeImage(const QString& path, const QImage& image, QString* why) {
