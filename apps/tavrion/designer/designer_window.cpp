@@ -198,7 +198,10 @@ void DesignerWindow::build() {
     view->addAction(showRun);
     QMenu* runMenu = menuBar()->addMenu(QCoreApplication::translate("designer::DesignerWindow", "&Run"));
     addAction(runMenu, QStringLiteral("start"), QCoreApplication::translate("designer::DesignerWindow", "&Start"), QKeySequence(Qt::Key_F5), [this] {
-        runDock_->show();
+        if (!runDock_->isVisible()) {
+            runDock_->show();
+            resizeDocks({runDock_}, {170}, Qt::Vertical);   // the form keeps most of the room
+        }
         run_->start();
     });
     QAction* stop = addAction(runMenu, QStringLiteral("stop"), QCoreApplication::translate("designer::DesignerWindow", "S&top"), QKeySequence(QStringLiteral("Shift+F5")),

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -204,7 +205,8 @@ PropertyGrid::PropertyGrid(FormDesigner* designer, QWidget* parent) : QWidget(pa
     help_->setWordWrap(true);
     help_->setTextFormat(Qt::RichText);
     help_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    help_->setMinimumHeight(96);
+    // A fixed height, so that the rows above do not jump as the texts differ in length.
+    help_->setFixedHeight(help_->fontMetrics().lineSpacing() * 7 + 12);
     help_->setMargin(4);
     help_->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
@@ -386,6 +388,7 @@ QWidget* PropertyGrid::edit(const QString& name) {
     QTreeWidgetItem* item = itemFor(name);
     if (!item || !(item->flags() & Qt::ItemIsEditable)) return nullptr;
     if (item->parent()) item->parent()->setExpanded(true);
+    tree_->scrollToItem(item);
     tree_->setCurrentItem(item, 1);
     delegate_->last = nullptr;
     tree_->editItem(item, 1);
@@ -437,7 +440,13 @@ void PropertyGrid::showHelp(QTreeWidgetItem* item) {
                                                                        "a value they do not share is blank.").arg(targets_.size());
         } else if (control) {
             text = QStringLiteral("<b>%1</b> (%2)").arg(control->objectName().toHtmlEscaped(), control->className().toHtmlEscaped());
-            if (entry && !entry->summary.isEmpty()) text += QStringLiteral("<br>") + entry->summary.toHtmlEscaped();
+            if (entry && !entry->summary.isEmpty()) {
+                // The reference's `code` marks, as code.
+                QString summary = entry->summary.toHtmlEscaped();
+                static const QRegularExpression code(QStringLiteral("`([^`]*)`"));
+                summary.replace(code, QStringLiteral("<code>\\1</code>"));
+                text += QStringLiteral("<br>") + summary;
+            }
         } else if (const auto* f = targets_.isEmpty() ? nullptr : qobject_cast<const platform::Form*>(targets_.first().data())) {
             text = QCoreApplication::translate("designer::PropertyGrid", "<b>%1</b><br>The form; a click on a control shows its properties.").arg(f->Name().toHtmlEscaped());
         }

@@ -126,7 +126,8 @@ bool TestRun::start() {
     }
 
     process_ = new QProcess(this);
-    process_->setProgram(program);
+    // The run's folder is the copy's: a program named from here is looked for from here.
+    process_->setProgram(program.contains(QLatin1Char('/')) ? QFileInfo(program).absoluteFilePath() : program);
     process_->setArguments(QStringList{QStringLiteral("run"), copyPath_, QStringLiteral("--events")} + extraArguments);
     process_->setWorkingDirectory(folder_->path());
     connect(process_, &QProcess::readyReadStandardOutput, this, [this] { readOutput(QProcess::StandardOutput); });
@@ -166,6 +167,8 @@ void TestRun::readOutput(QProcess::ProcessChannel channel) {
         QString line = QString::fromUtf8(buffer.left(nl));
         buffer.remove(0, nl + 1);
         line.replace(copyPath_, real);
+        // A message box comes as one line, its lines joined by " / ": here each on its own.
+        if (line.startsWith(QLatin1String("MsgBox "))) line.replace(QStringLiteral(" / "), QStringLiteral("\n    "));
         say(line);
     }
 }
