@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -46,13 +47,17 @@ QMessageBox::Icon iconOf(int flags) {
 }
 
 // The box as a person would see it: its title bar and the box, centred over the window behind.
-QImage picture(const QString& prompt, int flags, const QString& title, QWidget* window) {
+QImage picture(const platform::BoxText& text, int flags, const QString& title, const QString& language, QWidget* window) {
     QMessageBox box(window);
     box.setWindowTitle(title);
-    box.setText(prompt);
+    box.setText(text.prompt);
+    if (!text.cause.isEmpty()) box.setInformativeText(text.cause);
     box.setIcon(iconOf(flags));
     const QList<Choice> choices = choicesOf(flags);
-    for (const Choice& c : choices) box.addButton(c.button);
+    for (const Choice& c : choices) {
+        QPushButton* b = box.addButton(c.button);
+        if (const QString name = platform::answerName(c.button, language); !name.isEmpty()) b->setText(name);
+    }
     const int def = (flags & 0xF00) == platform::vbDefaultButton2 ? 1 : (flags & 0xF00) == platform::vbDefaultButton3 ? 2 : 0;
     if (def < choices.size()) box.setDefaultButton(choices[def].button);
     // Shown without reaching the screen, and never exec'd: the box lays its text out as it
@@ -88,11 +93,17 @@ QImage picture(const QString& prompt, int flags, const QString& title, QWidget* 
 bool ScreenshotMessageBox::anyShown() { return shown; }
 
 int ScreenshotMessageBox::show(const QString& prompt, int flags, const QString& title, QWidget* parent) {
+    return showBox({prompt}, flags, title, QString(), parent);
+}
+
+int ScreenshotMessageBox::showBox(const platform::BoxText& text, int flags, const QString& title, const QString& language,
+                                  QWidget* parent) {
     const QString caption = title.isEmpty() ? platform::versionInfo().Title : title;
+    const QString prompt = text.cause.isEmpty() ? text.prompt : text.prompt + u'\n' + text.cause;
     print(stderr, QCoreApplication::translate("tavrion", "tavrion: message box \"%1\": %2\n").arg(caption, prompt));
     if (!shown) {
         shown = true;
-        const QImage shot = picture(prompt, flags, caption, parent ? parent->window() : nullptr);
+        const QImage shot = picture(text, flags, caption, language, parent ? parent->window() : nullptr);
         if (platform::writeWholeImage(png_, shot))
             print(stdout, QCoreApplication::translate("tavrion", "screenshot: %1 (%2x%3)\n").arg(png_).arg(shot.width()).arg(shot.height()));
         else
@@ -103,16 +114,19 @@ int ScreenshotMessageBox::show(const QString& prompt, int flags, const QString& 
     }
     // The answer of a box closed without a button.
     const QList<Choice> choices = choicesOf(flags);
+    int answer = choices.first().answer;
     for (const Choice& c : choices)
-        if (c.answer == platform::vbCancel || c.answer == platform::vbNo) return c.answer;
-    return choices.first().answer;
+        if (c.answer == platform::vbCancel || c.answer == platform::vbNo) {
+            answer = c.answer;
+            break;
+        }
+    if (!text.detail.isEmpty()) std::fprintf(stderr, "tavrion: %s\n", qPrintable(text.detail));
+    return answer;
 }
 
 int ScreenshotMessageBox::showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail,
                                          QWidget* parent) {
-    const int answer = show(prompt, flags, title, parent);
-    if (!detail.isEmpty()) std::fprintf(stderr, "tavrion: %s\n", qPrintable(detail));
-    return answer;
+    return showBox({prompt, QString(), detail}, flags, title, QString(), parent);
 }
 
 }  // namespace tavrion_app

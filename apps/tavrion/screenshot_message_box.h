@@ -16,6 +16,9 @@ public:
     // The detail goes to standard error after the box's text.
     int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail,
                        QWidget* parent) override;
+    // The cause is drawn under the prompt, the answers named in the box's language.
+    int showBox(const platform::BoxText& text, int flags, const QString& title, const QString& language,
+                QWidget* parent) override;
 
     // Whether a box has been shown (and the screenshot taken).
     static bool anyShown();

@@ -1,15 +1,25 @@
-// A full redraw of the flat button in the states a toolbar and a dialog show most, beside
-// rendering a QToolButton of the same size, icon and text into an image.
+// A full redraw of the flat button in the states a toolbar and a dialog show most, beside the
+// style drawing a button of the same size, picture and caption into an open painter. The sides
+// are measured in turn, in an order drawn at random each round (common/paired.h).
 #include "button/ax_button.h"
 
 #include "platform/host/form.h"
+
+#include "common/paired.h"
+
+#include <QApplication>
 
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -39,86 +49,115 @@ struct Fixture {
     }
 };
 
-void run(benchmark::State& state, Fixture& f) {
-    for (auto _ : state) {
-        f.b->DrawButton();
-        benchmark::DoNotOptimize(f.b->image().constBits());
-    }
-}
-
-void BM_Cool25_Hovered(benchmark::State& state) {
-    Fixture f(0, 25, 25, QString());
-    f.b->stateForTest().MouseOver = true;
-    run(state, f);
-}
-
-void BM_Cool25_FlatGrey(benchmark::State& state) {
-    Fixture f(0, 25, 25, QString());
-    f.b->setShowFlatGrey(true);
-    run(state, f);
-}
-
-void BM_Standard120x30(benchmark::State& state) {
-    Fixture f(6, 120, 30, QStringLiteral("&Save"));
-    run(state, f);
-}
-
-void BM_Standard120x30_Disabled(benchmark::State& state) {
-    Fixture f(6, 120, 30, QStringLiteral("&Save"));
-    f.b->setEnabled_(false);
-    run(state, f);
-}
-
-// The peer: a tool button of the same size, icon and text, rendered into an image.
-struct ToolFixture {
-    QToolButton tb;
+// The peers: the style drawing the same button straight into a painter kept open on an image,
+// as a widget's paint event does (a tool button for the 25 x 25 ones, a push button for the
+// standard one), with the same picture, masked, and the same caption.
+struct StylePeer {
     QImage target;
-    ToolFixture(int w, int h, const QString& text, bool enabled) {
+    QPainter painter;
+    QToolButton tool;   // the widget the style reads its palette and font from
+    QIcon icon;
+    StylePeer(int w, int h) : target(w, h, QImage::Format_RGB32) {
+        target.fill(Qt::lightGray);
+        painter.begin(&target);
         QPixmap pm = QPixmap::fromImage(pictureImage());
         pm.setMask(pm.createMaskFromColor(QColor(192, 192, 192)));
-        tb.setIcon(QIcon(pm));
-        tb.setIconSize(QSize(16, 16));
-        if (!text.isEmpty()) {
-            tb.setText(text);
-            tb.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        }
-        tb.setAutoRaise(text.isEmpty());
-        tb.setEnabled(enabled);
-        tb.resize(w, h);
-        tb.ensurePolished();
-        target = QImage(w, h, QImage::Format_RGB32);
+        icon = QIcon(pm);
+        tool.resize(w, h);
+        tool.ensurePolished();
+    }
+    void toolButton(bool hovered) {
+        QStyleOptionToolButton opt;
+        opt.initFrom(&tool);
+        opt.rect = QRect(0, 0, target.width(), target.height());
+        opt.icon = icon;
+        opt.iconSize = QSize(16, 16);
+        opt.subControls = QStyle::SC_ToolButton;
+        opt.toolButtonStyle = Qt::ToolButtonIconOnly;
+        opt.state |= QStyle::State_AutoRaise;
+        if (hovered) opt.state |= QStyle::State_MouseOver | QStyle::State_Raised;
+        tool.style()->drawComplexControl(QStyle::CC_ToolButton, &opt, &painter, &tool);
+    }
+    void pushButton(const QString& text, bool enabled) {
+        QStyleOptionButton opt;
+        opt.initFrom(&tool);
+        opt.rect = QRect(0, 0, target.width(), target.height());
+        opt.icon = icon;
+        opt.iconSize = QSize(16, 16);
+        opt.text = text;
+        if (enabled) opt.state |= QStyle::State_Enabled | QStyle::State_Raised;
+        else opt.state &= ~QStyle::State_Enabled;
+        tool.style()->drawControl(QStyle::CE_PushButton, &opt, &painter, &tool);
     }
 };
 
-void runTool(benchmark::State& state, ToolFixture& f) {
-    for (auto _ : state) {
-        f.target.fill(Qt::lightGray);
-        f.tb.render(&f.target);
-        benchmark::DoNotOptimize(f.target.constBits());
-    }
+template <class T>
+T& kept(std::unique_ptr<T>& p, std::function<T*()> make) {
+    if (!p) p.reset(make());
+    return *p;
 }
 
-void BM_QToolButton25(benchmark::State& state) {
-    ToolFixture f(25, 25, QString(), true);
-    runTool(state, f);
+bench::Side ours(const char* name, std::function<Fixture*()> make) {
+    auto f = std::make_shared<std::unique_ptr<Fixture>>();
+    return {.name = name, .work = [f, make] {
+                Fixture& x = kept(*f, make);
+                x.b->DrawButton();
+                benchmark::DoNotOptimize(x.b->image().constBits());
+            }};
 }
 
-void BM_QToolButton120x30(benchmark::State& state) {
-    ToolFixture f(120, 30, QStringLiteral("&Save"), true);
-    runTool(state, f);
+bench::Side peer(const char* name, int w, int h, std::function<void(StylePeer&)> draw) {
+    auto p = std::make_shared<std::unique_ptr<StylePeer>>();
+    return {.name = name, .work = [p, w, h, draw] {
+                StylePeer& x = kept<StylePeer>(*p, [w, h] { return new StylePeer(w, h); });
+                draw(x);
+                benchmark::DoNotOptimize(x.target.constBits());
+            }};
 }
 
-void BM_QToolButton120x30_Disabled(benchmark::State& state) {
-    ToolFixture f(120, 30, QStringLiteral("&Save"), false);
-    runTool(state, f);
+void registerComparisons() {
+    const auto unit = bench::Options{.unit = "CPU ms per full redraw"};
+    bench::compare("cool_25_hovered",
+                   {ours("tavrion",
+                         [] {
+                             auto* f = new Fixture(0, 25, 25, QString());
+                             f->b->stateForTest().MouseOver = true;
+                             return f;
+                         }),
+                    peer("qt_style_tool_button", 25, 25, [](StylePeer& p) { p.toolButton(true); })},
+                   unit);
+    bench::compare("cool_25_flat_grey",
+                   {ours("tavrion",
+                         [] {
+                             auto* f = new Fixture(0, 25, 25, QString());
+                             f->b->setShowFlatGrey(true);
+                             return f;
+                         }),
+                    peer("qt_style_tool_button", 25, 25, [](StylePeer& p) { p.toolButton(false); })},
+                   unit);
+    bench::compare("standard_120x30",
+                   {ours("tavrion", [] { return new Fixture(6, 120, 30, QStringLiteral("&Save")); }),
+                    peer("qt_style_push_button", 120, 30, [](StylePeer& p) { p.pushButton(QStringLiteral("&Save"), true); })},
+                   unit);
+    bench::compare("standard_120x30_disabled",
+                   {ours("tavrion",
+                         [] {
+                             auto* f = new Fixture(6, 120, 30, QStringLiteral("&Save"));
+                             f->b->setEnabled_(false);
+                             return f;
+                         }),
+                    peer("qt_style_push_button", 120, 30, [](StylePeer& p) { p.pushButton(QStringLiteral("&Save"), false); })},
+                   unit);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Cool25_Hovered);
-BENCHMARK(BM_Cool25_FlatGrey);
-BENCHMARK(BM_QToolButton25);
-BENCHMARK(BM_Standard120x30);
-BENCHMARK(BM_QToolButton120x30);
-BENCHMARK(BM_Standard120x30_Disabled);
-BENCHMARK(BM_QToolButton120x30_Disabled);
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::init(&argc, argv);
+    registerComparisons();
+    bench::runAll();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,11 @@ namespace bench {
 double residentBytes();
 double heapBytes();
 
+// The highest resident size since the last resetPeak (the kernel's high-water mark): what a
+// piece of work needed at its worst, transients included.
+void resetPeak();
+double peakResidentBytes();
+
 // Growth from the moment it is made. The allocator first gives back what earlier work left
 // free, so that reused pages do not hide the growth.
 class MemoryGrowth {

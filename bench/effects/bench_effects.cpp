@@ -1,16 +1,24 @@
 // Per-call cost of drawing a 16 x 16 picture onto a 25 x 25 surface, with the mask colour
-// transparent and embossed as disabled, beside what a Qt application would use for the same:
-// a pixmap with a mask made from the colour (made once) and the style's disabled pixmap.
+// transparent and embossed as disabled, beside what a Qt application would use for the same,
+// drawn into a painter kept open: drawPixmap of a pixmap with a mask made from the colour (made
+// once), a QIcon's disabled pixmap (cached by the icon) and the style's disabled pixmap. The
+// sides are measured in turn, in an order drawn at random each round (common/paired.h).
 #include "effects/paint_effects.h"
 #include "effects/sheet/sample_pictures.h"
 
+#include "common/paired.h"
+
 #include <QApplication>
 #include <QBitmap>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -43,77 +51,121 @@ QImage qtSurface() {
     return img;
 }
 
-void BM_PaintTransparentStdPic(benchmark::State& state) {
+// A painter kept open on a surface, as a widget's paint event has it.
+struct QtSurface {
+    QImage image = qtSurface();
+    QPainter painter{&image};
+};
+
+// What a side keeps between runs, made on first use.
+template <class T>
+std::function<T&()> keptOne() {
+    auto p = std::make_shared<std::unique_ptr<T>>();
+    return [p]() -> T& {
+        if (!*p) *p = std::make_unique<T>();
+        return **p;
+    };
+}
+
+struct Ours {
     Surface s;
-    const auto pic = effects::samples::bitmap16();
     PaintEffects fx;
-    for (auto _ : state) {
-        fx.PaintTransparentStdPic(s.dc.get(), At, At, 16, 16, pic, 0, 0, effects::samples::BitmapMask, nullptr);
-        benchmark::DoNotOptimize(s.bitmap->image().constBits());
-    }
-}
-BENCHMARK(BM_PaintTransparentStdPic);
+    platform::PicturePtr bitmap = effects::samples::bitmap16();
+    platform::PicturePtr icon = effects::samples::icon16();
+};
 
-// As the button draws: one PaintEffects per draw.
-void BM_PaintTransparentStdPic_NewInstance(benchmark::State& state) {
-    Surface s;
-    const auto pic = effects::samples::bitmap16();
-    for (auto _ : state) {
-        PaintEffects fx;
-        fx.PaintTransparentStdPic(s.dc.get(), At, At, 16, 16, pic, 0, 0, effects::samples::BitmapMask, nullptr);
-        benchmark::DoNotOptimize(s.bitmap->image().constBits());
-    }
-}
-BENCHMARK(BM_PaintTransparentStdPic_NewInstance);
+struct Peer {
+    QtSurface surface;
+    QPixmap masked = maskedPixmap(effects::samples::bitmap16());
+    QPixmap iconPixmap = QPixmap::fromImage(effects::samples::icon16()->image());
+    QIcon icon{masked};
+};
 
-void BM_PaintTransparentStdPic_Icon(benchmark::State& state) {
-    Surface s;
-    const auto pic = effects::samples::icon16();
-    PaintEffects fx;
-    for (auto _ : state) {
-        fx.PaintTransparentStdPic(s.dc.get(), At, At, 16, 16, pic, 0, 0, Sys::ButtonFace, nullptr);
-        benchmark::DoNotOptimize(s.bitmap->image().constBits());
-    }
+void registerComparisons() {
+    const auto ours = keptOne<Ours>();
+    const auto peer = keptOne<Peer>();
+    const auto unit = bench::Options{.unit = "CPU ms per picture drawn"};
+    bench::compare("transparent_bitmap",
+                   {{.name = "PaintTransparentStdPic",
+                     .work =
+                         [ours] {
+                             Ours& o = ours();
+                             o.fx.PaintTransparentStdPic(o.s.dc.get(), At, At, 16, 16, o.bitmap, 0, 0, effects::samples::BitmapMask, nullptr);
+                             benchmark::DoNotOptimize(o.s.bitmap->image().constBits());
+                         }},
+                    // As the button draws: one PaintEffects per draw.
+                    {.name = "PaintTransparentStdPic_new_instance",
+                     .work =
+                         [ours] {
+                             Ours& o = ours();
+                             PaintEffects fx;
+                             fx.PaintTransparentStdPic(o.s.dc.get(), At, At, 16, 16, o.bitmap, 0, 0, effects::samples::BitmapMask, nullptr);
+                             benchmark::DoNotOptimize(o.s.bitmap->image().constBits());
+                         }},
+                    {.name = "qt_drawPixmap_masked",
+                     .work =
+                         [peer] {
+                             Peer& p = peer();
+                             p.surface.painter.drawPixmap(At, At, p.masked);
+                             benchmark::DoNotOptimize(p.surface.image.constBits());
+                         }}},
+                   unit,
+                   {{"PaintTransparentStdPic", "qt_drawPixmap_masked"}, {"PaintTransparentStdPic_new_instance", "qt_drawPixmap_masked"}});
+    bench::compare("transparent_icon",
+                   {{.name = "PaintTransparentStdPic",
+                     .work =
+                         [ours] {
+                             Ours& o = ours();
+                             o.fx.PaintTransparentStdPic(o.s.dc.get(), At, At, 16, 16, o.icon, 0, 0, Sys::ButtonFace, nullptr);
+                             benchmark::DoNotOptimize(o.s.bitmap->image().constBits());
+                         }},
+                    {.name = "qt_drawPixmap",
+                     .work =
+                         [peer] {
+                             Peer& p = peer();
+                             p.surface.painter.drawPixmap(At, At, p.iconPixmap);
+                             benchmark::DoNotOptimize(p.surface.image.constBits());
+                         }}},
+                   unit);
+    // Embossed as disabled, beside the disabled pixmap of a QIcon (which the icon caches once
+    // made) and the style's disabled pixmap made afresh each time.
+    bench::compare("disabled_bitmap",
+                   {{.name = "PaintDisabledStdPic",
+                     .work =
+                         [ours] {
+                             Ours& o = ours();
+                             o.fx.PaintDisabledStdPic(o.s.dc.get(), At, At, 16, 16, o.bitmap, 0, 0, effects::samples::BitmapMask,
+                                                      Sys::Highlight3D, Sys::ButtonShadow, nullptr);
+                             benchmark::DoNotOptimize(o.s.bitmap->image().constBits());
+                         }},
+                    {.name = "qt_cached_disabled_QIcon",
+                     .work =
+                         [peer] {
+                             Peer& p = peer();
+                             p.surface.painter.drawPixmap(At, At, p.icon.pixmap(QSize(16, 16), QIcon::Disabled));
+                             benchmark::DoNotOptimize(p.surface.image.constBits());
+                         }},
+                    {.name = "qt_style_disabled_pixmap_made_each_time",
+                     .work =
+                         [peer] {
+                             Peer& p = peer();
+                             QStyleOption opt;
+                             const QPixmap disabled = QApplication::style()->generatedIconPixmap(QIcon::Disabled, p.masked, &opt);
+                             p.surface.painter.drawPixmap(At, At, disabled);
+                             benchmark::DoNotOptimize(p.surface.image.constBits());
+                         }}},
+                   unit,
+                   {{"PaintDisabledStdPic", "qt_cached_disabled_QIcon"}, {"PaintDisabledStdPic", "qt_style_disabled_pixmap_made_each_time"}});
 }
-BENCHMARK(BM_PaintTransparentStdPic_Icon);
-
-void BM_Qt_DrawMaskedPixmap(benchmark::State& state) {
-    QImage dest = qtSurface();
-    const QPixmap pm = maskedPixmap(effects::samples::bitmap16());
-    for (auto _ : state) {
-        QPainter p(&dest);
-        p.drawPixmap(At, At, pm);
-        p.end();
-        benchmark::DoNotOptimize(dest.constBits());
-    }
-}
-BENCHMARK(BM_Qt_DrawMaskedPixmap);
-
-void BM_PaintDisabledStdPic(benchmark::State& state) {
-    Surface s;
-    const auto pic = effects::samples::bitmap16();
-    PaintEffects fx;
-    for (auto _ : state) {
-        fx.PaintDisabledStdPic(s.dc.get(), At, At, 16, 16, pic, 0, 0, effects::samples::BitmapMask,
-                               Sys::Highlight3D, Sys::ButtonShadow, nullptr);
-        benchmark::DoNotOptimize(s.bitmap->image().constBits());
-    }
-}
-BENCHMARK(BM_PaintDisabledStdPic);
-
-void BM_Qt_DrawStyleDisabledPixmap(benchmark::State& state) {
-    QImage dest = qtSurface();
-    const QPixmap pm = maskedPixmap(effects::samples::bitmap16());
-    QStyleOption opt;
-    QStyle* style = QApplication::style();
-    for (auto _ : state) {
-        const QPixmap disabled = style->generatedIconPixmap(QIcon::Disabled, pm, &opt);
-        QPainter p(&dest);
-        p.drawPixmap(At, At, disabled);
-        p.end();
-        benchmark::DoNotOptimize(dest.constBits());
-    }
-}
-BENCHMARK(BM_Qt_DrawStyleDisabledPixmap);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::init(&argc, argv);
+    registerComparisons();
+    bench::runAll();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,10 @@
 // The data grid over generated tables of 1,000 and 1,000,000 rows: opening it and painting the
 // first screen, jumping to the middle row and painting, and scrolling 100 screens, side by side
-// with a QTableView over a QSqlTableModel doing the same (which fetches its way down to a row).
-// Painting is rendering the widget into an image, as a window's repaint does. A summary of the
-// ratios and of the memory (the process's resident size, and the heap) follows the run.
+// with a QTableView over a QSqlTableModel doing the same (which fetches its way down to a row),
+// its rows as high as the grid's so that a screen shows as many. Painting is rendering the widget
+// into an image, as a window's repaint does. The sides are measured in turn, in an order drawn
+// at random each round (common/paired.h); the memory (the process's resident size, and the
+// heap) follows the run.
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/recordset.h"
@@ -11,11 +13,12 @@
 #include "common/generated_file.h"
 #include "common/kept.h"
 #include "common/memory.h"
-#include "common/summary.h"
+#include "common/paired.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -24,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -113,104 +117,26 @@ bench::KeptBySize<Ours> oursFor;
 std::map<int, platform::DataGrid*> grids;
 platform::DataGrid* gridFor(int rows) {
     auto*& g = grids[rows];
-    if (!g) g = oursFor(rows).addGrid();
+    if (!g) {
+        g = oursFor(rows).addGrid();
+        if (const char* wrong = notAFullScreen(g)) {
+            std::fprintf(stderr, "grid over %d rows: %s\n", rows, wrong);
+            std::exit(1);
+        }
+    }
     return g;
 }
 
-bool checked(benchmark::State& s, const platform::DataGrid* g) {
-    if (const char* wrong = notAFullScreen(g)) {
-        s.SkipWithError(wrong);
-        return false;
-    }
-    return true;
+// The rows a table view shows wholly or in part.
+int rowsOnScreen(const QTableView* v) {
+    const int first = v->rowAt(0), last = v->rowAt(v->viewport()->height() - 1);
+    return first < 0 ? 0 : (last < 0 ? v->model()->rowCount() : last) - first + 1;
 }
 
-void gridPaint(benchmark::State& s) {
-    platform::DataGrid* g = gridFor(int(s.range(0)));
-    if (!checked(s, g)) return;
-    paint(g);
-    for (auto _ : s) paint(g);
-}
-
-// A record set assigned to the data control (as Refresh or a panel's filter does): the grid
-// drops the old rows, shows the new set's first screen and paints it. The set was opened
-// beforehand, since its keyset is the data control's cost, not the grid's.
-void gridOpen(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    Ours& o = oursFor(rows);
-    platform::DataGrid* g = gridFor(rows);
-    if (!checked(s, g)) return;
-    const auto db = o.rs().database();
-    for (auto _ : s) {
-        s.PauseTiming();
-        auto next = platform::Recordset::open(db, QStringLiteral("Contatti"));
-        s.ResumeTiming();
-        o.data->setRecordset(next);
-        paint(g);
-    }
-    benchmark::DoNotOptimize(g->screenRows());
-}
-
-// The grid made, placed on the form, bound to the open data control and painted: the widgets'
-// own making (two table views, their headers, the style's polish) included.
-void gridCreate(benchmark::State& s) {
-    Ours& o = oursFor(int(s.range(0)));
-    for (auto _ : s) {
-        platform::DataGrid* g = o.addGrid();
-        paint(g);
-        s.PauseTiming();
-        const char* wrong = notAFullScreen(g);
-        delete g;
-        if (wrong) return s.SkipWithError(wrong);
-        s.ResumeTiming();
-    }
-}
-
-void gridJump(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    platform::DataGrid* g = gridFor(rows);
-    if (!checked(s, g)) return;
-    platform::Recordset& rs = oursFor(rows).rs();
-    // Two rows far apart, so that each jump reads rows it has not read.
-    const int targets[2] = {rows / 2, rows / 4};
-    int k = 0;
-    for (auto _ : s) {
-        rs.setAbsolutePosition(targets[k ^= 1]);
-        paint(g);
-    }
-    rs.MoveFirst();
-}
-
-void gridScroll(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    platform::DataGrid* g = gridFor(rows);
-    if (!checked(s, g)) return;
-    QScrollBar* bar = g->verticalBar();
-    for (auto _ : s) {
-        s.PauseTiming();
-        bar->setValue(0);
-        s.ResumeTiming();
-        for (int i = 0; i < 100; ++i) {
-            bar->setValue(bar->value() + bar->pageStep());
-            paint(g);
-        }
-    }
-    bar->setValue(0);
-}
-
-// Opening the record set itself (its keyset), which the grid does not add to.
-void recordsetOpen(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    for (auto _ : s) {
-        auto rs = platform::Recordset::open(platform::sql::Database::open(tablePath(rows), {}), QStringLiteral("Contatti"));
-        benchmark::DoNotOptimize(rs->RecordCount());
-    }
-}
-
-// --- the peer: a table view over a table model ---------------------------------------------------
+// --- the peer: a table view over a table model, its rows as high as the grid's --------------------
 
 struct Peer {
-    explicit Peer(int rows) : name(QStringLiteral("peer%1").arg(rows)) {
+    Peer(int rows, int rowHeight) : name(QStringLiteral("peer%1_%2").arg(rows).arg(++serial)) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(tablePath(rows));
         db.open();
@@ -218,6 +144,9 @@ struct Peer {
         model->setTable(QStringLiteral("Contatti"));
         model->select();   // the first rows; the rest on demand
         view = std::make_unique<QTableView>();
+        // The same rows a screen as the grid shows, so that a screen is the same work.
+        view->verticalHeader()->setMinimumSectionSize(rowHeight);
+        view->verticalHeader()->setDefaultSectionSize(rowHeight);
         view->setModel(model.get());
         view->setGeometry(0, 0, kWidth, kHeight);
         view->show();
@@ -236,58 +165,139 @@ struct Peer {
         view->setCurrentIndex(i);
         view->scrollTo(i);
     }
+    static inline int serial = 0;
     QString name;
     QSqlDatabase db;
     std::unique_ptr<QSqlTableModel> model;
     std::unique_ptr<QTableView> view;
 };
 
-void peerPaint(benchmark::State& s) {
-    Peer p(int(s.range(0)));
-    paint(p.view.get());
-    for (auto _ : s) paint(p.view.get());
+int gridRowHeight(int rows) { return gridFor(rows)->splitView(0)->rowHeight(0); }
+
+// A peer made before a sample and dropped before the next, untimed.
+std::map<int, std::unique_ptr<Peer>> fresh;
+Peer& freshPeer(int rows) { return *fresh[rows]; }
+void remakePeer(int rows) {
+    fresh[rows].reset();
+    fresh[rows] = std::make_unique<Peer>(rows, gridRowHeight(rows));
+    paint(fresh[rows]->view.get());
+}
+// One peer kept per size, for the paint and open runs.
+std::map<int, std::unique_ptr<Peer>> keptPeers;
+Peer& keptPeer(int rows) {
+    auto& p = keptPeers[rows];
+    if (!p) p = std::make_unique<Peer>(rows, gridRowHeight(rows));
+    return *p;
 }
 
-void peerOpen(benchmark::State& s) {
-    for (auto _ : s) {
-        auto p = std::make_unique<Peer>(int(s.range(0)));
-        paint(p->view.get());
-        s.PauseTiming();
-        p.reset();
-        s.ResumeTiming();
+// A hundred screens down, each of rows the screen before did not show: a table too short for
+// them starts again from its top, so that every size pages through the same number of rows.
+void scroll100(QWidget* w, QScrollBar* bar) {
+    for (int i = 0; i < 100; ++i) {
+        bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        paint(w);
     }
 }
 
-void peerJump(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    for (auto _ : s) {
-        s.PauseTiming();
-        auto p = std::make_unique<Peer>(rows);
-        s.ResumeTiming();
-        p->jump(rows / 2);
-        paint(p->view.get());
-        s.PauseTiming();
-        p.reset();
-        s.ResumeTiming();
-    }
-}
+// --- the comparisons ---------------------------------------------------------------------------
 
-void peerScroll(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    for (auto _ : s) {
-        s.PauseTiming();
-        auto p = std::make_unique<Peer>(rows);
-        paint(p->view.get());
-        QScrollBar* bar = p->view->verticalScrollBar();
-        s.ResumeTiming();
-        for (int i = 0; i < 100; ++i) {
-            bar->setValue(bar->value() + bar->pageStep());
-            paint(p->view.get());
-        }
-        s.PauseTiming();
-        p.reset();
-        s.ResumeTiming();
+std::string sized(const char* who, int rows) { return who + bench::argSuffix(rows); }
+
+void registerComparisons() {
+    for (int rows : {kSmall, kBig}) {
+        bench::compare("paint_screen" + bench::argSuffix(rows),
+                       {{.name = "tavrion", .work = [rows] { paint(gridFor(rows)); }},
+                        {.name = "qt_table_view", .work = [rows] { paint(keptPeer(rows).view.get()); }}},
+                       {.unit = "CPU ms per screen painted"});
+
+        // A record set assigned to the data control (as Refresh or a panel's filter does), its
+        // keyset read: the grid drops the old rows, shows the new set's first screen and paints
+        // it. Beside it the peer's model selecting its table again under its view, and the
+        // record set's open alone, which is the data control's share.
+        bench::compare("open_and_paint" + bench::argSuffix(rows),
+                       {{.name = "tavrion",
+                         .work =
+                             [rows] {
+                                 Ours& o = oursFor(rows);
+                                 platform::DataGrid* g = gridFor(rows);
+                                 o.data->setRecordset(platform::Recordset::open(o.rs().database(), QStringLiteral("Contatti")));
+                                 paint(g);
+                             }},
+                        {.name = "qt_table_view",
+                         .work =
+                             [rows] {
+                                 Peer& p = keptPeer(rows);
+                                 p.model->select();
+                                 paint(p.view.get());
+                             }},
+                        {.name = "recordset_open", .work = [rows] {
+                             auto rs = platform::Recordset::open(oursFor(rows).rs().database(), QStringLiteral("Contatti"));
+                             benchmark::DoNotOptimize(rs->RecordCount());
+                         }}},
+                       {.unit = "CPU ms per open"}, {{"tavrion", "qt_table_view"}, {"tavrion", "recordset_open"}});
+
+        // Made, placed, bound and painted: the widgets' own making (two table views, their
+        // headers, the style's polish) included; beside the peer's connection, model and view.
+        bench::compare("create_open_and_paint" + bench::argSuffix(rows),
+                       {{.name = "tavrion",
+                         .work =
+                             [rows] {
+                                 static platform::DataGrid* last = nullptr;
+                                 delete last;
+                                 last = oursFor(rows).addGrid();
+                                 paint(last);
+                             },
+                         .batch = 1},
+                        {.name = "qt_table_view",
+                         .work = [rows] { remakePeer(rows); },
+                         .batch = 1}},
+                       {.unit = "CPU ms per grid made"});
+
+        // Two rows far apart in turn, so that each jump reads rows it has not read; the peer,
+        // made afresh, fetches its way down to the middle row.
+        bench::compare("jump_middle_and_paint" + bench::argSuffix(rows),
+                       {{.name = "tavrion",
+                         .work =
+                             [rows] {
+                                 static int k = 0;
+                                 oursFor(rows).rs().setAbsolutePosition((k ^= 1) ? rows / 2 : rows / 4);
+                                 paint(gridFor(rows));
+                             }},
+                        {.name = "qt_table_view",
+                         .work =
+                             [rows] {
+                                 freshPeer(rows).jump(rows / 2);
+                                 paint(freshPeer(rows).view.get());
+                             },
+                         .prepare = [rows] { remakePeer(rows); },
+                         .batch = 1}},
+                       {.rounds = rows == kBig ? 5 : 15, .unit = "CPU ms per jump"});
     }
+
+    // Both sizes in one comparison, so that the grid's 1,000,000 rows are paired with its 1,000.
+    std::vector<bench::Side> scroll;
+    for (int rows : {kSmall, kBig}) {
+        scroll.push_back({.name = sized("tavrion", rows),
+                          .work =
+                              [rows] {
+                                  platform::DataGrid* g = gridFor(rows);
+                                  scroll100(g, g->verticalBar());
+                              },
+                          .prepare = [rows] { gridFor(rows)->verticalBar()->setValue(0); },
+                          .batch = 1});
+        scroll.push_back({.name = sized("qt_table_view", rows),
+                          .work = [rows] { scroll100(freshPeer(rows).view.get(), freshPeer(rows).view->verticalScrollBar()); },
+                          .prepare = [rows] { remakePeer(rows); },
+                          .batch = 1});
+    }
+    bench::compare("scroll_100_screens", std::move(scroll), {.unit = "CPU ms per 100 screens"},
+                   {{sized("tavrion", kSmall), sized("qt_table_view", kSmall)},
+                    {sized("tavrion", kBig), sized("qt_table_view", kBig)},
+                    {sized("tavrion", kBig), sized("tavrion", kSmall)},
+                    {sized("qt_table_view", kBig), sized("qt_table_view", kSmall)}});
+    bench::goal("grid_scroll_1k", "scroll_100_screens", sized("tavrion", kSmall), sized("qt_table_view", kSmall), 1.0);
+    bench::goal("grid_scroll_1M", "scroll_100_screens", sized("tavrion", kBig), sized("qt_table_view", kBig), 1.0);
+    bench::goal("grid_scroll_1M_over_1k", "scroll_100_screens", sized("tavrion", kBig), sized("tavrion", kSmall), 1.1);
 }
 
 // --- memory ----------------------------------------------------------------------------------
@@ -320,7 +330,7 @@ Footprint peerFootprint(int rows) {
     const bench::MemoryGrowth growth;
     Footprint f{};
     {
-        Peer p(rows);
+        Peer p(rows, gridRowHeight(rows));
         paint(p.view.get());
         p.jump(rows / 2);
         paint(p.view.get());
@@ -338,57 +348,27 @@ Footprint peerFootprint(int rows) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    bench::init(&argc, argv);
     ensureTable(kSmall);
     ensureTable(kBig);
-
-    struct Op { const char* name; void (*ours)(benchmark::State&); void (*peer)(benchmark::State&); };
-    const Op ops[] = {
-        {"paint_screen", gridPaint, peerPaint},
-        {"open_and_paint", gridOpen, nullptr},
-        {"create_open_and_paint", gridCreate, peerOpen},
-        {"jump_middle_and_paint", gridJump, peerJump},
-        {"scroll_100_screens", gridScroll, peerScroll},
-    };
-    for (const Op& op : ops)
+    registerComparisons();
+    bench::runAll([] {
+        fresh.clear();
+        keptPeers.clear();
+        if (bench::summaryOnly()) return;
+        std::printf("\nrows a screen: ");
         for (int rows : {kSmall, kBig}) {
-            benchmark::RegisterBenchmark((std::string(op.name) + "/tavrion").c_str(), op.ours)->Arg(rows)->Unit(benchmark::kMillisecond);
-            if (!op.peer) continue;
-            auto* p = benchmark::RegisterBenchmark((std::string(op.name) + "/qt_table_view").c_str(), op.peer)->Arg(rows)->Unit(benchmark::kMillisecond);
-            if (rows == kBig && std::string(op.name) == "jump_middle_and_paint") p->Iterations(3);
+            const Peer p(rows, gridRowHeight(rows));
+            std::printf("%d rows: the grid %d, the peer %d; ", rows, gridFor(rows)->screenRows(), rowsOnScreen(p.view.get()));
         }
-    for (int rows : {kSmall, kBig})
-        benchmark::RegisterBenchmark("recordset_open/tavrion", recordsetOpen)->Arg(rows)->Unit(benchmark::kMillisecond);
-
-    // CPU time in milliseconds: the machine may be shared, and painting runs on one thread.
-    bench::SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto get = [&](const std::string& name) { return reporter.time(name); };
-    std::printf("\nsummary (CPU ms per run)\n");
-    std::printf("%-34s %12s %14s %9s\n", "operation", "tavrion", "qt table view", "peer/ours");
-    for (const Op& op : ops)
+        std::printf("\n\nmemory after the first screen, a jump to the middle and 100 screens of scrolling (MB)\n");
+        std::printf("%-10s %14s %14s %16s %16s\n", "rows", "grid resident", "grid heap", "peer resident", "peer heap");
         for (int rows : {kSmall, kBig}) {
-            const std::string suffix = bench::argSuffix(rows);
-            const double o = get(std::string(op.name) + "/tavrion" + suffix), p = get(std::string(op.name) + "/qt_table_view" + suffix);
-            if (o < 0 && p < 0) continue;
-            std::printf("%-34s %12.3f %14.3f %9.1f\n", (op.name + suffix).c_str(), o, p, o > 0 ? p / o : 0.0);
+            const Footprint g = gridFootprint(rows);
+            const Footprint p = peerFootprint(rows);
+            std::printf("%-10d %14.2f %14.2f %16.2f %16.2f\n", rows, g.rss, g.heap, p.rss, p.heap);
         }
-    const std::string big = bench::argSuffix(kBig), small = bench::argSuffix(kSmall);
-    const double paintBig = get("paint_screen/tavrion" + big);
-    std::printf("\ntargets for the grid at %d rows (one screen's paint %.3f ms):\n", kBig, paintBig);
-    for (const char* op : {"open_and_paint", "jump_middle_and_paint", "create_open_and_paint"}) {
-        const double b = get(std::string(op) + "/tavrion" + big), s = get(std::string(op) + "/tavrion" + small);
-        std::printf("  %-24s %.3f ms = %.2f x one screen's paint (target < 2); %.2f x the same at %d rows (target about 1)\n", op, b,
-                    paintBig > 0 ? b / paintBig : 0.0, s > 0 ? b / s : 0.0, kSmall);
-    }
-
-    std::printf("\nmemory after the first screen, a jump to the middle and 100 screens of scrolling (MB)\n");
-    std::printf("%-10s %14s %14s %16s %16s\n", "rows", "grid resident", "grid heap", "peer resident", "peer heap");
-    for (int rows : {kSmall, kBig}) {
-        const Footprint g = gridFootprint(rows);
-        const Footprint p = peerFootprint(rows);
-        std::printf("%-10d %14.2f %14.2f %16.2f %16.2f\n", rows, g.rss, g.heap, p.rss, p.heap);
-    }
+    });
     for (auto& [rows, g] : grids) delete g;
     grids.clear();
     oursFor.clear();

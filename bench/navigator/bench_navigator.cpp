@@ -1,7 +1,8 @@
 // The navigator's toolbar over tables of 1,000 and 1,000,000 rows, beside the data control's own
 // arrows doing the same moves. A toolbar click is timed from the button's Click, as the
 // container delivers it, through to the status line and three bound text boxes showing the new
-// record; the arrow is timed from its click to the same boxes. A summary of the ratios follows.
+// record; the arrow is timed from its click to the same boxes. The sides are measured in turn,
+// in an order drawn at random each round (common/paired.h).
 #include "navigator/navrel.h"
 
 #include "button/ax_button.h"
@@ -14,7 +15,7 @@
 
 #include "common/generated_file.h"
 #include "common/kept.h"
-#include "common/summary.h"
+#include "common/paired.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +23,9 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
@@ -92,83 +95,93 @@ struct Setup {
 
 bench::KeptBySize<Setup> setup;
 
-// Each next stays inside the set: back to the start, untimed, before it reaches the end.
-template <class Step>
-void nextLoop(benchmark::State& state, Setup& s, Step step) {
-    const int rows = int(state.range(0));
+// A sample of moves forward starts at the first record and stays inside the set.
+int forwardBatch(int rows) { return std::min(rows - 3, 2000); }
+
+bench::Side nextSide(const char* name, int rows, std::function<void(Setup&)> step) {
+    return {.name = name,
+            .work = [rows, step] {
+                Setup& s = setup(rows);
+                step(s);
+                benchmark::DoNotOptimize(s.boxes[1]->Text().size());
+            },
+            .prepare = [rows] { setup(rows).goTo(0); },
+            .maxBatch = forwardBatch(rows)};
+}
+
+void registerNext(int rows) {
+    const std::string name = "next" + bench::argSuffix(rows);
+    bench::compare(name,
+                   {nextSide("navrel", rows, [](Setup& s) { s.click(2); }),
+                    nextSide("data_arrow", rows, [](Setup& s) { s.arrow(platform::Data::Next); }),
+                    // The same next through the real mouse: the button's press and release, and their redraws.
+                    nextSide("navrel_by_mouse", rows,
+                             [](Setup& s) {
+                                 button::axButton* b = s.nav->sdButton1(2);
+                                 QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+                             })},
+                   {.unit = "CPU ms per move"}, {{"navrel", "data_arrow"}, {"navrel_by_mouse", "data_arrow"}});
+}
+
+// First, then last: two moves across the whole set a run.
+void registerFirstLast(int rows) {
+    const auto side = [rows](const char* name, std::function<void(Setup&)> both) {
+        return bench::Side{.name = name, .work = [rows, both] {
+                               Setup& s = setup(rows);
+                               both(s);
+                               benchmark::DoNotOptimize(s.boxes[1]->Text().size());
+                           }};
+    };
+    bench::compare("first_then_last" + bench::argSuffix(rows),
+                   {side("navrel",
+                         [](Setup& s) {
+                             s.click(0);
+                             s.click(3);
+                         }),
+                    side("data_arrow",
+                         [](Setup& s) {
+                             s.arrow(platform::Data::First);
+                             s.arrow(platform::Data::Last);
+                         })},
+                   {.unit = "CPU ms per first and last"});
+}
+
+// Modifica, a changed surname, Salva, beside the data control saving the same change (the edit
+// begun and the bound boxes saved): one record written in its own transaction.
+void registerModifySave(int rows) {
+    static int n = 0;
+    const auto surname = [] { return (n++ & 1) ? QStringLiteral("Rossi") : QStringLiteral("Bianchi"); };
+    const auto middle = [rows] { setup(rows).goTo(rows / 2); };
+    bench::compare("modify_then_save" + bench::argSuffix(rows),
+                   {{.name = "navrel",
+                     .work =
+                         [rows, surname] {
+                             Setup& s = setup(rows);
+                             s.click(8);
+                             s.boxes[1]->setText(surname());
+                             s.click(9);
+                         },
+                     .prepare = middle},
+                    {.name = "data_arrow",
+                     .work =
+                         [rows, surname] {
+                             Setup& s = setup(rows);
+                             s.data->recordset()->Edit();
+                             s.boxes[1]->setText(surname());
+                             s.data->SaveBoundRecord();
+                         },
+                     .prepare = middle}},
+                   {.unit = "CPU ms per saved change"});
+}
+
+// What the runs must have left: the status line of the last next, and no edit pending.
+void check(int rows) {
+    Setup& s = setup(rows);
     s.goTo(0);
-    for (auto _ : state) {
-        if (s.position() >= rows - 2) {
-            state.PauseTiming();
-            s.goTo(0);
-            state.ResumeTiming();
-        }
-        step();
-        benchmark::DoNotOptimize(s.boxes[1]->Text().size());
-    }
-}
-
-void navrelNext(benchmark::State& state) {
-    Setup& s = setup(int(state.range(0)));
-    nextLoop(state, s, [&] { s.click(2); });
-    if (s.nav->Label1()->Caption() != QStringLiteral("Voce n° %1").arg(s.position() + 1)) state.SkipWithError("wrong status");
-}
-
-void arrowNext(benchmark::State& state) {
-    Setup& s = setup(int(state.range(0)));
-    nextLoop(state, s, [&] { s.arrow(platform::Data::Next); });
-}
-
-// The same next through the real mouse: the button's press and release, and their redraws.
-void navrelNextByMouse(benchmark::State& state) {
-    Setup& s = setup(int(state.range(0)));
-    button::axButton* b = s.nav->sdButton1(2);
-    const QPoint centre = b->rect().center();
-    nextLoop(state, s, [&] { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, centre); });
-}
-
-// First, then last: two moves across the whole set an iteration.
-void navrelFirstLast(benchmark::State& state) {
-    Setup& s = setup(int(state.range(0)));
-    for (auto _ : state) {
-        s.click(0);
-        s.click(3);
-        benchmark::DoNotOptimize(s.boxes[1]->Text().size());
-    }
-}
-
-void arrowFirstLast(benchmark::State& state) {
-    Setup& s = setup(int(state.range(0)));
-    for (auto _ : state) {
-        s.arrow(platform::Data::First);
-        s.arrow(platform::Data::Last);
-        benchmark::DoNotOptimize(s.boxes[1]->Text().size());
-    }
-}
-
-// Modifica, a changed surname, Salva: one record written in its own transaction.
-void navrelModifySave(benchmark::State& state) {
-    Setup& s = setup(int(state.range(0)));
-    s.goTo(int(state.range(0)) / 2);
-    int n = 0;
-    for (auto _ : state) {
-        s.click(8);
-        s.boxes[1]->setText((n++ & 1) ? QStringLiteral("Rossi") : QStringLiteral("Bianchi"));
-        s.click(9);
-    }
-    if (s.data->recordset()->EditMode() != 0) state.SkipWithError("the edit was not saved");
-}
-
-// The data control saving the same change: the edit begun and the bound boxes saved.
-void dataEditSave(benchmark::State& state) {
-    Setup& s = setup(int(state.range(0)));
-    s.goTo(int(state.range(0)) / 2);
-    int n = 0;
-    for (auto _ : state) {
-        s.data->recordset()->Edit();
-        s.boxes[1]->setText((n++ & 1) ? QStringLiteral("Rossi") : QStringLiteral("Bianchi"));
-        s.data->SaveBoundRecord();
-    }
+    s.click(2);
+    if (s.nav->Label1()->Caption() != QStringLiteral("Voce n° %1").arg(s.position() + 1))
+        std::fprintf(stderr, "wrong status after next: %s\n", qPrintable(s.nav->Label1()->Caption()));
+    if (s.data->recordset()->EditMode() != 0) std::fprintf(stderr, "an edit was left pending\n");
 }
 
 }  // namespace
@@ -176,7 +189,7 @@ void dataEditSave(benchmark::State& state) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    bench::init(&argc, argv);
     platform::registerWidgetClasses();
     platform::registerDataClasses();
     navigator::registerNavigatorClasses();
@@ -186,36 +199,16 @@ int main(int argc, char** argv) {
     ensureTable(kSmall);
     ensureTable(kBig);
 
-    struct Pair { const char* name; void (*navrel)(benchmark::State&); void (*peer)(benchmark::State&); };
-    const Pair pairs[] = {
-        {"next", navrelNext, arrowNext},
-        {"first_then_last", navrelFirstLast, arrowFirstLast},
-        {"modify_then_save", navrelModifySave, dataEditSave},
-    };
-    for (const Pair& p : pairs)
-        for (int rows : {kSmall, kBig}) {
-            for (auto [who, f] : {std::pair{"/navrel", p.navrel}, std::pair{"/data_arrow", p.peer}})
-                benchmark::RegisterBenchmark((std::string(p.name) + who).c_str(), f)
-                    ->Arg(rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-        }
-    for (int rows : {kSmall, kBig})
-        benchmark::RegisterBenchmark("next/navrel_by_mouse", navrelNextByMouse)->Arg(rows)->Unit(benchmark::kMicrosecond);
-
-    // The median of each benchmark's repetitions, for the summary: the machine is shared, and one
-    // run alone can be off by a third.
-    bench::SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nsummary (CPU µs per iteration, median of 5; the navigator's click against the data control's own)\n");
-    std::printf("%-22s %10s %12s %12s\n", "operation", "navrel", "data arrow", "navrel/data");
-    for (const Pair& p : pairs)
-        for (int rows : {kSmall, kBig}) {
-            const std::string suffix = bench::argSuffix(rows);
-            const auto find = [&](const char* who) { return reporter.time(std::string(p.name) + "/" + who + suffix); };
-            const double n = find("navrel"), d = find("data_arrow");
-            if (n < 0 && d < 0) continue;
-            std::printf("%-22s %10.2f %12.2f %12.2f\n", (p.name + suffix).c_str(), n, d, d > 0 ? n / d : 0.0);
-        }
+    for (int rows : {kSmall, kBig}) {
+        registerNext(rows);
+        registerFirstLast(rows);
+        registerModifySave(rows);
+    }
+    bench::goal("navigator_avanti", "next" + bench::argSuffix(kBig), "navrel", "data_arrow", 1.1);
+    bench::runAll([] {
+        if (!bench::summaryOnly())
+            for (int rows : {kSmall, kBig}) check(rows);
+    });
     setup.clear();
     benchmark::Shutdown();
     return 0;

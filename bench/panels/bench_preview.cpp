@@ -4,10 +4,12 @@
 // under twice that), the report's own share, raw SQLite running the same query and listing
 // every row (the floor of a report that reads its records), and raw SQLite reading only the
 // count and the first page. Then the cost of a page anywhere in the report, and of writing PDF.
+// The sides of each comparison are measured in turn, in an order drawn at random each round.
 #include "panels_bench.h"
 #include "panels_table.h"
 
 #include "common/kept.h"
+#include "common/paired.h"
 
 #include "platform/data/data_control.h"
 #include "platform/host/dispatch.h"
@@ -58,49 +60,18 @@ struct PrintPanel {
 
 bench::KeptBySize<PrintPanel> panel;
 
-void firstPage(benchmark::State& s) {
-    PrintPanel& p = panel(int(s.range(0)));
-    for (auto _ : s) {
-        platform::setPropertyById(p.cr, 67, 2);
-        p.rebuild();
-        p.show();
-        s.PauseTiming();
-        p.close();
-        s.ResumeTiming();
-    }
-}
-
-void recordsetOpen(benchmark::State& s) {
-    PrintPanel& p = panel(int(s.range(0)));
-    for (auto _ : s) {
-        p.rebuild();
-        benchmark::DoNotOptimize(p.dbcr->recordset()->RecordCount());
-    }
-}
-
-void reportOnly(benchmark::State& s) {
-    PrintPanel& p = panel(int(s.range(0)));
-    p.rebuild();
-    for (auto _ : s) {
-        p.show();
-        s.PauseTiming();
-        p.close();
-        s.ResumeTiming();
-    }
-}
-
 // The floor: the same query, every row read and its values taken as text.
-void rawList(benchmark::State& s) {
-    const QByteArray path = tablePath(int(s.range(0))).toUtf8();
-    for (auto _ : s) {
+void rawList(int rows) {
+    const QByteArray path = tablePath(rows).toUtf8();
+    {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "select * from [Contatti]", -1, &st, nullptr);
-        qint64 rows = 0, bytes = 0;
+        qint64 read = 0, bytes = 0;
         const int columns = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
+            ++read;
             for (int c = 0; c < columns; ++c) {
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
                 bytes += sqlite3_column_bytes(st, c);
@@ -109,14 +80,14 @@ void rawList(benchmark::State& s) {
         sqlite3_finalize(st);
         sqlite3_close(db);
         benchmark::DoNotOptimize(bytes);
-        s.counters["rows"] = double(rows);
+        benchmark::DoNotOptimize(read);
     }
 }
 
 // The least any first page needs: how many rows there are, and the first page's rows.
-void rawFirstPage(benchmark::State& s) {
-    const QByteArray path = tablePath(int(s.range(0))).toUtf8();
-    for (auto _ : s) {
+void rawFirstPage(int rows) {
+    const QByteArray path = tablePath(rows).toUtf8();
+    {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_stmt* st = nullptr;
@@ -133,54 +104,81 @@ void rawFirstPage(benchmark::State& s) {
     }
 }
 
-// Twenty pages drawn at places chosen at random, each one not drawn before.
-void pagesAnywhere(benchmark::State& s) {
-    PrintPanel& p = panel(int(s.range(0)));
-    p.rebuild();
-    p.show();
-    platform::ReportPreview* w = p.cr->preview();
-    std::mt19937 rng(11);
-    for (auto _ : s)
-        for (int i = 0; i < 20; ++i) {
-            w->goToPage(int(rng() % unsigned(w->pageCount())));
-            benchmark::DoNotOptimize(w->view()->grab());
-        }
-    s.counters["pages"] = w->pageCount();
-    p.close();
-}
-
-// A hundred pages of PDF; the export is then stopped, which leaves no file.
-void pdfPages(benchmark::State& s) {
-    PrintPanel& p = panel(int(s.range(0)));
-    p.rebuild();
-    p.show();
-    const QString out = QDir::temp().filePath(QStringLiteral("tavrion_bench_panels.pdf"));
-    for (auto _ : s) {
-        const bool done = p.cr->preview()->document().exportPdf(out, [](int page, int) { return page < 100; });
-        benchmark::DoNotOptimize(done);
-    }
-    p.close();
-}
-
 }  // namespace
 
 void registerPreviewBenchmarks() {
     platform::registerDataClasses();
     platform::registerReportClasses();
     for (int rows : {kSmall, kBig}) {
-        const int heavy = rows == kBig ? 5 : 20;
-        add("preview/tavrion_first_page", firstPage, rows)->Iterations(heavy);
-        add("preview/tavrion_recordset_open", recordsetOpen, rows)->Iterations(heavy);
-        add("preview/tavrion_report_only", reportOnly, rows)->Iterations(20);
-        add("preview/raw_sqlite_list", rawList, rows)->Iterations(heavy);
-        add("preview/raw_sqlite_first_page", rawFirstPage, rows);
-        add("preview/tavrion_20_pages_anywhere", pagesAnywhere, rows);
-        add("pdf/tavrion_100_pages", pdfPages, rows)->Iterations(3);
-        // The target is the big table's: on a small one the window's own few milliseconds show.
-        compare("preview first page / record set open", "preview/tavrion_first_page", "preview/tavrion_recordset_open", rows,
-                rows == kBig ? 2.0 : 0);
-        compare("preview first page / raw query and listing", "preview/tavrion_first_page", "preview/raw_sqlite_list", rows);
-        compare("report's own share / raw count and first page", "preview/tavrion_report_only", "preview/raw_sqlite_first_page", rows);
+        const int rounds = rows == kBig ? 7 : 15;
+        const std::string n = bench::argSuffix(rows);
+        // The first page as the print panel asks for it, beside the record set's open alone (the
+        // target is under twice that) and raw SQLite listing every row.
+        bench::compare("preview_first_page" + n,
+                       {{.name = "tavrion_first_page",
+                         .work =
+                             [rows] {
+                                 PrintPanel& p = panel(rows);
+                                 platform::setPropertyById(p.cr, 67, 2);
+                                 p.rebuild();
+                                 p.show();
+                             },
+                         .prepare = [rows] { panel(rows).close(); },
+                         .batch = 1},
+                        {.name = "tavrion_recordset_open", .work = [rows] {
+                             PrintPanel& p = panel(rows);
+                             p.rebuild();
+                             benchmark::DoNotOptimize(p.dbcr->recordset()->RecordCount());
+                         }, .batch = 1},
+                        {.name = "raw_sqlite_list", .work = [rows] { rawList(rows); }, .batch = 1}},
+                       {.rounds = rounds, .unit = "CPU ms per first page"});
+        // The report's own share, its set already open, beside raw SQLite reading only the count
+        // and the first page.
+        bench::compare("report_only" + n,
+                       {{.name = "tavrion_report_only",
+                         .work = [rows] { panel(rows).show(); },
+                         .prepare =
+                             [rows] {
+                                 PrintPanel& p = panel(rows);
+                                 p.close();
+                                 p.rebuild();
+                             },
+                         .batch = 1},
+                        {.name = "raw_sqlite_first_page", .work = [rows] { rawFirstPage(rows); }}},
+                       {.rounds = rounds, .unit = "CPU ms per first page"});
+        // Twenty pages drawn at places chosen at random, each one not drawn before; a hundred
+        // pages of PDF, the export then stopped, which leaves no file.
+        const auto opened = [rows] {
+            PrintPanel& p = panel(rows);
+            if (!p.cr->preview()) {
+                p.rebuild();
+                p.show();
+            }
+        };
+        bench::compare("pages_anywhere" + n,
+                       {{.name = "tavrion_20_pages",
+                         .work =
+                             [rows] {
+                                 static std::mt19937 rng(11);
+                                 platform::ReportPreview* w = panel(rows).cr->preview();
+                                 for (int i = 0; i < 20; ++i) {
+                                     w->goToPage(int(rng() % unsigned(w->pageCount())));
+                                     benchmark::DoNotOptimize(w->view()->grab());
+                                 }
+                             },
+                         .prepare = opened}},
+                       {.rounds = rounds, .unit = "CPU ms per 20 pages"});
+        bench::compare("pdf" + n,
+                       {{.name = "tavrion_100_pages",
+                         .work =
+                             [rows] {
+                                 const QString out = QDir::temp().filePath(QStringLiteral("tavrion_bench_panels.pdf"));
+                                 const bool done = panel(rows).cr->preview()->document().exportPdf(out, [](int page, int) { return page < 100; });
+                                 benchmark::DoNotOptimize(done);
+                             },
+                         .prepare = opened,
+                         .batch = 1}},
+                       {.rounds = 3, .unit = "CPU ms per 100 pages of PDF"});
     }
     atExit([] { panel.clear(); });
 }

@@ -1,11 +1,10 @@
 // The search and sort panel of a real navigator on a shown form, over the generated table, with
-// three text boxes bound to its data control, each turn beside raw SQLite doing the same work,
-// the two taken in turn so that the machine's load falls on both alike:
+// three text boxes bound to its data control, beside raw SQLite doing the same work:
 //   - a search, from the change of the search text to the navigator drawn again with its result
 //     list and the first match in the form, beside raw SQLite running the same query over an
 //     open connection, reading every identity it yields (the listing) and the first record's
-//     fields (what the form shows): the floor. A search rebuilds the full set before it
-//     filters, so a second base lists every identity of the table first and then the matches;
+//     fields (what the form shows): the floor. A second base lists every identity of the table
+//     first and then the matches, which is what a search that rebuilt the full set would cost;
 //   - a descending sort, from the option's click to the same, beside the same raw query sorted;
 //   - the print preview as the navigator opens it, from the click on "Stampa voci" to its first
 //     page drawn, beside the record set's open of the same query.
@@ -13,6 +12,7 @@
 #include "panels_table.h"
 
 #include "common/kept.h"
+#include "common/paired.h"
 
 #include "navigator/navrel.h"
 
@@ -33,6 +33,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 #include <vector>
 
@@ -126,95 +128,80 @@ private:
     std::vector<sqlite3_int64> ids_;
 };
 
-template <class F>
-double timedMs(F&& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Each turn: ours, then every base; the turn's time is ours.
-struct Turns {
-    std::vector<double> ours;
-    std::vector<std::vector<double>> bases;
-    explicit Turns(size_t baseCount) : bases(baseCount) {}
-};
-
 constexpr const char* kMatches = "SELECT ID FROM Contatti WHERE Cognome LIKE ? ORDER BY ID";
 constexpr const char* kEveryId = "SELECT ID FROM Contatti ORDER BY ID";
 
-// Searches for `a` and `b` in turn (the same matches), so that every turn is a change of text.
-void search(benchmark::State& s, const char* percent, const char* a, const char* b, const char* like) {
-    const int rows = int(s.range(0));
-    NavigatorForm& f = navigatorForm(rows);
-    f.choose("Cerca");
-    auto* text1 = f.own<platform::TextBox>("Text1");
-    auto* list1 = f.own<platform::ListBox>("List1");
-    RawQueries matches(rows, {kMatches}), both(rows, {kEveryId, kMatches});
-    Turns t(2);
-    int i = 0;
-    for (auto _ : s) {
-        t.ours.push_back(timedMs([&] {
-            text1->setText(QString::fromUtf8(i++ % 2 ? b : a));
-            f.shown();
-        }));
-        t.bases[0].push_back(timedMs([&] { matches.run(like); }));
-        t.bases[1].push_back(timedMs([&] { both.run(like); }));
-        s.SetIterationTime(t.ours.back() / 1000);
-    }
-    s.counters["matches"] = list1->ListCount();
-    s.counters["raw_matches"] = double(matches.listed());
-    s.counters["virtual"] = list1->hasVirtualEntries();
-    const std::string what = std::string("search ") + percent;
-    interleaved(what + " / raw query and listing", rows, t.ours, t.bases[0], rows == kBig ? 2.0 : 0);
-    interleaved(what + " / raw listing of all, then of matches", rows, t.ours, t.bases[1]);
+// The raw queries of each size, opened on first use and kept.
+std::map<std::pair<int, int>, std::unique_ptr<RawQueries>> raws;
+RawQueries& raw(int rows, int which, std::vector<const char*> sql) {
+    auto& r = raws[{rows, which}];
+    if (!r) r = std::make_unique<RawQueries>(rows, std::move(sql));
+    return *r;
 }
-void search10(benchmark::State& s) { search(s, "10%", "ss", "SS", "%ss%"); }   // Rossi and Russo: one in ten
-void search100(benchmark::State& s) { search(s, "100%", "", "*", "%%"); }      // every surname
 
-void sortDescending(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    NavigatorForm& f = navigatorForm(rows);
-    f.choose("Ordina");
-    QRadioButton* descending = f.own<platform::OptionButton>("Option2")->radioButton();
-    RawQueries sorted(rows, {"SELECT ID FROM Contatti ORDER BY Cognome COLLATE NOCASE DESC, ID"});
-    Turns t(1);
-    for (auto _ : s) {
-        t.ours.push_back(timedMs([&] {
-            descending->click();
-            f.shown();
-        }));
-        t.bases[0].push_back(timedMs([&] { sorted.run(); }));
-        s.SetIterationTime(t.ours.back() / 1000);
-    }
-    s.counters["rows"] = f.data->recordset()->RecordCount();
-    interleaved("sort descending / raw query and listing", rows, t.ours, t.bases[0], rows == kBig ? 1.5 : 0);
+// Searches for `a` and `b` in turn (the same matches), so that every run is a change of text.
+void registerSearch(int rows, const char* percent, const char* a, const char* b, const char* like) {
+    const std::string name = std::string("search_") + percent + "_percent" + bench::argSuffix(rows);
+    const int which = percent[0] == '1' && percent[1] == '0' && percent[2] == '0' ? 2 : 0;
+    bench::compare(name,
+                   {{.name = "navigator",
+                     .work =
+                         [=] {
+                             static int i = 0;
+                             NavigatorForm& f = navigatorForm(rows);
+                             f.own<platform::TextBox>("Text1")->setText(QString::fromUtf8(i++ % 2 ? b : a));
+                             f.shown();
+                         },
+                     .prepare = [rows] { navigatorForm(rows).choose("Cerca"); }},
+                    {.name = "raw_query_and_listing", .work = [=] { raw(rows, which, {kMatches}).run(like); }},
+                    // A search that rebuilds the full set before it filters lists every identity first.
+                    {.name = "raw_listing_of_all_then_of_matches",
+                     .work = [=] { raw(rows, which + 1, {kEveryId, kMatches}).run(like); }}},
+                   {.rounds = rows == kBig ? 9 : 15, .unit = "CPU ms per search"});
+}
+
+void sortDescending(int rows) {
+    bench::compare("sort_descending" + bench::argSuffix(rows),
+                   {{.name = "navigator",
+                     .work =
+                         [rows] {
+                             NavigatorForm& f = navigatorForm(rows);
+                             f.own<platform::OptionButton>("Option2")->radioButton()->click();
+                             f.shown();
+                         },
+                     .prepare = [rows] { navigatorForm(rows).choose("Ordina"); }},
+                    {.name = "raw_query_and_listing",
+                     .work = [rows] { raw(rows, 4, {"SELECT ID FROM Contatti ORDER BY Cognome COLLATE NOCASE DESC, ID"}).run(); }}},
+                   {.rounds = rows == kBig ? 7 : 15, .unit = "CPU ms per sort"});
 }
 
 // The print panel's preview of the whole table, all columns, as the navigator opens it.
-void navigatorPreview(benchmark::State& s) {
-    const int rows = int(s.range(0));
-    NavigatorForm& f = navigatorForm(rows);
-    f.choose("Stampa");
-    auto* print = f.own<platform::ClickLabel>("OACLabel1");
-    platform::Data* dbcr = f.nav->DBCR();
-    Turns t(1);
-    for (auto _ : s) {
-        t.ours.push_back(timedMs([&] {
-            emit print->Click();
-            benchmark::DoNotOptimize(f.nav->CR()->preview()->grab());
-        }));
-        f.nav->CR()->preview()->close();
+void navigatorPreview(int rows) {
+    const auto close = [rows] {
+        NavigatorForm& f = navigatorForm(rows);
+        if (f.nav->CR()->preview()) f.nav->CR()->preview()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        t.bases[0].push_back(timedMs([&] {
-            dbcr->setRecordSource(QStringLiteral("select * from [Contatti]"));
-            dbcr->Refresh();
-        }));
-        s.SetIterationTime(t.ours.back() / 1000);
-    }
-    s.counters["rows"] = dbcr->recordset()->RecordCount();
-    interleaved("preview first page, from the panel / record set open", rows, t.ours, t.bases[0], rows == kBig ? 2.0 : 0);
+        f.choose("Stampa");
+    };
+    bench::compare("preview_from_the_panel" + bench::argSuffix(rows),
+                   {{.name = "navigator_first_page",
+                     .work =
+                         [rows] {
+                             NavigatorForm& f = navigatorForm(rows);
+                             emit f.own<platform::ClickLabel>("OACLabel1")->Click();
+                             benchmark::DoNotOptimize(f.nav->CR()->preview()->grab());
+                         },
+                     .prepare = close,
+                     .batch = 1},
+                    {.name = "recordset_open",
+                     .work =
+                         [rows] {
+                             platform::Data* dbcr = navigatorForm(rows).nav->DBCR();
+                             dbcr->setRecordSource(QStringLiteral("select * from [Contatti]"));
+                             dbcr->Refresh();
+                         },
+                     .batch = 1}},
+                   {.rounds = rows == kBig ? 7 : 15, .unit = "CPU ms per preview"});
 }
 
 }  // namespace
@@ -225,17 +212,18 @@ void registerSearchBenchmarks() {
     support::registerSupportClasses();
     navigator::registerNavigatorClasses();
     for (int rows : {kSmall, kBig}) {
-        const int turns = rows == kBig ? 7 : 20;
-        // Timed by hand: a turn's time is our side's alone.
-        const auto timed = [&](const char* name, Fn fn) {
-            benchmark::RegisterBenchmark(name, fn)->Arg(rows)->Unit(benchmark::kMillisecond)->Iterations(turns)->UseManualTime();
-        };
-        timed("search/navigator_10_percent", search10);
-        timed("search/navigator_100_percent", search100);
-        timed("sort/navigator_descending", sortDescending);
-        timed("preview/navigator_first_page", navigatorPreview);
+        registerSearch(rows, "10", "ss", "SS", "%ss%");   // Rossi, Russo and Bassù: one in ten
+        registerSearch(rows, "100", "", "*", "%%");       // every surname
+        sortDescending(rows);
+        navigatorPreview(rows);
     }
-    atExit([] { navigatorForm.clear(); });
+    const std::string big = bench::argSuffix(kBig);
+    bench::goal("search_10_percent", "search_10_percent" + big, "navigator", "raw_query_and_listing", 1.3);
+    bench::goal("search_100_percent", "search_100_percent" + big, "navigator", "raw_query_and_listing", 1.3);
+    atExit([] {
+        raws.clear();
+        navigatorForm.clear();
+    });
 }
 
 }  // namespace panels_bench

@@ -7,7 +7,8 @@
 
 namespace panels_bench {
 
-QString tablePath(int rows) { return bench::generatedPath(QStringLiteral("panels"), rows); }
+// Named anew whenever what the rows hold changes, so that a kept file of the old kind is not used.
+QString tablePath(int rows) { return bench::generatedPath(QStringLiteral("panels_accented"), rows); }
 
 void ensureTable(int rows) {
     static const char* const nomi[] = {"Mario", "Anna", "Luca", "Giulia", "Marco", "Francesca", "Paolo", "Chiara",
@@ -15,6 +16,10 @@ void ensureTable(int rows) {
     static const char* const cognomi[] = {"Rossi", "Russo", "Ferrari", "Esposito", "Bianchi", "Romano", "Colombo",
                                           "Ricci", "Marino", "Greco", "Bruno", "Gallo", "Conti", "De Luca", "Mancini",
                                           "Costa", "Giordano", "Rizzo", "Lombardi", "Moretti"};
+    // A third of the surnames accented, as Italian ones often are: one of them holds "ss" too,
+    // so that the search for "ss" still finds one record in ten.
+    static const char* const accentati[] = {"Cantù", "Bernabò", "Mosè", "Giosuè", "Niccolò",
+                                            "Tomà", "Orrù", "Pirrò", "Bassù", "Nicolò"};
     static const char* const citta[] = {"Roma", "Milano", "Napoli", "Torino", "Palermo", "Genova", "Bologna", "Firenze",
                                         "Bari", "Catania", "Venezia", "Verona", "Reggio nell'Emilia", "San Giovanni in Persiceto"};
     bench::ensure({
@@ -30,7 +35,7 @@ void ensureTable(int rows) {
                 const QDate epoch(1940, 1, 1);
                 for (int i = 0; i < rows; ++i) {
                     ins.literal(1, nomi[rng() % 16]);
-                    ins.literal(2, cognomi[rng() % 20]);
+                    ins.literal(2, rng() % 3 == 0 ? accentati[rng() % 10] : cognomi[rng() % 20]);
                     ins.literal(3, citta[rng() % 14]);
                     ins.real(4, double(int(rng() % 2000000) - 500000) / 100.0);
                     ins.text(5, epoch.addDays(rng() % 25000).toString(Qt::ISODate).toUtf8());

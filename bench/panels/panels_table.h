@@ -1,7 +1,7 @@
 #pragma once
 // The table the navigator's panels are measured over: "Contatti", 1,000,000 generated records
-// of Italian-looking people (and 10,000, to show what does not depend on the size), made once
-// in the temporary directory and kept for later runs.
+// of Italian-looking people, a third of their surnames accented (and 10,000, to show what does
+// not depend on the size), made once in the temporary directory and kept for later runs.
 #include <QString>
 
 namespace panels_bench {

@@ -4,12 +4,15 @@
 
 #include "navigator/navrel_accessible.h"
 #include "navigator/navrel_pictures.h"
+#include "navigator/navrel_texts.h"
 
 #include "button/ax_button.h"
 #include "platform/data/data_control.h"
+#include "platform/data/recordset.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/error.h"
+#include "platform/host/translations.h"
 #include "platform/host/units.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/line.h"
@@ -34,18 +37,33 @@ struct ToolbarButton {
 
 // Left to right, as the toolbar shows them.
 constexpr ToolbarButton kToolbar[] = {
-    {0, 180, 375, "Primo"},       {1, 660, 375, "Indietro"}, {2, 1140, 375, "Avanti"},
-    {3, 1620, 375, "Ultimo"},     {6, 2340, 375, "Aggiungi"}, {7, 2820, 375, "Elimina"},
-    {8, 3480, 375, "Modifica"},   {9, 3960, 375, "Salva"},    {10, 4440, 375, "Annulla"},
-    {4, 5160, 375, "Cerca,ordina,stampa..."},                 {5, 5640, 75, nullptr},
+    {0, 180, 375, TX_NOOP("Primo")},     {1, 660, 375, TX_NOOP("Indietro")}, {2, 1140, 375, TX_NOOP("Avanti")},
+    {3, 1620, 375, TX_NOOP("Ultimo")},   {6, 2340, 375, TX_NOOP("Aggiungi")}, {7, 2820, 375, TX_NOOP("Elimina")},
+    {8, 3480, 375, TX_NOOP("Modifica")}, {9, 3960, 375, TX_NOOP("Salva")},    {10, 4440, 375, TX_NOOP("Annulla")},
+    {4, 5160, 375, TX_NOOP("Cerca,ordina,stampa...")},                        {5, 5640, 75, nullptr},
 };
 
 // The separators: element, x of the dark line (the light one is 60 twips to its right).
 constexpr struct { int index; int x; } kSeparators[] = {{1, 2160}, {2, 3300}, {0, 4980}};
 
+bool usesApplicationLanguage_ = false;
+
 }  // namespace
 
+void Navrel::setUsesApplicationLanguage(bool use) { usesApplicationLanguage_ = use; }
+
+bool Navrel::usesApplicationLanguage() { return usesApplicationLanguage_; }
+
+QString Navrel::tx(const char* italian) const {
+    const platform::TextLanguage language = platform::TextLanguage::of(this);
+    if (language.code() == u"it") return QString::fromUtf8(italian);
+    return language.translateId("navrel", italian);
+}
+
 Navrel::Navrel(QWidget* parent) : platform::UserControl(parent) {
+    // The language of everything the navigator shows, its message boxes and its preview
+    // included: its own, whatever the desktop's, unless the application asked for its own.
+    platform::TextLanguage::set(this, usesApplicationLanguage_ ? platform::installedLanguage() : QStringLiteral("it"));
     installNavigatorAccessibility();
     setBackColor(kLightGrey);
     // The widgets are placed on the full layout surface; Resize then cuts it to the control.
@@ -57,9 +75,7 @@ Navrel::Navrel(QWidget* parent) : platform::UserControl(parent) {
     dbcr_->setCaption(QStringLiteral("Data1"));
     dbcr_->setVisible_(false);
 
-    // Top-aligned panels stack in their order of creation: the search panel, then the print panel.
-    buildSearchPanel();
-    buildPrintPanel();
+    // The search and print panels are built when first opened (navrel_panels.cpp).
     buildToolbar();
 
     qApp->installEventFilter(this);
@@ -82,7 +98,11 @@ void Navrel::buildToolbar() {
         if (t.index == 9 || t.index == 10) bag.setRaw(QStringLiteral("Enabled"), false);
         b->move(t.left, 60, t.width, 375);
         b->restore(&bag);
-        if (t.tooltip) b->setToolTipText(QString::fromUtf8(t.tooltip));
+        // The tooltip names the button's key too.
+        if (t.tooltip) {
+            const QString key = shortcutText(t.index);
+            b->setToolTipText(tx(t.tooltip) + (key.isEmpty() ? QString() : QStringLiteral(" (") + key + u')'));
+        }
         if (t.index == 5) b->setVisible_(false);
         // Clicking a toolbar button leaves the keyboard focus where the user was typing;
         // Tab still reaches the buttons.
@@ -112,6 +132,7 @@ void Navrel::buildToolbar() {
     label1_->move(5820, 120, 1635, 255);
     label1_->setAlignment(2);
     label1_->setBackStyle(0);
+    label1_->setStatusLine(true);
     markStatusLine(label1_);
 }
 
@@ -184,7 +205,7 @@ void Navrel::Show() {
         // A control of another kind ends the show and leaves the previous data control attached.
         if (found && !data) return;
         watchData(data);
-        setStatus(rs()->RecordCount() != 0 ? QStringLiteral("Voce n° 1") : QStringLiteral("Archivio vuoto"));
+        setStatus(rs()->RecordCount() != 0 ? tx("Voce n°") + QStringLiteral(" 1") : tx("Archivio vuoto"));
         dbcr_->setDatabaseName(dati().DatabaseName());
     } catch (const Error&) {
         // Attaching ends silently at the first step that fails.
@@ -202,8 +223,20 @@ QString Navrel::namingMistake() const {
     } catch (const Error&) {
         return {};
     }
-    return QCoreApplication::translate("navigator::Navrel", "%1 names the data control '%2' in its NomeDB, which is no data control of this form")
-        .arg(objectName(), nomeDB_);
+    // Element 0 of a control array is named without its index: "Data1(0)" names nothing.
+    QString hint;
+    if (nomeDB_.endsWith(QLatin1String("(0)"))) {
+        const QString base = nomeDB_.chopped(3);
+        try {
+            if (auto* d = qobject_cast<platform::Data*>(TrovaControllo(base)))
+                hint = QCoreApplication::translate("navigator::Navrel", " (element 0 of a control array is named '%1')").arg(NomeControllo(d));
+        } catch (const Error&) {
+        }
+    }
+    return QCoreApplication::translate("navigator::Navrel",
+                                       "%1 names the data control '%2' in its NomeDB, which is no data control of this form%3, "
+                                       "so its toolbar has no records to work on.")
+        .arg(objectName(), nomeDB_, hint);
 }
 
 void Navrel::Resize() {
@@ -242,9 +275,28 @@ void Navrel::watchData(platform::Data* d) {
     if (d != datiDB_.data()) {
         disconnect(dataConnection_);
         datiDB_ = d;
-        if (d) dataConnection_ = connect(d, &platform::Data::Reposition, this, &Navrel::updateCountTip);
+        if (d) dataConnection_ = connect(d, &platform::Data::Reposition, this, &Navrel::followRecord);
     }
     updateCountTip();
+}
+
+// The grid, the data control's arrows or code moved the record: "Voce n°" with its position, as
+// the toolbar's moves say it; the navigator's own commands and panels keep their texts.
+void Navrel::followRecord() {
+    updateCountTip();
+    if (acting_) return;
+    platform::Data* d = datiDB_.data();
+    const std::shared_ptr<platform::Recordset> r = d ? d->recordset() : nullptr;
+    if (!r) return;
+    QString text;
+    if (r->RecordCount() == 0) text = tx("Archivio vuoto");
+    else if (r->ownEditMode() == platform::Recordset::EditAdd) text = tx("Nuova voce");
+    else text = tx("Voce n°") + QStringLiteral(" %1").arg(r->AbsolutePosition() + 1);
+    try {
+        setStatus(text);
+    } catch (const Gone&) {
+        // A handler of the status line destroyed the navigator.
+    }
 }
 
 // The status line's tooltip tells how many records the set holds.
@@ -252,7 +304,7 @@ void Navrel::updateCountTip() {
     QString tip;
     if (platform::Data* d = datiDB_.data(); d && d->recordsetObject()) {
         const int n = d->recordsetObject()->RecordCount();
-        tip = n == 0 ? QStringLiteral("Nessuna voce") : n == 1 ? QStringLiteral("1 voce") : QStringLiteral("%1 voci").arg(n);
+        tip = n == 0 ? tx("Nessuna voce") : n == 1 ? tx("1 voce") : tx("%1 voci").arg(n);
     }
     if (label1_->ToolTipText() != tip) label1_->setToolTipText(tip);
 }

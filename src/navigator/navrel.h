@@ -68,6 +68,18 @@ public:
     // The handler of sdButton1's Click, as the container delivers it with the element's index.
     void sdButton1_Click(qint16& Index);
 
+    // --- language ------------------------------------------------------------------------------
+    // The navigator speaks Italian on every desktop: its status line, boxes (and their buttons),
+    // panels, tooltips and the print preview it opens. An application that wants them in its
+    // own language calls setUsesApplicationLanguage(true) once, before it creates its forms:
+    // navigators made afterwards speak the language the library's texts were installed in
+    // (platform::installTranslations: Italian, or English, which is also what a language the
+    // library has no translation for reads in).
+    static void setUsesApplicationLanguage(bool use);
+    static bool usesApplicationLanguage();
+    // One of the navigator's texts, written in Italian, in the navigator's language.
+    QString tx(const char* italian) const;
+
     // --- what tests and hosts may look at -------------------------------------------------------
     // The attached data control; null before the first show, when NomeDB names none, or once
     // the data control has gone.
@@ -75,12 +87,26 @@ public:
     button::axButton* sdButton1(int index) const;
     platform::Label* Label1() const { return label1_; }
     platform::Panel3D* SSPanel1() const { return panel1_; }
-    platform::Panel3D* SSPanel2() const { return panel2_; }
-    platform::Panel3D* SSPanel3() const { return panel3_; }
+    // The two panels are built the first time they are opened, or asked for here; until then
+    // their widgets are not among the navigator's own controls.
+    platform::Panel3D* SSPanel2() {
+        buildSearchPanel();
+        return panel2_;
+    }
+    platform::Panel3D* SSPanel3() {
+        buildPrintPanel();
+        return panel3_;
+    }
     platform::Data* DBCR() const { return dbcr_; }
-    platform::DropDownList* ComboBox1() const { return comboBox1_; }
+    platform::DropDownList* ComboBox1() {
+        buildSearchPanel();
+        return comboBox1_;
+    }
     // The report control of the print panel, whose data source is DBCR.
-    platform::Report* CR() const { return cr_; }
+    platform::Report* CR() {
+        buildPrintPanel();
+        return cr_;
+    }
 
     // NomeControllo: a control's name as the navigator lists and matches it ("Data1",
     // "Data1(2)"); never fails.
@@ -117,10 +143,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Construction of the surface (navrel.cpp) and of the two panels (navrel_panels.cpp).
+    // Construction of the surface (navrel.cpp) and of the two panels (navrel_panels.cpp), each
+    // panel once, when it is first opened: most forms never open them.
     void buildToolbar();
     void buildSearchPanel();
-    void buildPrintPanel();
+    void buildPrintPanel();   // after the search panel, so that the two stack in that order
     // The search and sort panel (navrel_search.cpp).
     void ComboBox1_Click();
     void Text1_Change();
@@ -137,6 +164,7 @@ private:
     void OACLabel1_Click();
     void sdButton4_Click();
     void pointDBCRBack();
+    void followHostDatabase();
 
     // The toolbar (navrel_toolbar.cpp). A command that finds, after raising an event, that a
     // handler destroyed the navigator throws Gone, which unwinds to the click's handler and
@@ -154,7 +182,10 @@ private:
     void saveEdit();
     void cancelEdit();
     void savePending();
-    void fail(int number, const QString& description);
+    // Saves through the data control; when the data refuse, the status line reads
+    // `refusedStatus` and Salva and Annulla are offered before the refusal goes on to fail().
+    void saveBound(const QString& refusedStatus);
+    void fail(const platform::Error& e);
     void raise(void (Navrel::*event)());
     // Writes the status line and tells whoever listens (statusChanged): may throw Gone.
     void setStatus(const QString& text);
@@ -167,9 +198,31 @@ private:
 
     // Keyboard (navrel_keys.cpp): the form's shortcuts for the toolbar.
     bool handleShortcut(QObject* watched, QKeyEvent* e);
+    bool takesKeys() const;
+    Navrel* keyTarget(QWidget* focus) const;
+    // The key of toolbar button `index` as its tooltip shows it ("Ctrl+Home"); empty for none.
+    static QString shortcutText(int index);
 
     void watchData(platform::Data* d);
     void updateCountTip();
+    // The data control's record moved: by anything but the navigator itself, the status line
+    // tells where it now stands.
+    void followRecord();
+    // Held while the navigator itself moves the record set (a command, a reaction of a panel),
+    // whose moves write no status of their own; a handler may end the navigator meanwhile.
+    struct Acting {
+        explicit Acting(Navrel* n) : nav(n) { ++n->acting_; }
+        ~Acting() {
+            if (nav) --nav->acting_;
+        }
+        Acting(const Acting&) = delete;
+        Acting& operator=(const Acting&) = delete;
+        QPointer<Navrel> nav;
+    };
+    int acting_ = 0;
+    // The record set the panel's last search or sort made the data control's: on it, even
+    // empty, button 4 opens the panel again, so that the user can search anew or restore.
+    std::weak_ptr<platform::Recordset> panelSet_;
 
     bool controlliDisattivati_ = false;
     QString nomeDB_;

@@ -1,9 +1,11 @@
 // The two panels above the toolbar, hidden until the toolbar opens them: the search and sort
 // panel SSPanel2 and the print panel SSPanel3, built here with their layout and wired to their
-// reactions (navrel_search.cpp, navrel_print.cpp), and the report control CR.
+// reactions (navrel_search.cpp, navrel_print.cpp), and the report control CR. Each is built the
+// first time it is opened.
 #include "navigator/navrel.h"
 
 #include "navigator/navrel_pictures.h"
+#include "navigator/navrel_texts.h"
 
 #include "button/ax_button.h"
 #include "button/hand_cursor.h"
@@ -45,7 +47,7 @@ T* place(Navrel* nav, QWidget* panel, const char* name, Place p, bool visible) {
 platform::Label* label(Navrel* nav, QWidget* panel, const char* name, const char* caption, Place p, bool visible) {
     auto* l = place<platform::Label>(nav, panel, name, p, visible);
     l->setBackStyle(0);
-    l->setCaption(QString::fromUtf8(caption));
+    l->setCaption(nav->tx(caption));
     l->setAutoSize(true);
     return l;
 }
@@ -66,7 +68,7 @@ button::axButton* closeButton(Navrel* nav, QWidget* panel, const char* name, con
     auto* b = place<button::axButton>(nav, panel, name, p, true);
     platform::PropertyBag bag = navigatorButtonBag(picture, false);
     b->restore(&bag);
-    b->setToolTipText(QString::fromUtf8(tooltip));
+    b->setToolTipText(nav->tx(tooltip));
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
@@ -74,6 +76,7 @@ button::axButton* closeButton(Navrel* nav, QWidget* panel, const char* name, con
 }  // namespace
 
 void Navrel::buildSearchPanel() {
+    if (panel2_) return;
     panel2_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel2"));
     panel2_->move(0, 0, WidthTwips, 1095);
     // Hidden first, so that aligning it keeps its place on the layout surface.
@@ -81,24 +84,24 @@ void Navrel::buildSearchPanel() {
     panel2_->setAlign(platform::Panel3D::AlignTop);
     QWidget* p = panel2_;
 
-    label(this, p, "Label2", "Funzione", {180, 240, 645, 195}, true);
+    label(this, p, "Label2", TX_NOOP("Funzione"), {180, 240, 645, 195}, true);
     // Both lists take typing too: a field name typed into ComboBox2 chooses that field.
     comboBox1_ = place<platform::DropDownList>(this, p, "ComboBox1", {120, 540, 1095, 315}, true);
     comboBox1_->setStyle(platform::DropDownList::StyleDropDownCombo);
-    label(this, p, "Label3", "nella voce", {1380, 240, 735, 195}, false);
-    label(this, p, "Label6", "secondo la voce", {1380, 240, 1185, 195}, false);
+    label(this, p, "Label3", TX_NOOP("nella voce"), {1380, 240, 735, 195}, false);
+    label(this, p, "Label6", TX_NOOP("secondo la voce"), {1380, 240, 1185, 195}, false);
     comboBox2_ = place<platform::DropDownList>(this, p, "ComboBox2", {1320, 540, 1575, 315}, true);
     comboBox2_->setStyle(platform::DropDownList::StyleDropDownCombo);
-    label(this, p, "Label4", "il testo....", {3060, 240, 630, 195}, false);
-    label(this, p, "Label7", "in senso....", {3060, 240, 765, 195}, false);
+    label(this, p, "Label4", TX_NOOP("il testo...."), {3060, 240, 630, 195}, false);
+    label(this, p, "Label7", TX_NOOP("in senso...."), {3060, 240, 765, 195}, false);
     text1_ = place<platform::TextBox>(this, p, "Text1", {3060, 540, 1635, 315}, false);
     yellowList(text1_);
     // The room each option has before what lies to its right: the other option, the close buttons.
     for (auto [name, caption, where, room, descending] :
-         {std::tuple{"Option1", "crescente", Place{3060, 600, 1035, 195}, 4440 - 60 - 3060, false},
-          std::tuple{"Option2", "decrescente", Place{4440, 600, 1335, 195}, 7140 - 60 - 4440, true}}) {
+         {std::tuple{"Option1", TX_NOOP("crescente"), Place{3060, 600, 1035, 195}, 4440 - 60 - 3060, false},
+          std::tuple{"Option2", TX_NOOP("decrescente"), Place{4440, 600, 1335, 195}, 7140 - 60 - 4440, true}}) {
         auto* o = place<platform::OptionButton>(this, p, name, where, false);
-        o->setCaption(QString::fromUtf8(caption));
+        o->setCaption(tx(caption));
         o->setBackColor(kLightGrey);
         o->setForeColor(0x00000000u);
         handPointer(o);
@@ -107,7 +110,7 @@ void Navrel::buildSearchPanel() {
         if (needed > where.width) o->move(where.left, where.top, std::min(needed, room), where.height);
         connect(o, &platform::OptionButton::Click, this, [this, d = descending] { sort(d); });
     }
-    label(this, p, "Label5", "Risultati ricerca...", {4860, 60, 1215, 195}, false);
+    label(this, p, "Label5", TX_NOOP("Risultati ricerca..."), {4860, 60, 1215, 195}, false);
     list1_ = place<platform::ListBox>(this, p, "List1", {4800, 300, 2715, 615}, false);
     list1_->setColumns(5);
     yellowList(list1_);
@@ -117,13 +120,16 @@ void Navrel::buildSearchPanel() {
     connect(text1_, &platform::TextBox::Change, this, &Navrel::Text1_Change);
     connect(list1_, &platform::ListBox::Click, this, &Navrel::List1_Click);
 
-    auto* accept = closeButton(this, p, "sdButton3", "Chiudi e accetta la selezione", {7140, 60, 195, 195}, closeBarPicture());
+    auto* accept = closeButton(this, p, "sdButton3", TX_NOOP("Chiudi e accetta la selezione"), {7140, 60, 195, 195}, closeBarPicture());
     connect(accept, &button::axButton::Click, this, &Navrel::sdButton3_Click);
-    auto* restore = closeButton(this, p, "sdButton2", "Chiudi e ripristina il database", {7380, 60, 195, 195}, closeCrossPicture());
+    auto* restore = closeButton(this, p, "sdButton2", TX_NOOP("Chiudi e ripristina il database"), {7380, 60, 195, 195}, closeCrossPicture());
     connect(restore, &button::axButton::Click, this, &Navrel::sdButton2_Click);
 }
 
 void Navrel::buildPrintPanel() {
+    if (panel3_) return;
+    // Top-aligned panels stack in their order of creation: the search panel, then this one.
+    buildSearchPanel();
     panel3_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel3"));
     panel3_->move(0, 1095, WidthTwips, 1095);
     // Hidden first, so that aligning it keeps its place on the layout surface.
@@ -131,26 +137,26 @@ void Navrel::buildPrintPanel() {
     panel3_->setAlign(platform::Panel3D::AlignTop);
     QWidget* p = panel3_;
 
-    label(this, p, "Label8", "Seleziona le voci da stampare...", {180, 120, 2250, 195}, true);
+    label(this, p, "Label8", TX_NOOP("Seleziona le voci da stampare..."), {180, 120, 2250, 195}, true);
     list2_ = place<platform::ListBox>(this, p, "List2", {120, 360, 5535, 615}, true);
     list2_->setColumns(3);
     list2_->setMultiSelect(platform::ListBox::MultiSelectSimple);
     yellowList(list2_);
     handPointer(list2_);
-    list2_->setToolTipText(QStringLiteral("Per tutte le voci non occorre selezionare..."));
+    list2_->setToolTipText(tx("Per tutte le voci non occorre selezionare..."));
 
     auto* print = place<platform::ClickLabel>(this, p, "OACLabel1", {5880, 600, 1530, 195}, true);
-    print->setCaption(QStringLiteral("Stampa voci"));
+    print->setCaption(tx("Stampa voci"));
     print->setBackColor(12632256u);
     print->setForeColor(16711680u);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(8.25);
     f.setBold(true);
     print->setFont_(f);
-    print->setToolTipText(QStringLiteral("Anteprima di stampa"));
+    print->setToolTipText(tx("Anteprima di stampa"));
     connect(print, &platform::ClickLabel::Click, this, &Navrel::OACLabel1_Click);
 
-    auto* close = closeButton(this, p, "sdButton4", "Chiudi sezione di stampa", {7380, 60, 195, 195}, closeCrossPicture());
+    auto* close = closeButton(this, p, "sdButton4", TX_NOOP("Chiudi sezione di stampa"), {7380, 60, 195, 195}, closeCrossPicture());
     connect(close, &button::axButton::Click, this, &Navrel::sdButton4_Click);
 
     // The report control has no face at run time; it reports on the navigator's own DBCR.

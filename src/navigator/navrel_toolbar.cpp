@@ -1,63 +1,64 @@
 // The toolbar: one handler for the Click of every sdButton1 element, the eleven commands, and
 // the one failure path that ends a command the data control refused.
 #include "navigator/navrel.h"
+#include "navigator/navrel_texts.h"
 
 #include "button/ax_button.h"
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/host/error.h"
 #include "platform/host/services.h"
+#include "platform/host/translations.h"
 #include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/panel_3d.h"
 
 #include <QAccessible>
 
+#include <optional>
+
 namespace navigator {
-
-namespace {
-
-const QString kNoSourceTitle = QStringLiteral("Fonte DB non connessa...");
-const QString kNoSourceText = QStringLiteral(
-    "Fonte dati DB non connessa o con errori.... Assicurarsi di avere caricato un controllo DataBase , "
-    "di avere impostato il percorso quindi la sorgente dati. Alla fine assegnare alla proprietà NomeDB "
-    "il controllo DataBase selezionandolo dalla lista generata in modo automatico!!");
-const QString kRefusedTitle = QStringLiteral("Errore indici correlati");
-const QString kRefusedText = QStringLiteral(
-    "Il database utilizzato presenta indici o voci che non possono essere nulli.... "
-    "Analizzare il database e i campi correlati!!");
-const QString kDeleteTitle = QStringLiteral("Attenzione...!!");
-
-}  // namespace
 
 void Navrel::sdButton1_Click(qint16& Index) {
     const QPointer<Navrel> self(this);
-    int number = 0;
-    QString description;
+    const Acting acting(this);
+    std::optional<platform::Error> failure;
     try {
         runCommand(Index);
         return;
     } catch (const Gone&) {
         return;   // a handler destroyed the navigator: nothing of it may be touched
     } catch (const platform::Error& e) {
-        number = e.number();
-        description = e.description();
+        failure = e;
     } catch (const std::exception& e) {
-        description = QString::fromLocal8Bit(e.what());
+        failure = platform::Error(0, QString::fromLocal8Bit(e.what()));
     }
     // A handler that destroyed the navigator and then failed leaves nobody to report to.
-    if (self) fail(number, description);
+    if (self) fail(*failure);
 }
 
-// Classifies the failure and tells the user; nothing is undone and nothing more runs.
-void Navrel::fail(int number, const QString& description) {
-    const QString detail = number ? QStringLiteral("Errore %1: %2").arg(number).arg(description) : description;
-    if (number == platform::ErrObjectNotSet) {
+// Classifies the failure and tells the user; nothing is undone and nothing more runs. Under the
+// box's fixed text, the cause of a refusal of the data in the user's words, naming the field by
+// the caption the form shows it under; the engine's own words stay behind Dettagli.
+void Navrel::fail(const platform::Error& e) {
+    const QString detail = e.number() ? tx("Errore %1: %2").arg(e.number()).arg(e.description()) : e.description();
+    if (e.number() == platform::ErrObjectNotSet) {
         updateCountTip();   // the data control, or its record set, may have gone since the last count
-        platform::MsgBox(kNoSourceText, platform::vbCritical, kNoSourceTitle, detail, this);
-    } else {
-        platform::MsgBox(kRefusedText, platform::vbCritical, kRefusedTitle, detail, this);
+        platform::MsgBox(
+            platform::BoxText{tx("Fonte dati DB non connessa o con errori.... Assicurarsi di avere caricato un controllo "
+                                 "DataBase , di avere impostato il percorso quindi la sorgente dati. Alla fine assegnare "
+                                 "alla proprietà NomeDB il controllo DataBase selezionandolo dalla lista generata in modo "
+                                 "automatico!!"),
+                              QString(), detail},
+            platform::vbCritical, tx("Fonte DB non connessa..."), this);
+        return;
     }
+    const platform::TextLanguage language = platform::TextLanguage::of(this);
+    const QString cause = datiDB_ ? datiDB_->causeLine(e, language) : platform::causeText(e.cause(), language);
+    platform::MsgBox(platform::BoxText{tx("Il database utilizzato presenta indici o voci che non possono essere nulli.... "
+                                          "Analizzare il database e i campi correlati!!"),
+                                       cause, detail},
+                     platform::vbCritical, tx("Errore indici correlati"), this);
 }
 
 void Navrel::raise(void (Navrel::*event)()) {
@@ -81,8 +82,11 @@ void Navrel::runCommand(int index) {
             case 10: cancelEdit(); break;
             default: break;   // 5 and 6 have no command here; 6 adds below
         }
+    } else if (index == 4 && rs() == panelSet_.lock()) {
+        // A search that found nothing is no dead end: the panel opens on its empty set.
+        openPanel();
     } else {
-        setStatus(QStringLiteral("Nessuna voce"));
+        setStatus(tx("Nessuna voce"));
         platform::Beep();
     }
     if (index == 6) addRecord();
@@ -94,7 +98,24 @@ void Navrel::runCommand(int index) {
 // --- shared steps -------------------------------------------------------------------------------
 
 void Navrel::savePending() {
-    if (rs()->EditMode() != platform::Recordset::EditNone) dati().SaveBoundRecord();
+    if (rs()->EditMode() != platform::Recordset::EditNone) saveBound(tx("Modifica non salvata"));
+}
+
+// A refused save leaves the edit or the addition pending with what the user typed: the status
+// line says it was not saved, and Salva (to try again) and Annulla (to go back to the stored
+// record) are offered, as are the moves, which try the save again.
+void Navrel::saveBound(const QString& refusedStatus) {
+    platform::Data& d = dati();
+    const QPointer<Navrel> self(this);
+    try {
+        d.SaveBoundRecord();
+    } catch (const platform::Error&) {
+        if (!self) throw Gone{};
+        setStatus(refusedStatus);
+        setEnabledRange(9, 10, true);
+        throw;
+    }
+    if (!self) throw Gone{};
 }
 
 QString Navrel::positionText() const {
@@ -124,7 +145,7 @@ void Navrel::moveFirst() {
     savePending();
     raise(&Navrel::BeforeMoveFirst);
     rs()->MoveFirst();
-    setStatus(QStringLiteral("Inizio archivio"));
+    setStatus(tx("Inizio archivio"));
     platform::Beep();
     raise(&Navrel::AfterMoveFirst);
     setEnabledRange(9, 10, false);
@@ -134,9 +155,9 @@ void Navrel::movePrevious() {
     savePending();
     raise(&Navrel::BeforeMovePrevious);
     rs()->MovePrevious();
-    setStatus(QStringLiteral("Voce n°") + positionText());
+    setStatus(tx("Voce n°") + positionText());
     if (rs()->isBOF()) {
-        setStatus(QStringLiteral("Inizio archivio"));
+        setStatus(tx("Inizio archivio"));
         rs()->MoveNext();
         platform::Beep();
     }
@@ -148,9 +169,9 @@ void Navrel::moveNext() {
     savePending();
     raise(&Navrel::BeforeMoveNext);
     rs()->MoveNext();
-    setStatus(QStringLiteral("Voce n°") + positionText());
+    setStatus(tx("Voce n°") + positionText());
     if (rs()->isEOF()) {
-        setStatus(QStringLiteral("Fine archivio"));
+        setStatus(tx("Fine archivio"));
         rs()->MovePrevious();
         platform::Beep();
     }
@@ -162,7 +183,7 @@ void Navrel::moveLast() {
     savePending();
     raise(&Navrel::BeforeMoveLast);
     rs()->MoveLast();
-    setStatus(QStringLiteral("Fine archivio"));
+    setStatus(tx("Fine archivio"));
     platform::Beep();
     raise(&Navrel::AfterMoveLast);
     setEnabledRange(9, 10, false);
@@ -170,27 +191,30 @@ void Navrel::moveLast() {
 
 void Navrel::openPanel() {
     savePending();
+    buildSearchPanel();
     panel2_->setVisible_(true);
     comboBox1_->Clear();
-    comboBox1_->AddItem(QStringLiteral("Cerca"));
-    comboBox1_->AddItem(QStringLiteral("Ordina"));
-    comboBox1_->AddItem(QStringLiteral("Stampa"));
+    comboBox1_->AddItem(tx("Cerca"));
+    comboBox1_->AddItem(tx("Ordina"));
+    comboBox1_->AddItem(tx("Stampa"));
     setEnabledRange(0, 10, false);
 }
 
 void Navrel::addRecord() {
-    dati().SaveBoundRecord();
+    saveBound(tx("Modifica non salvata"));
     raise(&Navrel::BeforeAdd);
     rs()->AddNew();
     raise(&Navrel::BeforeUpdate);
     // The new record, with what the bound controls and the BeforeUpdate handler put in it, is
-    // stored at once and becomes the current one.
-    dati().SaveBoundRecord();
+    // stored at once and becomes the current one. When the data refuse it (a required field
+    // without a default), it stays pending, cleared for typing, for Salva to store or Annulla
+    // to discard.
+    saveBound(tx("Nuova voce"));
     {
         const std::shared_ptr<platform::Recordset> r = rs();
         r->setBookmark(r->LastModified());
     }
-    setStatus(QStringLiteral("Nuova voce"));
+    setStatus(tx("Nuova voce"));
     raise(&Navrel::AfterAdd);
     setEnabledRange(9, 10, true);
 }
@@ -198,16 +222,17 @@ void Navrel::addRecord() {
 void Navrel::deleteRecord() {
     savePending();
     raise(&Navrel::BeforeDelete);
-    setStatus(QStringLiteral("Eliminazione voce"));
+    setStatus(tx("Eliminazione voce"));
     const QPointer<Navrel> self(this);
-    const int answer = platform::MsgBox(QStringLiteral("Sei sicuro di eliminare la voce n°") + positionText(),
-                                        platform::vbYesNo, kDeleteTitle, this);
+    // No is the default button: an Enter meant for the form never deletes a record.
+    const int answer = platform::MsgBox(tx("Sei sicuro di eliminare la voce n°") + positionText(),
+                                        platform::vbYesNo | platform::vbDefaultButton2, tx("Attenzione...!!"), this);
     // The box is modal: anything may have happened meanwhile, the navigator's end included.
     if (!self) throw Gone{};
     if (answer == platform::vbYes) {
         rs()->Delete();
         dati().Refresh();
-        setStatus(QStringLiteral("Voce eliminata"));
+        setStatus(tx("Voce eliminata"));
         raise(&Navrel::AfterDelete);
     } else {
         setStatus(QString());
@@ -218,7 +243,7 @@ void Navrel::deleteRecord() {
 void Navrel::editRecord() {
     savePending();
     raise(&Navrel::BeforeEdit);
-    setStatus(QStringLiteral("Modifica voce"));
+    setStatus(tx("Modifica voce"));
     setEnabledRange(0, 7, false);
     setEnabledRange(9, 10, true);
     rs()->Edit();
@@ -227,15 +252,22 @@ void Navrel::editRecord() {
 
 void Navrel::saveEdit() {
     raise(&Navrel::BeforeUpdate);
-    setStatus(QStringLiteral("Modifica effettuata"));
+    setStatus(tx("Modifica effettuata"));
     setEnabledRange(0, 7, true);
     setEnabledRange(9, 10, false);
-    dati().SaveBoundRecord();
+    // An addition left pending by a refusal is stored here; like the add command, Salva then
+    // shows the record it stored.
+    const bool adding = rs()->ownEditMode() == platform::Recordset::EditAdd;
+    saveBound(tx("Modifica non salvata"));
+    if (adding) {
+        const std::shared_ptr<platform::Recordset> r = rs();
+        r->setBookmark(r->LastModified());
+    }
     raise(&Navrel::AfterUpdate);
 }
 
 void Navrel::cancelEdit() {
-    setStatus(QStringLiteral("Modifica annullata"));
+    setStatus(tx("Modifica annullata"));
     setEnabledRange(0, 7, true);
     setEnabledRange(9, 10, false);
     rs()->CancelUpdate(1);

@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QProcess>
@@ -386,4 +387,23 @@ TEST_F(Files, ASaveOnAFullDiskKeepsTheFileAndTheChanges) {
     EXPECT_TRUE(boxes->shown.isEmpty());
     EXPECT_FALSE(d->isModified());
     EXPECT_EQ(platform::loadForm(path)->controls().find(QStringLiteral("cbNew"))->Left(), 420);
+}
+
+// A key no control has is told where the designer shows what it is doing, with its line.
+TEST_F(Files, AMisspeltKeyIsToldOnTheStatusLineWithItsLine) {
+    registerAll();
+    path = dir.filePath(QStringLiteral("misspelt.form"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[form]\nName = \"f\"\nWidth = 3000\nHeight = 2000\n\n[[control]]\nClass = \"Tavrion.axButton\"\nName = \"b\"\nCaptoin = \"OK\"\n");
+    f.close();
+    window = std::make_unique<designer::DesignerWindow>(path);
+    show();
+    auto* told = window->findChild<QLabel*>(QStringLiteral("FileWarnings"));
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->toolTip().contains(path + QStringLiteral(":9:"))) << qPrintable(told->toolTip());
+    EXPECT_TRUE(told->toolTip().contains(QStringLiteral("Captoin"))) << qPrintable(told->toolTip());
+    // Saved, the key stays as it was written: the designer does not drop what it does not know.
+    QTest::keyClick(layer, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(readFile(path).contains(QStringLiteral("Captoin = \"OK\"")));
 }

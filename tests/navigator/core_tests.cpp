@@ -39,6 +39,7 @@ QString nameOf(const QWidget* w) { return Navrel::NomeControllo(w); }
 TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
     build();
     show();
+    nav->SSPanel3();   // builds both panels, the search panel first, as opening them does
     struct W {
         const char* name;
         int index;
@@ -54,16 +55,16 @@ TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
         {"SSPanel2", -1, "platform::Panel3D", "Navrel1", 0, 0, 7620, 1095, false, ""},
         {"SSPanel3", -1, "platform::Panel3D", "Navrel1", 0, 1095, 7620, 1095, false, ""},
         {"SSPanel1", -1, "platform::Panel3D", "Navrel1", 0, 1110, 7620, 495, true, ""},
-        {"sdButton1", 0, "button::axButton", "SSPanel1", 180, 60, 375, 375, true, "Primo"},
-        {"sdButton1", 1, "button::axButton", "SSPanel1", 660, 60, 375, 375, true, "Indietro"},
-        {"sdButton1", 2, "button::axButton", "SSPanel1", 1140, 60, 375, 375, true, "Avanti"},
-        {"sdButton1", 3, "button::axButton", "SSPanel1", 1620, 60, 375, 375, true, "Ultimo"},
-        {"sdButton1", 6, "button::axButton", "SSPanel1", 2340, 60, 375, 375, true, "Aggiungi"},
-        {"sdButton1", 7, "button::axButton", "SSPanel1", 2820, 60, 375, 375, true, "Elimina"},
-        {"sdButton1", 8, "button::axButton", "SSPanel1", 3480, 60, 375, 375, true, "Modifica"},
-        {"sdButton1", 9, "button::axButton", "SSPanel1", 3960, 60, 375, 375, true, "Salva"},
-        {"sdButton1", 10, "button::axButton", "SSPanel1", 4440, 60, 375, 375, true, "Annulla"},
-        {"sdButton1", 4, "button::axButton", "SSPanel1", 5160, 60, 375, 375, true, "Cerca,ordina,stampa..."},
+        {"sdButton1", 0, "button::axButton", "SSPanel1", 180, 60, 375, 375, true, "Primo (Ctrl+Home)"},
+        {"sdButton1", 1, "button::axButton", "SSPanel1", 660, 60, 375, 375, true, "Indietro (PgUp)"},
+        {"sdButton1", 2, "button::axButton", "SSPanel1", 1140, 60, 375, 375, true, "Avanti (PgDown)"},
+        {"sdButton1", 3, "button::axButton", "SSPanel1", 1620, 60, 375, 375, true, "Ultimo (Ctrl+End)"},
+        {"sdButton1", 6, "button::axButton", "SSPanel1", 2340, 60, 375, 375, true, "Aggiungi (Ctrl+N)"},
+        {"sdButton1", 7, "button::axButton", "SSPanel1", 2820, 60, 375, 375, true, "Elimina (Ctrl+Shift+Del)"},
+        {"sdButton1", 8, "button::axButton", "SSPanel1", 3480, 60, 375, 375, true, "Modifica (F2)"},
+        {"sdButton1", 9, "button::axButton", "SSPanel1", 3960, 60, 375, 375, true, "Salva (Ctrl+S)"},
+        {"sdButton1", 10, "button::axButton", "SSPanel1", 4440, 60, 375, 375, true, "Annulla (Esc)"},
+        {"sdButton1", 4, "button::axButton", "SSPanel1", 5160, 60, 375, 375, true, "Cerca,ordina,stampa... (Ctrl+F)"},
         {"sdButton1", 5, "button::axButton", "SSPanel1", 5640, 60, 75, 375, false, ""},
         {"Label1", -1, "platform::Label", "SSPanel1", 5820, 120, 1635, 255, true, "5 voci"},
         {"Label2", -1, "platform::Label", "SSPanel2", 180, 240, 0, 0, true, ""},
@@ -120,6 +121,7 @@ TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
 
 TEST_F(NavigatorTest, LabelsListsColoursAndPointers) {
     build();
+    nav->SSPanel3();
     struct Caption { const char* name; const char* text; };
     for (const Caption& l : {Caption{"Label2", "Funzione"}, Caption{"Label3", "nella voce"}, Caption{"Label6", "secondo la voce"},
                              Caption{"Label4", "il testo...."}, Caption{"Label7", "in senso...."}, Caption{"Label5", "Risultati ricerca..."},
@@ -187,6 +189,48 @@ TEST_F(NavigatorTest, LabelsListsColoursAndPointers) {
     EXPECT_FALSE(dbcr->ReadOnly());
 }
 
+// Most forms never open the panels: each is built the first time it opens, the search panel by
+// the toolbar's button 4 and the print panel by "Stampa", and then kept.
+TEST_F(NavigatorTest, ThePanelsAreBuiltWhenFirstOpened) {
+    build();
+    show();
+    for (const char* name : {"SSPanel2", "Text1", "List1", "sdButton2", "SSPanel3", "List2", "OACLabel1", "CR"})
+        EXPECT_EQ(own(nav, name), nullptr) << name;
+    click(4);
+    auto* panel2 = own(nav, "SSPanel2");
+    ASSERT_TRUE(panel2);
+    EXPECT_TRUE(panel2->isVisible());
+    EXPECT_TRUE(own(nav, "Text1") && own(nav, "sdButton3"));
+    EXPECT_EQ(own(nav, "SSPanel3"), nullptr);
+    EXPECT_EQ(nav->ComboBox1()->ListCount(), 3);
+    nav->ComboBox1()->setText(QStringLiteral("Stampa"));
+    auto* panel3 = own(nav, "SSPanel3");
+    ASSERT_TRUE(panel3);
+    EXPECT_TRUE(panel3->isVisible());
+    EXPECT_FALSE(panel2->isVisible());
+    EXPECT_EQ(own(nav, "List2")->parentWidget(), panel3);
+    EXPECT_TRUE(own(nav, "CR"));
+    // Stacked from the top, the search panel first: the print panel below its place.
+    EXPECT_EQ(panel3->Top(), 0);
+    EXPECT_EQ(panel2, nav->SSPanel2());
+    const int count = nav->ownControls().Count();
+    nav->SSPanel3();
+    EXPECT_EQ(nav->ownControls().Count(), count);
+}
+
+// The status line names no control: its captions look up no buddy and name nothing.
+TEST_F(NavigatorTest, TheStatusLineNamesNoControl) {
+    build();
+    show();
+    nav->SSPanel2();
+    EXPECT_TRUE(nav->Label1()->isStatusLine());
+    EXPECT_EQ(nav->Label1()->buddy(), nullptr);
+    click(2);
+    EXPECT_EQ(nav->Label1()->Caption(), QStringLiteral("Voce n° 2"));
+    for (platform::Control* c : {own(nav, "Text1"), own(nav, "ComboBox1"), own(nav, "ComboBox2"), own(nav, "List1")})
+        EXPECT_NE(c->accessibleName(), QStringLiteral("Voce n° 2")) << qPrintable(c->objectName());
+}
+
 TEST_F(NavigatorTest, TheFlatButtonsAndTheirPictures) {
     build();
     for (int i = 0; i < Navrel::ButtonCount; ++i) {
@@ -218,9 +262,11 @@ TEST_F(NavigatorTest, TheFlatButtonsAndTheirPictures) {
     for (int i = 0; i < Navrel::ButtonCount; ++i) distinct.insert(nav->sdButton1(i)->Picture().get());
     EXPECT_EQ(distinct.size(), 10);
 
+    nav->SSPanel3();   // the panels' close buttons
     for (const char* name : {"sdButton2", "sdButton3", "sdButton4"}) {
         auto* b = qobject_cast<button::axButton*>(own(nav, name));
         SCOPED_TRACE(name);
+        ASSERT_TRUE(b);
         EXPECT_FALSE(b->ShowFlatGrey());
         EXPECT_EQ(b->BackColor(), 0x00C0C0C0u);
         EXPECT_EQ(b->MaskColor(), 0x8000000Fu);
@@ -395,10 +441,21 @@ TEST_F(NavigatorTest, ShowNamingAnotherKindOfControlKeepsTheDataControl) {
 }
 
 // Show attaches silently, but a NomeDB that names no data control is told once as the form
-// opens, in the message that lists the form's binding mistakes.
+// opens, on a line of its own: the lead-in of the bound controls' mistakes is not about it.
 TEST_F(NavigatorTest, ANomeDBThatNamesNoDataControlIsToldWhenTheFormOpens) {
-    struct Case { const char* nomeDB; bool told; };
-    const Case cases[] = {{"Data1", false}, {"DATA1", false}, {"", false}, {"Dati1", true}, {"txtNome", true}};
+    const QString leadIn = QStringLiteral("Some controls of this form are bound to what does not exist");
+    struct Case { const char* nomeDB; const char* told; };
+    const Case cases[] = {
+        {"Data1", nullptr},
+        {"DATA1", nullptr},
+        {"", nullptr},
+        {"Dati1", "Navrel1 names the data control 'Dati1' in its NomeDB, which is no data control of this form, so its "
+                  "toolbar has no records to work on."},
+        {"txtNome", "Navrel1 names the data control 'txtNome' in its NomeDB, which is no data control of this form, so "
+                    "its toolbar has no records to work on."},
+        {"Data1(0)", "Navrel1 names the data control 'Data1(0)' in its NomeDB, which is no data control of this form "
+                     "(element 0 of a control array is named 'Data1'), so its toolbar has no records to work on."},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nomeDB);
         newForm();
@@ -407,14 +464,25 @@ TEST_F(NavigatorTest, ANomeDBThatNamesNoDataControlIsToldWhenTheFormOpens) {
         show();
         ASSERT_EQ(int(box->shown.size()) - before, c.told ? 1 : 0);
         if (!c.told) continue;
-        const QString prompt = box->shown.back().prompt;
-        EXPECT_TRUE(prompt.contains(QStringLiteral("Navrel1 names the data control '%1' in its NomeDB, which is no data "
-                                                   "control of this form").arg(QLatin1String(c.nomeDB))))
-            << prompt.toStdString();
+        EXPECT_EQ(box->shown.back().prompt, QString::fromUtf8(c.told));
         nav->hide();
         nav->show();
         EXPECT_EQ(int(box->shown.size()) - before, 1);   // once per opening of the form
     }
+    // Beside a bound control's mistake: the navigator's line first, then the lead-in and its lines.
+    newForm();
+    build(QStringLiteral("Contatti"), QStringLiteral("Dati1"));
+    email->setDataField(QStringLiteral("Mail"));
+    box->shown.clear();
+    show();
+    ASSERT_EQ(box->shown.size(), 1);
+    const QStringList lines = box->shown[0].prompt.split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Navrel1 names the data control 'Dati1'"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_TRUE(lines[2].startsWith(leadIn)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("txtEmail"))) << lines[3].toStdString();
+
     newForm();
     form->setUserMode(false);   // nothing is told in the designer
     build(QStringLiteral("Contatti"), QStringLiteral("Dati1"));

@@ -162,6 +162,7 @@ TEST_F(LockingTest, EachKindCarriesItsSettingAndNothingElseIsTouched) {
     control("chkAttivo")->setEnabled_(false);
     nav2->sdButton1(9)->setEnabled_(true);
     nav2->sdButton1(10)->setEnabled_(true);
+    for (Navrel* n : {nav, nav2}) n->SSPanel2();   // their panels built, as once opened
     const auto before = others();
     ASSERT_EQ(wrong(false), QStringList{QStringLiteral("chkAttivo")});
 

@@ -5,10 +5,20 @@
 #include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/panel_3d.h"
 
+#include "platform/data/data_grid.h"
+#include "platform/data/recordset.h"
+
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 using namespace navtest;
 using platform::testing::ScriptedMessageBox;
@@ -129,7 +139,7 @@ TEST_F(NavigatorTest, TheDeleteConfirmationAsksAboutTheCurrentRecord) {
     click(7);
     ASSERT_EQ(box->shown.size(), 1);
     EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Sei sicuro di eliminare la voce n° 3"));
-    EXPECT_EQ(box->shown[0].flags, 4);   // Yes and No, no icon, Yes the default
+    EXPECT_EQ(box->shown[0].flags, 4 + 256);   // Yes and No, no icon, No the default
     EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
 
     // Only Yes deletes; the rebuilt set shows its first record.
@@ -224,42 +234,78 @@ TEST_F(NavigatorTest, ModifyWhileEditingStoresTheEditAndBeginsAnother) {
     EXPECT_EQ(editMode(), 0);
 }
 
-// A save the data refuses: an emptied required field, an e-mail already in use.
+// A save the data refuse: an emptied required field, an e-mail already in use. The events and
+// texts in their order; the edit stays pending with the typing, Salva and Annulla offered.
 TEST_F(NavigatorTest, ARefusedSaveKeepsTheEditPendingAndSaysWhy) {
     build();
     show();
     data->recordset()->setAbsolutePosition(1);
-    struct Refusal { platform::TextBox* box; QString text; int number; };
-    for (const Refusal& r : {Refusal{cognome, QString(), 3314}, Refusal{email, QStringLiteral("mario@ex.it"), 3022}}) {
+    struct Refusal { platform::TextBox* box; QString text; int number; const char* cause; };
+    for (const Refusal& r : {Refusal{cognome, QString(), 3314, "Il campo «Cognome» deve avere un valore."},
+                             Refusal{email, QStringLiteral("mario@ex.it"), 3022, "Un'altra voce ha già lo stesso valore nel campo «Email»."}}) {
         SCOPED_TRACE(r.number);
         click(8);
         type(r.box, r.text);
         SequenceLog log(nav, box, beeps);
         click(9);
-        EXPECT_EQ(log.take(), seq({"status: ", "BeforeUpdate", "status: Modifica effettuata", "box: Errore indici correlati"}));
-        EXPECT_EQ(status(), QStringLiteral("Modifica effettuata"));
-        EXPECT_EQ(enabled(), kBrowsing);
+        EXPECT_EQ(log.take(), seq({"status: ", "BeforeUpdate", "status: Modifica effettuata", "status: Modifica non salvata",
+                                   "box: Errore indici correlati"}));
+        EXPECT_EQ(status(), QStringLiteral("Modifica non salvata"));
+        EXPECT_EQ(enabled(), kAfterAdd);   // every command, Salva and Annulla too
         EXPECT_EQ(editMode(), 1);
         EXPECT_EQ(r.box->Text(), r.text);
         ASSERT_FALSE(box->shown.isEmpty());
         const ScriptedMessageBox::Shown& shown = box->shown.last();
         EXPECT_EQ(shown.prompt, kRefusedText);
+        EXPECT_EQ(shown.cause, QString::fromUtf8(r.cause));
         EXPECT_EQ(shown.flags, 16);
         EXPECT_TRUE(shown.detail.startsWith(QStringLiteral("Errore %1: ").arg(r.number))) << qPrintable(shown.detail);
         EXPECT_EQ(stored("SELECT Cognome || ' ' || Email FROM Contatti WHERE ID = 2"), QStringLiteral("Bianchi anna@ex.it"));
 
         // The next command that saves a pending edit tries again, and is refused again.
+        log.skip();
         click(2);
-        EXPECT_EQ(box->shown.last().title, QStringLiteral("Errore indici correlati"));
+        EXPECT_EQ(log.take(), seq({"status: ", "status: Modifica non salvata", "box: Errore indici correlati"}));
         EXPECT_EQ(position(), 2);
         EXPECT_EQ(r.box->Text(), r.text);
         // Corrected, the edit is saved and the move goes on.
         type(r.box, r.number == 3314 ? QStringLiteral("Bianchi") : QStringLiteral("anna@ex.it"));
         click(2);
         EXPECT_EQ(position(), 3);
+        EXPECT_EQ(enabled(), kBrowsing);
         click(1);
     }
     EXPECT_EQ(box->shown.size(), 4);
+}
+
+// After a refusal the keys of Salva and Annulla work as their buttons do.
+TEST_F(NavigatorTest, AfterARefusalCtrlSTriesAgainAndEscDiscards) {
+    build();
+    show();
+    QLineEdit* line = cognome->lineEdit();
+    line->setFocus();
+    click(8);
+    type(cognome, QString());
+    QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(status(), QStringLiteral("Modifica non salvata"));
+    QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);   // tried again, refused again
+    EXPECT_EQ(box->shown.size(), 2);
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(box->shown.size(), 2);
+    EXPECT_EQ(status(), QStringLiteral("Modifica annullata"));
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Rossi"));
+    EXPECT_EQ(enabled(), kBrowsing);
+    EXPECT_EQ(editMode(), 0);
+    // Typed again and corrected: Ctrl+S stores it.
+    type(cognome, QString());
+    click(2);   // refused: the move does not happen
+    EXPECT_EQ(box->shown.size(), 3);
+    type(cognome, QStringLiteral("Rossini"));
+    QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(status(), QStringLiteral("Modifica effettuata"));
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossini"));
+    EXPECT_EQ(position(), 1);
 }
 
 // Another program holding the file: the save fails with the engine's own reason in the detail,
@@ -301,8 +347,9 @@ TEST_F(NavigatorTest, ModifyARecordAnotherProgramDeleted) {
     ASSERT_EQ(box->shown.size(), 1);
     EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
     EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 3197: "))) << qPrintable(box->shown[0].detail);
+    EXPECT_EQ(box->shown[0].cause, QStringLiteral("Nel frattempo un altro utente ha eliminato questa voce."));
     EXPECT_EQ(nome->Text(), QStringLiteral("Marietto"));
-    EXPECT_EQ(enabled(), kBrowsing);
+    EXPECT_EQ(enabled(), kAfterAdd);
     click(2);
     EXPECT_EQ(box->shown.size(), 1);
     EXPECT_EQ(cognome->Text(), QStringLiteral("Bianchi"));
@@ -329,25 +376,62 @@ TEST_F(NavigatorTest, ASaveOverAnotherProgramsChangeIsRefusedOnceThenKept) {
     EXPECT_EQ(position(), 2);
 }
 
+// An addition the data refuse at once stays pending with what the BeforeUpdate handler put in
+// it; nothing is stored until it is complete.
 TEST_F(NavigatorTest, ARefusedAdditionStaysPendingUntilCompleted) {
     build();
     show();
     data->recordset()->setAbsolutePosition(1);
+    QList<int> modes;
+    QObject::connect(nav, &Navrel::BeforeUpdate, nav, [&] {
+        modes << editMode();
+        if (nome->Text().isEmpty()) nome->setText(QStringLiteral("Dal gestore"));
+    });
     SequenceLog log(nav, box, beeps);
     click(6);   // the surname is required, and the new record has none
-    EXPECT_EQ(log.take(), seq({"status: ", "BeforeAdd", "BeforeUpdate", "box: Errore indici correlati"}));
-    EXPECT_EQ(status(), QString());
+    EXPECT_EQ(log.take(), seq({"status: ", "BeforeAdd", "BeforeUpdate", "status: Nuova voce", "box: Errore indici correlati"}));
+    EXPECT_EQ(status(), QStringLiteral("Nuova voce"));
     EXPECT_EQ(editMode(), 2);
-    EXPECT_EQ(enabled(), kBrowsing);   // save and cancel keep their state
+    EXPECT_EQ(enabled(), kAfterAdd);
+    EXPECT_EQ(nome->Text(), QStringLiteral("Dal gestore"));
+    EXPECT_EQ(cognome->Text(), QString());
     EXPECT_EQ(box->shown.last().detail.left(11), QStringLiteral("Errore 3314"));
+    EXPECT_EQ(box->shown.last().cause, QStringLiteral("Il campo «Cognome» deve avere un valore."));
     EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
 
     // The next command that saves a pending edit stores the addition with what was typed.
     type(cognome, QStringLiteral("Ferri"));
     click(3);
-    EXPECT_EQ(stored("SELECT count(*) FROM Contatti WHERE Cognome = 'Ferri'"), QStringLiteral("1"));
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE Cognome = 'Ferri'"), QStringLiteral("Dal gestore"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
     EXPECT_EQ(position(), 6);
     EXPECT_EQ(cognome->Text(), QStringLiteral("Ferri"));
+    EXPECT_EQ(modes, QList<int>{2});
+    EXPECT_EQ(box->shown.size(), 1);
+}
+
+// Typing into a bound box with no record to hold it (an empty set) is nothing to save: Aggiungi
+// goes on and adds, every time.
+TEST_F(NavigatorTest, AddingOnAnEmptySetAfterTyping) {
+    build(QStringLiteral("Vuota"));
+    show();
+    type(cognome, QStringLiteral("Scritto"));
+    SequenceLog log(nav, box, beeps);
+    click(6);
+    EXPECT_EQ(log.take(), seq({"status: ", "status: Nessuna voce", "beep", "BeforeAdd", "BeforeUpdate", "status: Nuova voce",
+                               "AfterAdd", "AfterButton(6)"}));
+    EXPECT_TRUE(box->shown.isEmpty());
+    EXPECT_EQ(stored("SELECT count(*) FROM Vuota"), QStringLiteral("1"));
+    EXPECT_EQ(position(), 1);
+    // And after deleting the only record.
+    box->answers = {platform::vbYes};
+    click(7);
+    ASSERT_EQ(data->recordset()->RecordCount(), 0);
+    type(nome, QStringLiteral("Ancora"));
+    click(6);
+    EXPECT_EQ(box->shown.size(), 1);   // the confirmation only
+    EXPECT_EQ(status(), QStringLiteral("Nuova voce"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Vuota"), QStringLiteral("1"));
 }
 
 TEST_F(NavigatorTest, AnAdditionFilledByTheHostIsStoredAtOnceAndBecomesCurrent) {
@@ -381,7 +465,7 @@ TEST_F(NavigatorTest, AnAdditionFilledByTheHostIsStoredAtOnceAndBecomesCurrent) 
 TEST_F(NavigatorTest, SaveAndCancelWithNothingPending) {
     build();
     show();
-    click(6);   // refused: the addition stays pending, save and cancel stay disabled
+    click(6);   // refused: the addition stays pending
     ASSERT_EQ(editMode(), 2);
     box->shown.clear();
     click(8);   // saves the addition? it is refused again: still pending
@@ -559,7 +643,7 @@ TEST_F(NavigatorTest, TheStatusLineToolTipCountsTheRecords) {
     data->setRecordSource(QStringLiteral("Vuota"));
     data->Refresh();
     EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("Nessuna voce"));
-    EXPECT_EQ(status(), QStringLiteral("Voce eliminata"));   // the status text itself is the command's
+    EXPECT_EQ(status(), QStringLiteral("Archivio vuoto"));   // code rebuilt the set: the status follows
 }
 
 // --- the keyboard ------------------------------------------------------------------------------
@@ -609,15 +693,20 @@ TEST_F(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
     EXPECT_EQ(press(line, Qt::Key_N, Qt::ControlModifier), QStringLiteral("AfterButton(6)"));
     EXPECT_EQ(enabled(), kAfterAdd);
 
-    // Ctrl+Del deletes a word in a text that can be edited; elsewhere it deletes the record.
+    // Ctrl+Del deletes a word of the text box; Ctrl+Shift+Del, which no editor takes, asks to
+    // delete the record, No the default answer, from the text box too.
+    nome->setText(QStringLiteral("Due parole"));
     line->setCursorPosition(0);
     EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier), QString());
+    EXPECT_EQ(nome->Text(), QStringLiteral("parole"));
     EXPECT_TRUE(box->shown.isEmpty());
-    nome->setLocked(true);
     box->answers = {platform::vbNo};
-    EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier), QStringLiteral("AfterButton(7)"));
-    EXPECT_EQ(box->shown.size(), 1);
-    nome->setLocked(false);
+    EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier), QStringLiteral("AfterButton(7)"));
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Attenzione...!!"));
+    EXPECT_EQ(box->shown[0].flags, platform::vbYesNo | platform::vbDefaultButton2);
+    EXPECT_EQ(nome->Text(), QStringLiteral("parole"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
 
     // Keys the focused widget uses stay with it: page and document moves in a multi-line box.
     QPlainTextEdit* lines = note->plainTextEdit();
@@ -629,6 +718,11 @@ TEST_F(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
         EXPECT_EQ(press(lines, k, m), QString()) << k;
     EXPECT_EQ(press(lines, Qt::Key_F2), QStringLiteral("AfterButton(8)"));
     EXPECT_TRUE(box->shown.size() == 1);
+    // Ctrl+F opens the search panel, from a text box too.
+    line->setFocus();
+    EXPECT_EQ(press(line, Qt::Key_Escape), QStringLiteral("AfterButton(10)"));
+    EXPECT_EQ(press(line, Qt::Key_F, Qt::ControlModifier), QStringLiteral("AfterButton(4)"));
+    EXPECT_TRUE(nav->SSPanel2()->Visible());
 }
 
 TEST_F(NavigatorTest, KeysActOnlyForAVisibleNavigatorAtRunTime) {
@@ -656,61 +750,119 @@ TEST_F(NavigatorTest, KeysActOnlyForAVisibleNavigatorAtRunTime) {
     EXPECT_EQ(clicks, 1);
 }
 
-// --- the failure box's detail, in the real message box -----------------------------------------
+// --- the real message boxes ----------------------------------------------------------------------
 
-// The container's own box, answered by a timer as a person would answer it. Its title and text
-// are the navigator's, the same in every language; the detail and its button are in the user's.
-TEST(NavrelMessageBox, TheRealFailureBoxOffersTheDetailBehindAButton) {
+// The container's own boxes, answered as a person would answer them. The navigator's boxes and
+// their buttons are Italian on every desktop; the detail behind Dettagli is the engine's, in the
+// user's language. An application that asks for it has them in its own language (English where
+// the library has no translation of its own).
+TEST(NavrelMessageBox, TheRealBoxesSpeakTheNavigatorsLanguage) {
     registerAll();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    execSql(dir.filePath(QStringLiteral("uno.sqlite")),
+            "CREATE TABLE T (ID INTEGER PRIMARY KEY, Nome TEXT NOT NULL); INSERT INTO T VALUES (1, 'Uno');");
     struct Case {
+        const char* name;
         QLocale locale;
+        bool application;   // the navigator in the application's language
+        const char* deleteTitle;
+        const char* deletePrompt;
+        const char* yesNo;
+        const char* refusedTitle;
+        const char* cause;
         const char* detailButton;
         const char* detail;
     };
     const Case cases[] = {
-        {QLocale::c(), "Details...|Hide Details|Details...", "Errore 91: No data control is attached to the navigator."},
-        {QLocale(QLocale::Italian, QLocale::Italy), "Dettagli...|Nascondi dettagli|Dettagli...",
-         "Errore 91: Nessun controllo dati è collegato al navigatore."},
+        {"C", QLocale::c(), false, "Attenzione...!!", "Sei sicuro di eliminare la voce n° 1", "Sì|No", "Errore indici correlati",
+         "Il campo «Nome» deve avere un valore.", "Dettagli...|Nascondi dettagli|Dettagli...",
+         "Errore 3314: The record cannot be saved: the field 'Nome' of the table 'T' cannot be empty."},
+        {"German", QLocale(QLocale::German, QLocale::Germany), false, "Attenzione...!!", "Sei sicuro di eliminare la voce n° 1", "Sì|No",
+         "Errore indici correlati", "Il campo «Nome» deve avere un valore.", "Dettagli...|Nascondi dettagli|Dettagli...",
+         "Errore 3314: The record cannot be saved: the field 'Nome' of the table 'T' cannot be empty."},
+        {"Italian", QLocale(QLocale::Italian, QLocale::Italy), false, "Attenzione...!!", "Sei sicuro di eliminare la voce n° 1", "Sì|No",
+         "Errore indici correlati", "Il campo «Nome» deve avere un valore.", "Dettagli...|Nascondi dettagli|Dettagli...",
+         "Errore 3314: Impossibile salvare il record: il campo 'Nome' della tabella 'T' non può essere vuoto."},
+        {"CAskingForItsOwn", QLocale::c(), true, "Warning", "Do you really want to delete record no. 1", "Yes|No", "Record not accepted",
+         "The field “Nome” needs a value.", "Details...|Hide Details|Details...",
+         "Error 3314: The record cannot be saved: the field 'Nome' of the table 'T' cannot be empty."},
+        {"GermanAskingForItsOwn", QLocale(QLocale::German, QLocale::Germany), true, "Warning", "Do you really want to delete record no. 1",
+         "Yes|No", "Record not accepted", "The field “Nome” needs a value.", "Details...|Hide Details|Details...",
+         "Error 3314: The record cannot be saved: the field 'Nome' of the table 'T' cannot be empty."},
+        {"ItalianAskingForItsOwn", QLocale(QLocale::Italian, QLocale::Italy), true, "Attenzione...!!", "Sei sicuro di eliminare la voce n° 1",
+         "Sì|No", "Errore indici correlati", "Il campo «Nome» deve avere un valore.", "Dettagli...|Nascondi dettagli|Dettagli...",
+         "Errore 3314: Impossibile salvare il record: il campo 'Nome' della tabella 'T' non può essere vuoto."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.locale.name().toStdString());
+        SCOPED_TRACE(c.name);
         const TranslationScope language(c.locale);
+        Navrel::setUsesApplicationLanguage(c.application);
+        const auto restore = qScopeGuard([] { Navrel::setUsesApplicationLanguage(false); });
         platform::Form form;
+        form.setDirectory(dir.path());
+        auto* data = form.add<platform::Data>(QStringLiteral("Data1"));
+        data->setDatabaseName(QStringLiteral("uno.sqlite"));
+        data->setRecordSource(QStringLiteral("T"));
+        auto* nome = form.add<platform::TextBox>(QStringLiteral("txtNome"));
+        nome->setDataSource(QStringLiteral("Data1"));
+        nome->setDataField(QStringLiteral("Nome"));
         auto* nav = form.add<Navrel>(QStringLiteral("Navrel1"));
         nav->restore(nullptr);
+        nav->setNomeDB(QStringLiteral("Data1"));
+        nav->move(60, 900, Navrel::WidthTwips, Navrel::HeightTwips);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        struct Seen { QString title, text, detail, detailButton; bool critical = false; int answers = 0; };
-        Seen seen;
-        QTimer::singleShot(0, [&] {
-            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!mb) return;
-            seen.title = mb->windowTitle();
-            seen.text = mb->text();
-            seen.detail = mb->detailedText();
-            seen.critical = mb->icon() == QMessageBox::Critical;
-            for (QAbstractButton* b : mb->buttons()) {
-                if (mb->standardButton(b) != QMessageBox::NoButton) {
-                    ++seen.answers;
-                    continue;
+        auto click = [nav](int index) {
+            button::axButton* b = nav->sdButton1(index);
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        };
+        struct Seen { QString title, text, cause, detail, detailButton; QStringList answers; };
+        // Reads the box once it is up, then answers it with `answer`.
+        auto answerWith = [](Seen& seen, QMessageBox::StandardButton answer) {
+            QTimer::singleShot(0, [&seen, answer] {
+                auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!mb) return;
+                seen.title = mb->windowTitle();
+                seen.text = mb->text();
+                seen.cause = mb->informativeText();
+                seen.detail = mb->detailedText();
+                for (QAbstractButton* b : mb->buttons()) {
+                    if (mb->standardButton(b) != QMessageBox::NoButton) {
+                        seen.answers << b->text().remove(u'&');
+                        continue;
+                    }
+                    // Opened and folded again.
+                    seen.detailButton = b->text();
+                    b->click();
+                    seen.detailButton += QLatin1Char('|') + b->text();
+                    b->click();
+                    seen.detailButton += QLatin1Char('|') + b->text();
                 }
-                // Opened and folded again.
-                seen.detailButton = b->text();
-                b->click();
-                seen.detailButton += QLatin1Char('|') + b->text();
-                b->click();
-                seen.detailButton += QLatin1Char('|') + b->text();
-            }
-            mb->button(QMessageBox::Ok)->click();
-        });
-        button::axButton* b = nav->sdButton1(2);
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-        EXPECT_EQ(seen.title, QStringLiteral("Fonte DB non connessa..."));
-        EXPECT_EQ(seen.text, kNoSourceText);
-        EXPECT_TRUE(seen.critical);
-        EXPECT_EQ(seen.answers, 1);
-        EXPECT_EQ(seen.detailButton, QString::fromUtf8(c.detailButton));
-        EXPECT_EQ(seen.detail, QString::fromUtf8(c.detail));
+                mb->button(answer)->click();
+            });
+        };
+
+        Seen asked;
+        answerWith(asked, QMessageBox::No);
+        click(7);
+        EXPECT_EQ(asked.title, QString::fromUtf8(c.deleteTitle));
+        EXPECT_EQ(asked.text, QString::fromUtf8(c.deletePrompt));
+        EXPECT_EQ(asked.answers.join(u'|'), QString::fromUtf8(c.yesNo));
+        EXPECT_EQ(queryText(dir.filePath(QStringLiteral("uno.sqlite")), "SELECT count(*) FROM T"), QStringLiteral("1"));
+
+        Seen refused;
+        click(8);
+        tavtest::typeOver(nome->lineEdit(), QString());
+        answerWith(refused, QMessageBox::Ok);
+        click(9);
+        EXPECT_EQ(refused.title, QString::fromUtf8(c.refusedTitle));
+        if (!c.application) EXPECT_EQ(refused.text, kRefusedText);
+        EXPECT_EQ(refused.cause, QString::fromUtf8(c.cause));   // under the text, without a click
+        EXPECT_EQ(refused.detailButton, QString::fromUtf8(c.detailButton));
+        EXPECT_EQ(refused.detail, QString::fromUtf8(c.detail));
+        EXPECT_EQ(refused.answers, QStringList{QStringLiteral("OK")});
+        click(10);
     }
 }
 
@@ -735,8 +887,172 @@ TEST_F(NavigatorTest, AMoveSavesWhatWasTyped_TypingWithoutModifica) {
     type(cognome, QString());
     SequenceLog log(nav, box, beeps);
     click(2);
-    EXPECT_EQ(log.take(), seq({"status: ", "box: Errore indici correlati"}));
+    EXPECT_EQ(log.take(), seq({"status: ", "status: Modifica non salvata", "box: Errore indici correlati"}));
+    EXPECT_EQ(enabled(), kAfterAdd);
     EXPECT_EQ(position(), 2);
     EXPECT_EQ(cognome->Text(), QString());
     EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Bianchi"));
+}
+
+// --- several navigators on one form ------------------------------------------------------------
+
+// A master and a detail: Navrel1 drives Data1 (the usual boxes), Navrel2 drives Data2 (a box of
+// its own). A key drives the navigator of the data control the focused box is bound to, or the
+// navigator that holds the focus; from a box bound to neither, or to a data control that two
+// navigators drive, no navigator moves.
+TEST_F(NavigatorTest, KeysDriveTheNavigatorOfTheFocusedControl) {
+    build();
+    auto* data2 = form->add<platform::Data>(QStringLiteral("Data2"));
+    data2->move(3300, 1500, 3000, 345);
+    data2->setDatabaseName(QStringLiteral("contatti.sqlite"));
+    data2->setRecordSource(QStringLiteral("Contatti"));
+    auto* detail = form->add<platform::TextBox>(QStringLiteral("txtDettaglio"));
+    detail->move(3300, 120, 2000, 345);
+    detail->setDataSource(QStringLiteral("Data2"));
+    detail->setDataField(QStringLiteral("Cognome"));
+    auto* free = form->add<platform::TextBox>(QStringLiteral("txtLibero"));
+    free->move(3300, 540, 2000, 345);
+    Navrel* nav2 = placeNavrel(QStringLiteral("Data2"), QStringLiteral("Navrel2"));
+    nav2->move(60, 3800, Navrel::WidthTwips, Navrel::HeightTwips);
+    form->resize(560, 420);
+    show();
+    ASSERT_EQ(nav2->DatiDB(), data2);
+
+    QStringList clicks;
+    for (Navrel* n : {nav, nav2})
+        QObject::connect(n, &Navrel::AfterButton, n, [&clicks, n](qint16& i) { clicks << n->objectName() + QStringLiteral("(%1)").arg(i); });
+    auto press = [&](QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        clicks.clear();
+        QTest::keyClick(w, k, m);
+        return clicks.join(u' ');
+    };
+    auto positions = [&] {
+        return QStringLiteral("%1 %2").arg(data->recordset()->AbsolutePosition() + 1).arg(data2->recordset()->AbsolutePosition() + 1);
+    };
+
+    EXPECT_EQ(press(nome->lineEdit(), Qt::Key_PageDown), QStringLiteral("Navrel1(2)"));
+    EXPECT_EQ(positions(), QStringLiteral("2 1"));
+    EXPECT_EQ(press(detail->lineEdit(), Qt::Key_End, Qt::ControlModifier), QStringLiteral("Navrel2(3)"));
+    EXPECT_EQ(positions(), QStringLiteral("2 5"));
+    EXPECT_EQ(detail->Text(), QStringLiteral("Gialli"));
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Bianchi"));
+    // A box bound to neither: two navigators could take the key, so neither does.
+    EXPECT_EQ(press(free->lineEdit(), Qt::Key_PageDown), QString());
+    EXPECT_EQ(positions(), QStringLiteral("2 5"));
+    // The focus on a navigator's own button: that navigator.
+    EXPECT_EQ(press(nav2->sdButton1(6), Qt::Key_Home, Qt::ControlModifier), QStringLiteral("Navrel2(0)"));
+    EXPECT_EQ(press(nav->sdButton1(0), Qt::Key_PageDown), QStringLiteral("Navrel1(2)"));
+    EXPECT_EQ(positions(), QStringLiteral("3 1"));
+    // The edit keys follow the same rule: F2 in the detail modifies the detail only.
+    EXPECT_EQ(press(detail->lineEdit(), Qt::Key_F2), QStringLiteral("Navrel2(8)"));
+    EXPECT_EQ(data2->recordset()->ownEditMode(), 1);
+    EXPECT_EQ(data->recordset()->ownEditMode(), 0);
+    EXPECT_EQ(press(cognome->lineEdit(), Qt::Key_Escape), QString());   // Annulla is Navrel2's alone now
+    EXPECT_EQ(press(detail->lineEdit(), Qt::Key_Escape), QStringLiteral("Navrel2(10)"));
+
+    // A second navigator of Data1 makes its boxes' keys ambiguous; the detail's stay Navrel2's.
+    Navrel* nav3 = placeNavrel(QStringLiteral("Data1"), QStringLiteral("Navrel3"));
+    nav3->move(60, 5500, Navrel::WidthTwips, Navrel::HeightTwips);
+    QObject::connect(nav3, &Navrel::AfterButton, nav3, [&clicks](qint16& i) { clicks << QStringLiteral("Navrel3(%1)").arg(i); });
+    EXPECT_EQ(press(nome->lineEdit(), Qt::Key_PageDown), QString());
+    EXPECT_EQ(press(detail->lineEdit(), Qt::Key_PageDown), QStringLiteral("Navrel2(2)"));
+    // Hidden, a navigator takes no keys and competes for none.
+    nav3->hide();
+    EXPECT_EQ(press(nome->lineEdit(), Qt::Key_PageDown), QStringLiteral("Navrel1(2)"));
+    EXPECT_EQ(positions(), QStringLiteral("4 2"));
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+// --- the status line follows the record --------------------------------------------------------
+
+// Moved by anything but the navigator (the data control's arrows, a grid, code), the record's
+// position is told as the toolbar's moves tell it; the navigator's own commands keep their texts.
+TEST_F(NavigatorTest, TheStatusLineFollowsMovesMadeElsewhere) {
+    build();
+    execSql(path, R"sql(
+        WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 59)
+        INSERT INTO Contatti (ID, Nome, Cognome) SELECT i, 'Nome ' || i, 'Cognome ' || i FROM n;
+    )sql");
+    auto* grid = form->add<platform::DataGrid>(QStringLiteral("grdContatti"));
+    grid->move(3300, 120, 4000, 1300);
+    grid->setDataSource(QStringLiteral("Data1"));
+    show();
+    ASSERT_EQ(status(), QStringLiteral("Voce n° 1"));
+    SequenceLog log(nav, box, beeps);
+
+    struct Step { const char* what; std::function<void()> act; const char* status; };
+    const Step steps[] = {
+        {"a click on the third row of the grid",
+         [&] {
+             QTableView* v = grid->splitView(0);
+             QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(v->model()->index(2, 1)).center());
+         },
+         "Voce n° 3"},
+        {"the data control's next arrow", [&] { data->arrow(platform::Data::Next)->click(); }, "Voce n° 4"},
+        {"the data control's last arrow", [&] { data->arrow(platform::Data::Last)->click(); }, "Voce n° 59"},
+        {"MoveLast by code", [&] { data->recordset()->MoveLast(); }, "Voce n° 59"},
+        {"AbsolutePosition by code", [&] { data->recordset()->setAbsolutePosition(16); }, "Voce n° 17"},
+        {"Refresh by code", [&] { data->Refresh(); }, "Voce n° 1"},
+        {"MoveNext past the end by code", [&] { data->recordset()->MoveLast(); data->recordset()->MoveNext(); }, "Voce n° 0"},
+        {"the toolbar's Ultimo", [&] { click(3); }, "Fine archivio"},
+        {"the toolbar's Avanti at the end", [&] { click(2); }, "Fine archivio"},
+        {"the toolbar's Indietro", [&] { click(1); }, "Voce n° 58"},
+        {"AddNew by code", [&] { data->recordset()->AddNew(); }, "Nuova voce"},
+        {"CancelUpdate by code", [&] { data->recordset()->CancelUpdate(); }, "Voce n° 58"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(status(), QString::fromUtf8(s.status));
+    }
+    EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("59 voci"));
+    // The toolbar's commands write only their own texts, even where they rebuild the set.
+    log.skip();
+    box->answers = {platform::vbYes};
+    click(7);
+    EXPECT_EQ(log.take(), seq({"status: ", "BeforeDelete", "status: Eliminazione voce", "box: Attenzione...!!",
+                               "status: Voce eliminata", "AfterDelete", "AfterButton(7)"}));
+    // Emptied by code: the set is told empty.
+    data->setRecordSource(QStringLiteral("Vuota"));
+    data->Refresh();
+    EXPECT_EQ(status(), QStringLiteral("Archivio vuoto"));
+}
+
+// --- the delete confirmation in the real message box -------------------------------------------
+
+// An Enter typed at the confirmation answers No: nothing is deleted. Yes still deletes.
+TEST(NavrelMessageBox, EnterAtTheDeleteConfirmationKeepsTheRecord) {
+    registerAll();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("contatti.sqlite"));
+    execSql(file, kSchema);
+    platform::Form form;
+    form.setDirectory(dir.path());
+    auto* data = form.add<platform::Data>(QStringLiteral("Data1"));
+    data->setDatabaseName(QStringLiteral("contatti.sqlite"));
+    data->setRecordSource(QStringLiteral("Contatti"));
+    auto* nav = form.add<Navrel>(QStringLiteral("Navrel1"));
+    nav->restore(nullptr);
+    nav->setNomeDB(QStringLiteral("Data1"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    nav->hide();
+    nav->show();
+    for (auto [key, count] : {std::pair{Qt::Key_Return, "5"}, std::pair{Qt::Key_Y, "4"}}) {
+        SCOPED_TRACE(count);
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&, key = key] {
+            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!mb) return;
+            defaultButton = mb->standardButton(mb->defaultButton());
+            if (key == Qt::Key_Return) QTest::keyClick(mb, Qt::Key_Return);
+            else mb->button(QMessageBox::Yes)->click();
+        });
+        button::axButton* b = nav->sdButton1(7);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        EXPECT_EQ(defaultButton, QMessageBox::No);
+        EXPECT_EQ(queryText(file, "SELECT count(*) FROM Contatti"), QString::fromLatin1(count));
+    }
 }

@@ -274,6 +274,17 @@ void DesignerWindow::build() {
     connect(d, &FormDesigner::pathChanged, this, &DesignerWindow::updateTitle);
     connect(d, &FormDesigner::formChanged, this, &DesignerWindow::updateTitle);
     statusBar()->showMessage(QCoreApplication::translate("designer::DesignerWindow", "A click selects, Ctrl+click adds; drag to move, the handles resize"));
+    // What the file gave that the form was made without (a misspelt key, with its line): told
+    // as the form opens, and kept at the status line's end with the whole list as its tooltip.
+    if (d->form() && !d->form()->warnings().isEmpty()) {
+        const QStringList& warnings = d->form()->warnings();
+        auto* told = new QLabel(warnings.size() == 1 ? QCoreApplication::translate("designer::DesignerWindow", "A setting of the file left out")
+                                                     : QCoreApplication::translate("designer::DesignerWindow", "%1 settings of the file left out").arg(warnings.size()));
+        told->setObjectName(QStringLiteral("FileWarnings"));
+        told->setToolTip(warnings.join(QLatin1Char('\n')));
+        statusBar()->addPermanentWidget(told);
+        statusBar()->showMessage(warnings.first());
+    }
 
     // Room for the form and both panels, within the screen.
     const QSize form = surface_->size();

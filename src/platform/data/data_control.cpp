@@ -5,7 +5,9 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/form.h"
+#include "platform/host/nearest_name.h"
 #include "platform/host/services.h"
+#include "platform/host/translations.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -213,7 +215,7 @@ void Data::formLoaded() {
         Refresh();
     } catch (const platform::Error& e) {
         // Opening on show has no caller to fail to: the user is told, the set stays none.
-        if (self) MsgBox(e.description(), vbCritical, Name(), this);
+        if (self) MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
     }
 }
 
@@ -223,6 +225,11 @@ QString Data::bindingMistake(const Control* bound) const {
     if (bound->DataField().isEmpty())
         return tr("%1 is bound to %2 but names no field (DataField)").arg(bound->objectName(), Name());
     if (current_->fieldIndex(bound->DataField()) >= 0) return {};
+    QStringList fields;
+    for (int i = 0; i < current_->fieldCount(); ++i) fields << current_->fieldName(i);
+    if (const QString near = platform::nearestName(bound->DataField(), fields); !near.isEmpty())
+        return tr("%1 is bound to the field '%2', which the record source '%3' of %4 lacks (did you mean '%5'?)")
+            .arg(bound->objectName(), bound->DataField(), current_->RecordSource(), Name(), near);
     return tr("%1 is bound to the field '%2', which the record source '%3' of %4 lacks")
         .arg(bound->objectName(), bound->DataField(), current_->RecordSource(), Name());
 }
@@ -358,7 +365,14 @@ void Data::SaveBoundRecord() {
     platform::Recordset& rs = *current_;
     const QList<Control*> bound = boundControls();
     if (rs.ownEditMode() == platform::Recordset::EditNone) {
+        // Typing with no record to hold it (an empty set, before the first or after the last
+        // record) has nowhere to go: there is nothing to save. Typing over a record deleted
+        // meanwhile cannot be saved either, and the user is told so.
         if (!anyChanged(bound)) return;
+        if (!rs.hasCurrent() && !rs.isCurrentDeleted()) return;
+        if (rs.isCurrentDeleted())
+            throw platform::Error(ErrNoCurrentRecord, tr("No current record: the record was deleted, so what was typed into it cannot be saved."),
+                                  {ErrorCause::DeletedByOther, rs.RecordSource()});
         rs.Edit();
     }
     const bool adding = rs.ownEditMode() == platform::Recordset::EditAdd;
@@ -409,9 +423,23 @@ void Data::onArrow(Arrow a) {
             break;
         }
     } catch (const platform::Error& e) {
-        if (self) MsgBox(e.description(), vbCritical, Name(), this);
+        if (self) MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
     }
 }
+
+QString Data::fieldCaption(const QString& field) const {
+    for (const Control* c : boundControls())
+        if (c->DataField().compare(field, Qt::CaseInsensitive) == 0 && !c->accessibleName().trimmed().isEmpty())
+            return c->accessibleName().trimmed();
+    return {};
+}
+
+QString Data::causeLine(const platform::Error& e, const TextLanguage& language) const {
+    const QPointer<const Data> self(this);
+    return causeText(e.cause(), language, [self](const QString& field) { return self ? self->fieldCaption(field) : QString(); });
+}
+
+QString Data::causeLine(const platform::Error& e) const { return causeLine(e, TextLanguage::of(this)); }
 
 bool Data::canClose() {
     if (!hasPendingTyping()) return true;
@@ -423,7 +451,7 @@ bool Data::canClose() {
     } catch (const platform::Error& e) {
         if (!self) return true;
         // The form stays open for the user to correct the record, unless they choose to lose it.
-        const int answer = MsgBox(tr("%1\n\nClose without saving the changes?").arg(e.description()),
+        const int answer = MsgBox(BoxText{tr("%1\n\nClose without saving the changes?").arg(e.description()), causeLine(e)},
                                   vbYesNo | vbExclamation | vbDefaultButton2, Name(), this);
         if (!self) return true;
         if (answer != vbYes) return false;

@@ -18,6 +18,8 @@ class QLabel;
 
 namespace platform {
 
+class TextLanguage;
+
 class Data : public Control, public RecordsetOwner {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
@@ -64,6 +66,13 @@ public:
 
     // The form's controls bound to this data control, in the form's order.
     QList<Control*> boundControls() const;
+    // The caption under which the form shows `field`: the name its label gives the first bound
+    // control that shows it; empty when none has one.
+    QString fieldCaption(const QString& field) const;
+    // Why the data refused what `e` reports, in a sentence for the user, naming fields by their
+    // captions on the form; empty for a failure that is no refusal of the data.
+    QString causeLine(const platform::Error& e, const TextLanguage& language) const;
+    QString causeLine(const platform::Error& e) const;   // in the language of this control's texts
     QAbstractButton* arrow(Arrow a) const { return arrows_[a]; }
 
     // Bound controls changed since they were given the current record (or the addition).

@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWheelEvent>
@@ -32,6 +33,13 @@ QString cellText(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     if (v.metaType().id() == QMetaType::QByteArray) return QCoreApplication::translate("platform::DataGrid", "(binary data)");
     return v.toString();
+}
+
+// A text the grid lays out once and keeps: one line, no tabs or other control characters.
+bool plainLine(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) return false;
+    return true;
 }
 
 bool isNumber(const QVariant& v) {
@@ -201,6 +209,44 @@ public:
         QStyledItemDelegate::destroyEditor(editor, index);
     }
     void close(QWidget* editor, QAbstractItemDelegate::EndEditHint hint = NoHint) { emit closeEditor(editor, hint); }
+
+    // The style draws the cell's panel, selection and focus; its text is drawn from the grid's
+    // cache of laid-out texts, so that a cell's text is shaped once while it stays on screen
+    // rather than at every paint. Texts of several lines, or in a right-to-left layout, go the
+    // style's own way.
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (!plainLine(opt.text) || opt.direction == Qt::RightToLeft) return QStyledItemDelegate::paint(p, option, index);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        const QString text = opt.text;
+        opt.text.clear();
+        opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        if (text.isEmpty()) return;
+        // Where the style puts an item's text: inside the focus frame's margin.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect r = opt.rect.adjusted(margin, 0, -margin, 0);
+        if (r.width() <= 0) return;
+        const QStaticText& shown = g_->laidOutText(g_->recordAtRow(index.row()), index.column(), text, r.width(), opt);
+        const QSizeF size = shown.size();
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : !(opt.state & QStyle::State_Active) ? QPalette::Inactive
+                                                                                 : QPalette::Normal;
+        const QPalette::ColorRole role = opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+        const double x = (opt.displayAlignment & Qt::AlignRight) ? r.right() + 1 - size.width()
+                         : (opt.displayAlignment & Qt::AlignHCenter) ? r.left() + (r.width() - size.width()) / 2
+                                                                      : r.left();
+        const double y = r.top() + (r.height() - size.height()) / 2;
+        p->save();
+        p->setPen(opt.palette.color(group, role));
+        p->setFont(opt.font);
+        // An elided text fits its cell; only a cell narrower than the ellipsis needs a clip.
+        if (size.width() > r.width()) p->setClipRect(r, Qt::IntersectClip);
+        p->drawStaticText(QPointF(x, y), shown);
+        p->restore();
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -609,6 +655,13 @@ const QVariantList* DataGrid::cachedRow(qint64 record) const {
         }
         cacheFirst_ = first;
         rowsRead_ += qint64(cache_.size());
+        // The laid-out texts of rows no longer held go with them: the cache stays a few
+        // screens' cells, whatever the size of the table.
+        const qint64 last = cacheFirst_ + qint64(cache_.size());
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->first.first < cacheFirst_ || it->first.first >= last) it = texts_.erase(it);
+            else ++it;
+        }
         if (record >= cacheFirst_ + qint64(cache_.size())) return nullptr;
     }
     return &cache_[size_t(record - cacheFirst_)];
@@ -626,6 +679,24 @@ QVariant DataGrid::valueAt(qint64 record, int column) const {
     const QVariantList* row = cachedRow(record);
     if (!row || column < 0 || column >= row->size()) return {};
     return (*row)[column];
+}
+
+const QStaticText& DataGrid::laidOutText(qint64 record, int column, const QString& text, int width,
+                                      const QStyleOptionViewItem& option) const {
+    CellText& c = texts_[{record, column}];
+    if (c.text == text && c.width == width && c.font == option.font && c.elide == option.textElideMode) return c.shown;
+    c.text = text;
+    c.width = width;
+    c.font = option.font;
+    c.elide = option.textElideMode;
+    c.shown.setTextFormat(Qt::PlainText);
+    c.shown.setText(text);
+    c.shown.prepare(QTransform(), option.font);
+    if (c.shown.size().width() > width && option.textElideMode != Qt::ElideNone) {
+        c.shown.setText(QFontMetrics(option.font).elidedText(text, option.textElideMode, width));
+        c.shown.prepare(QTransform(), option.font);
+    }
+    return c.shown;
 }
 
 int DataGrid::rowHeight() const { return QFontMetrics(font()).height() + 8; }

@@ -17,11 +17,14 @@
 // (typing, paste) and still lets the user select and copy.
 #include "platform/host/control.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStaticText>
 #include <QStringList>
 #include <QVariantList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,6 +32,7 @@ class QScrollBar;
 class QSplitter;
 class QTableView;
 class QAbstractItemModel;
+class QStyleOptionViewItem;
 
 namespace platform {
 
@@ -159,6 +163,8 @@ private:
     // --- rows on screen ---
     const QVariantList* cachedRow(qint64 record) const;
     QVariant valueAt(qint64 record, int column) const;
+    // A cell's text laid out (elided to `width` where it is wider), kept while its row is held.
+    const QStaticText& laidOutText(qint64 record, int column, const QString& text, int width, const QStyleOptionViewItem& option) const;
     // Fits the rows on screen to the views' height; with notify, tells the views.
     void relayoutRows(bool notify);
     // byUser: the user scrolled, and a cell being edited is written first.
@@ -214,6 +220,14 @@ private:
     mutable qint64 cacheFirst_ = 0;
     mutable std::vector<QVariantList> cache_;
     mutable qint64 rowsRead_ = 0;
+    struct CellText {
+        QString text;
+        int width = -1;
+        QFont font;
+        Qt::TextElideMode elide = Qt::ElideRight;
+        QStaticText shown;
+    };
+    mutable std::map<std::pair<qint64, int>, CellText> texts_;   // by record and field
 
     QPointer<QWidget> editor_;
     QPersistentModelIndex editorIndex_;

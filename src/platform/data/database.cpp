@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -99,6 +100,21 @@ void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// tavrion_format(value, pattern): the dialect's Format.
+void formatFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    try {
+        const QByteArray out = formatText(valueText(argv[0]), valueText(argv[1])).toUtf8();
+        sqlite3_result_text64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } catch (const Error& e) {
+        static_cast<Database*>(sqlite3_user_data(ctx))->setFunctionError(e);
+        sqlite3_result_error(ctx, "format pattern", -1);
+    }
+}
+
 int textCollation(void*, int aBytes, const void* a, int bBytes, const void* b) {
     return compareText(static_cast<const char*>(a), aBytes, static_cast<const char*>(b), bBytes);
 }
@@ -111,6 +127,7 @@ void registerDialect(sqlite3* db, Database* owner) {
         {kConcatFunction, concatFunction},
         {kIntDivFunction, integerFunction<false>},
         {kModFunction, integerFunction<true>},
+        {kFormatFunction, formatFunction},
     };
     for (const auto& [name, fn] : functions) sqlite3_create_function_v2(db, name, 2, flags, owner, fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, kUpperFunction, 1, flags, owner, caseFunction<true>, nullptr, nullptr, nullptr);
@@ -300,6 +317,22 @@ QStringList Database::referringTables(const WriteContext& write) const {
     return holding.isEmpty() ? all : holding;
 }
 
+// Whether the text the engine gives for a refused CHECK rule is the rule's name (given by
+// CONSTRAINT name CHECK in the table's definition, or any table's when the table is unknown)
+// rather than its expression.
+bool Database::isRuleName(const QString& table, const QString& text) const {
+    if (text.isEmpty()) return false;
+    const QRegularExpression named(QStringLiteral("\\bCONSTRAINT\\s+[\"`\\[']?") + QRegularExpression::escape(text) +
+                                       QStringLiteral("[\"`\\]']?\\s+CHECK\\b"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    bool found = false;
+    eachRow(db_, QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND (?1 = '' OR name = ?1 COLLATE NOCASE)"),
+            {table}, [&](sqlite3_stmt* st) {
+                if (!found && named.match(columnText(st, 0)).hasMatch()) found = true;
+            });
+    return found;
+}
+
 // The tables that a table's foreign keys refer to.
 QStringList Database::referencedTables(const QString& table) const {
     QStringList out;
@@ -321,22 +354,39 @@ Error Database::translate(int rc, const WriteContext* write, const QString& cont
     case SQLITE_CONSTRAINT_NOTNULL: {
         const QString named = afterColon(msg);
         const QString t = table.isEmpty() ? tableOf(named) : table;
+        const QString fields = fieldsOf(named, t);
         return Error(ErrRequiredField, QCoreApplication::translate("platform::Database",
-            "The record cannot be saved: the field '%1' of the table '%2' cannot be empty.").arg(fieldsOf(named, t), t));
+            "The record cannot be saved: the field '%1' of the table '%2' cannot be empty.").arg(fields, t),
+            {ErrorCause::MissingValue, t, fields.split(QStringLiteral(", "))});
     }
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY: {
         const QString named = afterColon(msg);
         const QString t = table.isEmpty() ? tableOf(named) : table;
+        const QString fields = fieldsOf(named, t);
         return Error(ErrDuplicateKey, QCoreApplication::translate("platform::Database",
-            "The record cannot be saved: another record of the table '%1' has the same value in '%2'.").arg(t, fieldsOf(named, t)));
+            "The record cannot be saved: another record of the table '%1' has the same value in '%2'.").arg(t, fields),
+            {ErrorCause::DuplicateValue, t, fields.split(QStringLiteral(", "))});
     }
     case SQLITE_CONSTRAINT_CHECK: {
         const QString rule = afterColon(msg);
+        ErrorCause cause{ErrorCause::RuleRefused, table};
+        // The engine names a rule by its name, or an unnamed one by its expression: only a name
+        // is for the user to read.
+        if (isRuleName(table, rule)) cause.rule = rule;
         if (table.isEmpty())
-            return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1'.").arg(rule));
+            return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1'.").arg(rule), cause);
         return Error(ErrValidationRule, QCoreApplication::translate("platform::Database",
-            "The record cannot be saved: a value breaks the rule '%1' of the table '%2'.").arg(rule, table));
+            "The record cannot be saved: a value breaks the rule '%1' of the table '%2'.").arg(rule, table), cause);
+    }
+    case SQLITE_CONSTRAINT_DATATYPE: {
+        // "cannot store TEXT value in INTEGER column Table.field"
+        const qsizetype at = msg.lastIndexOf(QStringLiteral(" column "));
+        const QString named = at < 0 ? QString() : msg.mid(at + 8).trimmed();
+        const QString t = table.isEmpty() ? tableOf(named) : table;
+        ErrorCause cause{ErrorCause::WrongType, t};
+        if (!named.isEmpty()) cause.fields << fieldsOf(named, t);
+        return Error(ErrTypeConversion, QCoreApplication::translate("platform::Database", "Data type conversion error: %1").arg(msg), cause);
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY: {
         if (!write)
@@ -348,32 +398,37 @@ Error Database::translate(int rc, const WriteContext* write, const QString& cont
             // A table that refers to others and is referred to: the engine does not say which
             // link the save broke, so both are named.
             const QStringList children = parents.isEmpty() ? QStringList() : referringTables(*write);
+            ErrorCause cause{ErrorCause::MissingRelated, table, {}, parents, children};
             if (!children.isEmpty())
                 return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database",
                     "The record cannot be saved: the table '%1' requires a related record in the tables %2, or records "
-                    "of the tables %3 refer to it.").arg(table, quotedList(parents), quotedList(children)));
+                    "of the tables %3 refer to it.").arg(table, quotedList(parents), quotedList(children)), cause);
             if (parents.size() == 1)
                 return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database",
-                    "The record cannot be saved: the table '%1' requires a related record in the table '%2'.").arg(table, parents[0]));
+                    "The record cannot be saved: the table '%1' requires a related record in the table '%2'.").arg(table, parents[0]), cause);
             if (parents.size() > 1)
                 return Error(ErrRelatedRecord, QCoreApplication::translate("platform::Database",
-                    "The record cannot be saved: the table '%1' requires a related record in one of the tables %2.").arg(table, quotedList(parents)));
+                    "The record cannot be saved: the table '%1' requires a related record in one of the tables %2.").arg(table, quotedList(parents)), cause);
             // A table with no foreign keys of its own fails only when others refer to the record.
         }
         const QStringList children = referringTables(*write);
         const bool deleting = write->kind == WriteContext::Delete;
+        const ErrorCause cause{ErrorCause::Referenced, table, {}, children};
         if (children.size() == 1)
             return Error(ErrReferencedRecord, deleting
                 ? QCoreApplication::translate("platform::Database", "The record cannot be deleted: records of the table '%1' refer to it.").arg(children[0])
-                : QCoreApplication::translate("platform::Database", "The record cannot be changed: records of the table '%1' refer to it.").arg(children[0]));
+                : QCoreApplication::translate("platform::Database", "The record cannot be changed: records of the table '%1' refer to it.").arg(children[0]), cause);
         return Error(ErrReferencedRecord, deleting
             ? QCoreApplication::translate("platform::Database", "The record cannot be deleted: records of the tables %1 refer to it.").arg(quotedList(children))
-            : QCoreApplication::translate("platform::Database", "The record cannot be changed: records of the tables %1 refer to it.").arg(quotedList(children)));
+            : QCoreApplication::translate("platform::Database", "The record cannot be changed: records of the tables %1 refer to it.").arg(quotedList(children)), cause);
     }
     default: break;
     }
     const QString seconds = QString::number(options_.lockWaitMs / 1000.0, 'g', 3);
     switch (rc & 0xff) {
+    case SQLITE_MISMATCH:
+        return Error(ErrTypeConversion, QCoreApplication::translate("platform::Database", "Data type conversion error: %1").arg(msg),
+                     {ErrorCause::WrongType, table});
     case SQLITE_READONLY:
         if (!table.isEmpty())
             return Error(ErrReadOnly, QCoreApplication::translate("platform::Database", "Cannot update the table '%1': the database is read-only.").arg(table));

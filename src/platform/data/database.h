@@ -83,6 +83,7 @@ private:
     Error translate(int rc, const WriteContext* write, const QString& context) const;
     QStringList referringTables(const WriteContext& write) const;
     QStringList referencedTables(const QString& table) const;
+    bool isRuleName(const QString& table, const QString& text) const;
     sqlite3* db_ = nullptr;
     mutable std::optional<Error> functionError_;
     std::chrono::steady_clock::time_point busySince_;

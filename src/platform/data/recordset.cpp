@@ -922,6 +922,17 @@ std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const 
     if (count <= 0 || first >= n) return rows;
     const qint64 end = count > n - first ? n : first + count;
     rows.reserve(size_t(end - first));
+    // The rows are read inside one read transaction, so that the file's lock is taken once for
+    // them all rather than once a row (unless a transaction is open already).
+    sqlite3* h = db_->handle();
+    const bool own = sqlite3_get_autocommit(h) && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    struct End {
+        sqlite3* h;
+        bool own;
+        ~End() {
+            if (own) sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);   // nothing was written
+        }
+    } endRead{h, own};
     for (qint64 p = first; p < end; ++p) {
         QVariantList row;
         readRow(p, row);
@@ -1018,6 +1029,16 @@ QByteArray Recordset::LastModified() const {
 
 QString Recordset::fieldName(int i) const { return source_->fields[checkIndex(i)]; }
 
+Recordset::FieldKind Recordset::fieldKind(int i) const {
+    switch (source_->types[size_t(checkIndex(i))]) {
+    case FieldType::Boolean: return FieldKind::Boolean;
+    case FieldType::Date: return FieldKind::Date;
+    case FieldType::DateTime: return FieldKind::DateTime;
+    case FieldType::Time: return FieldKind::Time;
+    default: return FieldKind::Other;
+    }
+}
+
 int Recordset::fieldIndex(const QString& name) const {
     const QStringList& names = source_->fields;
     for (int i = 0; i < names.size(); ++i)
@@ -1070,8 +1091,14 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
     auto refuse = [&](const char* what) {
         const QString shown = id == QMetaType::QByteArray ? QCoreApplication::translate("platform::Recordset", "(binary data)")
                                                           : QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+        const ErrorCause::ValueType expected = type == FieldType::Integer ? ErrorCause::WholeNumber
+                                               : type == FieldType::Boolean ? ErrorCause::Boolean
+                                               : type == FieldType::Time    ? ErrorCause::Time
+                                               : type == FieldType::Date || type == FieldType::DateTime ? ErrorCause::Date
+                                                                                                        : ErrorCause::Number;
         return Error(ErrTypeConversion, QCoreApplication::translate("platform::Recordset", "Data type conversion error: the field '%1' takes %2, and %3 is not one.")
-                                            .arg(fieldName(field), QCoreApplication::translate("platform::Recordset", what), shown));
+                                            .arg(fieldName(field), QCoreApplication::translate("platform::Recordset", what), shown),
+                     {ErrorCause::WrongType, source_->table, {fieldName(field)}, {}, {}, {}, expected});
     };
     const bool number = isIntegerType(id) || id == QMetaType::ULongLong || id == QMetaType::ULong || id == QMetaType::Double ||
                         id == QMetaType::Float || id == QMetaType::Bool;
@@ -1202,7 +1229,8 @@ Error Recordset::changedError(const Identity& id, const QVariantList& read, cons
                   "Data has changed: another user deleted this record after it was read, so it was not saved. Your "
                   "change stays on screen until you move to another record.")
             : QCoreApplication::translate("platform::Recordset",
-                  "Data has changed: another user deleted this record after it was read, so it was not deleted."));
+                  "Data has changed: another user deleted this record after it was read, so it was not deleted."),
+            {ErrorCause::DeletedByOther, s.table});
     QStringList changed;
     for (int c : checked)
         if (c < now.size() && c < read.size() && !sameValue(now[c], read[c]))
@@ -1210,13 +1238,15 @@ Error Recordset::changedError(const Identity& id, const QVariantList& read, cons
     const QString what = changed.isEmpty() ? QCoreApplication::translate("platform::Recordset", "this record")
                          : changed.size() == 1 ? QCoreApplication::translate("platform::Recordset", "the field %1 of this record").arg(changed[0])
                                                : QCoreApplication::translate("platform::Recordset", "the fields %1 of this record").arg(changed.join(QStringLiteral(", ")));
+    ErrorCause cause{ErrorCause::ChangedByOther, s.table};
+    for (const QString& f : changed) cause.fields << f.mid(1, f.size() - 2);
     if (action == u"saved")
         return Error(ErrDataChanged, QCoreApplication::translate("platform::Recordset",
             "Data has changed: another user changed %1 after it was read, so it was not saved. Save again to replace "
-            "their change with yours, or cancel to see it as it is now.").arg(what));
+            "their change with yours, or cancel to see it as it is now.").arg(what), cause);
     return Error(ErrDataChanged, QCoreApplication::translate("platform::Recordset",
         "Data has changed: another user changed %1 after it was read, so it was not deleted. Move to another record and "
-        "back to see it as it is now.").arg(what));
+        "back to see it as it is now.").arg(what), cause);
 }
 
 // After a save refused because someone else changed the record, the user has been told: the

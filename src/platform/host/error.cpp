@@ -46,6 +46,8 @@ QString standardDescription(int number) {
         {ErrNoSuchField, QT_TRANSLATE_NOOP("platform::Error", "Item not found in this collection.")},
         {ErrDataChanged, QT_TRANSLATE_NOOP("platform::Error", "Data has changed; operation stopped.")},
         {ErrTypeConversion, QT_TRANSLATE_NOOP("platform::Error", "Data type conversion error.")},
+        {ErrNoReadPermission, QT_TRANSLATE_NOOP("platform::Error", "The records cannot be read: no permission to read them.")},
+        {ErrServerUnreachable, QT_TRANSLATE_NOOP("platform::Error", "The database server cannot be reached.")},
     };
     const char* text = table.value(number);
     return text ? QCoreApplication::translate("platform::Error", text) : QString();
@@ -59,8 +61,132 @@ static QString orGeneric(int number, QString description) {
 
 Error::Error(int number) : Error(number, QString()) {}
 
-Error::Error(int number, QString description)
+Error::Error(int number, QString description) : Error(number, std::move(description), ErrorCause{}) {}
+
+Error::Error(int number, QString description, ErrorCause cause)
     : number_(number), description_(orGeneric(number, std::move(description))),
-      what_(QStringLiteral("%1: %2").arg(number).arg(description_).toStdString()) {}
+      what_(QStringLiteral("%1: %2").arg(number).arg(description_).toStdString()), cause_(std::move(cause)) {}
+
+ErrorCause Error::cause() const {
+    if (cause_.kind != ErrorCause::None) return cause_;
+    ErrorCause c;
+    switch (number_) {
+    case ErrRequiredField: c.kind = ErrorCause::MissingValue; break;
+    case ErrDuplicateKey: c.kind = ErrorCause::DuplicateValue; break;
+    case ErrValidationRule: c.kind = ErrorCause::RuleRefused; break;
+    case ErrRelatedRecord: c.kind = ErrorCause::MissingRelated; break;
+    case ErrReferencedRecord: c.kind = ErrorCause::Referenced; break;
+    case ErrDataChanged: c.kind = ErrorCause::ChangedByOther; break;
+    case ErrDatabaseLocked: c.kind = ErrorCause::Locked; break;
+    case ErrReadOnly: c.kind = ErrorCause::ReadOnly; break;
+    case ErrTypeConversion: c.kind = ErrorCause::WrongType; break;
+    default: break;
+    }
+    return c;
+}
+
+ErrorCause::Kind causeKindOfSqlState(const QString& sqlState, bool wroteReferringRow) {
+    static const QHash<QString, ErrorCause::Kind> kinds = {
+        {QStringLiteral("23502"), ErrorCause::MissingValue},   {QStringLiteral("23505"), ErrorCause::DuplicateValue},
+        {QStringLiteral("23514"), ErrorCause::RuleRefused},    {QStringLiteral("40001"), ErrorCause::ChangedByOther},
+        {QStringLiteral("55P03"), ErrorCause::Locked},         {QStringLiteral("40P01"), ErrorCause::Locked},
+        {QStringLiteral("25006"), ErrorCause::ReadOnly},       {QStringLiteral("42501"), ErrorCause::ReadOnly},
+        {QStringLiteral("22P02"), ErrorCause::WrongType},      {QStringLiteral("22007"), ErrorCause::WrongType},
+        {QStringLiteral("22008"), ErrorCause::WrongType},      {QStringLiteral("22003"), ErrorCause::WrongType},
+    };
+    if (sqlState == u"23503") return wroteReferringRow ? ErrorCause::MissingRelated : ErrorCause::Referenced;
+    return kinds.value(sqlState.toUpper(), ErrorCause::None);
+}
+
+// --- the cause in words --------------------------------------------------------------------------
+
+namespace {
+
+struct Words {
+    const TextLanguage& language;
+    QString operator()(const char* source) const { return language.translate("platform::ErrorCause", source); }
+
+    QString quoted(const QString& name) const { return (*this)(QT_TRANSLATE_NOOP("platform::ErrorCause", "“%1”")).arg(name); }
+    QString list(const QStringList& names) const {
+        QStringList out;
+        for (const QString& n : names) out << quoted(n);
+        return out.join(QStringLiteral(", "));
+    }
+};
+
+// A form's caption as the name of its field: without the colon that ends a caption.
+QString asLabel(QString caption) {
+    caption = caption.simplified();
+    while (caption.endsWith(u':') || caption.endsWith(u'.')) caption.chop(1);
+    return caption.trimmed();
+}
+
+}  // namespace
+
+QString causeText(const ErrorCause& cause, const TextLanguage& language,
+                  const std::function<QString(const QString& field)>& labelOf) {
+    const Words w{language};
+    // A field under its caption on the form, with its own name beside it where that differs.
+    auto field = [&](const QString& name) {
+        const QString label = labelOf ? asLabel(labelOf(name)) : QString();
+        if (label.isEmpty()) return w.quoted(name);
+        if (label.compare(name, Qt::CaseInsensitive) == 0) return w.quoted(label);
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "%1 (field %2)")).arg(w.quoted(label), name);
+    };
+    auto fields = [&] {
+        QStringList out;
+        for (const QString& f : cause.fields) out << field(f);
+        return out.join(QStringLiteral(", "));
+    };
+    const qsizetype n = cause.fields.size();
+    switch (cause.kind) {
+    case ErrorCause::None: return {};
+    case ErrorCause::MissingValue:
+        if (n == 0) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "A required field has no value."));
+        if (n == 1) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The field %1 needs a value.")).arg(fields());
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The fields %1 need a value.")).arg(fields());
+    case ErrorCause::DuplicateValue:
+        if (n == 0) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Another record already has the same value."));
+        if (n == 1) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Another record already has the same value in the field %1.")).arg(fields());
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Another record already has the same values in the fields %1.")).arg(fields());
+    case ErrorCause::RuleRefused:
+        if (cause.rule.isEmpty()) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "A rule of the table does not accept the value."));
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The rule %1 of the table does not accept the value.")).arg(w.quoted(cause.rule));
+    case ErrorCause::MissingRelated:
+        if (!cause.referring.isEmpty())
+            return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The record needs a related record in another table (%1), or records of other tables (%2) refer to it."))
+                .arg(w.list(cause.tables), w.list(cause.referring));
+        if (cause.tables.isEmpty()) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The record needs a related record in another table."));
+        if (cause.tables.size() == 1) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The record needs a related record in the table %1.")).arg(w.list(cause.tables));
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The record needs a related record in one of the tables %1.")).arg(w.list(cause.tables));
+    case ErrorCause::Referenced:
+        if (cause.tables.isEmpty()) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Records of another table refer to this record."));
+        if (cause.tables.size() == 1) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Records of the table %1 refer to this record.")).arg(w.list(cause.tables));
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Records of the tables %1 refer to this record.")).arg(w.list(cause.tables));
+    case ErrorCause::ChangedByOther:
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Meanwhile another user changed this record."));
+    case ErrorCause::DeletedByOther:
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Meanwhile another user deleted this record."));
+    case ErrorCause::Locked:
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The database is in use by another program: try again in a moment."));
+    case ErrorCause::ReadOnly:
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The data cannot be changed: the database or the record source is read-only."));
+    case ErrorCause::WrongType: {
+        if (n == 0) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "A value does not fit the type of its field."));
+        const char* expected = nullptr;
+        switch (cause.expected) {
+        case ErrorCause::WholeNumber: expected = QT_TRANSLATE_NOOP("platform::ErrorCause", "a whole number"); break;
+        case ErrorCause::Number: expected = QT_TRANSLATE_NOOP("platform::ErrorCause", "a number"); break;
+        case ErrorCause::Boolean: expected = QT_TRANSLATE_NOOP("platform::ErrorCause", "Yes or No"); break;
+        case ErrorCause::Date: expected = QT_TRANSLATE_NOOP("platform::ErrorCause", "a date"); break;
+        case ErrorCause::Time: expected = QT_TRANSLATE_NOOP("platform::ErrorCause", "a time"); break;
+        case ErrorCause::AnyType: break;
+        }
+        if (!expected) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The value of the field %1 does not fit its type.")).arg(field(cause.fields[0]));
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The value of the field %1 is not %2.")).arg(field(cause.fields[0]), w(expected));
+    }
+    }
+    return {};
+}
 
 }  // namespace platform

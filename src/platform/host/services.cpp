@@ -1,5 +1,6 @@
 #include "platform/host/services.h"
 
+#include "platform/host/translations.h"
 #include "platform/host/version_info.h"
 
 #include <QApplication>
@@ -21,39 +22,62 @@ namespace {
 // button is named again as the detail shows or hides.
 class DetailButtonNamer final : public QObject {
 public:
-    DetailButtonNamer(QAbstractButton* button, QObject* parent) : QObject(parent), button_(button) {}
+    DetailButtonNamer(QAbstractButton* button, TextLanguage language, QObject* parent)
+        : QObject(parent), button_(button), language_(std::move(language)) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Show) button_->setText(QCoreApplication::translate("platform::MessageBox", "Hide Details"));
-        else if (e->type() == QEvent::Hide) button_->setText(QCoreApplication::translate("platform::MessageBox", "Details..."));
+        if (e->type() == QEvent::Show) button_->setText(language_.translate("platform::MessageBox", "Hide Details"));
+        else if (e->type() == QEvent::Hide) button_->setText(language_.translate("platform::MessageBox", "Details..."));
         return false;
     }
 
 private:
     QAbstractButton* button_;
+    TextLanguage language_;
 };
 
-void showDetailBehindButton(QMessageBox& box, const QString& detail) {
+void showDetailBehindButton(QMessageBox& box, const QString& detail, const TextLanguage& language) {
     box.setDetailedText(detail);
     QTextEdit* text = box.findChild<QTextEdit*>();
     // The box's own button for the detail is none of its answers.
     for (QAbstractButton* b : box.buttons()) {
         if (box.standardButton(b) != QMessageBox::NoButton || box.buttonRole(b) != QMessageBox::ActionRole) continue;
-        b->setText(QCoreApplication::translate("platform::MessageBox", "Details..."));
-        if (text && text->parentWidget()) text->parentWidget()->installEventFilter(new DetailButtonNamer(b, &box));
+        b->setText(language.translate("platform::MessageBox", "Details..."));
+        if (text && text->parentWidget()) text->parentWidget()->installEventFilter(new DetailButtonNamer(b, language, &box));
+    }
+}
+
+// The answers' names in a box's own language; a box in the application's keeps Qt's.
+const char* answerText(QMessageBox::StandardButton b) {
+    switch (b) {
+        case QMessageBox::Ok: return QT_TRANSLATE_NOOP("platform::MessageBox", "OK");
+        case QMessageBox::Cancel: return QT_TRANSLATE_NOOP("platform::MessageBox", "Cancel");
+        case QMessageBox::Abort: return QT_TRANSLATE_NOOP("platform::MessageBox", "Abort");
+        case QMessageBox::Retry: return QT_TRANSLATE_NOOP("platform::MessageBox", "Retry");
+        case QMessageBox::Ignore: return QT_TRANSLATE_NOOP("platform::MessageBox", "Ignore");
+        case QMessageBox::Yes: return QT_TRANSLATE_NOOP("platform::MessageBox", "&Yes");
+        case QMessageBox::No: return QT_TRANSLATE_NOOP("platform::MessageBox", "&No");
+        default: return nullptr;
     }
 }
 
 class QtMessageBox final : public MessageBoxService {
 public:
     int show(const QString& prompt, int flags, const QString& title, QWidget* parent) override {
-        return showWithDetail(prompt, flags, title, QString(), parent);
+        return showBox({prompt}, flags, title, QString(), parent);
     }
 
     int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail,
                        QWidget* parent) override {
+        return showBox({prompt, QString(), detail}, flags, title, QString(), parent);
+    }
+
+    int showBox(const BoxText& text, int flags, const QString& title, const QString& languageCode, QWidget* parent) override {
+        const TextLanguage language = languageCode.isEmpty() ? TextLanguage::application() : TextLanguage::named(languageCode);
         QMessageBox box(parent ? parent->window() : nullptr);
         box.setWindowTitle(title.isEmpty() ? versionInfo().Title : title);
-        box.setText(prompt);
+        box.setText(text.prompt);
+        // Under the prompt, read at once: why it happened.
+        if (!text.cause.isEmpty()) box.setInformativeText(text.cause);
         switch (flags & 0xF0) {
             case vbCritical: box.setIcon(QMessageBox::Critical); break;
             case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -71,10 +95,13 @@ public:
             case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
             default: buttons = {{QMessageBox::Ok, vbOK}}; break;
         }
-        for (const B& b : buttons) box.addButton(b.b);
+        for (const B& b : buttons) {
+            QPushButton* button = box.addButton(b.b);
+            if (!language.isApplication()) button->setText(answerName(b.b, languageCode));
+        }
         const int def = (flags & 0xF00) == vbDefaultButton2 ? 1 : (flags & 0xF00) == vbDefaultButton3 ? 2 : 0;
         if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
-        if (!detail.isEmpty()) showDetailBehindButton(box, detail);
+        if (!text.detail.isEmpty()) showDetailBehindButton(box, text.detail, language);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         for (const B& b : buttons)
@@ -184,11 +211,22 @@ std::unique_ptr<PointerService> Services::setPointer(std::unique_ptr<PointerServ
 std::unique_ptr<ClockService> Services::setClock(std::unique_ptr<ClockService> s) { return swapIn(current().clock, std::move(s)); }
 
 int MsgBox(const QString& prompt, int flags, const QString& title, QWidget* parent) {
-    return Services::messageBox().show(prompt, flags, title, parent);
+    return MsgBox(BoxText{prompt}, flags, title, parent);
 }
 
 int MsgBox(const QString& prompt, int flags, const QString& title, const QString& detail, QWidget* parent) {
-    return Services::messageBox().showWithDetail(prompt, flags, title, detail, parent);
+    return MsgBox(BoxText{prompt, QString(), detail}, flags, title, parent);
+}
+
+int MsgBox(const BoxText& text, int flags, const QString& title, QWidget* parent) {
+    const TextLanguage language = TextLanguage::of(parent);
+    return Services::messageBox().showBox(text, flags, title, language.isApplication() ? QString() : language.code(), parent);
+}
+
+QString answerName(int standardButton, const QString& language) {
+    if (language.isEmpty()) return {};
+    const char* text = answerText(QMessageBox::StandardButton(standardButton));
+    return text ? TextLanguage::named(language).translate("platform::MessageBox", text) : QString();
 }
 
 void Beep() { Services::beeper().beep(); }

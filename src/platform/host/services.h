@@ -19,9 +19,25 @@ enum MsgBoxFlags {
 };
 enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
+// What a box says: its text, the cause of a refusal under it (read without a click), and what
+// exactly failed, behind a button of its own.
+struct BoxText {
+    QString prompt;
+    QString cause = {};
+    QString detail = {};
+};
+
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;
+    // The box with everything it says, its buttons named in `language` ("it"; empty for the
+    // application's). A service that knows only the calls below shows the cause under the prompt.
+    virtual int showBox(const BoxText& text, int flags, const QString& title, const QString& language, QWidget* parent) {
+        Q_UNUSED(language);
+        const QString prompt = text.cause.isEmpty() ? text.prompt : text.prompt + QStringLiteral("\n\n") + text.cause;
+        if (text.detail.isEmpty()) return show(prompt, flags, title, parent);
+        return showWithDetail(prompt, flags, title, text.detail, parent);
+    }
     // Modal; returns one of MsgBoxResult.
     virtual int show(const QString& prompt, int flags, const QString& title, QWidget* parent) = 0;
     // The same box, offering `detail` (what exactly failed) behind a button of its own.
@@ -80,9 +96,15 @@ public:
     static std::unique_ptr<ClockService> setClock(std::unique_ptr<ClockService> s);
 };
 
-// Shorthands the controls use.
+// Shorthands the controls use. The box's buttons are named in the language of `parent`'s texts
+// (TextLanguage::of): the application's unless the parent keeps one of its own.
 int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString(), QWidget* parent = nullptr);
 int MsgBox(const QString& prompt, int flags, const QString& title, const QString& detail, QWidget* parent);
+int MsgBox(const BoxText& text, int flags, const QString& title, QWidget* parent);
+
+// The name of a QMessageBox standard button in a box's own `language`; empty for the
+// application's, where the box keeps Qt's names.
+QString answerName(int standardButton, const QString& language);
 void Beep();
 
 }  // namespace platform

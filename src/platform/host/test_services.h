@@ -11,19 +11,23 @@
 
 namespace platform::testing {
 
-// Answers message boxes from a queue (vbOK when empty) and records what was asked.
+// Answers message boxes from a queue (vbOK when empty) and records what was asked: the prompt,
+// the cause line under it, the detail behind its button and the language of its buttons
+// (empty for the application's).
 class ScriptedMessageBox final : public MessageBoxService {
 public:
-    struct Shown { QString prompt; int flags; QString title; QString detail = {}; };
+    struct Shown { QString prompt; int flags; QString title; QString detail = {}; QString cause = {}; QString language = {}; };
     QList<int> answers;
     QList<Shown> shown;
-    int show(const QString& prompt, int flags, const QString& title, QWidget*) override {
-        shown.push_back({prompt, flags, title});
+    int showBox(const BoxText& text, int flags, const QString& title, const QString& language, QWidget*) override {
+        shown.push_back({text.prompt, flags, title, text.detail, text.cause, language});
         return answers.isEmpty() ? vbOK : answers.takeFirst();
     }
-    int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail, QWidget*) override {
-        shown.push_back({prompt, flags, title, detail});
-        return answers.isEmpty() ? vbOK : answers.takeFirst();
+    int show(const QString& prompt, int flags, const QString& title, QWidget* parent) override {
+        return showBox({prompt}, flags, title, QString(), parent);
+    }
+    int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail, QWidget* parent) override {
+        return showBox({prompt, QString(), detail}, flags, title, QString(), parent);
     }
 };
 

@@ -1,9 +1,12 @@
 #include "platform/host/translations.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+#include <QVariant>
+#include <QWidget>
 
 #include <memory>
 
@@ -16,10 +19,15 @@ namespace platform {
 namespace {
 
 const char* const kOurDirectory = ":/tavrion/translations";
+// A widget's own language is held by a child object of this name, not by a property of the
+// widget, so that designers listing a widget's properties do not show or save it.
+const char* const kLanguageMark = "_tavrion_textLanguage";
+const char* const kCode = "code";
 
 struct Installed {
     QPointer<QTranslator> ours;
     QPointer<QTranslator> qt;
+    QString language = QStringLiteral("en");
 };
 
 Installed& installed() {
@@ -43,12 +51,26 @@ std::unique_ptr<QTranslator> load(const QString& prefix, const QString& language
     return t;
 }
 
+// The translators of the chosen languages, loaded once each, apart from the application's: a
+// file name ("tavrion_it") to its translator, or to none when there is no such file.
+const QTranslator* privateTranslator(const QString& file) {
+    static QHash<QString, std::shared_ptr<QTranslator>> loaded;
+    const auto it = loaded.constFind(file);
+    if (it != loaded.constEnd()) return it->get();
+    initTranslationResources();
+    auto t = std::make_shared<QTranslator>();
+    if (!t->load(file, QLatin1String(kOurDirectory))) t.reset();
+    loaded.insert(file, t);
+    return t.get();
+}
+
 }  // namespace
 
 QString installTranslations(const QLocale& locale) {
     Installed& in = installed();
     uninstall(in.ours);
     uninstall(in.qt);
+    in.language = QStringLiteral("en");
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return {};
     initTranslationResources();
@@ -70,9 +92,50 @@ QString installTranslations(const QLocale& locale) {
         ours->setParent(app);
         in.ours = ours.release();
         QCoreApplication::installTranslator(in.ours);
-        return QLocale::languageToCode(l.language());
+        in.language = QLocale::languageToCode(l.language());
+        return in.language;
     }
     return {};
+}
+
+QString installedLanguage() { return installed().language; }
+
+TextLanguage TextLanguage::of(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (const QObject* mark = w->findChild<QObject*>(QLatin1String(kLanguageMark), Qt::FindDirectChildrenOnly))
+            return TextLanguage(mark->property(kCode).toString());
+    return application();
+}
+
+void TextLanguage::set(QWidget* w, const QString& code) {
+    QObject* mark = w->findChild<QObject*>(QLatin1String(kLanguageMark), Qt::FindDirectChildrenOnly);
+    if (code.isEmpty()) {
+        delete mark;
+        return;
+    }
+    if (!mark) {
+        mark = new QObject(w);
+        mark->setObjectName(QLatin1String(kLanguageMark));
+    }
+    mark->setProperty(kCode, code);
+}
+
+QString TextLanguage::translate(const char* context, const char* source, const char* disambiguation) const {
+    if (code_.isEmpty()) return QCoreApplication::translate(context, source, disambiguation);
+    if (code_ != u"en")
+        if (const QTranslator* t = privateTranslator(QStringLiteral("tavrion_") + code_)) {
+            const QString s = t->translate(context, source, disambiguation);
+            if (!s.isEmpty()) return s;
+        }
+    return QString::fromUtf8(source);
+}
+
+QString TextLanguage::translateId(const char* catalogue, const char* id) const {
+    if (const QTranslator* t = privateTranslator(QString::fromLatin1(catalogue) + u'_' + code())) {
+        const QString s = t->translate(nullptr, id);
+        if (!s.isEmpty()) return s;
+    }
+    return QString::fromUtf8(id);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/host/error.h"
 #include "platform/host/services.h"
+#include "platform/host/translations.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -37,7 +38,7 @@ constexpr int kDesk = 16;        // grey around the pages, in pixels
 constexpr int kGap = 12;         // between two pages
 constexpr int kCached = 12;      // pages kept drawn
 const int kZooms[] = {25, 50, 75, 100, 125, 150, 200, 300};
-QString previewTitle() { return QCoreApplication::translate("platform::ReportPreview", "Print Preview"); }
+QString previewTitle(const QWidget* w) { return TextLanguage::of(w).translate("platform::ReportPreview", "Print Preview"); }
 
 bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
@@ -45,13 +46,13 @@ class QtDialogs final : public PreviewDialogs {
 public:
     QString pdfFileName(QWidget* parent, const QString& suggested) override {
         if (offscreen()) return {};
-        return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("platform::ReportPreview", "Export to PDF"), suggested,
-                                            QCoreApplication::translate("platform::ReportPreview", "PDF documents (*.pdf)"));
+        return QFileDialog::getSaveFileName(parent, TextLanguage::of(parent).translate("platform::ReportPreview", "Export to PDF"), suggested,
+                                            TextLanguage::of(parent).translate("platform::ReportPreview", "PDF documents (*.pdf)"));
     }
     bool choosePrinter(QPrinter& printer, int pageCount, QWidget* parent) override {
         if (offscreen()) return false;
         QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QCoreApplication::translate("platform::ReportPreview", "Print"));
+        dialog.setWindowTitle(TextLanguage::of(parent).translate("platform::ReportPreview", "Print"));
         dialog.setMinMax(1, pageCount);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
         return dialog.exec() == QDialog::Accepted;
@@ -265,7 +266,7 @@ const QImage& PageView::pageImage(int page) {
             p.resetTransform();
             img.fill(Qt::white);
             p.drawText(QRectF(QPointF(), ps).adjusted(20, 20, -20, -20), Qt::AlignTop | Qt::TextWordWrap,
-                       QCoreApplication::translate("platform::ReportPreview", "The records of this page cannot be read.\n%1").arg(e.description()));
+                       TextLanguage::of(this).translate("platform::ReportPreview", "The records of this page cannot be read.\n%1").arg(e.description()));
             p.end();
             recent_.removeOne(page);
             failed_ = std::move(img);
@@ -373,18 +374,18 @@ void ReportPreview::buildToolBar() {
         bar->addAction(a);
         return a;
     };
-    first_ = action("firstPage", QCoreApplication::translate("platform::ReportPreview", "First"), QCoreApplication::translate("platform::ReportPreview", "First page"));
+    first_ = action("firstPage", TextLanguage::of(this).translate("platform::ReportPreview", "First"), TextLanguage::of(this).translate("platform::ReportPreview", "First page"));
     first_->setIcon(glyphIcon(Glyph::First));
-    previous_ = action("previousPage", QCoreApplication::translate("platform::ReportPreview", "Previous"), QCoreApplication::translate("platform::ReportPreview", "Previous page"));
+    previous_ = action("previousPage", TextLanguage::of(this).translate("platform::ReportPreview", "Previous"), TextLanguage::of(this).translate("platform::ReportPreview", "Previous page"));
     previous_->setIcon(glyphIcon(Glyph::Previous));
     connect(first_, &QAction::triggered, this, [this] { goToPage(0); });
     connect(previous_, &QAction::triggered, this, [this] { goToPage(currentPage() - 1); });
 
-    auto* label = new QLabel(QCoreApplication::translate("platform::ReportPreview", " Page "), bar);
+    auto* label = new QLabel(TextLanguage::of(this).translate("platform::ReportPreview", " Page "), bar);
     bar->addWidget(label);
     pageBox_ = new QSpinBox(bar);
     pageBox_->setObjectName(QStringLiteral("pageNumber"));
-    pageBox_->setToolTip(QCoreApplication::translate("platform::ReportPreview", "Go to page"));
+    pageBox_->setToolTip(TextLanguage::of(this).translate("platform::ReportPreview", "Go to page"));
     pageBox_->setKeyboardTracking(false);
     pageBox_->setAlignment(Qt::AlignRight);
     bar->addWidget(pageBox_);
@@ -393,9 +394,9 @@ void ReportPreview::buildToolBar() {
     bar->addWidget(pageTotal_);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) { goToPage(v - 1); });
 
-    next_ = action("nextPage", QCoreApplication::translate("platform::ReportPreview", "Next"), QCoreApplication::translate("platform::ReportPreview", "Next page"));
+    next_ = action("nextPage", TextLanguage::of(this).translate("platform::ReportPreview", "Next"), TextLanguage::of(this).translate("platform::ReportPreview", "Next page"));
     next_->setIcon(glyphIcon(Glyph::Next));
-    last_ = action("lastPage", QCoreApplication::translate("platform::ReportPreview", "Last"), QCoreApplication::translate("platform::ReportPreview", "Last page"));
+    last_ = action("lastPage", TextLanguage::of(this).translate("platform::ReportPreview", "Last"), TextLanguage::of(this).translate("platform::ReportPreview", "Last page"));
     last_->setIcon(glyphIcon(Glyph::Last));
     connect(next_, &QAction::triggered, this, [this] { goToPage(currentPage() + 1); });
     connect(last_, &QAction::triggered, this, [this] { goToPage(pageCount() - 1); });
@@ -403,9 +404,9 @@ void ReportPreview::buildToolBar() {
 
     zoomBox_ = new QComboBox(bar);
     zoomBox_->setObjectName(QStringLiteral("zoom"));
-    zoomBox_->setToolTip(QCoreApplication::translate("platform::ReportPreview", "Zoom"));
-    zoomBox_->addItem(QCoreApplication::translate("platform::ReportPreview", "Fit Width"), -int(PageView::FitWidth) - 1);
-    zoomBox_->addItem(QCoreApplication::translate("platform::ReportPreview", "Whole Page"), -int(PageView::FitPage) - 1);
+    zoomBox_->setToolTip(TextLanguage::of(this).translate("platform::ReportPreview", "Zoom"));
+    zoomBox_->addItem(TextLanguage::of(this).translate("platform::ReportPreview", "Fit Width"), -int(PageView::FitWidth) - 1);
+    zoomBox_->addItem(TextLanguage::of(this).translate("platform::ReportPreview", "Whole Page"), -int(PageView::FitPage) - 1);
     for (int z : kZooms) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
     bar->addWidget(zoomBox_);
     connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
@@ -416,9 +417,9 @@ void ReportPreview::buildToolBar() {
     bar->addSeparator();
 
     auto* orientation = new QActionGroup(this);
-    portrait_ = action("portrait", QCoreApplication::translate("platform::ReportPreview", "Portrait"), QCoreApplication::translate("platform::ReportPreview", "Portrait pages"));
+    portrait_ = action("portrait", TextLanguage::of(this).translate("platform::ReportPreview", "Portrait"), TextLanguage::of(this).translate("platform::ReportPreview", "Portrait pages"));
     portrait_->setIcon(glyphIcon(Glyph::Portrait));
-    landscape_ = action("landscape", QCoreApplication::translate("platform::ReportPreview", "Landscape"), QCoreApplication::translate("platform::ReportPreview", "Landscape pages"));
+    landscape_ = action("landscape", TextLanguage::of(this).translate("platform::ReportPreview", "Landscape"), TextLanguage::of(this).translate("platform::ReportPreview", "Landscape pages"));
     landscape_->setIcon(glyphIcon(Glyph::Landscape));
     for (QAction* a : {portrait_, landscape_}) {
         a->setCheckable(true);
@@ -428,14 +429,14 @@ void ReportPreview::buildToolBar() {
     connect(landscape_, &QAction::triggered, this, [this] { setOrientation(QPageLayout::Landscape); });
     bar->addSeparator();
 
-    QAction* print = action("print", QCoreApplication::translate("platform::ReportPreview", "Print..."), QCoreApplication::translate("platform::ReportPreview", "Print the report"));
+    QAction* print = action("print", TextLanguage::of(this).translate("platform::ReportPreview", "Print..."), TextLanguage::of(this).translate("platform::ReportPreview", "Print the report"));
     print->setShortcut(QKeySequence::Print);
     connect(print, &QAction::triggered, this, [this] { this->print(); });
-    QAction* pdf = action("exportPdf", QCoreApplication::translate("platform::ReportPreview", "Export PDF..."),
-                          QCoreApplication::translate("platform::ReportPreview", "Export the report to a PDF file"));
+    QAction* pdf = action("exportPdf", TextLanguage::of(this).translate("platform::ReportPreview", "Export PDF..."),
+                          TextLanguage::of(this).translate("platform::ReportPreview", "Export the report to a PDF file"));
     connect(pdf, &QAction::triggered, this, [this] { exportPdf(); });
     bar->addSeparator();
-    QAction* close = action("close", QCoreApplication::translate("platform::ReportPreview", "Close"), QCoreApplication::translate("platform::ReportPreview", "Close the preview"));
+    QAction* close = action("close", TextLanguage::of(this).translate("platform::ReportPreview", "Close"), TextLanguage::of(this).translate("platform::ReportPreview", "Close the preview"));
     connect(close, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -447,16 +448,16 @@ void ReportPreview::setDocument(std::shared_ptr<ReportDocument> doc) {
 }
 
 void ReportPreview::documentShown() {
-    setWindowTitle(doc_->title().isEmpty() ? previewTitle() : previewTitle() + QStringLiteral(" - ") + doc_->title());
+    setWindowTitle(doc_->title().isEmpty() ? previewTitle(this) : previewTitle(this) + QStringLiteral(" - ") + doc_->title());
     const QSignalBlocker block(pageBox_);
     pageBox_->setRange(1, pageCount());
-    pageTotal_->setText(QCoreApplication::translate("platform::ReportPreview", " of %1 ").arg(grouped(pageCount())));
+    pageTotal_->setText(TextLanguage::of(this).translate("platform::ReportPreview", " of %1 ").arg(grouped(pageCount())));
     // The toolbar keeps a widget's first size: a longer total must not be cut.
     pageTotal_->setMinimumWidth(pageTotal_->sizeHint().width());
     const qint64 n = doc_->rowCount();
-    status_->setText(n == 0   ? QCoreApplication::translate("platform::ReportPreview", "No records")
-                     : n == 1 ? QCoreApplication::translate("platform::ReportPreview", "1 record")
-                              : QCoreApplication::translate("platform::ReportPreview", "%1 records").arg(grouped(n)));
+    status_->setText(n == 0   ? TextLanguage::of(this).translate("platform::ReportPreview", "No records")
+                     : n == 1 ? TextLanguage::of(this).translate("platform::ReportPreview", "1 record")
+                              : TextLanguage::of(this).translate("platform::ReportPreview", "%1 records").arg(grouped(n)));
     (doc_->orientation() == QPageLayout::Portrait ? portrait_ : landscape_)->setChecked(true);
     pageShown(view_->currentPage());
     zoomShown();
@@ -503,9 +504,9 @@ void ReportPreview::setOrientation(QPageLayout::Orientation o) {
 bool ReportPreview::writePages(const QString& caption, const std::function<bool(const ReportDocument::Progress&)>& write) {
     QPointer<ReportPreview> self(this);
     const std::shared_ptr<ReportDocument> doc = doc_;   // alive to the end, whatever happens meanwhile
-    QPointer<QProgressDialog> progress = new QProgressDialog(caption, QCoreApplication::translate("platform::ReportPreview", "Cancel"), 0, 1, this);
+    QPointer<QProgressDialog> progress = new QProgressDialog(caption, TextLanguage::of(this).translate("platform::ReportPreview", "Cancel"), 0, 1, this);
     progress->setObjectName(QStringLiteral("progress"));
-    progress->setWindowTitle(previewTitle());
+    progress->setWindowTitle(previewTitle(this));
     progress->setWindowModality(Qt::ApplicationModal);
     progress->setMinimumDuration(300);
     progress->setAutoClose(false);
@@ -516,7 +517,7 @@ bool ReportPreview::writePages(const QString& caption, const std::function<bool(
         done = write([&](int page, int total) {
             if (!self || !progress) return false;
             if (progress->maximum() != total) progress->setMaximum(total);
-            progress->setLabelText(QCoreApplication::translate("platform::ReportPreview", "%1: page %2 of %3").arg(caption, grouped(page), grouped(total)));
+            progress->setLabelText(TextLanguage::of(this).translate("platform::ReportPreview", "%1: page %2 of %3").arg(caption, grouped(page), grouped(total)));
             progress->setValue(page);
             QCoreApplication::processEvents();
             return self && progress && !progress->wasCanceled();
@@ -535,7 +536,7 @@ bool ReportPreview::exportPdf() {
     QString name = doc_->title();
     for (QChar& c : name)
         if (!(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_')) c = u'_';
-    if (name.trimmed().isEmpty()) name = QCoreApplication::translate("platform::ReportPreview", "Report");
+    if (name.trimmed().isEmpty()) name = TextLanguage::of(this).translate("platform::ReportPreview", "Report");
     QPointer<ReportPreview> self(this);
     const QString path = PreviewDialogs::current().pdfFileName(this, QDir::home().filePath(name + QStringLiteral(".pdf")));
     // The dialog runs events of its own: the window may have gone meanwhile.
@@ -546,13 +547,16 @@ bool ReportPreview::exportPdf() {
 bool ReportPreview::exportPdf(const QString& path) {
     if (writing_) return false;
     QPointer<ReportPreview> self(this);
+    // Read now: the window may be gone when the failure is told.
+    const TextLanguage language = TextLanguage::of(this);
+    const QString title = previewTitle(this);
     try {
-        return writePages(QCoreApplication::translate("platform::ReportPreview", "Exporting to PDF"), [&](const ReportDocument::Progress& progress) {
+        return writePages(language.translate("platform::ReportPreview", "Exporting to PDF"), [&](const ReportDocument::Progress& progress) {
             return doc_->exportPdf(path, progress);
         });
     } catch (const Error& e) {
-        MsgBox(QCoreApplication::translate("platform::ReportPreview", "The report cannot be exported to \"%1\".\n%2").arg(QDir::toNativeSeparators(path), e.description()),
-               vbCritical, previewTitle(), self.data());
+        MsgBox(language.translate("platform::ReportPreview", "The report cannot be exported to \"%1\".\n%2").arg(QDir::toNativeSeparators(path), e.description()),
+               vbCritical, title, self.data());
         return false;
     }
 }
@@ -580,14 +584,17 @@ bool ReportPreview::print(QPrinter& printer) {
     }
     printer.setFullPage(true);
     QPointer<ReportPreview> self(this);
+    // Read now: the window may be gone when the failure is told.
+    const TextLanguage language = TextLanguage::of(this);
+    const QString title = previewTitle(this);
     try {
-        const bool done = writePages(QCoreApplication::translate("platform::ReportPreview", "Printing"), [&](const ReportDocument::Progress& progress) {
+        const bool done = writePages(language.translate("platform::ReportPreview", "Printing"), [&](const ReportDocument::Progress& progress) {
             return doc_->render(printer, from, to, progress);
         });
         if (!done) printer.abort();
         return done;
     } catch (const Error& e) {
-        MsgBox(QCoreApplication::translate("platform::ReportPreview", "The report cannot be printed.\n%1").arg(e.description()), vbCritical, previewTitle(), self.data());
+        MsgBox(language.translate("platform::ReportPreview", "The report cannot be printed.\n%1").arg(e.description()), vbCritical, title, self.data());
         return false;
     }
 }

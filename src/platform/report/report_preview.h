@@ -2,7 +2,8 @@
 // The print preview of a report: a window with the pages one under the other, page navigation,
 // zoom, portrait or landscape, printing and PDF export. Only the pages in view are drawn, and
 // the few drawn last are kept, so a report of any length opens at once and scrolls evenly.
-// Its texts are Italian: it belongs to the navigator's surface.
+// Its texts are in the language of the control that opens it (TextLanguage::of): a control that
+// keeps a language of its own has its preview in that language, whatever the desktop's.
 #include "platform/report/report_document.h"
 
 #include <QAbstractScrollArea>

@@ -46,6 +46,11 @@ public:
     bool UseMnemonic() const { return useMnemonic_; }
     void setUseMnemonic(bool u);
 
+    // A status line tells what happened and names no control: it has no buddy, and a new
+    // caption looks none up (a status changes at every step of the user's).
+    bool isStatusLine() const { return statusLine_; }
+    void setStatusLine(bool s);
+
     // The control the label names now; null when there is none.
     Control* buddy() const;
     // The caption's access key, or a null character when it has none.
@@ -57,7 +62,7 @@ public:
     void setBoundValue(const QVariant& v) override;
 
     void setWidth(int twips) override;
-    void formLoaded() override { refreshBuddy(); }
+    void formLoaded() override { refreshBuddy(true); }
     QLabel* label() const { return label_; }
 
 signals:
@@ -74,7 +79,7 @@ private:
     void fit();
     bool showsMnemonic() const { return useMnemonic_ && DataField().isEmpty(); }
     // Names the buddy and shows the access key; called whenever either may have changed.
-    void refreshBuddy();
+    void refreshBuddy(bool evenHidden = false);
     QLabel* label_;
     QString caption_;
     bool autoSize_ = false;
@@ -85,6 +90,7 @@ private:
     bool fitting_ = false;
     QString buddy_;
     bool useMnemonic_ = true;
+    bool statusLine_ = false;
     QPointer<Control> named_;   // the control that has our caption as its accessible name
     QString givenName_;
     QMetaObject::Connection buddyGone_;

@@ -186,27 +186,36 @@ TEST_F(DataControlTest, ArrowsDoNotMoveWhenTheSaveIsRefused) {
     EXPECT_EQ(data->recordset()->AbsolutePosition(), 1);
 }
 
-// The refusals the user reads, and the arrows' names, in the language installed for the locale:
-// an Italian desktop reads Italian, any other the texts as written.
+// The refusals the user reads, with their causes under them, and the arrows' names, in the
+// language installed for the locale: an Italian desktop reads Italian, any other the texts as
+// written.
 TEST_F(DataControlTest, RefusalsReadInTheLanguageOfTheLocale) {
     struct Case {
         QLocale locale;
         const char* requiredField;
+        const char* requiredCause;
         const char* duplicateKey;
+        const char* duplicateCause;
         const char* nextArrow;
     };
     const Case cases[] = {
         {QLocale(QLocale::Italian, QLocale::Italy),
          "Impossibile salvare il record: il campo 'Cognome' della tabella 'Contatti' non può essere vuoto.",
+         "Il campo «Cognome» deve avere un valore.",
          "Impossibile salvare il record: un altro record della tabella 'Contatti' ha lo stesso valore in 'Email'.",
+         "Un'altra voce ha già lo stesso valore nel campo «Email».",
          "Record successivo (Freccia destra)"},
         {QLocale(QLocale::Italian, QLocale::Switzerland),
          "Impossibile salvare il record: il campo 'Cognome' della tabella 'Contatti' non può essere vuoto.",
+         "Il campo «Cognome» deve avere un valore.",
          "Impossibile salvare il record: un altro record della tabella 'Contatti' ha lo stesso valore in 'Email'.",
+         "Un'altra voce ha già lo stesso valore nel campo «Email».",
          "Record successivo (Freccia destra)"},
         {QLocale(QLocale::German, QLocale::Germany),
          "The record cannot be saved: the field 'Cognome' of the table 'Contatti' cannot be empty.",
+         "The field “Cognome” needs a value.",
          "The record cannot be saved: another record of the table 'Contatti' has the same value in 'Email'.",
+         "Another record already has the same value in the field “Email”.",
          "Next record (Right)"},
     };
     for (const Case& c : cases) {
@@ -235,7 +244,10 @@ TEST_F(DataControlTest, RefusalsReadInTheLanguageOfTheLocale) {
         d->arrow(Data::Next)->click();
         ASSERT_EQ(box->shown.size(), 2u);
         EXPECT_EQ(box->shown[0].prompt, QString::fromUtf8(c.requiredField));
+        EXPECT_EQ(box->shown[0].cause, QString::fromUtf8(c.requiredCause));
         EXPECT_EQ(box->shown[1].prompt, QString::fromUtf8(c.duplicateKey));
+        EXPECT_EQ(box->shown[1].cause, QString::fromUtf8(c.duplicateCause));
+        EXPECT_EQ(box->shown[1].language, QString());   // the application's
         d->recordset()->CancelUpdate(1);
     }
     // The scope's end puts the texts back as written.

@@ -432,6 +432,33 @@ TEST_F(GridTest, OnlyTheRowsOnScreenAreRead) {
     EXPECT_TRUE(msg->shown.isEmpty());
 }
 
+// The grid keeps each cell's text laid out while its row is held: what it paints after a value
+// changed under it is what a grid made anew paints, and a column narrowed under it shows its
+// text elided, not cut off.
+TEST_F(GridTest, KeptTextsFollowChangedValuesAndWidths) {
+    open();
+    view()->setColumnWidth(2, 200);
+    const QImage before = grid->grab().toImage();
+    rs().setAbsolutePosition(1);
+    rs().Edit();
+    rs().setValue(QStringLiteral("Cognome"), QStringLiteral("Rossellini Bevilacqua"));
+    rs().Update();
+    rs().MoveFirst();
+    ASSERT_EQ(cell(1, 2), QStringLiteral("Rossellini Bevilacqua"));
+    const QImage changed = grid->grab().toImage();
+    EXPECT_NE(changed, before);
+    // Inside the cell's first 60 pixels (short of its border), wide and narrowed.
+    const QRect wide = view()->visualRect(grid->model()->index(1, 2)).translated(view()->viewport()->mapTo(grid, QPoint()));
+    const QRect text(wide.left(), wide.top() + 1, 54, wide.height() - 2);
+    view()->setColumnWidth(2, 60);
+    const QImage narrowed = grid->grab().toImage();
+    EXPECT_NE(narrowed.copy(text), changed.copy(text));
+
+    open();
+    view()->setColumnWidth(2, 200);
+    EXPECT_EQ(grid->grab().toImage(), changed);
+}
+
 // --- form files ------------------------------------------------------------------------------
 
 TEST_F(GridTest, AFormFilePlacesTheGridAndSurvivesARoundTrip) {

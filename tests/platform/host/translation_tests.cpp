@@ -66,19 +66,23 @@ struct Message {
     bool finished = false;
 };
 
-// context + '\x1f' + source -> its translation, as the .ts file holds them.
+// context + '\x1f' + source -> its translation, as the .ts file holds them; an id-based text
+// is keyed by its id.
 QMap<QString, Message> readTs(const QString& path) {
     QMap<QString, Message> out;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return out;
     QXmlStreamReader xml(&f);
-    QString context, source;
+    QString context, source, id;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() == u"name") {
             context = xml.readElementText();
+        } else if (xml.name() == u"message") {
+            id = xml.attributes().value(QStringLiteral("id")).toString();
         } else if (xml.name() == u"source") {
             source = xml.readElementText();
+            if (source.isEmpty()) source = id;
         } else if (xml.name() == u"translation") {
             const QString type = xml.attributes().value(QStringLiteral("type")).toString();
             Message m{xml.readElementText(), type.isEmpty()};
@@ -98,24 +102,32 @@ QStringList placeholders(const QString& text) {
     return out;
 }
 
+// Runs lupdate, as update_translations does, over `sources` into a copy of the .ts `name`;
+// returns the copy's messages and the .ts file's own.
+struct Updated {
+    QMap<QString, Message> kept, current;
+};
+Updated updated(const char* name, const QStringList& options, const QStringList& sources) {
+    const QString root = QStringLiteral(TAVRION_SOURCE_ROOT);
+    const QString ts = root + QStringLiteral("/translations/") + QLatin1String(name);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QLatin1String(name));
+    EXPECT_TRUE(QFile::copy(ts, copy));
+    QProcess lupdate;
+    lupdate.setWorkingDirectory(root);
+    lupdate.start(QStringLiteral(TAVRION_LUPDATE), QStringList{QStringLiteral("-silent"), QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
+                                                               QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-obsolete")} +
+                                                       options + sources + QStringList{QStringLiteral("-ts"), copy});
+    EXPECT_TRUE(lupdate.waitForFinished(120000));
+    EXPECT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+    return {readTs(ts), readTs(copy)};
+}
+
 // lupdate reads the sources as they are now into a copy of the .ts: a text added to the sources
 // without its Italian, or one left in the .ts after it went from the sources, fails here; so
 // does a translation that loses a placeholder, an access key or a last line break.
 TEST(Translations, TheItalianHasEveryTextOfTheSourcesAndNothingElse) {
-    const QString root = QStringLiteral(TAVRION_SOURCE_ROOT);
-    const QString ts = root + QStringLiteral("/translations/tavrion_it.ts");
-    QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("tavrion_it.ts"));
-    ASSERT_TRUE(QFile::copy(ts, copy));
-    QProcess lupdate;
-    lupdate.setWorkingDirectory(root);
-    lupdate.start(QStringLiteral(TAVRION_LUPDATE), {QStringLiteral("-silent"), QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
-                                                    QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-obsolete"),
-                                                    QStringLiteral("src"), QStringLiteral("apps"), QStringLiteral("-ts"), copy});
-    ASSERT_TRUE(lupdate.waitForFinished(120000));
-    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
-
-    const QMap<QString, Message> kept = readTs(ts), current = readTs(copy);
+    const auto [kept, current] = updated("tavrion_it.ts", {}, {QStringLiteral("src"), QStringLiteral("apps")});
     ASSERT_GT(current.size(), 300);
     const auto shown = [](const QString& key) { return QString(key).replace(QChar(0x1f), QStringLiteral(": ")).toStdString(); };
     for (auto it = current.cbegin(); it != current.cend(); ++it)
@@ -130,6 +142,28 @@ TEST(Translations, TheItalianHasEveryTextOfTheSourcesAndNothingElse) {
         EXPECT_EQ(placeholders(m.translation), placeholders(source)) << shown(it.key());
         EXPECT_EQ(m.translation.count(u'&'), source.count(u'&')) << shown(it.key());
         EXPECT_EQ(m.translation.endsWith(u'\n'), source.endsWith(u'\n')) << shown(it.key());
+    }
+}
+
+// The navigator's texts, written in Italian, have their English, keyed by the Italian text
+// (cmake/translations.cmake reads them the same way).
+TEST(Translations, TheNavigatorsEnglishHasEveryTextOfTheNavigator) {
+    const auto [kept, current] = updated(
+        "navrel_en.ts",
+        {QStringLiteral("-tr-function-alias"),
+         QStringLiteral("qtTrId=tx,QT_TRID_NOOP=TX_NOOP,tr=tavrion_none,translate=tavrion_none,QT_TR_NOOP=tavrion_none,QT_TRANSLATE_NOOP=tavrion_none")},
+        {QStringLiteral("src/navigator")});
+    ASSERT_GT(current.size(), 40);
+    for (const char* text : {"Fine archivio", "Modifica non salvata", "Errore indici correlati", "Primo", "crescente"})
+        EXPECT_TRUE(current.contains(QChar(0x1f) + QString::fromUtf8(text))) << text;
+    const auto shown = [](const QString& key) { return key.section(QChar(0x1f), 1).toStdString(); };
+    for (auto it = current.cbegin(); it != current.cend(); ++it)
+        EXPECT_TRUE(kept.contains(it.key())) << "not in navrel_en.ts (cmake --build build --target update_translations): " << shown(it.key());
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        const QString source = it.key().section(QChar(0x1f), 1);
+        EXPECT_TRUE(current.contains(it.key())) << "no longer in the sources: " << shown(it.key());
+        EXPECT_TRUE(it->finished && !it->translation.isEmpty()) << "no English: " << shown(it.key());
+        EXPECT_EQ(placeholders(it->translation), placeholders(source)) << shown(it.key());
     }
 }
 

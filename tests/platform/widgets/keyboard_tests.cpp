@@ -91,6 +91,25 @@ TEST(LabelBuddy, AccessKeyReachesItsTextBoxAndNamesIt) {
     EXPECT_EQ(focusedControl(*form), QStringLiteral("txtCognome"));
 }
 
+// A status line names nothing, even with a text box after it: made one, it gives back the name
+// it had given, and its new captions name nothing.
+TEST(LabelBuddy, AStatusLineNamesNoControl) {
+    auto form = formOf({QStringLiteral("Label lblStato Caption = \"Pronto\""), QStringLiteral("TextBox txtNome")});
+    ASSERT_TRUE(show(*form));
+    auto* label = qobject_cast<Label*>(form->controls().find(QStringLiteral("lblStato")));
+    auto* nome = qobject_cast<TextBox*>(form->controls().find(QStringLiteral("txtNome")));
+    ASSERT_EQ(label->buddy(), nome);
+    ASSERT_EQ(nome->accessibleName(), QStringLiteral("Pronto"));
+    label->setStatusLine(true);
+    EXPECT_EQ(label->buddy(), nullptr);
+    EXPECT_EQ(nome->accessibleName(), QString());
+    label->setCaption(QStringLiteral("Voce n° 2"));
+    EXPECT_EQ(nome->accessibleName(), QString());
+    label->setStatusLine(false);
+    EXPECT_EQ(label->buddy(), nome);
+    EXPECT_EQ(nome->accessibleName(), QStringLiteral("Voce n° 2"));
+}
+
 // Which control a label names, and where Alt with its key goes; the focus starts on cmdAltro.
 TEST(LabelBuddy, WhichControlTheLabelNames) {
     struct Case {
