@@ -409,7 +409,8 @@ QVariant FormFileOrigin::designerValue(const QString& key) const {
 std::shared_ptr<const FormFileOrigin> FormFileOrigin::capture(platform::Form& form, const QString& text, const QString& baseDir) {
     toml::Value doc;
     try {
-        doc = toml::parse(text);
+        // A byte-order mark the reader passes over stays in the text, as the first line's.
+        doc = toml::parse(text.startsWith(QChar(0xFEFF)) ? QStringView(text).mid(1) : QStringView(text));
     } catch (const toml::ParseError& e) {
         throw Error(ErrFormFile, QStringLiteral("%1: %2").arg(e.line).arg(e.what));
     }

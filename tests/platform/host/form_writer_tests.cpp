@@ -140,7 +140,8 @@ TEST(FormWriter, AFormReadFromATextIsWrittenBackByteForByte) {
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QString noLastLineEnd = lf;
     noLastLineEnd.chop(1);
-    for (const QString& text : {lf, crlf, noLastLineEnd}) {
+    const QString bom = QChar(0xFEFF) + lf;
+    for (const QString& text : {lf, crlf, noLastLineEnd, bom}) {
         Loaded l = load(text, dir.path());
         ASSERT_TRUE(l.options.origin);
         EXPECT_EQ(l.save(dir.path()), text);
