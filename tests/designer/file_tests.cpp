@@ -316,6 +316,29 @@ TEST(DesignCommand, ShowsTheDesignerWithItsToolboxAndGridAndRefusesABadFile) {
 }
 
 
+// The forms the README shows, read and written again, are the same text.
+TEST(FormText, TheReadmesFormsAreWrittenBackAsTheyStand) {
+    registerAll();
+    QFile f(QStringLiteral(TAVRION_README));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(f.readAll());
+    const QRegularExpression block(QStringLiteral("```toml\n(.*?)```"), QRegularExpression::DotMatchesEverythingOption);
+    int forms = 0;
+    for (auto it = block.globalMatch(readme); it.hasNext();) {
+        const QString text = it.next().captured(1);
+        if (!text.contains(QStringLiteral("[form]"))) continue;
+        ++forms;
+        QTemporaryDir dir;
+        platform::FormLoadOptions design;
+        design.userMode = false;
+        auto form = platform::loadFormFromText(text, QStringLiteral("readme.form"), dir.path(), design);
+        platform::FormSaveOptions options;
+        options.origin = platform::FormFileOrigin::capture(*form, text, dir.path());
+        EXPECT_EQ(platform::saveFormToText(*form, dir.path(), options), text);
+    }
+    EXPECT_GE(forms, 1);
+}
+
 // The address book's data control lies under the navigator: the grid's list of the form's
 // controls and Tab reach it all the same.
 TEST_F(Files, AControlHiddenUnderAnotherIsReachedFromTheGridsListAndWithTab) {
