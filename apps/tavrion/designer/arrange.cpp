@@ -49,7 +49,9 @@ static QList<Control*> sameContainer(const QList<Control*>& s) {
 
 void FormDesigner::align(Align a) {
     const QList<Control*> s = sameContainer(selection());
-    if (s.size() < 2) refuse(QCoreApplication::translate("designer::FormDesigner", "Select two controls or more to align; the first selected is the one the others line up with"));
+    if (s.size() < 2)
+        refuse(QCoreApplication::translate("designer::FormDesigner",
+                                           "Select two controls or more to align; the first selected is the one the others line up with"));
     const QRect r = twipsOf(s.first());
     QList<Geometry> changes;
     for (Control* c : movable(s.mid(1))) {
@@ -65,15 +67,17 @@ void FormDesigner::align(Align a) {
         }
         changes.push_back({c, b, t});
     }
-    static const char* const names[] = {QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Left"), QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Right"),
-                                        QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Top"), QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Bottom"),
-                                        QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Centres"), QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Middles")};
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Left"),    QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Right"),
+        QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Top"),     QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Bottom"),
+        QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Centres"), QT_TRANSLATE_NOOP("designer::FormDesigner", "Align Middles")};
     pushArranged(changes, QCoreApplication::translate("designer::FormDesigner", names[int(a)]));
 }
 
 void FormDesigner::makeSameSize(SameSize which) {
     const QList<Control*> s = selection();
-    if (s.size() < 2) refuse(QCoreApplication::translate("designer::FormDesigner", "Select two controls or more; the others take the size of the first selected"));
+    if (s.size() < 2)
+        refuse(QCoreApplication::translate("designer::FormDesigner", "Select two controls or more; the others take the size of the first selected"));
     const QRect r = twipsOf(s.first());
     QList<Geometry> changes;
     for (Control* c : movable(s.mid(1))) {
@@ -113,7 +117,8 @@ void FormDesigner::spaceEvenly(Spacing how) {
         before += length(b);
         if (t != b && !isLocked(s[i])) changes.push_back({s[i], b, t});
     }
-    pushArranged(changes, across ? QCoreApplication::translate("designer::FormDesigner", "Space Evenly Across") : QCoreApplication::translate("designer::FormDesigner", "Space Evenly Down"));
+    pushArranged(changes, across ? QCoreApplication::translate("designer::FormDesigner", "Space Evenly Across")
+                                 : QCoreApplication::translate("designer::FormDesigner", "Space Evenly Down"));
 }
 
 void FormDesigner::centreInContainer(Qt::Orientations o) {
@@ -132,7 +137,9 @@ void FormDesigner::centreInContainer(Qt::Orientations o) {
         const QRect b = twipsOf(c);
         changes.push_back({c, b, b.translated(dx, dy)});
     }
-    pushArranged(changes, o == Qt::Horizontal ? QCoreApplication::translate("designer::FormDesigner", "Centre Horizontally") : o == Qt::Vertical ? QCoreApplication::translate("designer::FormDesigner", "Centre Vertically") : QCoreApplication::translate("designer::FormDesigner", "Centre in Form"));
+    pushArranged(changes, o == Qt::Horizontal ? QCoreApplication::translate("designer::FormDesigner", "Centre Horizontally")
+                          : o == Qt::Vertical ? QCoreApplication::translate("designer::FormDesigner", "Centre Vertically")
+                                              : QCoreApplication::translate("designer::FormDesigner", "Centre in Form"));
 }
 
 // A control moves in the form's order with the controls inside it, which must follow their
@@ -219,7 +226,8 @@ QList<Control*> FormDesigner::tabOrder() const {
 void FormDesigner::setTabOrder(const QList<Control*>& first, bool merge) {
     if (!form_) return;
     for (Control* c : first)
-        if (!takesFocus(c)) refuse(QCoreApplication::translate("designer::FormDesigner", "%1 takes no focus, so it has no place in the tab order").arg(nameOf(c)));
+        if (!takesFocus(c))
+            refuse(QCoreApplication::translate("designer::FormDesigner", "%1 takes no focus, so it has no place in the tab order").arg(nameOf(c)));
     const QList<Control*> byTab = form_->controls().inTabOrder();
     // The label of each control, as the tab order gives it now: it goes along with it.
     QHash<Control*, QList<Control*>> labelsOf;
@@ -278,8 +286,12 @@ void FormDesigner::setLocked(const QList<Control*>& cs, bool locked) {
     for (Control* c : cs)
         if (c && isLocked(c) != locked) changed.push_back(c);
     if (changed.isEmpty()) return;
-    const QString text = changed.size() == 1 ? (locked ? QCoreApplication::translate("designer::FormDesigner", "Lock %1") : QCoreApplication::translate("designer::FormDesigner", "Unlock %1")).arg(nameOf(changed.first()))
-                                             : (locked ? QCoreApplication::translate("designer::FormDesigner", "Lock %1 controls") : QCoreApplication::translate("designer::FormDesigner", "Unlock %1 controls")).arg(changed.size());
+    const QString text = changed.size() == 1 ? (locked ? QCoreApplication::translate("designer::FormDesigner", "Lock %1")
+                                                       : QCoreApplication::translate("designer::FormDesigner", "Unlock %1"))
+                                                   .arg(nameOf(changed.first()))
+                                             : (locked ? QCoreApplication::translate("designer::FormDesigner", "Lock %1 controls")
+                                                       : QCoreApplication::translate("designer::FormDesigner", "Unlock %1 controls"))
+                                                   .arg(changed.size());
     undo_.push(new LockCommand(this, changed, locked, text));
 }
 

@@ -57,8 +57,7 @@ QString FormDesigner::uniqueName(const QString& base, const QSet<QString>& alsoT
     for (int n = 1;; ++n) {
         const QString name = base + QString::number(n);
         if (alsoTaken.contains(folded(name))) continue;
-        if (std::none_of(all.begin(), all.end(), [&](Control* c) { return c->Name().compare(name, Qt::CaseInsensitive) == 0; }))
-            return name;
+        if (std::none_of(all.begin(), all.end(), [&](Control* c) { return c->Name().compare(name, Qt::CaseInsensitive) == 0; })) return name;
     }
 }
 
@@ -81,12 +80,14 @@ void FormDesigner::cut() {
     const QList<Control*> s = selection();
     if (s.isEmpty()) return;
     copy();
-    deleteControls(s, s.size() == 1 ? QCoreApplication::translate("designer::FormDesigner", "Cut %1").arg(s.first()->Name()) : QCoreApplication::translate("designer::FormDesigner", "Cut %1 controls").arg(s.size()));
+    deleteControls(s, s.size() == 1 ? QCoreApplication::translate("designer::FormDesigner", "Cut %1").arg(s.first()->Name())
+                                    : QCoreApplication::translate("designer::FormDesigner", "Cut %1 controls").arg(s.size()));
 }
 
 bool FormDesigner::paste(NameTaken answer) {
     const QString text = QGuiApplication::clipboard()->text();
-    if (text.trimmed().isEmpty()) throw platform::Error(platform::ErrInvalidCall, QCoreApplication::translate("designer::FormDesigner", "The clipboard holds no controls"));
+    if (text.trimmed().isEmpty())
+        throw platform::Error(platform::ErrInvalidCall, QCoreApplication::translate("designer::FormDesigner", "The clipboard holds no controls"));
     return pasteText(text, answer, QCoreApplication::translate("designer::FormDesigner", "Paste"));
 }
 
@@ -107,12 +108,16 @@ bool FormDesigner::pasteText(const QString& text, NameTaken answer, const QStrin
     loadOptions.userMode = false;
     std::unique_ptr<Form> source;
     try {
-        source = platform::loadFormFromText(text, QCoreApplication::translate("designer::FormDesigner", "the clipboard"), form_->directory(), loadOptions);
+        source =
+            platform::loadFormFromText(text, QCoreApplication::translate("designer::FormDesigner", "the clipboard"), form_->directory(), loadOptions);
     } catch (const platform::Error& e) {
-        throw platform::Error(platform::ErrInvalidCall, QCoreApplication::translate("designer::FormDesigner", "The clipboard holds no controls of a form (%1)").arg(e.description()));
+        throw platform::Error(
+            platform::ErrInvalidCall,
+            QCoreApplication::translate("designer::FormDesigner", "The clipboard holds no controls of a form (%1)").arg(e.description()));
     }
     const QList<Control*> pasted = source->controls().all();
-    if (pasted.isEmpty()) throw platform::Error(platform::ErrInvalidCall, QCoreApplication::translate("designer::FormDesigner", "The clipboard holds no controls"));
+    if (pasted.isEmpty())
+        throw platform::Error(platform::ErrInvalidCall, QCoreApplication::translate("designer::FormDesigner", "The clipboard holds no controls"));
 
     // Into the selected frame or panel, or the form.
     if (!into) {
@@ -153,12 +158,18 @@ bool FormDesigner::pasteText(const QString& text, NameTaken answer, const QStrin
                 array = c->arrayIndex() >= 0 && sameClass;
             } else if (answer == NameTaken::Array) {
                 if (!sameClass)
-                    throw platform::Error(platform::ErrInvalidCall, QCoreApplication::translate("designer::FormDesigner", "%1 is a %2 and the pasted one a %3: a control array holds controls of one class")
-                                                                        .arg(c->Name(), same.first()->className(), c->className()));
+                    throw platform::Error(
+                        platform::ErrInvalidCall,
+                        QCoreApplication::translate("designer::FormDesigner",
+                                                    "%1 is a %2 and the pasted one a %3: a control array holds controls of one class")
+                            .arg(c->Name(), same.first()->className(), c->className()));
                 array = true;
             } else if (answer == NameTaken::Ask && sameClass) {
-                const int reply = platform::MsgBox(QCoreApplication::translate("designer::FormDesigner", "A control named '%1' already exists.\nDo you want to create a control array?").arg(c->Name()),
-                                                   platform::vbYesNoCancel | platform::vbQuestion, QStringLiteral("Tavrion"));
+                const int reply =
+                    platform::MsgBox(QCoreApplication::translate("designer::FormDesigner",
+                                                                 "A control named '%1' already exists.\nDo you want to create a control array?")
+                                         .arg(c->Name()),
+                                     platform::vbYesNoCancel | platform::vbQuestion, QStringLiteral("Tavrion"));
                 if (reply != platform::vbYes && reply != platform::vbNo) return false;
                 array = reply == platform::vbYes;
             }

@@ -90,7 +90,9 @@ public:
             else if (args == QStringList{QStringLiteral("--rename")}) answer = FormDesigner::NameTaken::Rename;
             else if (!args.isEmpty()) fail(QCoreApplication::translate("designer::Script", "paste takes --array or --rename"));
             if (!d_.paste(answer))
-                fail(QCoreApplication::translate("designer::Script", "a pasted control's name is taken: paste --array makes a control array of them, paste --rename gives it a new name"));
+                fail(QCoreApplication::translate(
+                    "designer::Script",
+                    "a pasted control's name is taken: paste --array makes a control array of them, paste --rename gives it a new name"));
         } else if (command == QLatin1String("duplicate")) {
             none();
             needSelection();
@@ -158,9 +160,10 @@ public:
             none();
             saved_ = text();
         } else {
-            fail(QCoreApplication::translate("designer::Script", "no command %1; the commands are select, place, set, copy, cut, paste, duplicate, delete, align, "
-                    "same-width, same-height, same-size, space-across, space-down, centre-horizontally, centre-vertically, "
-                    "front, back, tab-order, lock, unlock, undo, redo and save")
+            fail(QCoreApplication::translate("designer::Script",
+                                             "no command %1; the commands are select, place, set, copy, cut, paste, duplicate, delete, align, "
+                                             "same-width, same-height, same-size, space-across, space-down, centre-horizontally, centre-vertically, "
+                                             "front, back, tab-order, lock, unlock, undo, redo and save")
                      .arg(command));
         }
     }
@@ -180,7 +183,8 @@ private:
     void place(const QStringList& args) {
         if (args.size() != 5) fail(QCoreApplication::translate("designer::Script", "place takes a class and X Y W H in twips"));
         const platform::ClassInfo* info = platform::ClassRegistry::instance().find(args[0]);
-        if (!info || !info->creatable || !info->create) fail(QCoreApplication::translate("designer::Script", "no control class %1 can be placed").arg(args[0]));
+        if (!info || !info->creatable || !info->create)
+            fail(QCoreApplication::translate("designer::Script", "no control class %1 can be placed").arg(args[0]));
         int n[4];
         for (int i = 0; i < 4; ++i) {
             bool ok = false;
@@ -211,9 +215,11 @@ private:
                      value.trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
                 v = value.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
             } else {
-                fail(QCoreApplication::translate("designer::Script", "a font's parts are Font.Name, Font.Size, Font.Bold, Font.Italic, Font.Underline and Font.Strikethrough"));
+                fail(QCoreApplication::translate(
+                    "designer::Script", "a font's parts are Font.Name, Font.Size, Font.Bold, Font.Italic, Font.Underline and Font.Strikethrough"));
             }
-            if (!ok || (part == QLatin1String("size") && v.toDouble() <= 0)) fail(QCoreApplication::translate("designer::Script", "%1 cannot take %2").arg(name, value));
+            if (!ok || (part == QLatin1String("size") && v.toDouble() <= 0))
+                fail(QCoreApplication::translate("designer::Script", "%1 cannot take %2").arg(name, value));
             if (!d_.setProperty(targets, QStringLiteral("Font"), [part, v](const QObject* t) {
                     QFont f = readProperty(t, QStringLiteral("Font")).value<QFont>();
                     if (part == QLatin1String("name")) f.setFamily(v.toString());
@@ -235,7 +241,10 @@ private:
             const QList<GridProperty> theirs = propertiesOf(t);
             if (!findGridProperty(theirs, name)) gp = nullptr;
         }
-        if (!gp) fail(QCoreApplication::translate("designer::Script", "%1 has no property %2").arg(targets.size() == 1 ? targetName(targets.first()) : QCoreApplication::translate("designer::Script", "the selection"), name));
+        if (!gp)
+            fail(
+                QCoreApplication::translate("designer::Script", "%1 has no property %2")
+                    .arg(targets.size() == 1 ? targetName(targets.first()) : QCoreApplication::translate("designer::Script", "the selection"), name));
         if (gp->readOnly) fail(QCoreApplication::translate("designer::Script", "%1 is read-only").arg(gp->name));
         QVariant v;
         QString why;
@@ -295,7 +304,10 @@ int runCommands(DesignerWindow& window, const QString& commandFile, const QStrin
         if (!error.isEmpty()) why << error;
         for (const QString& box : boxes->shown)
             if (!error.contains(box)) why << box;
-        tell(QStringLiteral("%1:%2: %3\n").arg(commandFile).arg(i + 1).arg(why.join(QStringLiteral(": ")).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        tell(QStringLiteral("%1:%2: %3\n")
+                 .arg(commandFile)
+                 .arg(i + 1)
+                 .arg(why.join(QStringLiteral(": ")).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         tell(QCoreApplication::translate("designer::Script", "tavrion: nothing was saved\n"));
         return 1;
     }

@@ -94,7 +94,9 @@ bool TestRun::start() {
         auto* data = qobject_cast<platform::Data*>(c);
         if (!data || data->DatabaseName().isEmpty()) continue;
         if (onServer(data)) {
-            say(QCoreApplication::translate("designer::TestRun", "%1 uses a database on a server, which a trial run cannot copy: run the form with tavrion run").arg(data->objectName()));
+            say(QCoreApplication::translate("designer::TestRun",
+                                            "%1 uses a database on a server, which a trial run cannot copy: run the form with tavrion run")
+                    .arg(data->objectName()));
             return false;
         }
         const QString path = form->resolvePath(data->DatabaseName());
@@ -134,7 +136,8 @@ bool TestRun::start() {
     connect(process_, &QProcess::readyReadStandardError, this, [this] { readOutput(QProcess::StandardError); });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
-            say(QCoreApplication::translate("designer::TestRun", "%1 cannot be started: %2").arg(program, process_ ? process_->errorString() : QString()));
+            say(QCoreApplication::translate("designer::TestRun", "%1 cannot be started: %2")
+                    .arg(program, process_ ? process_->errorString() : QString()));
             stop();
         }
     });
@@ -148,7 +151,8 @@ bool TestRun::start() {
             rest.clear();
             say(line.replace(copyPath_, d_->path().isEmpty() ? QFileInfo(copyPath_).fileName() : d_->path()));
         }
-        say(status == QProcess::NormalExit ? QCoreApplication::translate("designer::TestRun", "The form has closed (exit %1).").arg(code) : QCoreApplication::translate("designer::TestRun", "The form stopped."));
+        say(status == QProcess::NormalExit ? QCoreApplication::translate("designer::TestRun", "The form has closed (exit %1).").arg(code)
+                                           : QCoreApplication::translate("designer::TestRun", "The form stopped."));
         emit runningChanged(false);
     });
     say(QCoreApplication::translate("designer::TestRun", "Running %1 over a copy of its data...").arg(d_->path().isEmpty() ? name : d_->path()));

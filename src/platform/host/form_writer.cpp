@@ -71,14 +71,14 @@ QString pictureText(const PicturePtr& p, const QString& baseDir) {
     if (!p) return {};
     if (p->Type() == Picture::None) return QStringLiteral("{ Empty = true }");
     if (!p->sourceFile().isEmpty() && QFileInfo::exists(p->sourceFile()))
-        return QStringLiteral("{ File = %1 }").arg(quoted(baseDir.isEmpty() ? QFileInfo(p->sourceFile()).absoluteFilePath()
-                                                                             : QDir(baseDir).relativeFilePath(p->sourceFile())));
+        return QStringLiteral("{ File = %1 }")
+            .arg(quoted(baseDir.isEmpty() ? QFileInfo(p->sourceFile()).absoluteFilePath() : QDir(baseDir).relativeFilePath(p->sourceFile())));
     QByteArray png;
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     p->image().save(&buf, "PNG");
-    return QStringLiteral("{ Png = %1%2 }").arg(quoted(QString::fromLatin1(png.toBase64())),
-                                                 p->Type() == Picture::Icon ? QStringLiteral(", Icon = true") : QString());
+    return QStringLiteral("{ Png = %1%2 }")
+        .arg(quoted(QString::fromLatin1(png.toBase64())), p->Type() == Picture::Icon ? QStringLiteral(", Icon = true") : QString());
 }
 
 // A value as the file writes it; empty when it cannot be written (none for a picture).
@@ -125,9 +125,7 @@ bool sameForFile(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
-QString nameWithIndex(const Control* c) {
-    return c->arrayIndex() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->arrayIndex()) : c->Name();
-}
+QString nameWithIndex(const Control* c) { return c->arrayIndex() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->arrayIndex()) : c->Name(); }
 
 QString folded(const QString& key) { return key.toCaseFolded(); }
 
@@ -374,19 +372,19 @@ QString designerListText(const QStringList& items) {
 
 struct FormFileOrigin::Data {
     struct Span {
-        QString key;    // as the file spells it
-        int first = 0;  // lines, from 0; inclusive
+        QString key;     // as the file spells it
+        int first = 0;   // lines, from 0; inclusive
         int last = 0;
     };
     struct Chunk {
         Table::Kind kind = Table::Control;
         QPointer<const QObject> object;
-        int begin = 0;     // its comment lines above the header
+        int begin = 0;   // its comment lines above the header
         int header = 0;
         int bodyEnd = 0;   // the blank lines from here to `end` part it from the next
         int end = 0;
         QList<Span> spans;
-        Table model;       // what the writer made of its object when the text was read
+        Table model;   // what the writer made of its object when the text was read
         bool wasLast = false;
     };
     QString baseDir;
@@ -583,7 +581,7 @@ QString edited(const Origin& o, const Origin::Chunk& ch, const Table& now, bool*
 
 struct Piece {
     QString text;
-    QString gap;      // what parted it from the next in the file it came from
+    QString gap;   // what parted it from the next in the file it came from
     bool wasLast = false;
 };
 
