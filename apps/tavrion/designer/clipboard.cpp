@@ -49,7 +49,9 @@ Control* FormDesigner::findControl(const QString& text) const {
         if (!ok || index < 0) return nullptr;
         name = name.left(open).trimmed();
     }
-    return form_->controls().find(name, index);
+    // An array's element 0 answers to the array's name too, as the navigator names it.
+    Control* c = form_->controls().find(name, index);
+    return c || index >= 0 ? c : form_->controls().find(name, 0);
 }
 
 QString FormDesigner::uniqueName(const QString& base, const QSet<QString>& alsoTaken) const {
