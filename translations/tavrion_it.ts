@@ -957,6 +957,10 @@ Creare una matrice di controlli?</translation>
         <translation>tavrion: impossibile scrivere %1 (%2)
 </translation>
     </message>
+    <message>
+        <source>no control class %1 can be placed (did you mean %2?)</source>
+        <translation>nessuna classe di controlli %1 può essere collocata (forse %2?)</translation>
+    </message>
 </context>
 <context>
     <name>designer::TabOrderDialog</name>

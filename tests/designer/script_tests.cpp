@@ -103,7 +103,7 @@ set DataSource datContatti
 set DataField Email
 select Label1 Label2 Label3 Label4
 same-width
-place Tavrion.Navrel 90 3400 0 0
+place Navrel 90 3400 0 0
 set NomeDB datContatti
 place CommandButton 5000 240 1215 375
 set Name cmdAzione
@@ -184,6 +184,7 @@ TEST_F(Commands, ALineThatCannotBeDoneIsToldWithItsLineAndNothingIsSaved) {
         {"tab-order lblA", "lblA takes no focus"},
         {"align left", "two controls or more"},
         {"place Widget 0 0 100 100", "no control class Widget"},
+        {"place Navrell 0 0 100 100", "did you mean Tavrion.Navrel?"},
         {"redo", "nothing to redo"},
     };
     const QByteArray start = bytesOf(form);

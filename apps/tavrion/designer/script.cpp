@@ -4,6 +4,7 @@
 #include "apps/tavrion/designer/form_designer.h"
 
 #include "platform/host/class_registry.h"
+#include "platform/host/nearest_name.h"
 #include "platform/host/control.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
@@ -182,9 +183,26 @@ private:
 
     void place(const QStringList& args) {
         if (args.size() != 5) fail(QCoreApplication::translate("designer::Script", "place takes a class and X Y W H in twips"));
-        const platform::ClassInfo* info = platform::ClassRegistry::instance().find(args[0]);
-        if (!info || !info->creatable || !info->create)
-            fail(QCoreApplication::translate("designer::Script", "no control class %1 can be placed").arg(args[0]));
+        const platform::ClassRegistry& registry = platform::ClassRegistry::instance();
+        const platform::ClassInfo* info = registry.find(args[0]);
+        // The library's own classes answer to their short names too: "Navrel", "axButton".
+        if (!info && !args[0].contains(u'.')) info = registry.find(QStringLiteral("Tavrion.") + args[0]);
+        if (!info || !info->creatable || !info->create) {
+            // Suggested by its short name, named in full.
+            QStringList placeable, shortNames;
+            for (const QString& n : registry.names())
+                if (const platform::ClassInfo* c = registry.find(n); c && c->creatable && c->create) {
+                    placeable << n;
+                    shortNames << (n.startsWith(QLatin1String("Tavrion.")) ? n.mid(8) : n);
+                }
+            QString given = args[0];
+            if (given.startsWith(QLatin1String("Tavrion."), Qt::CaseInsensitive)) given = given.mid(8);
+            const QString nearShort = platform::nearestName(given, shortNames);
+            const QString near = nearShort.isEmpty() ? QString() : placeable.at(shortNames.indexOf(nearShort));
+            fail(near.isEmpty()
+                     ? QCoreApplication::translate("designer::Script", "no control class %1 can be placed").arg(args[0])
+                     : QCoreApplication::translate("designer::Script", "no control class %1 can be placed (did you mean %2?)").arg(args[0], near));
+        }
         int n[4];
         for (int i = 0; i < 4; ++i) {
             bool ok = false;
