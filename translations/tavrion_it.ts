@@ -1306,6 +1306,10 @@ Chiudere senza salvare le modifiche?</translation>
         <source>Data type conversion error: %1</source>
         <translation>Errore di conversione del tipo di dati: %1</translation>
     </message>
+    <message>
+        <source>The database &apos;%1&apos; cannot be read: a program writing to it stopped before it had finished (a crash or a power cut) and left its journal &apos;%2&apos;. Only a program allowed to write the file can roll the unfinished change back: open it once with write access (not read-only), and it can be read again.</source>
+        <translation>Il database &apos;%1&apos; non può essere letto: un programma che vi scriveva si è interrotto prima di finire (un arresto anomalo o una mancanza di corrente) e ha lasciato il suo giornale &apos;%2&apos;. Solo un programma che può scrivere il file può annullare la modifica incompiuta: aprirlo una volta con il permesso di scrittura (non in sola lettura), e potrà essere letto di nuovo.</translation>
+    </message>
 </context>
 <context>
     <name>platform::DateEdit</name>
@@ -2659,10 +2663,6 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <translation>i campi %1 di questo record</translation>
     </message>
     <message>
-        <source>Data has changed: another user changed %1 after it was read, so it was not saved. Save again to replace their change with yours, or cancel to see it as it is now.</source>
-        <translation>I dati sono cambiati: un altro utente ha modificato %1 dopo la lettura, quindi il record non è stato salvato. Salvare di nuovo per sostituire la sua modifica con la propria, oppure annullare per vedere il record com&apos;è ora.</translation>
-    </message>
-    <message>
         <source>Data has changed: another user changed %1 after it was read, so it was not deleted. Move to another record and back to see it as it is now.</source>
         <translation>I dati sono cambiati: un altro utente ha modificato %1 dopo la lettura, quindi il record non è stato eliminato. Passare a un altro record e tornare indietro per vederlo com&apos;è ora.</translation>
     </message>
@@ -2677,6 +2677,34 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>Cannot delete: %1 records of the table &apos;%2&apos; share this record&apos;s key and values; nothing was deleted.</source>
         <translation>Impossibile eliminare: %1 record della tabella &apos;%2&apos; hanno la stessa chiave e gli stessi valori di questo; non è stato eliminato nulla.</translation>
+    </message>
+    <message>
+        <source>The record source gives more than %1 records, the most that are kept of a query: it was not opened. Narrow the query (with a WHERE or a LIMIT), or raise the limit with the setting TAVRION_MAX_RECORDS.</source>
+        <translation>L&apos;origine dei record dà più di %1 record, il massimo che si tiene di una query: non è stata aperta. Restringere la query (con un WHERE o un LIMIT), o alzare il limite con l&apos;impostazione TAVRION_MAX_RECORDS.</translation>
+    </message>
+    <message>
+        <source>Reading the record source was stopped after %1 s without an end: it was not opened. Narrow the query or the filter, or raise the limit with the setting TAVRION_READ_WAIT_S.</source>
+        <translation>La lettura dell&apos;origine dei record è stata fermata dopo %1 s senza che finisse: non è stata aperta. Restringere la query o il filtro, o alzare il limite con l&apos;impostazione TAVRION_READ_WAIT_S.</translation>
+    </message>
+    <message>
+        <source>Reading the record source was stopped with Esc after %1 records: it was not opened.</source>
+        <translation>La lettura dell&apos;origine dei record è stata fermata con Esc dopo %1 record: non è stata aperta.</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>vuoto</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; (now %2)</source>
+        <translation>&apos;%1&apos; (ora %2)</translation>
+    </message>
+    <message>
+        <source>Data has changed: another user changed %1 after it was read, so it was not saved. Save again to replace their change with yours, or cancel to see the record as it is now.</source>
+        <translation>I dati sono cambiati: un altro utente ha modificato %1 dopo la lettura, quindi il record non è stato salvato. Salvare di nuovo per sostituire la sua modifica con la propria, oppure annullare per vedere il record com&apos;è ora.</translation>
+    </message>
+    <message>
+        <source>Data has changed: another user changed %1 after it was read, so it was not saved. Save again to keep both their change and yours, or cancel to see the record as it is now.</source>
+        <translation>I dati sono cambiati: un altro utente ha modificato %1 dopo la lettura, quindi il record non è stato salvato. Salvare di nuovo per tenere sia la sua modifica sia la propria, oppure annullare per vedere il record com&apos;è ora.</translation>
     </message>
 </context>
 <context>

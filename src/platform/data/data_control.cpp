@@ -427,6 +427,8 @@ void Data::onArrow(Arrow a) {
     }
 }
 
+void Data::recordsetFailed(const platform::Error& e) { MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this); }
+
 QString Data::fieldCaption(const QString& field) const {
     for (const Control* c : boundControls())
         if (c->DataField().compare(field, Qt::CaseInsensitive) == 0 && !c->accessibleName().trimmed().isEmpty())
