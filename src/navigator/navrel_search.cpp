@@ -164,35 +164,32 @@ void Navrel::Text1_Change() {
     const auto tell = [&] {
         if (self && handlerFailed) fail(platform::errorOf(handlerFailed));
     };
-    std::shared_ptr<platform::Recordset> filtered;   // the set the filter was written on
-    QString filterBefore;
     // Why no filtered set could be made (a text the engine cannot take, a locked file, no data
-    // control): the search lists nothing, rather than the records of the set that stayed.
+    // control): the search lists nothing, rather than the records of a set it did not filter.
     std::optional<Error> refused;
-    step([&] { dati().Refresh(); });
+    // The full record set is not rebuilt and shown first: the filter goes straight onto the
+    // record source as the current set was opened from it, which gives the same records.
+    std::shared_ptr<platform::Recordset> full;
     step([&] {
         try {
-            const std::shared_ptr<platform::Recordset> r = rs();
-            const QString filter = containsFilter(field, shownKind(r->fieldKind(r->fieldIndex(field)), dati(), field), text1_->Text());
-            filterBefore = r->Filter();
-            r->setFilter(filter);
-            filtered = r;
+            full = rs()->openSource();
         } catch (const Error& e) {
             refused = e;
             throw;
         }
     });
     step([&] {
-        if (refused) return;
-        const std::shared_ptr<platform::Recordset> r = rs();
+        if (!full) return;
         try {
-            dati().setRecordset(r->openRecordset());
+            full->setFilter(containsFilter(field, shownKind(full->fieldKind(full->fieldIndex(field)), dati(), field), text1_->Text()));
+            dati().setRecordset(full->openRecordset());
             if (self) panelSet_ = dati().recordset();   // a handler may have ended the navigator
         } catch (const Error& e) {
-            // A filter that cannot be used is not left on the set that stays current, where it
-            // would make the next sort of that set fail too.
-            if (r == filtered) r->setFilter(filterBefore);
+            // As after a rebuild: the full set stays, without the filter it could not use,
+            // which would make the next sort of that set fail too.
             refused = e;
+            full->setFilter(QString());
+            if (self) dati().setRecordset(full);
             throw;
         }
     });

@@ -37,16 +37,34 @@ Form* Control::form() const {
     return nullptr;
 }
 
-int Control::Left() const { return units::pixelsToTwips(x()); }
-int Control::Top() const { return units::pixelsToTwips(y()); }
-int Control::Width() const { return units::pixelsToTwips(width()); }
-int Control::Height() const { return units::pixelsToTwips(height()); }
+int Control::Kept::read(int px) const { return px == pixels ? twips : units::pixelsToTwips(px); }
+
+int Control::Left() const { return left_.read(x()); }
+int Control::Top() const { return top_.read(y()); }
+int Control::Width() const { return width_.read(width()); }
+int Control::Height() const { return height_.read(height()); }
 
 // Positions and sizes beyond what a screen shows are clamped (see units.h).
-void Control::setLeft(int twips) { QWidget::move(units::twipsToPixels(units::clampPosition(twips)), y()); }
-void Control::setTop(int twips) { QWidget::move(x(), units::twipsToPixels(units::clampPosition(twips))); }
-void Control::setWidth(int twips) { resize(units::twipsToPixels(units::clampSize(twips)), height()); }
-void Control::setHeight(int twips) { resize(width(), units::twipsToPixels(units::clampSize(twips))); }
+void Control::setLeft(int twips) {
+    const int t = units::clampPosition(twips);
+    left_ = {t, units::twipsToPixels(t)};
+    QWidget::move(left_.pixels, y());
+}
+void Control::setTop(int twips) {
+    const int t = units::clampPosition(twips);
+    top_ = {t, units::twipsToPixels(t)};
+    QWidget::move(x(), top_.pixels);
+}
+void Control::setWidth(int twips) {
+    const int t = units::clampSize(twips);
+    width_ = {t, units::twipsToPixels(t)};
+    resize(width_.pixels, height());
+}
+void Control::setHeight(int twips) {
+    const int t = units::clampSize(twips);
+    height_ = {t, units::twipsToPixels(t)};
+    resize(width(), height_.pixels);
+}
 
 void Control::move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
     setLeft(leftTwips);

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -110,6 +111,7 @@ private:
     bool routeAccessKey(QChar c);
     Control* accessKeyOwner(QChar c) const;
     void reportBindingMistakes();
+    void applyTabOrder();
     // Enter or Esc pressed in `focus`: presses the default or cancel control unless the focused
     // widget uses the key itself; true when pressed.
     bool routeDefaultKey(QWidget* focus, QKeyEvent* e);
@@ -124,6 +126,7 @@ private:
     bool loadedOnce_ = false;
     int routedKey_ = 0;   // the Enter or Esc key whose release is the default's, not the focus's
     QStringList warnings_;
+    std::pair<int, int> keptWidth_{0, -1}, keptHeight_{0, -1};   // twips as set, and their pixels
 };
 
 // The form a widget sits on, if any.
