@@ -32,6 +32,8 @@ class Data : public Control, public RecordsetOwner {
 
 public:
     enum Arrow { First, Previous, Next, Last };
+    // What a handler of Error answers in its Response.
+    enum { ErrorContinue = 0, ErrorDisplay = 1 };
 
     explicit Data(QWidget* parent = nullptr);
     ~Data() override;
@@ -95,8 +97,17 @@ public:
 signals:
     // The current record changed.
     void Reposition();
+    // A failure that no code of the host's called for and can be told of: the user's arrows
+    // (a refused save before the move, a move the engine refused), a record source that does not
+    // open as the form opens, a handler of Reposition or of a bound control that failed on the
+    // way. Response comes as ErrorDisplay, which shows the failure in a message box; a handler
+    // that has told the user itself answers ErrorContinue.
+    void Error(int DataErr, int& Response);
 
 private:
+    // Raises Error, then shows the failure unless its handler took it. A handler that fails
+    // itself leaves the failure shown.
+    void reportError(const platform::Error& e);
     void onArrow(Arrow a);
     // Shows the current record and raises Reposition.
     void onCurrentChanged();

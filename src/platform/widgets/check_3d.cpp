@@ -158,7 +158,7 @@ void Button3D::paintOption(QPainter& p, const QRect& r) {
 
 Check3D::Check3D(QWidget* parent) : InnerControl(parent), button_(new Button3D(Button3D::CheckKind, this)) {
     // A user's click toggles between unchecked and checked; only code sets grayed.
-    connect(button_, &QAbstractButton::clicked, this, [this] {
+    onInner(button_, &QAbstractButton::clicked, [this](bool) {
         value_ = value_ == Checked ? Unchecked : Checked;
         button_->setState(value_);
         const QPointer<Check3D> alive(this);
@@ -201,7 +201,7 @@ void Check3D::setBoundValue(const QVariant& v) {
 // ---------------------------------------------------------------------------------------------
 
 Option3D::Option3D(QWidget* parent) : InnerControl(parent), button_(new Button3D(Button3D::OptionKind, this)) {
-    connect(button_, &QAbstractButton::clicked, this, [this] {
+    onInner(button_, &QAbstractButton::clicked, [this](bool) {
         const QPointer<Option3D> alive(this);
         take(true, true);
         if (!alive) return;

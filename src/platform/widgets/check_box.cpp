@@ -21,7 +21,7 @@ void whiteIndicator(QWidget* w) {
 CheckBox::CheckBox(QWidget* parent) : InnerControl(parent), box_(new QCheckBox(this)) {
     box_->setTristate(true);
     // A user's click toggles between unchecked and checked; only code sets grayed.
-    connect(box_, &QCheckBox::clicked, this, [this] {
+    onInner(box_, &QCheckBox::clicked, [this](bool) {
         value_ = value_ == Checked ? Unchecked : Checked;
         showValue(value_);
         const QPointer<CheckBox> self(this);
@@ -76,7 +76,7 @@ void CheckBox::setBoundValue(const QVariant& v) {
 OptionButton::OptionButton(QWidget* parent) : InnerControl(parent), radio_(new QRadioButton(this)) {
     // The buttons sit in separate controls, so Qt's own exclusion cannot see them.
     radio_->setAutoExclusive(false);
-    connect(radio_, &QRadioButton::clicked, this, [this] {
+    onInner(radio_, &QRadioButton::clicked, [this](bool) {
         take(true);
         emit Click();
     });

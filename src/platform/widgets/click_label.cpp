@@ -61,7 +61,7 @@ bool ClickLabel::event(QEvent* e) {
 void ClickLabel::keyPressEvent(QKeyEvent* e) {
     if (!clicksLabel(e)) return InnerControl::keyPressEvent(e);
     e->accept();   // Click may destroy this control
-    if (!e->isAutoRepeat()) emit Click();
+    if (!e->isAutoRepeat()) fromQt(this, [this] { emit Click(); });
 }
 
 void ClickLabel::focusInEvent(QFocusEvent* e) {
@@ -85,7 +85,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     pressed_ = false;
     if (click) {
         e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
-        emit Click();
+        fromQt(this, [this] { emit Click(); });
     }
 }
 

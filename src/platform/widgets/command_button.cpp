@@ -8,7 +8,7 @@ namespace platform {
 
 CommandButton::CommandButton(QWidget* parent) : InnerControl(parent), button_(new QPushButton(this)) {
     button_->setAutoDefault(false);
-    connect(button_, &QPushButton::clicked, this, [this] { emit Click(); });
+    onInner(button_, &QPushButton::clicked, [this](bool) { emit Click(); });
     setInner(button_);
     setFocusProxy(button_);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,5 +1,7 @@
 #include "platform/widgets/image.h"
 
+#include "platform/host/qt_boundary.h"
+
 #include "platform/widgets/widgets.h"
 
 #include <QMouseEvent>
@@ -59,7 +61,7 @@ void Image::mouseReleaseEvent(QMouseEvent* e) {
     Control::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
-        emit Click();
+        fromQt(this, [this] { emit Click(); });
     }
 }
 

@@ -230,7 +230,7 @@ void Label::mouseReleaseEvent(QMouseEvent* e) {
     InnerControl::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
-        emit Click();
+        fromQt(this, [this] { emit Click(); });
     }
 }
 
@@ -238,7 +238,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent* e) {
     InnerControl::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton) {
         e->accept();
-        emit DblClick();
+        fromQt(this, [this] { emit DblClick(); });
     }
 }
 

@@ -236,8 +236,10 @@ void ListBox::setListIndex(int index) {
         return;
     }
     // A change of ListIndex from code raises Click like a user's choice.
-    sel->setCurrentIndex(model_->index(index), multiSelect_ == MultiSelectNone ? QItemSelectionModel::ClearAndSelect
-                                                                                : QItemSelectionModel::NoUpdate);
+    throughQt([&] {
+        sel->setCurrentIndex(model_->index(index), multiSelect_ == MultiSelectNone ? QItemSelectionModel::ClearAndSelect
+                                                                                    : QItemSelectionModel::NoUpdate);
+    });
 }
 
 int ListBox::SelCount() const { return int(list_->selectionModel()->selectedIndexes().size()); }

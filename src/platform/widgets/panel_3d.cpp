@@ -1,5 +1,7 @@
 #include "platform/widgets/panel_3d.h"
 
+#include "platform/host/qt_boundary.h"
+
 #include "platform/widgets/label.h"
 #include "platform/widgets/widgets.h"
 
@@ -121,7 +123,7 @@ void Panel3D::mouseReleaseEvent(QMouseEvent* e) {
     Control::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
-        emit Click();
+        fromQt(this, [this] { emit Click(); });
     }
 }
 

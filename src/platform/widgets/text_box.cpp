@@ -46,8 +46,9 @@ void TextBox::applySettings() {
     if (line_) {
         line_->setReadOnly(locked_);
         line_->setAlignment(horizontalAlignment(alignment_) | Qt::AlignVCenter);
-        line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
         line_->setFrame(borderStyle_ != 0);
+        // Last: a shorter MaxLength cuts the text, and Change may destroy this box.
+        throughQt([&] { line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767); });
     } else if (plain_) {
         plain_->setReadOnly(locked_);
         // Read-only hides the caret and refuses keyboard selection; keep both, as a locked box
@@ -85,10 +86,16 @@ QString TextBox::Text() const { return last_; }
 
 void TextBox::setText(const QString& t) {
     if (t == last_) return;
-    byCode_ = true;
-    if (line_) line_->setText(t);
-    else plain_->setPlainText(t);
-    byCode_ = false;
+    const QPointer<TextBox> self(this);
+    {
+        const ScopedValue byCode(this, byCode_, true);
+        // The editor's change raises Change, whose handler may destroy this box, or fail.
+        throughQt([&] {
+            if (line_) line_->setText(t);
+            else plain_->setPlainText(t);
+        });
+    }
+    if (!self) return;
     // A single-line box may have cut the text at its line end or MaxLength.
     onTextChanged();
 }
@@ -108,8 +115,9 @@ void TextBox::setMultiLine(bool m) {
     if (m == multiLine_) return;
     multiLine_ = m;
     const bool focused = inner() && inner()->hasFocus();
+    const QPointer<TextBox> self(this);
     build();
-    if (focused) inner()->setFocus();
+    if (self && focused) inner()->setFocus();
 }
 
 void TextBox::setAlignment(int a) {
@@ -165,14 +173,15 @@ void TextBox::setSelLength(int n) { select(SelStart(), n); }
 
 void TextBox::setSelText(const QString& t) {
     const int start = SelStart();
-    byCode_ = true;
-    if (line_) {
-        line_->insert(t);   // replaces the selection, if any
-    } else {
-        plain_->textCursor().insertText(t);
-    }
-    byCode_ = false;
     const QPointer<TextBox> self(this);
+    {
+        const ScopedValue byCode(this, byCode_, true);
+        throughQt([&] {
+            if (line_) line_->insert(t);   // replaces the selection, if any
+            else plain_->textCursor().insertText(t);
+        });
+    }
+    if (!self) return;
     onTextChanged();
     if (self) select(start + int(t.size()), 0);
 }
