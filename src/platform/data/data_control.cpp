@@ -1,6 +1,7 @@
 #include "platform/data/data_control.h"
 
 #include "platform/data/data_grid.h"
+#include "platform/data/record_model.h"
 
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
@@ -180,6 +181,9 @@ Data::Data(QWidget* parent) : Control(parent) {
 }
 
 Data::~Data() {
+    // The model and its views go while this control is still whole.
+    delete std::exchange(model_, nullptr);
+    selection_ = nullptr;   // the model's
     disconnect(currentConnection_);
     if (current_ && current_->owner() == this) current_->setOwner(nullptr);
     release(std::move(current_));
@@ -214,7 +218,7 @@ void Data::formLoaded() {
         Refresh();
     } catch (const platform::Error& e) {
         // Opening on show has no caller to fail to: the user is told, the set stays none.
-        if (self) MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
+        if (self) reportError(e);
     }
 }
 
@@ -271,6 +275,7 @@ void Data::setRecordset(std::shared_ptr<platform::Recordset> rs) {
         currentConnection_ = connect(current_.get(), &platform::Recordset::currentChanged, this, &Data::onCurrentChanged);
     }
     release(std::move(old));
+    if (model_) model_->follow(current_);
     onCurrentChanged();
 }
 
@@ -282,7 +287,35 @@ void Data::onCurrentChanged() {
     }};
     showCurrent();
     if (!self) return;
+    if (selection_) {
+        selection_->follow();
+        if (!self) return;
+    }
     emit Reposition();
+}
+
+QAbstractTableModel* Data::itemModel() {
+    if (!model_) {
+        model_ = new RecordModel(this);
+        model_->follow(current_);
+    }
+    return model_;
+}
+
+QItemSelectionModel* Data::selectionModel() {
+    if (!selection_) {
+        selection_ = new RecordSelection(static_cast<RecordModel*>(itemModel()), this);
+        selection_->follow();
+    }
+    return selection_;
+}
+
+void Data::reportError(const platform::Error& e) {
+    const QPointer<Data> self(this);
+    qint16 response = DataErrDisplay;
+    emit Error(e.number(), e.description(), response);
+    if (!self || response == DataErrContinue) return;
+    MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
 }
 
 void Data::setRecordsetObject(platform::Recordset* rs) {
@@ -417,7 +450,7 @@ void Data::onArrow(Arrow a) {
             break;
         }
     } catch (const platform::Error& e) {
-        if (self) MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
+        if (self) reportError(e);
     }
 }
 

@@ -14,10 +14,14 @@
 #include <memory>
 
 class QAbstractButton;
+class QAbstractTableModel;
+class QItemSelectionModel;
 class QLabel;
 
 namespace platform {
 
+class RecordModel;
+class RecordSelection;
 class TextLanguage;
 
 class Data : public Control, public RecordsetOwner {
@@ -32,6 +36,8 @@ class Data : public Control, public RecordsetOwner {
 
 public:
     enum Arrow { First, Previous, Next, Last };
+    // What an Error handler answers in Response: the data control shows the message, or not.
+    enum ErrorResponse { DataErrContinue = 0, DataErrDisplay = 1 };
 
     explicit Data(QWidget* parent = nullptr);
     ~Data() override;
@@ -75,6 +81,16 @@ public:
     QString causeLine(const platform::Error& e) const;   // in the language of this control's texts
     QAbstractButton* arrow(Arrow a) const { return arrows_[a]; }
 
+    // The records of the current record set as an item model for Qt's views and mappers, and
+    // the current record as its current row, both ways (see record_model.h). Made when first
+    // asked for; owned by this control.
+    QAbstractTableModel* itemModel();
+    QItemSelectionModel* selectionModel();
+    // Tells of a refusal that reaches no caller (a move by the arrows or by a view, a value
+    // set through the item model): raises Error with its number and text, then shows them
+    // unless the handler answered DataErrContinue.
+    void reportError(const platform::Error& e);
+
     // Bound controls changed since they were given the current record (or the addition).
     // Typing with no record to store it in (before the first, after the last, on a deleted
     // record) is none: there is nowhere to save it.
@@ -93,6 +109,8 @@ public:
 signals:
     // The current record changed.
     void Reposition();
+    // The data refused what the user did where no code receives the failure (see reportError).
+    void Error(int DataErr, const QString& Description, qint16& Response);
 
 private:
     void onArrow(Arrow a);
@@ -116,6 +134,8 @@ private:
     std::shared_ptr<platform::Recordset> opened_;
     std::shared_ptr<platform::Recordset> current_;
     QMetaObject::Connection currentConnection_;
+    RecordModel* model_ = nullptr;
+    RecordSelection* selection_ = nullptr;
     // What each bound control reported right after it was given the current record.
     QHash<const Control*, QVariant> shown_;
     bool showing_ = false;     // the bound controls are being given a record

@@ -15,6 +15,7 @@
 // Splits: the columns are shown in one or more side-by-side views, each over a range of the
 // fields, with its own horizontal scrolling and its own Locked, which refuses every edit in it
 // (typing, paste) and still lets the user select and copy.
+#include "platform/data/record_rows.h"
 #include "platform/host/control.h"
 
 #include <QFont>
@@ -113,7 +114,7 @@ public:
     qint64 topRecord() const { return top_; }
     int screenRows() const { return screenRows_; }
     // Rows the record set has been asked for since the grid was made (reads of windows).
-    qint64 rowsRead() const { return rowsRead_; }
+    qint64 rowsRead() const { return rows_.rowsRead(); }
 
     // Bound to a data control, it shows the whole record set rather than one field.
     bool isBindable() const override { return true; }
@@ -217,9 +218,7 @@ private:
     bool following_ = false;
     bool sized_ = false;     // columns sized for the current record set
     bool splitsDragged_ = false;
-    mutable qint64 cacheFirst_ = 0;
-    mutable std::vector<QVariantList> cache_;
-    mutable qint64 rowsRead_ = 0;
+    mutable RecordRows rows_;   // the rows on screen and about them, as read
     struct CellText {
         QString text;
         int width = -1;

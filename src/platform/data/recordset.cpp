@@ -1027,6 +1027,21 @@ QByteArray Recordset::LastModified() const {
 
 // --- fields ------------------------------------------------------------------------------------
 
+QMetaType Recordset::fieldMetaType(int i) const {
+    switch (source_->types[size_t(checkIndex(i))]) {
+    case FieldType::Text: return QMetaType::fromType<QString>();
+    case FieldType::Integer: return QMetaType::fromType<qlonglong>();
+    case FieldType::Real: return QMetaType::fromType<double>();
+    case FieldType::Boolean: return QMetaType::fromType<bool>();
+    case FieldType::Date: return QMetaType::fromType<QDate>();
+    case FieldType::DateTime: return QMetaType::fromType<QDateTime>();
+    case FieldType::Time: return QMetaType::fromType<QTime>();
+    case FieldType::Numeric:
+    case FieldType::Any: break;
+    }
+    return {};
+}
+
 QString Recordset::fieldName(int i) const { return source_->fields[checkIndex(i)]; }
 
 int Recordset::fieldIndex(const QString& name) const {
@@ -1259,6 +1274,7 @@ void Recordset::settleConflict(const Identity& id) {
     keys_.erase(size_t(pos_));
     currentDeleted_ = true;
     cache_ = Cache::None;
+    emit rowsRemoved(pos_, 1);
 }
 
 void Recordset::Update() {
@@ -1330,6 +1346,7 @@ void Recordset::Update() {
         discardPending();
         cacheRow_ = std::move(newRow);
         cache_ = found ? Cache::Held : Cache::Gone;
+        emit rowChanged(pos_);
     } else {
         QString text = QStringLiteral("INSERT INTO ") + s.tableSql;
         if (written.empty()) {
@@ -1362,6 +1379,7 @@ void Recordset::Update() {
         discardPending();
         // The record that was current before AddNew is current again; its row is still the one read.
         pos_ = addReturnPos_ >= oldCount ? qint64(count()) : addReturnPos_;
+        emit rowsInserted(oldCount, 1);
     }
     emit currentChanged();
 }
@@ -1377,6 +1395,7 @@ void Recordset::CancelUpdate(int) {
     if (onRecord) {
         cacheRow_ = std::move(row);
         cache_ = found ? Cache::Held : Cache::Gone;
+        emit rowChanged(pos_);   // read anew: another user's change shows
     }
     emit currentChanged();
 }
@@ -1413,6 +1432,7 @@ void Recordset::Delete() {
     keys_.erase(size_t(pos_));
     currentDeleted_ = true;
     cache_ = Cache::None;
+    emit rowsRemoved(pos_, 1);
     emit currentChanged();
 }
 

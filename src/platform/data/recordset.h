@@ -174,11 +174,25 @@ public:
     // it, read without moving the current record or touching a pending edit. A row deleted
     // through another set since this one opened comes back as an empty list.
     std::vector<QVariantList> readRows(qint64 first, qint64 count) const;
+    // The rows whose identities have been read: those readRows() reaches at no further cost.
+    qint64 loadedCount() const { return qint64(count()); }
+    // The type the field's column declares, as the Qt type its values are taken as (a date,
+    // a Boolean, a whole number, a text...); invalid where any value goes (no declared type,
+    // a numeric one, a computed field).
+    QMetaType fieldMetaType(int i) const;
+    // What setValue() would store for `v`; throws what it would refuse.
+    QVariant storedForm(int i, const QVariant& v) const { return convert(checkIndex(i), v); }
 
 signals:
     // The current record changed, or its pending values were replaced (moves, AddNew,
     // CancelUpdate, Delete, a save).
     void currentChanged();
+    // Rows joined the set at `first` (an addition saved, more of the keyset read), left it (a
+    // delete, a record another user deleted), or a row's stored values were written or read
+    // anew. Each is raised after the change, before currentChanged.
+    void rowsInserted(qint64 first, qint64 count);
+    void rowsRemoved(qint64 first, qint64 count);
+    void rowChanged(qint64 position);
 
 private:
     enum class Kind { Table, Snapshot };
