@@ -33,10 +33,27 @@ if(NOT PROJECT_IS_TOP_LEVEL)
   return()
 endif()
 
+# What a Debian package carries in /usr/share/doc/tavrion: the licence as its copyright file and
+# the changelog, compressed without a name or a time so that a build gives the same bytes.
+set(TAVRION_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrion)
+find_program(TAVRION_GZIP gzip REQUIRED)
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog latest LIMIT_COUNT 1)
+if(NOT latest MATCHES "^tavrion \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "cmake/debian/changelog begins with '${latest}': its first entry is for another version than ${PROJECT_VERSION}")
+endif()
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/cmake/debian/changelog ${PROJECT_BINARY_DIR}/changelog
+  COMMAND ${TAVRION_GZIP} -9nf ${PROJECT_BINARY_DIR}/changelog
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog VERBATIM)
+add_custom_target(tavrion_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${TAVRION_DOC_DIR} RENAME copyright)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${TAVRION_DOC_DIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrion)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tavrion developers")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Qt controls for form-based data-entry applications")
 set(CPACK_PACKAGE_DESCRIPTION "The record navigator Navrel, the flat button axButton, a SQLite data control \
 and bound widgets, the form-file container and the tavrion program that runs and designs form files; \

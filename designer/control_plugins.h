@@ -25,9 +25,10 @@ public:
     QString domXml() const override;
     // A newly placed control, made through the class registry; at design time (in Designer,
     // which initializes its plugins) a form keeps its data controls closed, its navigators
-    // unattached.
+    // unattached, and the controls are fitted for Designer's hands (design_time.h).
     QWidget* createWidget(QWidget* parent) override;
     bool isInitialized() const override { return designTime_; }
+    // Designer's own: its property sheets and task menus learn the controls (design_time.h).
     void initialize(QDesignerFormEditorInterface* core) override;
 
 private:
@@ -35,8 +36,12 @@ private:
     bool designTime_ = false;
 };
 
-// The form (platform::Form, the top level of a form whose data controls open as it shows),
-// the record navigator, the flat button, the data control and the widgets that bind to it.
+// The form (platform::Form, the top level of a form whose data controls open as it shows) and
+// every class a form file can place: the record navigator, the flat button, the data control,
+// the report, and the widget set.
 QList<QDesignerCustomWidgetInterface*> makeControlPlugins(QObject* parent);
+
+// Publishes the libraries' classes with the class registry (done by makeControlPlugins).
+void registerLibraryClasses();
 
 }  // namespace tavrion_designer

@@ -131,6 +131,83 @@ QPixmap paint(Icon which) {
         for (int y = 9; y < Size - 4; y += 6) p.drawLine(1, y, Size - 2, y);
         for (int x = 11; x < Size - 2; x += 10) p.drawLine(x, 3, x, Size - 4);
         break;
+    case Icon::ListBox:
+        bevel(p, QRect(2, 2, Size - 5, Size - 5), true);
+        p.fillRect(QRect(4, 10, Size - 9, 6), Ink);
+        for (int y : {6, 12, 18, 24}) p.fillRect(QRect(6, y, Size - 14, 2), y == 12 ? QColor(Qt::white) : Dark);
+        break;
+    case Icon::OptionButton:
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Shadow);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(8.5, 8.5, 15, 15));
+        p.setBrush(Dark);
+        p.drawEllipse(QRectF(13, 13, 6, 6));
+        break;
+    case Icon::CommandButton:
+        bevel(p, QRect(1, 7, Size - 3, 17), false);
+        text(p, QRect(1, 7, Size - 3, 17), QStringLiteral("OK"), 10);
+        break;
+    case Icon::Frame:
+    case Icon::Panel3D: {
+        const QRect r(2, 5, Size - 5, Size - 9);
+        if (which == Icon::Panel3D) {
+            bevel(p, r, false);
+            bevel(p, r.adjusted(3, 3, -3, -3), true);
+            p.fillRect(r.adjusted(4, 4, -4, -4), Face);
+            break;
+        }
+        p.setPen(Shadow);
+        p.drawRect(r.adjusted(0, 4, 0, 0));
+        p.setPen(Qt::white);
+        p.drawRect(r.adjusted(1, 5, 1, 1));
+        text(p, QRect(5, 2, 16, 11), QStringLiteral("ab"), 9, Qt::AlignLeft | Qt::AlignVCenter);
+        break;
+    }
+    case Icon::Line:
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Dark, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, Size - 6), QPointF(Size - 6, 5));
+        break;
+    case Icon::Image: {
+        bevel(p, QRect(2, 4, Size - 5, Size - 9), true);
+        p.fillRect(QRect(4, 6, Size - 9, Size - 13), QColor(0x80, 0xC0, 0xFF));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x20, 0x80, 0x20));
+        p.drawPolygon(QPolygon({QPoint(4, Size - 7), QPoint(13, 12), QPoint(19, 19), QPoint(22, 16), QPoint(Size - 5, Size - 7)}));
+        p.setBrush(QColor(0xFF, 0xD0, 0x00));
+        p.drawEllipse(QRectF(20, 8, 5, 5));
+        break;
+    }
+    case Icon::DropDownList:
+        bevel(p, QRect(0, 7, Size - 1, 17), true);
+        p.fillRect(QRect(2, 9, Size - 16, 13), Ink);
+        bevel(p, QRect(Size - 13, 9, 11, 13), false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Dark);
+        p.drawPolygon(QPolygon({QPoint(Size - 11, 13), QPoint(Size - 5, 13), QPoint(Size - 8, 17)}));
+        break;
+    case Icon::ClickLabel: {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(20);
+        f.setBold(true);
+        f.setUnderline(true);
+        p.setFont(f);
+        p.setPen(QColor(0x00, 0x00, 0xFF));
+        p.drawText(QRect(0, 0, Size, Size), Qt::AlignCenter, QStringLiteral("A"));
+        break;
+    }
+    case Icon::Report: {
+        // A sheet with lines of text, as the report shows itself on a form at design time.
+        const QRect sheet(6, 2, 20, 27);
+        p.fillRect(sheet, Qt::white);
+        p.setPen(Shadow);
+        p.drawRect(sheet);
+        p.fillRect(QRect(9, 5, 14, 3), Ink);
+        for (int y = 11; y < 27; y += 3) p.fillRect(QRect(9, y, y % 2 ? 14 : 10, 1), Dark);
+        break;
+    }
     case Icon::Navigator:
     case Icon::Button:
         break;

@@ -4,7 +4,10 @@
 
 namespace tavrion_designer {
 
-enum class Icon { Form, Navigator, Button, Data, TextBox, Label, CheckBox, ComboBox, MaskEdit, DateEdit, Check3D, Option3D, DataGrid };
+enum class Icon {
+    Form, Navigator, Button, Data, TextBox, Label, CheckBox, ComboBox, MaskEdit, DateEdit, Check3D, Option3D, DataGrid,
+    ListBox, OptionButton, CommandButton, Frame, Line, Image, Panel3D, DropDownList, ClickLabel, Report,
+};
 
 QIcon designerIcon(Icon which);
 

@@ -515,8 +515,12 @@ Un clic, poi un clic (o un rettangolo) sul form</translation>
         <translation>Il nome del campo &apos;%1&apos; non si può scrivere tra parentesi quadre.</translation>
     </message>
     <message>
-        <source>%1 names the data control &apos;%2&apos; in its NomeDB, which is no data control of this form</source>
-        <translation>%1 indica come NomeDB &apos;%2&apos;, che non è un controllo dati di questo form</translation>
+        <source> (element 0 of a control array is named &apos;%1&apos;)</source>
+        <translation> (l&apos;elemento 0 di una matrice di controlli si chiama &apos;%1&apos;)</translation>
+    </message>
+    <message>
+        <source>%1 names the data control &apos;%2&apos; in its NomeDB, which is no data control of this form%3, so its toolbar has no records to work on.</source>
+        <translation>%1 indica come NomeDB &apos;%2&apos;, che non è un controllo dati di questo form%3: la sua barra non ha voci su cui lavorare.</translation>
     </message>
 </context>
 <context>
@@ -614,6 +618,10 @@ Close without saving the changes?</source>
         <translation>%1
 
 Chiudere senza salvare le modifiche?</translation>
+    </message>
+    <message>
+        <source>%1 is bound to the field &apos;%2&apos;, which the record source &apos;%3&apos; of %4 lacks (did you mean &apos;%5&apos;?)</source>
+        <translation>%1 è associato al campo &apos;%2&apos;, che manca nella sorgente dati &apos;%3&apos; di %4 (forse &apos;%5&apos;?)</translation>
     </message>
     <message>
         <source>No current record: the record was deleted, so what was typed into it cannot be saved.</source>
@@ -920,6 +928,14 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>Invalid property value</source>
         <translation>Valore della proprietà non valido</translation>
     </message>
+    <message>
+        <source>The records cannot be read: no permission to read them.</source>
+        <translation>Impossibile leggere i record: manca il permesso di leggerli.</translation>
+    </message>
+    <message>
+        <source>The database server cannot be reached.</source>
+        <translation>Il server del database non è raggiungibile.</translation>
+    </message>
 </context>
 <context>
     <name>platform::ErrorCause</name>
@@ -1050,6 +1066,16 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>Some controls of this form are bound to what does not exist; they show nothing and what is typed into them cannot be saved:
 </source>
         <translation>Alcuni controlli di questo form sono associati a qualcosa che non esiste: non mostrano nulla e ciò che vi si scrive non può essere salvato:
+</translation>
+    </message>
+    <message>
+        <source>%1 (a %2) is left out of the form&apos;s controls, and so bound to nothing: %3</source>
+        <translation>%1 (un %2) è escluso dai controlli del form, e quindi non è associato a nulla: %3</translation>
+    </message>
+    <message>
+        <source>Some of this form&apos;s settings were left out:
+</source>
+        <translation>Alcune impostazioni di questo form sono state tralasciate:
 </translation>
     </message>
 </context>
@@ -1347,6 +1373,26 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>syntax error: %1 is not a number</source>
         <translation>errore di sintassi: %1 non è un numero</translation>
     </message>
+    <message>
+        <source>%1 has no property %2 (did you mean %3?)</source>
+        <translation>%1 non ha la proprietà %2 (forse %3?)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not one of %3</source>
+        <translation>%1: %2 non è tra %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not kept in a form file</source>
+        <translation>%1: %2 non si conserva in un file di form</translation>
+    </message>
+    <message>
+        <source>the file begins with two byte-order marks (U+FEFF); a text file has one at most</source>
+        <translation>il file comincia con due indicatori dell&apos;ordine dei byte (U+FEFF); un file di testo ne ha al più uno</translation>
+    </message>
+    <message>
+        <source>a byte-order mark (U+FEFF)</source>
+        <translation>un indicatore dell&apos;ordine dei byte (U+FEFF)</translation>
+    </message>
 </context>
 <context>
     <name>platform::MessageBox</name>
@@ -1396,6 +1442,53 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>Invalid picture: %1 (%2)</source>
         <translation>Immagine non valida: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Postgres</name>
+    <message>
+        <source>The field name &apos;%1&apos; fits several fields of the table &apos;%2&apos; that differ only in letter case: %3.</source>
+        <translation>Il nome di campo &apos;%1&apos; corrisponde a più campi della tabella &apos;%2&apos; che differiscono solo per maiuscole e minuscole: %3.</translation>
+    </message>
+    <message>
+        <source>The name &apos;%1&apos; fits several tables that differ only in letter case: %2. Write it as the server spells it, in double quotes.</source>
+        <translation>Il nome &apos;%1&apos; corrisponde a più tabelle che differiscono solo per maiuscole e minuscole: %2. Scriverlo come lo scrive il server, tra virgolette doppie.</translation>
+    </message>
+    <message>
+        <source>The server %1 of the database &apos;%2&apos; cannot be reached: %3</source>
+        <translation>Il server %1 del database &apos;%2&apos; non è raggiungibile: %3</translation>
+    </message>
+    <message>
+        <source>The server %1 asks for a password of the user &apos;%2&apos; for the database &apos;%3&apos;: give it in the password file (~/.pgpass, or the file PGPASSFILE names).</source>
+        <translation>Il server %1 chiede una password dell&apos;utente &apos;%2&apos; per il database &apos;%3&apos;: indicarla nel file delle password (~/.pgpass, o il file indicato da PGPASSFILE).</translation>
+    </message>
+    <message>
+        <source>the connection was lost during the transaction</source>
+        <translation>la connessione si è interrotta durante la transazione</translation>
+    </message>
+    <message>
+        <source>a name is missing after a dot in &apos;%1&apos;</source>
+        <translation>manca un nome dopo un punto in &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Cannot update the table &apos;%1&apos;: the server does not let the user &apos;%2&apos; change it.</source>
+        <translation>Impossibile aggiornare la tabella &apos;%1&apos;: il server non consente all&apos;utente &apos;%2&apos; di modificarla.</translation>
+    </message>
+    <message>
+        <source>The records cannot be read: the server does not let the user &apos;%1&apos; read them (%2).</source>
+        <translation>Impossibile leggere i record: il server non consente all&apos;utente &apos;%1&apos; di leggerli (%2).</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; has no field named &apos;%2&apos;</source>
+        <translation>la tabella &apos;%1&apos; non ha un campo di nome &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>the copy of the records was lost with the connection</source>
+        <translation>la copia dei record è andata persa con la connessione</translation>
+    </message>
+    <message>
+        <source>the transaction was ended by a refusal before this statement</source>
+        <translation>la transazione è stata chiusa da un rifiuto prima di questa istruzione</translation>
     </message>
 </context>
 <context>
@@ -1521,6 +1614,18 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>a sort key is missing</source>
         <translation>manca una chiave di ordinamento</translation>
+    </message>
+    <message>
+        <source>the pattern of Format must be a text in quotes</source>
+        <translation>il modello di Format deve essere un testo tra virgolette</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no pattern of Format</source>
+        <translation>&apos;%1&apos; non è un modello di Format</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no pattern of Format.</source>
+        <translation>&apos;%1&apos; non è un modello di Format.</translation>
     </message>
 </context>
 <context>
@@ -1932,26 +2037,6 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
 </translation>
     </message>
     <message>
-        <source>usage: tavrion run FORM [--screenshot PNG] [--events]
-       tavrion design FORM [--screenshot PNG]
-       tavrion about [--screenshot PNG]
-       tavrion classes [--markdown] [--output FILE]
-       tavrion --help
-       --palette desktop|light|dark|classic   with any command: the colours to show in
-       --lang LANGUAGE                        with any command: the language of the texts
-                                              (it, en; the desktop&apos;s when left out)
-</source>
-        <translation>uso: tavrion run FORM [--screenshot PNG] [--events]
-     tavrion design FORM [--screenshot PNG]
-     tavrion about [--screenshot PNG]
-     tavrion classes [--markdown] [--output FILE]
-     tavrion --help
-     --palette desktop|light|dark|classic   con ogni comando: i colori dell&apos;interfaccia
-     --lang LINGUA                          con ogni comando: la lingua dei testi
-                                            (it, en; quella del desktop se omessa)
-</translation>
-    </message>
-    <message>
         <source>tavrion: cannot write the screenshot %1
 </source>
         <translation>tavrion: impossibile scrivere la schermata %1
@@ -1983,6 +2068,34 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>tavrion: message box &quot;%1&quot;: %2
 </source>
         <translation>tavrion: finestra di messaggio &quot;%1&quot;: %2
+</translation>
+    </message>
+    <message>
+        <source>usage: tavrion run FORM [--screenshot PNG] [--events] [--strict]
+       tavrion design FORM [--screenshot PNG]
+       tavrion about [--screenshot PNG]
+       tavrion classes [--markdown] [--output FILE]
+       tavrion --help
+       tavrion --version
+       --palette desktop|light|dark|classic   with any command: the colours to show in
+       --lang LANGUAGE                        with any command: the language of the texts
+                                              (it, en; the desktop&apos;s when left out)
+</source>
+        <translation>uso: tavrion run FORM [--screenshot PNG] [--events] [--strict]
+     tavrion design FORM [--screenshot PNG]
+     tavrion about [--screenshot PNG]
+     tavrion classes [--markdown] [--output FILE]
+     tavrion --help
+     tavrion --version
+     --palette desktop|light|dark|classic   con ogni comando: i colori dell&apos;interfaccia
+     --lang LINGUA                          con ogni comando: la lingua dei testi
+                                            (it, en; quella del desktop se omessa)
+</translation>
+    </message>
+    <message>
+        <source>tavrion: warning: %1
+</source>
+        <translation>tavrion: avviso: %1
 </translation>
     </message>
 </context>

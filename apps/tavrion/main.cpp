@@ -1,13 +1,15 @@
 // tavrion: the command line of the library.
-//   tavrion run FORM [--screenshot PNG] [--events]
+//   tavrion run FORM [--screenshot PNG] [--events] [--strict]
 //                                            runs a form file; --events prints every event
-//                                            its controls raise, one line each
+//                                            its controls raise, one line each; --strict
+//                                            refuses a file with a key no control has
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
 //   tavrion about [--screenshot PNG]         shows the library's about box
 //   tavrion classes [--markdown] [--output FILE]
 //                                            lists every class a form can name, with its
 //                                            members; --markdown as the reference
 //   tavrion --help                           prints the usage
+//   tavrion --version                        prints the version
 //   --palette desktop|light|dark|classic     the colours to show in (desktop: the platform's)
 //   --lang LANGUAGE                          the language of the texts (the desktop's: LANG)
 #include "apps/tavrion/classes.h"
@@ -20,6 +22,7 @@
 #include "platform/host/form.h"
 #include "platform/host/form_file.h"
 #include "platform/host/services.h"
+#include "platform/host/version_info.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,11 +44,12 @@ void print(std::FILE* to, const QString& text) { std::fputs(qPrintable(text), to
 
 void usage(std::FILE* to = stderr) {
     print(to, QCoreApplication::translate("tavrion",
-                                          "usage: tavrion run FORM [--screenshot PNG] [--events]\n"
+                                          "usage: tavrion run FORM [--screenshot PNG] [--events] [--strict]\n"
                                           "       tavrion design FORM [--screenshot PNG]\n"
                                           "       tavrion about [--screenshot PNG]\n"
                                           "       tavrion classes [--markdown] [--output FILE]\n"
                                           "       tavrion --help\n"
+                                          "       tavrion --version\n"
                                           "       --palette desktop|light|dark|classic   with any command: the colours to show in\n"
                                           "       --lang LANGUAGE                        with any command: the language of the texts\n"
                                           "                                              (it, en; the desktop's when left out)\n"));
@@ -83,9 +87,29 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
     poll->start();
 }
 
+// Qt's own remarks on what the platform lacks ("This plugin does not support
+// propagateSizeHints()" on the offscreen platform) and on its runtime folder tell the user of a
+// form nothing: they are dropped. Every other message goes on as Qt would print it.
+QtMessageHandler qtHandler = nullptr;
+
+void withoutQtNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const bool noise = type != QtCriticalMsg && type != QtFatalMsg &&
+                       (text.startsWith(QLatin1String("This plugin does not support")) || text.startsWith(QLatin1String("QStandardPaths: ")));
+    if (noise) return;
+    if (qtHandler) qtHandler(type, context, text);
+    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    qtHandler = qInstallMessageHandler(withoutQtNoise);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            const platform::VersionInfo& v = platform::versionInfo();
+            std::printf("tavrion %d.%d.%d\n", v.Major, v.Minor, v.Revision);
+            return 0;
+        }
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             const QCoreApplication core(argc, argv);   // the usage in the user's language, with no display
@@ -126,6 +150,7 @@ int main(int argc, char** argv) {
         platform::Services::setMessageBox(std::make_unique<tavrion_app::ScreenshotMessageBox>(screenshot));
     }
     const bool events = args.removeAll(QStringLiteral("--events")) > 0;
+    const bool strict = args.removeAll(QStringLiteral("--strict")) > 0;
     const int pal = int(args.indexOf(QStringLiteral("--palette")));
     if (pal >= 0) {
         if (pal + 1 >= args.size() || !platform::applyPaletteByName(args[pal + 1])) {
@@ -140,6 +165,10 @@ int main(int argc, char** argv) {
     }
     tavrion_app::registerClasses();
     const QString command = args[0];
+    if (strict && command != QLatin1String("run")) {
+        usage();
+        return 2;
+    }
     int exitCode = 0;
     try {
         if (command == QLatin1String("about")) {
@@ -161,7 +190,11 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("design")) return tavrion_app::design(args[1], screenshot, noDisplay, &screenshotWhenShown);
         platform::FormLoadOptions options;
         options.userMode = command == QLatin1String("run");
+        options.strict = strict;
         auto form = platform::loadForm(args[1], options);
+        // Under --screenshot the form's message says them on standard error as it opens.
+        if (screenshot.isEmpty())
+            for (const QString& w : form->warnings()) print(stderr, QCoreApplication::translate("tavrion", "tavrion: warning: %1\n").arg(w));
         if (form->Caption().isEmpty()) form->setCaption(QFileInfo(args[1]).completeBaseName());
         if (!options.userMode) form->setCaption(QCoreApplication::translate("tavrion", "%1 [design]").arg(form->Caption()));
         if (noDisplay && screenshot.isEmpty()) {

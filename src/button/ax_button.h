@@ -52,6 +52,19 @@ class axButton : public platform::UserControl {
     Q_PROPERTY(bool ButtonGroupDefault READ ButtonGroupDefault WRITE setButtonGroupDefault)
     Q_PROPERTY(bool ButtonGroupDefault2 READ ButtonGroupDefault2 WRITE setButtonGroupDefault2)
     Q_PROPERTY(bool Value READ Value WRITE setValue)
+    // Qt Designer's faces of the button's own colours and pictures, not published (see
+    // platform::Control, which has those of BackColor and ForeColor).
+    Q_PROPERTY(QColor MaskColorRgb READ MaskColorRgb WRITE setMaskColorRgb SCRIPTABLE false)
+    Q_PROPERTY(platform::SystemColors::Name MaskColorSystem READ MaskColorSystem WRITE setMaskColorSystem SCRIPTABLE false)
+    Q_PROPERTY(QColor ColorLightShadowRgb READ ColorLightShadowRgb WRITE setColorLightShadowRgb SCRIPTABLE false)
+    Q_PROPERTY(platform::SystemColors::Name ColorLightShadowSystem READ ColorLightShadowSystem WRITE setColorLightShadowSystem SCRIPTABLE false)
+    Q_PROPERTY(QColor ColorDarkShadowRgb READ ColorDarkShadowRgb WRITE setColorDarkShadowRgb SCRIPTABLE false)
+    Q_PROPERTY(platform::SystemColors::Name ColorDarkShadowSystem READ ColorDarkShadowSystem WRITE setColorDarkShadowSystem SCRIPTABLE false)
+    Q_PROPERTY(QColor ColorHighlightRgb READ ColorHighlightRgb WRITE setColorHighlightRgb SCRIPTABLE false)
+    Q_PROPERTY(platform::SystemColors::Name ColorHighlightSystem READ ColorHighlightSystem WRITE setColorHighlightSystem SCRIPTABLE false)
+    Q_PROPERTY(QPixmap PicturePixmap READ PicturePixmap WRITE setPicturePixmap SCRIPTABLE false)
+    Q_PROPERTY(QPixmap DownPicturePixmap READ DownPicturePixmap WRITE setDownPicturePixmap SCRIPTABLE false)
+    Q_PROPERTY(QPixmap FlatPicturePixmap READ FlatPicturePixmap WRITE setFlatPicturePixmap SCRIPTABLE false)
 
 public:
     static constexpr const char* ProgId = "Tavrion.axButton";
@@ -101,6 +114,30 @@ public:
     void setButtonGroupDefault2(bool d);
     bool Value() const { return value_; }
     void setValue(bool v);
+
+    // --- Qt Designer's faces of the colours and pictures ----------------------------------------
+    QColor MaskColorRgb() const { return platform::toQColor(MaskColor()); }
+    void setMaskColorRgb(const QColor& c) { setMaskColor(platform::withRgb(MaskColor(), c)); }
+    platform::SystemColors::Name MaskColorSystem() const { return platform::systemColorName(MaskColor()); }
+    void setMaskColorSystem(platform::SystemColors::Name n) { setMaskColor(platform::withSystemColorName(MaskColor(), n)); }
+    QColor ColorLightShadowRgb() const { return platform::toQColor(ColorLightShadow()); }
+    void setColorLightShadowRgb(const QColor& c) { setColorLightShadow(platform::withRgb(ColorLightShadow(), c)); }
+    platform::SystemColors::Name ColorLightShadowSystem() const { return platform::systemColorName(ColorLightShadow()); }
+    void setColorLightShadowSystem(platform::SystemColors::Name n) { setColorLightShadow(platform::withSystemColorName(ColorLightShadow(), n)); }
+    QColor ColorDarkShadowRgb() const { return platform::toQColor(ColorDarkShadow()); }
+    void setColorDarkShadowRgb(const QColor& c) { setColorDarkShadow(platform::withRgb(ColorDarkShadow(), c)); }
+    platform::SystemColors::Name ColorDarkShadowSystem() const { return platform::systemColorName(ColorDarkShadow()); }
+    void setColorDarkShadowSystem(platform::SystemColors::Name n) { setColorDarkShadow(platform::withSystemColorName(ColorDarkShadow(), n)); }
+    QColor ColorHighlightRgb() const { return platform::toQColor(ColorHighlight()); }
+    void setColorHighlightRgb(const QColor& c) { setColorHighlight(platform::withRgb(ColorHighlight(), c)); }
+    platform::SystemColors::Name ColorHighlightSystem() const { return platform::systemColorName(ColorHighlight()); }
+    void setColorHighlightSystem(platform::SystemColors::Name n) { setColorHighlight(platform::withSystemColorName(ColorHighlight(), n)); }
+    QPixmap PicturePixmap() const { return platform::toPixmap(Picture()); }
+    void setPicturePixmap(const QPixmap& p) { setPicture(platform::fromPixmap(p)); }
+    QPixmap DownPicturePixmap() const { return platform::toPixmap(DownPicture()); }
+    void setDownPicturePixmap(const QPixmap& p) { setDownPicture(platform::fromPixmap(p)); }
+    QPixmap FlatPicturePixmap() const { return platform::toPixmap(FlatPicture()); }
+    void setFlatPicturePixmap(const QPixmap& p) { setFlatPicture(platform::fromPixmap(p)); }
 
     // --- the paint routine -----------------------------------------------------------------------
     void DrawButton();
@@ -210,6 +247,8 @@ private:
     // A system colour drawn on the face: on a face of a fixed colour, the colour it has in the
     // classic scheme that such faces were chosen for, whatever the palette.
     quint32 onFace(quint32 systemColor) const;
+    // The platform style's focus frame inside the face of the main part (w x h pixels).
+    void drawFocusFrame(int w, int h);
     void clearSurface();
     void showRetained();
 

@@ -5,6 +5,10 @@
 #include "effects/paint_effects.h"
 #include "platform/gdi/surface.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -228,7 +232,27 @@ void axButton::DrawButton() {
         if (disabled) setSurfaceForeColor(kButtonText);
     }
 
+    // A standard button marks its focus itself; every other style shows it as the platform's
+    // style shows a focused tool button, over everything drawn so far.
+    if (st_.HasFocus && style_ != StandardButton) drawFocusFrame(W, H);
+
     s.Refresh();
+}
+
+// The frame lies three pixels inside the main part, where a tool button's focus frame lies,
+// clear of the border; a button too small for that gets it one pixel inside.
+void axButton::drawFocusFrame(int w, int h) {
+    QRect r = QRect(0, 0, w, h).adjusted(3, 3, -3, -3);
+    if (r.width() < 4 || r.height() < 4) r = QRect(0, 0, w, h).adjusted(1, 1, -1, -1);
+    if (r.width() < 2 || r.height() < 2) return;
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.rect = r;
+    // Shown however the focus came, from the keyboard or from a click, as a standard button's.
+    o.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    o.backgroundColor = QColor(gdi::toQRgb(platform::translateColor(platform::UserControl::BackColor())));
+    QPainter p(&surface_->Image()->image());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
 }
 
 // The greyed picture is the picture ANDed with the face it is drawn on, which dims it on the

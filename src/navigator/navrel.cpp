@@ -8,6 +8,7 @@
 
 #include "button/ax_button.h"
 #include "platform/data/data_control.h"
+#include "platform/data/recordset.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/error.h"
@@ -97,7 +98,11 @@ void Navrel::buildToolbar() {
         if (t.index == 9 || t.index == 10) bag.setRaw(QStringLiteral("Enabled"), false);
         b->move(t.left, 60, t.width, 375);
         b->restore(&bag);
-        if (t.tooltip) b->setToolTipText(tx(t.tooltip));
+        // The tooltip names the button's key too.
+        if (t.tooltip) {
+            const QString key = shortcutText(t.index);
+            b->setToolTipText(tx(t.tooltip) + (key.isEmpty() ? QString() : QStringLiteral(" (") + key + u')'));
+        }
         if (t.index == 5) b->setVisible_(false);
         // Clicking a toolbar button leaves the keyboard focus where the user was typing;
         // Tab still reaches the buttons.
@@ -218,8 +223,20 @@ QString Navrel::namingMistake() const {
     } catch (const Error&) {
         return {};
     }
-    return QCoreApplication::translate("navigator::Navrel", "%1 names the data control '%2' in its NomeDB, which is no data control of this form")
-        .arg(objectName(), nomeDB_);
+    // Element 0 of a control array is named without its index: "Data1(0)" names nothing.
+    QString hint;
+    if (nomeDB_.endsWith(QLatin1String("(0)"))) {
+        const QString base = nomeDB_.chopped(3);
+        try {
+            if (auto* d = qobject_cast<platform::Data*>(TrovaControllo(base)))
+                hint = QCoreApplication::translate("navigator::Navrel", " (element 0 of a control array is named '%1')").arg(NomeControllo(d));
+        } catch (const Error&) {
+        }
+    }
+    return QCoreApplication::translate("navigator::Navrel",
+                                       "%1 names the data control '%2' in its NomeDB, which is no data control of this form%3, "
+                                       "so its toolbar has no records to work on.")
+        .arg(objectName(), nomeDB_, hint);
 }
 
 void Navrel::Resize() {
@@ -258,9 +275,28 @@ void Navrel::watchData(platform::Data* d) {
     if (d != datiDB_.data()) {
         disconnect(dataConnection_);
         datiDB_ = d;
-        if (d) dataConnection_ = connect(d, &platform::Data::Reposition, this, &Navrel::updateCountTip);
+        if (d) dataConnection_ = connect(d, &platform::Data::Reposition, this, &Navrel::followRecord);
     }
     updateCountTip();
+}
+
+// The grid, the data control's arrows or code moved the record: "Voce n°" with its position, as
+// the toolbar's moves say it; the navigator's own commands and panels keep their texts.
+void Navrel::followRecord() {
+    updateCountTip();
+    if (acting_) return;
+    platform::Data* d = datiDB_.data();
+    const std::shared_ptr<platform::Recordset> r = d ? d->recordset() : nullptr;
+    if (!r) return;
+    QString text;
+    if (r->RecordCount() == 0) text = tx("Archivio vuoto");
+    else if (r->ownEditMode() == platform::Recordset::EditAdd) text = tx("Nuova voce");
+    else text = tx("Voce n°") + QStringLiteral(" %1").arg(r->AbsolutePosition() + 1);
+    try {
+        setStatus(text);
+    } catch (const Gone&) {
+        // A handler of the status line destroyed the navigator.
+    }
 }
 
 // The status line's tooltip tells how many records the set holds.

@@ -164,6 +164,7 @@ private:
     void OACLabel1_Click();
     void sdButton4_Click();
     void pointDBCRBack();
+    void followHostDatabase();
 
     // The toolbar (navrel_toolbar.cpp). A command that finds, after raising an event, that a
     // handler destroyed the navigator throws Gone, which unwinds to the click's handler and
@@ -197,9 +198,31 @@ private:
 
     // Keyboard (navrel_keys.cpp): the form's shortcuts for the toolbar.
     bool handleShortcut(QObject* watched, QKeyEvent* e);
+    bool takesKeys() const;
+    Navrel* keyTarget(QWidget* focus) const;
+    // The key of toolbar button `index` as its tooltip shows it ("Ctrl+Home"); empty for none.
+    static QString shortcutText(int index);
 
     void watchData(platform::Data* d);
     void updateCountTip();
+    // The data control's record moved: by anything but the navigator itself, the status line
+    // tells where it now stands.
+    void followRecord();
+    // Held while the navigator itself moves the record set (a command, a reaction of a panel),
+    // whose moves write no status of their own; a handler may end the navigator meanwhile.
+    struct Acting {
+        explicit Acting(Navrel* n) : nav(n) { ++n->acting_; }
+        ~Acting() {
+            if (nav) --nav->acting_;
+        }
+        Acting(const Acting&) = delete;
+        Acting& operator=(const Acting&) = delete;
+        QPointer<Navrel> nav;
+    };
+    int acting_ = 0;
+    // The record set the panel's last search or sort made the data control's: on it, even
+    // empty, button 4 opens the panel again, so that the user can search anew or restore.
+    std::weak_ptr<platform::Recordset> panelSet_;
 
     bool controlliDisattivati_ = false;
     QString nomeDB_;

@@ -1,9 +1,14 @@
-// The toolbar from the keyboard: with the focus anywhere on the form, a key acts as a click on
-// its button, the very same command, while that button is enabled and the navigator visible at
-// run time. A key that the focused widget uses itself stays with that widget.
+// The toolbar from the keyboard: a key acts as a click on its button, the very same command,
+// while that button is enabled and the navigator visible at run time. A key that the focused
+// widget uses itself stays with that widget. With several navigators on a form a key drives
+// the one the focus belongs to: the navigator that holds the focus, or the one attached to the
+// data control the focused control is bound to; a key that two navigators could take drives
+// neither. Every shortcut of the toolbar is listed here, in one table.
 #include "navigator/navrel.h"
 
 #include "button/ax_button.h"
+#include "platform/data/data_control.h"
+#include "platform/host/control_collection.h"
 #include "platform/host/form.h"
 
 #include <QAbstractItemView>
@@ -11,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -19,7 +25,7 @@ namespace navigator {
 
 namespace {
 
-enum KeyUse { Moves, Deletes, Other };
+enum KeyUse { Moves, Other };
 
 struct Shortcut {
     int key;
@@ -28,13 +34,16 @@ struct Shortcut {
     KeyUse use;   // what a focused widget would use the key for
 };
 
+// Delete takes Ctrl+Shift+Del: Ctrl+Del deletes a word in every editor, so it would never reach
+// the toolbar from a bound box.
 constexpr Shortcut kShortcuts[] = {
     {Qt::Key_Home, Qt::ControlModifier, 0, Moves},
     {Qt::Key_PageUp, Qt::NoModifier, 1, Moves},
     {Qt::Key_PageDown, Qt::NoModifier, 2, Moves},
     {Qt::Key_End, Qt::ControlModifier, 3, Moves},
+    {Qt::Key_F, Qt::ControlModifier, 4, Other},
     {Qt::Key_N, Qt::ControlModifier, 6, Other},
-    {Qt::Key_Delete, Qt::ControlModifier, 7, Deletes},
+    {Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier, 7, Other},
     {Qt::Key_F2, Qt::NoModifier, 8, Other},
     {Qt::Key_S, Qt::ControlModifier, 9, Other},
     {Qt::Key_Escape, Qt::NoModifier, 10, Other},
@@ -47,35 +56,76 @@ const Shortcut* shortcutFor(const QKeyEvent* e) {
     return nullptr;
 }
 
-bool editable(const QWidget* w) {
-    if (auto* l = qobject_cast<const QLineEdit*>(w)) return !l->isReadOnly();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return !p->isReadOnly();
-    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
-    return false;
-}
-
 // Whether the focused widget does something of its own with the key. Page keys and the
 // document moves belong to what scrolls or has a list (multi-line text, lists, drop-down lists,
 // spin boxes); in one line of text Ctrl+Home and Ctrl+End only repeat Home and End, so the
-// navigator takes them. Ctrl+Del deletes a word wherever text can be edited. Any other key is
-// the widget's when it claims it, as Qt asks, through a shortcut override.
+// navigator takes them. Any other key is the widget's when it claims it, as Qt asks, through a
+// shortcut override.
 bool focusUses(QWidget* w, QKeyEvent* e, KeyUse use) {
-    const bool scrolls = qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
-                         qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w) ||
-                         qobject_cast<QAbstractSpinBox*>(w);
-    if (use == Moves) return scrolls;
-    if (use == Deletes) return editable(w);
+    if (use == Moves)
+        return qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+               qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
     QKeyEvent probe(QEvent::ShortcutOverride, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
     probe.ignore();
     QApplication::sendEvent(w, &probe);
     return probe.isAccepted();
 }
 
+// The control of the form that `w` is part of (a text box for its inner line edit); null for
+// the form itself.
+platform::Control* formControlOf(QWidget* w, const platform::ControlCollection* host) {
+    for (; w; w = w->parentWidget())
+        if (auto* c = qobject_cast<platform::Control*>(w); c && c->collection() == host) return c;
+    return nullptr;
+}
+
+// The data control that a control of the form shows the records of: itself for a data control,
+// the one its DataSource names for a bound control; null for any other.
+platform::Data* dataOf(platform::Control* c, const platform::ControlCollection* host) {
+    if (auto* d = qobject_cast<platform::Data*>(c)) return d;
+    if (!c || !c->isBindable() || c->DataSource().isEmpty()) return nullptr;
+    for (platform::Control* other : host->all())
+        if (auto* d = qobject_cast<platform::Data*>(other); d && d->Name().compare(c->DataSource(), Qt::CaseInsensitive) == 0)
+            return d;
+    return nullptr;
+}
+
 }  // namespace
+
+QString Navrel::shortcutText(int index) {
+    for (const Shortcut& s : kShortcuts)
+        if (s.index == index) return QKeySequence(QKeyCombination(s.modifiers, Qt::Key(s.key))).toString(QKeySequence::PortableText);
+    return {};
+}
 
 bool Navrel::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && handleShortcut(watched, static_cast<QKeyEvent*>(e))) return true;
     return platform::UserControl::eventFilter(watched, e);
+}
+
+bool Navrel::takesKeys() const { return isVisible() && Ambient().UserMode; }
+
+// The navigator that a key typed with the focus at `focus` (null: the form) drives.
+Navrel* Navrel::keyTarget(QWidget* focus) const {
+    platform::ControlCollection* host = hostControls();
+    if (!host) return takesKeys() ? const_cast<Navrel*>(this) : nullptr;
+    QList<Navrel*> navigators;
+    for (platform::Control* c : host->all())
+        if (auto* n = qobject_cast<Navrel*>(c); n && n->takesKeys()) navigators << n;
+    platform::Control* focused = formControlOf(focus, host);
+    if (auto* n = qobject_cast<Navrel*>(focused)) return navigators.contains(n) ? n : nullptr;
+    Navrel* found = nullptr;
+    if (platform::Data* d = dataOf(focused, host)) {
+        // Bound to a data control: only a navigator of that data control, and only one.
+        for (Navrel* n : navigators) {
+            if (n->DatiDB() != d) continue;
+            if (found) return nullptr;
+            found = n;
+        }
+        return found;
+    }
+    // Anywhere else on the form: the form's only navigator.
+    return navigators.size() == 1 ? navigators.front() : nullptr;
 }
 
 bool Navrel::handleShortcut(QObject* watched, QKeyEvent* e) {
@@ -86,10 +136,11 @@ bool Navrel::handleShortcut(QObject* watched, QKeyEvent* e) {
     if (!target || target->window() != window()) return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus ? target != focus : target != window()) return false;
-    if (!isVisible() || !Ambient().UserMode) return false;
+    if (!takesKeys()) return false;
     button::axButton* b = buttons_[s->index];
     if (!b->isVisibleTo(this) || !b->isEnabled()) return false;
     if (focus && focusUses(focus, e, s->use)) return false;
+    if (keyTarget(focus) != this) return false;
     qint16 index = qint16(s->index);
     sdButton1_Click(index);
     return true;

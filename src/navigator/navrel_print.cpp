@@ -5,6 +5,7 @@
 #include "navigator/navrel.h"
 
 #include "platform/data/data_control.h"
+#include "platform/data/query_dialect.h"
 #include "platform/data/recordset.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/error.h"
@@ -25,22 +26,72 @@ using platform::Error;
 
 namespace {
 
-// The table a record source names: of a SELECT the text between the first "[" after its first
-// FROM and the first "]" after that, in the source's own letter case; anything else is the
-// table's (or saved query's) name itself. None when a SELECT has no FROM, no "[" after it or no
-// "]" after that. Each character is upper-cased on its own, so that the positions found in the
-// upper-case text are those of the source (a "ß" would otherwise become two letters).
+// The table a record source names: a table's or saved query's name itself, brackets taken
+// off; of SQL text the first table after its FROM (outside brackets, quotes and parentheses),
+// bracketed, quoted or bare, in the source's own letter case. None when the SQL names no table
+// there: no FROM (SELECT 42 AS Answer), or a subquery after it.
 std::optional<QString> tableOf(const QString& source) {
-    QString upper = source;
-    for (QChar& c : upper) c = c.toUpper();
-    if (!upper.startsWith(QLatin1String("SELECT"))) return source;
-    const qsizetype p1 = upper.indexOf(QLatin1String("FROM"));
-    if (p1 < 0) return std::nullopt;
-    const qsizetype p2 = upper.indexOf(u'[', p1);
-    if (p2 < 0) return std::nullopt;
-    const qsizetype p3 = upper.indexOf(u']', p2);
-    if (p3 < 0) return std::nullopt;
-    return source.mid(p2 + 1, p3 - p2 - 1);
+    if (!platform::sql::isSqlText(source)) return platform::sql::stripBrackets(source);
+    const qsizetype n = source.size();
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    // The end of a bracketed name or quoted text that opens at `i`, past its closing character;
+    // -1 when it is not closed.
+    const auto closing = [&](qsizetype i) -> qsizetype {
+        const QChar open = source[i];
+        const QChar close = open == u'[' ? QChar(u']') : open;
+        for (qsizetype j = i + 1; j < n; ++j) {
+            if (source[j] != close) continue;
+            if (close != u']' && j + 1 < n && source[j + 1] == close) {
+                ++j;   // a doubled quote stands for itself
+                continue;
+            }
+            return j + 1;
+        }
+        return -1;
+    };
+    // The name that begins at `i`, bracketed, quoted or bare; `end` past it.
+    const auto nameAt = [&](qsizetype i, qsizetype* end) -> std::optional<QString> {
+        if (i >= n) return std::nullopt;
+        const QChar first = source[i];
+        if (first == u'[' || first == u'"' || first == u'`') {
+            *end = closing(i);
+            if (*end < 0) return std::nullopt;
+            QString name = source.mid(i + 1, *end - i - 2);
+            if (first != u'[') name.replace(QString(2, first), QString(first));
+            if (name.trimmed().isEmpty()) return std::nullopt;
+            return name;
+        }
+        qsizetype j = i;
+        while (j < n && isWordChar(source[j])) ++j;
+        if (j == i) return std::nullopt;   // a subquery, or nothing that names a table
+        *end = j;
+        return source.mid(i, j - i);
+    };
+    int depth = 0;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = source[i];
+        if (c == u'[' || c == u'\'' || c == u'"' || c == u'`') {
+            i = closing(i);
+            if (i < 0) return std::nullopt;
+        } else if (c == u'(' || c == u')') {
+            depth += c == u'(' ? 1 : -1;
+            ++i;
+        } else if (isWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && isWordChar(source[j])) ++j;
+            const bool from = depth == 0 && QStringView(source).mid(i, j - i).compare(u"FROM", Qt::CaseInsensitive) == 0;
+            i = j;
+            if (!from) continue;
+            while (i < n && source[i].isSpace()) ++i;
+            // The table's own name, after its schema's (main.Contatti, [main].[Contatti]).
+            std::optional<QString> name = nameAt(i, &i);
+            while (name && i < n && source[i] == u'.') name = nameAt(i + 1, &i);
+            return name;
+        } else {
+            ++i;
+        }
+    }
+    return std::nullopt;
 }
 
 // The record source as the messages quote it.
@@ -68,11 +119,20 @@ void Navrel::openPrintPanel() {
     pointDBCRBack();
 }
 
+// DBCR reads the database the host's data control reads now, which the host may have changed
+// or opened since the navigator was shown.
+void Navrel::followHostDatabase() {
+    platform::Data& d = dati();
+    dbcr_->setDatabaseName(d.DatabaseName());
+    dbcr_->setConnect(d.Connect());
+}
+
 // DBCR back on the host's record source, rebuilt. Only the preview reads DBCR, and it points
 // DBCR at a query of its own first and tells the user when that cannot be read: a failure here
 // has nobody to concern.
 void Navrel::pointDBCRBack() {
     try {
+        followHostDatabase();
         dbcr_->setRecordSource(dati().RecordSource());
         dbcr_->Refresh();
     } catch (const Error&) {
@@ -82,6 +142,7 @@ void Navrel::pointDBCRBack() {
 // The preview: the chosen columns (all of them when none is chosen), in the order of the list,
 // of the table that the host's record source names, whatever search or sort is in force.
 void Navrel::OACLabel1_Click() {
+    const Acting acting(this);
     const QPointer<Navrel> self(this);
     QString source;
     try {
@@ -105,11 +166,15 @@ void Navrel::OACLabel1_Click() {
         const QString query = QStringLiteral("select ") + fields + QStringLiteral(" from ") + bracketed(*table);
         // DBCR keeps its query and its records when the new query cannot be read.
         const QString before = dbcr_->RecordSource();
+        const QString databaseBefore = dbcr_->DatabaseName(), connectBefore = dbcr_->Connect();
+        followHostDatabase();
         dbcr_->setRecordSource(query);
         try {
             dbcr_->Refresh();
         } catch (const Error&) {
             dbcr_->setRecordSource(before);
+            dbcr_->setDatabaseName(databaseBefore);
+            dbcr_->setConnect(connectBefore);
             throw;
         }
         if (!self) return;
@@ -124,6 +189,7 @@ void Navrel::OACLabel1_Click() {
 
 // Closing: back to the search panel in its search layout, DBCR on the host's record source.
 void Navrel::sdButton4_Click() {
+    const Acting acting(this);
     const QPointer<Navrel> self(this);
     // Its Click lays the search panel out for searching and fills the field list again.
     comboBox1_->setText(tx("Cerca"));

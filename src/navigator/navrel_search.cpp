@@ -9,12 +9,16 @@
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/host/error.h"
+#include "platform/widgets/check_3d.h"
+#include "platform/widgets/check_box.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace navigator {
 
@@ -35,10 +39,62 @@ QString bracketed(const QString& field) {
     return u'[' + field + u']';
 }
 
-// The condition that the field contains the text: its wildcards keep their meaning, and with
-// every apostrophe doubled the whole text stays one literal, which the dialect binds.
-QString containsFilter(const QString& field, QString text) {
-    return bracketed(field) + QStringLiteral(" like '*") + text.replace(u'\'', QStringLiteral("''")) + QStringLiteral("*'");
+// A text literal of the dialect, which binds it: every apostrophe doubled.
+QString literal(QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// The user's short date format in the dialect's Format codes (dd/mm/yy); empty when it holds
+// anything but days, months, two- or four-digit years and separators.
+QString shortDateFormat() {
+    const QString qt = QLocale().dateFormat(QLocale::ShortFormat);
+    QString out;
+    for (qsizetype i = 0; i < qt.size();) {
+        const QChar c = qt[i];
+        qsizetype j = i;
+        while (j < qt.size() && qt[j] == c) ++j;
+        const qsizetype run = j - i;
+        if ((c == u'd' || c == u'M') && run <= 2) out += QString(run, c.toLower());
+        else if (c == u'y' && (run == 2 || run == 4)) out += QString(run, c);
+        else if (c.isLetter() || c == u'\'') return {};
+        else out += QString(run, c);
+        i = j;
+    }
+    return out;
+}
+
+// How the form shows a field: as its column is declared, or as a control bound to it shows it
+// (a date box shows a date kept as text, a check box a Yes/No field kept as a number).
+platform::Recordset::FieldKind shownKind(platform::Recordset::FieldKind declared, const platform::Data& data, const QString& field) {
+    using Kind = platform::Recordset::FieldKind;
+    if (declared != Kind::Other) return declared;
+    for (const platform::Control* c : data.boundControls()) {
+        if (c->DataField().compare(field, Qt::CaseInsensitive) != 0) continue;
+        if (qobject_cast<const platform::DateEdit*>(c)) return Kind::Date;
+        if (qobject_cast<const platform::CheckBox*>(c) || qobject_cast<const platform::Check3D*>(c)) return Kind::Boolean;
+    }
+    return declared;
+}
+
+// The condition that the field contains the text, as the form shows the field or as it is
+// stored. Dates are shown day/month/year by the date boxes and the report and in the user's
+// short format by others, Booleans as Sì and No, or True and False. The text's wildcards keep
+// their meaning; the text and every pattern are literals, which the dialect binds.
+QString containsFilter(const QString& field, platform::Recordset::FieldKind kind, const QString& text) {
+    using Kind = platform::Recordset::FieldKind;
+    const QString name = bracketed(field);
+    const QString pattern = u'*' + text + u'*';
+    QStringList any{name + QStringLiteral(" like ") + literal(pattern)};
+    if (kind == Kind::Date || kind == Kind::DateTime) {
+        const QString time = kind == Kind::DateTime ? QStringLiteral(" hh:nn:ss") : QString();
+        QStringList formats{QStringLiteral("dd/mm/yyyy") + time};
+        if (const QString user = shortDateFormat(); !user.isEmpty() && !formats.contains(user + time)) formats << user + time;
+        for (const QString& f : formats)
+            any << QStringLiteral("Format(%1, %2) like %3").arg(name, literal(f), literal(pattern));
+    } else if (kind == Kind::Boolean) {
+        const platform::sql::LikePattern shown(pattern);
+        if (shown.matches(QStringLiteral("Sì")) || shown.matches(QStringLiteral("True"))) any << name + QStringLiteral(" <> 0");
+        if (shown.matches(QStringLiteral("No")) || shown.matches(QStringLiteral("False"))) any << name + QStringLiteral(" = 0");
+    }
+    return any.join(QStringLiteral(" or "));
 }
 
 
@@ -47,6 +103,7 @@ QString containsFilter(const QString& field, QString text) {
 // --- the function list and the layouts ----------------------------------------------------------
 
 void Navrel::ComboBox1_Click() {
+    const Acting acting(this);
     const QString function = comboBox1_->Text();
     const QPointer<Navrel> self(this);
     try {
@@ -87,6 +144,7 @@ QString Navrel::chosenField() const {
 
 // Every change of the search text searches afresh from the full record set.
 void Navrel::Text1_Change() {
+    const Acting acting(this);
     const QString field = chosenField();
     if (field.isEmpty()) return;
     // Bound controls' and the data control's handlers run inside these steps and may end the
@@ -104,7 +162,7 @@ void Navrel::Text1_Change() {
     step([&] { dati().Refresh(); });
     step([&] {
         const std::shared_ptr<platform::Recordset> r = rs();
-        const QString filter = containsFilter(field, text1_->Text());
+        const QString filter = containsFilter(field, shownKind(r->fieldKind(r->fieldIndex(field)), dati(), field), text1_->Text());
         filterBefore = r->Filter();
         r->setFilter(filter);
         filtered = r;
@@ -113,6 +171,7 @@ void Navrel::Text1_Change() {
         const std::shared_ptr<platform::Recordset> r = rs();
         try {
             dati().setRecordset(r->openRecordset());
+            if (self) panelSet_ = dati().recordset();   // a handler may have ended the navigator
         } catch (const Error&) {
             // A filter that cannot be used is not left on the set that stays current, where it
             // would make the next sort of that set fail too.
@@ -137,7 +196,7 @@ void Navrel::listMatches() {
     const QString number = tx("n°") + u' ';
     auto resultEntry = [number](qint64 position) { return number + QString::number(position); };
     QStringList walked;   // the entries of the moves made for real
-    qint64 first = 0, counted = 0;
+    qint64 first = 0, counted = 0, widest = 0;
     const QPointer<Navrel> self(this);
     try {
         for (;;) {
@@ -150,6 +209,7 @@ void Navrel::listMatches() {
                 break;
             }
             walked << resultEntry(position + 1);
+            widest = std::max<qint64>(widest, position + 1);
             r->MoveNext();
             if (!self) return;
         }
@@ -157,6 +217,9 @@ void Navrel::listMatches() {
         // A failing end-of-set test or move ends the listing where it stands.
     }
     const qsizetype real = walked.size();
+    // The columns are as wide as the entry of the highest position, which has the most digits.
+    const qint64 highest = std::max(widest, counted > 0 ? first + counted - 1 : 0);
+    list1_->setWidestEntry(highest > 0 ? resultEntry(highest) : QString());
     list1_->setVirtualEntries(int(real + counted), [walked = std::move(walked), first, real, resultEntry](int i) {
         return i < real ? walked[i] : resultEntry(first + (i - real));
     });
@@ -164,6 +227,7 @@ void Navrel::listMatches() {
 
 // Go to a result: entry k stands for the record at position k of the current set.
 void Navrel::List1_Click() {
+    const Acting acting(this);
     const QPointer<Navrel> self(this);
     try {
         const int k = list1_->ListIndex();
@@ -180,6 +244,7 @@ void Navrel::List1_Click() {
 
 // A sorted copy of the current record set, whatever it is: a search filter stays in force.
 void Navrel::sort(bool descending) {
+    const Acting acting(this);
     const QString field = chosenField();
     if (field.isEmpty()) return;
     const QPointer<Navrel> self(this);
@@ -190,6 +255,8 @@ void Navrel::sort(bool descending) {
         r->setSort(order);
         try {
             dati().setRecordset(r->openRecordset());
+            if (!self) return;   // a handler ended the navigator
+            panelSet_ = dati().recordset();
         } catch (const Error&) {
             r->setSort(before);
             throw;
@@ -204,6 +271,7 @@ void Navrel::sort(bool descending) {
 // Close and restore: the toolbar back, the panel hidden, the full record set rebuilt, and the
 // field list, search text and results emptied.
 void Navrel::sdButton2_Click() {
+    const Acting acting(this);
     const QPointer<Navrel> self(this);
     setEnabledRange(0, 8, true);
     panel2_->setVisible_(false);
@@ -221,6 +289,7 @@ void Navrel::sdButton2_Click() {
 
 // Close and accept: the record set the panel left stays the data control's.
 void Navrel::sdButton3_Click() {
+    const Acting acting(this);
     setEnabledRange(0, 8, true);
     panel2_->setVisible_(false);
 }

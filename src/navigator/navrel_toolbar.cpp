@@ -21,6 +21,7 @@ namespace navigator {
 
 void Navrel::sdButton1_Click(qint16& Index) {
     const QPointer<Navrel> self(this);
+    const Acting acting(this);
     std::optional<platform::Error> failure;
     try {
         runCommand(Index);
@@ -81,6 +82,9 @@ void Navrel::runCommand(int index) {
             case 10: cancelEdit(); break;
             default: break;   // 5 and 6 have no command here; 6 adds below
         }
+    } else if (index == 4 && rs() == panelSet_.lock()) {
+        // A search that found nothing is no dead end: the panel opens on its empty set.
+        openPanel();
     } else {
         setStatus(tx("Nessuna voce"));
         platform::Beep();
@@ -220,8 +224,9 @@ void Navrel::deleteRecord() {
     raise(&Navrel::BeforeDelete);
     setStatus(tx("Eliminazione voce"));
     const QPointer<Navrel> self(this);
+    // No is the default button: an Enter meant for the form never deletes a record.
     const int answer = platform::MsgBox(tx("Sei sicuro di eliminare la voce n°") + positionText(),
-                                        platform::vbYesNo, tx("Attenzione...!!"), this);
+                                        platform::vbYesNo | platform::vbDefaultButton2, tx("Attenzione...!!"), this);
     // The box is modal: anything may have happened meanwhile, the navigator's end included.
     if (!self) throw Gone{};
     if (answer == platform::vbYes) {

@@ -24,6 +24,7 @@ Outcome tavrion(const QStringList& args, int timeoutMs = 60000, const QString& l
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));   // the program picks offscreen itself
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));   // as where no desktop session runs
     for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(v));
     env.insert(QStringLiteral("LANG"), lang);
     p.setProcessEnvironment(env);
@@ -74,6 +75,9 @@ TEST(App, ScreenshotsOfTheExamplesAndTheAboutBox) {
         const QString png = dir.filePath(QStringLiteral("shot%1.png").arg(n++));
         const Outcome r = tavrion(c.args + QStringList{QStringLiteral("--screenshot"), png});
         EXPECT_EQ(r.exitCode, 0) << qPrintable(c.args.join(QLatin1Char(' '))) << qPrintable(r.err);
+        // A normal run says nothing on standard error: Qt's remarks on the offscreen platform
+        // and its runtime folder included.
+        EXPECT_EQ(r.err, QString()) << qPrintable(c.args.join(QLatin1Char(' ')));
         const QImage img(png);
         ASSERT_FALSE(img.isNull()) << qPrintable(png);
         if (c.size.isValid()) {
@@ -112,6 +116,61 @@ TEST(App, HelpPrintsTheUsageAndBadUsageFails) {
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("usage: tavrion"))) << qPrintable(r.err);
         EXPECT_TRUE(r.out.isEmpty());
     }
+}
+
+TEST(App, VersionPrintsTheVersion) {
+    const Outcome r = tavrion({QStringLiteral("--version")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QStringLiteral("tavrion 1.0.0\n"));
+    EXPECT_EQ(r.err, QString());
+}
+
+// The address book with typing mistakes in its keys: each is told with the line of the key and
+// the name it most likely meant, the form opens all the same, and --strict refuses it.
+TEST(App, MisspeltKeysAreToldWithTheirLinesAndStrictRefusesThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.sqlite"), dir.filePath(QStringLiteral("rubrica.sqlite"))));
+    QFile original(QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray text = original.readAll();
+    ASSERT_TRUE(text.contains("NomeDB = \"Data1\"") && text.contains("DataField = \"Email\""));
+    text.replace("NomeDB = \"Data1\"", "NomeBD = \"Data1\"");
+    text.replace("DataField = \"Email\"", "DataField = \"Emial\"");
+    text += "\n[[control]]\nClass = \"Tavrion.axButton\"\nName = \"sdOK\"\nLeft = 240\nTop = 5600\nWidth = 1200\nHeight = 420\n"
+            "Captoin = \"OK\"\nStlye = 6\n";
+    const QString form = dir.filePath(QStringLiteral("rubrica.form"));
+    write(form, text);
+    const auto lineOf = [&](const char* key) { return text.left(text.indexOf(key)).count('\n') + 1; };
+    const QString at = form + QLatin1Char(':');
+    const QStringList leftOut = {
+        at + QString::number(lineOf("NomeBD")) + QStringLiteral(": Navrel1 has no property NomeBD (did you mean NomeDB?)"),
+        at + QString::number(lineOf("Captoin")) + QStringLiteral(": sdOK has no property Captoin (did you mean Caption?)"),
+        at + QString::number(lineOf("Stlye")) + QStringLiteral(": sdOK has no property Stlye (did you mean Style?)"),
+    };
+    const QString emial = QStringLiteral("txtEmail is bound to the field 'Emial', which the record source 'Contatti' of Data1 lacks (did you mean 'Email'?)");
+
+    // Without a display: loaded, each mistake a warning on standard error.
+    const Outcome loaded = tavrion({QStringLiteral("run"), form});
+    EXPECT_EQ(loaded.exitCode, 1);   // there is nothing to show it on
+    for (const QString& w : leftOut) EXPECT_TRUE(loaded.err.contains(QStringLiteral("tavrion: warning: ") + w + QLatin1Char('\n'))) << qPrintable(loaded.err);
+    // Shown: the form's message tells the binding mistake and what was left out, in that order.
+    const QString png = dir.filePath(QStringLiteral("shot.png"));
+    const Outcome shown = tavrion({QStringLiteral("run"), form, QStringLiteral("--screenshot"), png});
+    EXPECT_EQ(shown.exitCode, 1);   // a message box ends a run without a person
+    const qsizetype binding = shown.err.indexOf(emial), settings = shown.err.indexOf(QStringLiteral("Some of this form's settings were left out:\n") + leftOut.join(QLatin1Char('\n')));
+    EXPECT_GE(binding, 0) << qPrintable(shown.err);
+    EXPECT_GT(settings, binding) << qPrintable(shown.err);
+    EXPECT_FALSE(QImage(png).isNull());
+    // --strict: the first of them refuses the file, as any other mistake does.
+    QFile::remove(png);
+    const Outcome strict = tavrion({QStringLiteral("run"), form, QStringLiteral("--strict"), QStringLiteral("--screenshot"), png});
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_EQ(strict.err, QStringLiteral("tavrion: ") + leftOut[0] + QLatin1Char('\n'));
+    EXPECT_FALSE(QFile::exists(png));
+    // The unchanged form loads under --strict, and --strict is for run only.
+    EXPECT_EQ(tavrion({QStringLiteral("run"), QStringLiteral(TAVRION_EXAMPLES_DIR "/rubrica/rubrica.form"), QStringLiteral("--strict"),
+                       QStringLiteral("--screenshot"), png}).exitCode, 0);
+    EXPECT_EQ(tavrion({QStringLiteral("design"), form, QStringLiteral("--strict")}).exitCode, 2);
 }
 
 // Nobody is there to close a message box: with --screenshot the box is in the picture, its

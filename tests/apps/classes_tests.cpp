@@ -255,7 +255,6 @@ TEST(Classes, TheButtonsStylesAndAlignmentsByName) {
         {QStringLiteral("Style = \"Up-Down Button\"\nPictureAlign = \"vbPicLeft\"\n"), button::UpDownButton, button::vbPicLeft},
         {QStringLiteral("style = \"standard button\"\npicturealign = \"VBPICBOTTOM\"\n"), button::StandardButton, button::vbPicBottom},
         {QStringLiteral("Style = 6\nPictureAlign = 1\n"), button::StandardButton, button::vbPicRight},
-        {QStringLiteral("Style = 12\n"), 12, button::vbPicTop},   // a number is stored unchecked, as before
     };
     for (const Case& c : cases) {
         auto form = platform::loadFormFromText(head + c.keys, QStringLiteral("b.form"), QDir::tempPath());
@@ -269,12 +268,27 @@ TEST(Classes, TheButtonsStylesAndAlignmentsByName) {
             EXPECT_TRUE(saved.contains(QStringLiteral("\nStyle = %1\n").arg(c.style))) << qPrintable(saved);
         }
     }
-    try {
-        platform::loadFormFromText(head + QStringLiteral("Caption = \"OK\"\nStyle = \"Standrd Button\"\n"), QStringLiteral("b.form"), QDir::tempPath());
-        ADD_FAILURE() << "loaded";
-    } catch (const platform::Error& e) {
-        EXPECT_EQ(e.description(), QStringLiteral("b.form:8: Style: \"Standrd Button\" is not one of \"Cool Button\", \"Toolbar Button\", "
-                                                  "\"Seperator\", \"SeperatorH\", \"Toolbar Handle\", \"Toolbar HandleH\", "
-                                                  "\"Standard Button\", \"Up-Down Button\""));
+    // A name or a number that is none of the enumeration's is refused, with what it may be.
+    const struct { QString keys, expected; } refused[] = {
+        {QStringLiteral("Caption = \"OK\"\nStyle = \"Standrd Button\"\n"),
+         QStringLiteral("b.form:8: Style: \"Standrd Button\" is not one of \"Cool Button\", \"Toolbar Button\", "
+                        "\"Seperator\", \"SeperatorH\", \"Toolbar Handle\", \"Toolbar HandleH\", "
+                        "\"Standard Button\", \"Up-Down Button\"")},
+        {QStringLiteral("Style = 12\n"),
+         QStringLiteral("b.form:7: Style: 12 is not one of 0 \"Cool Button\", 1 \"Toolbar Button\", 2 \"Seperator\", "
+                        "3 \"SeperatorH\", 4 \"Toolbar Handle\", 5 \"Toolbar HandleH\", 6 \"Standard Button\", 7 \"Up-Down Button\"")},
+        {QStringLiteral("Caption = \"OK\"\nPictureAlign = -1\n"),
+         QStringLiteral("b.form:8: PictureAlign: -1 is not one of 0 \"vbPicLeft\", 1 \"vbPicRight\", 2 \"vbPicTop\", 3 \"vbPicBottom\"")},
+        {QStringLiteral("Style = 4294967295\n"),
+         QStringLiteral("b.form:7: Style: 4294967295 is not one of 0 \"Cool Button\", 1 \"Toolbar Button\", 2 \"Seperator\", "
+                        "3 \"SeperatorH\", 4 \"Toolbar Handle\", 5 \"Toolbar HandleH\", 6 \"Standard Button\", 7 \"Up-Down Button\"")},
+    };
+    for (const auto& r : refused) {
+        try {
+            platform::loadFormFromText(head + r.keys, QStringLiteral("b.form"), QDir::tempPath());
+            ADD_FAILURE() << "loaded: " << qPrintable(r.keys);
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.description(), r.expected);
+        }
     }
 }

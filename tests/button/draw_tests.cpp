@@ -5,6 +5,9 @@
 #include "platform/gdi/surface.h"
 #include "platform/host/colors.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <gtest/gtest.h>
 
 using namespace buttontest;
@@ -346,6 +349,72 @@ TEST_F(ButtonDraw, StandardButtonFocusMarks) {
     EXPECT_EQ(px(2, 10), 0x00FF00FFu);     // no face box now
 }
 
+// Every style but the standard button (which marks its focus itself) shows the focus as the
+// platform style shows a focused tool button: its focus frame three pixels inside the main
+// part, over what the button shows. Not one pixel outside that frame changes, and losing the
+// focus gives back the unfocused pixels exactly.
+TEST_F(ButtonDraw, FocusFrameInsideTheFace) {
+    struct Case { int style; bool dropDown; bool value; int w, h; QRect frame; };
+    const Case cases[] = {
+        {0, false, false, 40, 25, QRect(3, 3, 34, 19)},  {0, true, false, 40, 25, QRect(3, 3, 24, 19)},
+        {1, false, false, 25, 25, QRect(3, 3, 19, 19)},  {1, true, false, 40, 25, QRect(3, 3, 24, 19)},
+        {7, false, false, 30, 20, QRect(3, 3, 24, 14)},  {7, false, true, 30, 20, QRect(3, 3, 24, 14)},
+        {2, false, false, 20, 20, QRect(3, 3, 14, 14)},  {3, false, false, 20, 20, QRect(3, 3, 14, 14)},
+        {4, false, false, 20, 20, QRect(3, 3, 14, 14)},  {5, false, false, 20, 20, QRect(3, 3, 14, 14)},
+        {1, false, false, 8, 8, QRect(1, 1, 6, 6)},      // too small for the inset: one pixel in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("style %1, drop-down %2, value %3, %4 x %5").arg(c.style).arg(c.dropDown).arg(c.value).arg(c.w).arg(c.h).toStdString());
+        make(c.style, c.w, c.h);
+        b->setPicture(picture(16, 16));
+        b->setDropDown(c.dropDown);
+        if (c.style == 7) b->setValue(c.value);
+        b->DrawButton();
+        const QImage away = b->image().copy();
+        b->stateForTest().HasFocus = true;
+        b->DrawButton();
+        const QImage focused = b->image().copy();
+        b->stateForTest().HasFocus = false;
+        b->DrawButton();
+        EXPECT_EQ(b->image(), away);
+
+        // The platform style's own focus frame, drawn by hand over the unfocused button.
+        QImage expected = away.copy();
+        {
+            QStyleOptionFocusRect o;
+            o.initFrom(b);
+            o.rect = c.frame;
+            o.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+            o.backgroundColor = QColor(platform::gdi::toQRgb(translateColor(kBack)));
+            QPainter p(&expected);
+            b->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, b);
+        }
+        EXPECT_EQ(focused, expected);
+        int changed = 0, outside = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if (focused.pixel(x, y) != away.pixel(x, y)) {
+                    ++changed;
+                    outside += !c.frame.contains(x, y);
+                }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(outside, 0);
+    }
+
+    // Given the focus for real, from the keyboard or by a click, the button shows it.
+    ASSERT_TRUE(f.show());
+    for (Qt::FocusReason reason : {Qt::TabFocusReason, Qt::MouseFocusReason}) {
+        make(0, 40, 25);
+        const QImage away = b->image().copy();
+        b->setFocus(reason);
+        QApplication::processEvents();
+        ASSERT_TRUE(b->hasFocus());
+        EXPECT_NE(b->image(), away) << reason;
+        b->clearFocus();
+        EXPECT_EQ(b->image(), away) << reason;
+    }
+}
+
 TEST_F(ButtonDraw, SeparatorsAndHandles) {
     make(2, 20, 12);
     EXPECT_EQ(column(9), run({{12, kLight}}));
@@ -556,6 +625,8 @@ TEST(ButtonDrawPalette, ShownButtonsRedrawInANewPalette) {
     toggle->stateForTest().MouseOver = true;
     toggle->DrawButton();
     ASSERT_TRUE(f.show());
+    // The faces are read without the focus frame that the first button gets as the form shows.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     auto px = [](axButton* b, int x, int y) { return platform::gdi::fromQRgb(b->image().pixel(x, y)); };
     const QPalette old = QGuiApplication::palette();
     const QPalette dark = platform::darkPalette();

@@ -109,11 +109,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The bytes as a form file on disk gives them, decoding and byte-order marks included.
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString file = QStringLiteral("fuzz.form");
     std::unique_ptr<Form> form;
     try {
-        form = loadFormFromText(text, file, kBaseDir);
+        form = loadFormFromBytes(bytes, file, kBaseDir);
     } catch (const Error& e) {
         fuzz::check(e.number() == ErrFormFile, QStringLiteral("refused with error %1 instead of %2: %3").arg(e.number()).arg(int(ErrFormFile)).arg(e.description()));
         static const QRegularExpression fileLine(QStringLiteral("^fuzz\\.form:[1-9][0-9]*: ."));

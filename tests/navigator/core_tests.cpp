@@ -55,16 +55,16 @@ TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
         {"SSPanel2", -1, "platform::Panel3D", "Navrel1", 0, 0, 7620, 1095, false, ""},
         {"SSPanel3", -1, "platform::Panel3D", "Navrel1", 0, 1095, 7620, 1095, false, ""},
         {"SSPanel1", -1, "platform::Panel3D", "Navrel1", 0, 1110, 7620, 495, true, ""},
-        {"sdButton1", 0, "button::axButton", "SSPanel1", 180, 60, 375, 375, true, "Primo"},
-        {"sdButton1", 1, "button::axButton", "SSPanel1", 660, 60, 375, 375, true, "Indietro"},
-        {"sdButton1", 2, "button::axButton", "SSPanel1", 1140, 60, 375, 375, true, "Avanti"},
-        {"sdButton1", 3, "button::axButton", "SSPanel1", 1620, 60, 375, 375, true, "Ultimo"},
-        {"sdButton1", 6, "button::axButton", "SSPanel1", 2340, 60, 375, 375, true, "Aggiungi"},
-        {"sdButton1", 7, "button::axButton", "SSPanel1", 2820, 60, 375, 375, true, "Elimina"},
-        {"sdButton1", 8, "button::axButton", "SSPanel1", 3480, 60, 375, 375, true, "Modifica"},
-        {"sdButton1", 9, "button::axButton", "SSPanel1", 3960, 60, 375, 375, true, "Salva"},
-        {"sdButton1", 10, "button::axButton", "SSPanel1", 4440, 60, 375, 375, true, "Annulla"},
-        {"sdButton1", 4, "button::axButton", "SSPanel1", 5160, 60, 375, 375, true, "Cerca,ordina,stampa..."},
+        {"sdButton1", 0, "button::axButton", "SSPanel1", 180, 60, 375, 375, true, "Primo (Ctrl+Home)"},
+        {"sdButton1", 1, "button::axButton", "SSPanel1", 660, 60, 375, 375, true, "Indietro (PgUp)"},
+        {"sdButton1", 2, "button::axButton", "SSPanel1", 1140, 60, 375, 375, true, "Avanti (PgDown)"},
+        {"sdButton1", 3, "button::axButton", "SSPanel1", 1620, 60, 375, 375, true, "Ultimo (Ctrl+End)"},
+        {"sdButton1", 6, "button::axButton", "SSPanel1", 2340, 60, 375, 375, true, "Aggiungi (Ctrl+N)"},
+        {"sdButton1", 7, "button::axButton", "SSPanel1", 2820, 60, 375, 375, true, "Elimina (Ctrl+Shift+Del)"},
+        {"sdButton1", 8, "button::axButton", "SSPanel1", 3480, 60, 375, 375, true, "Modifica (F2)"},
+        {"sdButton1", 9, "button::axButton", "SSPanel1", 3960, 60, 375, 375, true, "Salva (Ctrl+S)"},
+        {"sdButton1", 10, "button::axButton", "SSPanel1", 4440, 60, 375, 375, true, "Annulla (Esc)"},
+        {"sdButton1", 4, "button::axButton", "SSPanel1", 5160, 60, 375, 375, true, "Cerca,ordina,stampa... (Ctrl+F)"},
         {"sdButton1", 5, "button::axButton", "SSPanel1", 5640, 60, 75, 375, false, ""},
         {"Label1", -1, "platform::Label", "SSPanel1", 5820, 120, 1635, 255, true, "5 voci"},
         {"Label2", -1, "platform::Label", "SSPanel2", 180, 240, 0, 0, true, ""},
@@ -441,10 +441,21 @@ TEST_F(NavigatorTest, ShowNamingAnotherKindOfControlKeepsTheDataControl) {
 }
 
 // Show attaches silently, but a NomeDB that names no data control is told once as the form
-// opens, in the message that lists the form's binding mistakes.
+// opens, on a line of its own: the lead-in of the bound controls' mistakes is not about it.
 TEST_F(NavigatorTest, ANomeDBThatNamesNoDataControlIsToldWhenTheFormOpens) {
-    struct Case { const char* nomeDB; bool told; };
-    const Case cases[] = {{"Data1", false}, {"DATA1", false}, {"", false}, {"Dati1", true}, {"txtNome", true}};
+    const QString leadIn = QStringLiteral("Some controls of this form are bound to what does not exist");
+    struct Case { const char* nomeDB; const char* told; };
+    const Case cases[] = {
+        {"Data1", nullptr},
+        {"DATA1", nullptr},
+        {"", nullptr},
+        {"Dati1", "Navrel1 names the data control 'Dati1' in its NomeDB, which is no data control of this form, so its "
+                  "toolbar has no records to work on."},
+        {"txtNome", "Navrel1 names the data control 'txtNome' in its NomeDB, which is no data control of this form, so "
+                    "its toolbar has no records to work on."},
+        {"Data1(0)", "Navrel1 names the data control 'Data1(0)' in its NomeDB, which is no data control of this form "
+                     "(element 0 of a control array is named 'Data1'), so its toolbar has no records to work on."},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nomeDB);
         newForm();
@@ -453,14 +464,25 @@ TEST_F(NavigatorTest, ANomeDBThatNamesNoDataControlIsToldWhenTheFormOpens) {
         show();
         ASSERT_EQ(int(box->shown.size()) - before, c.told ? 1 : 0);
         if (!c.told) continue;
-        const QString prompt = box->shown.back().prompt;
-        EXPECT_TRUE(prompt.contains(QStringLiteral("Navrel1 names the data control '%1' in its NomeDB, which is no data "
-                                                   "control of this form").arg(QLatin1String(c.nomeDB))))
-            << prompt.toStdString();
+        EXPECT_EQ(box->shown.back().prompt, QString::fromUtf8(c.told));
         nav->hide();
         nav->show();
         EXPECT_EQ(int(box->shown.size()) - before, 1);   // once per opening of the form
     }
+    // Beside a bound control's mistake: the navigator's line first, then the lead-in and its lines.
+    newForm();
+    build(QStringLiteral("Contatti"), QStringLiteral("Dati1"));
+    email->setDataField(QStringLiteral("Mail"));
+    box->shown.clear();
+    show();
+    ASSERT_EQ(box->shown.size(), 1);
+    const QStringList lines = box->shown[0].prompt.split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Navrel1 names the data control 'Dati1'"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_TRUE(lines[2].startsWith(leadIn)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("txtEmail"))) << lines[3].toStdString();
+
     newForm();
     form->setUserMode(false);   // nothing is told in the designer
     build(QStringLiteral("Contatti"), QStringLiteral("Dati1"));

@@ -57,7 +57,8 @@ class PreviewTest : public PanelTest, public ::testing::WithParamInterface<Previ
 // control is only read.
 TEST_P(PreviewTest, WritesTheQueryAndShowsTheReport) {
     const PreviewCase& c = GetParam();
-    execSql(path, "CREATE VIEW Romani AS SELECT * FROM Persone WHERE Citta = 'Roma';");
+    execSql(path, "CREATE VIEW Romani AS SELECT * FROM Persone WHERE Citta = 'Roma';"
+                  "CREATE TABLE SelectedItems (ID INTEGER PRIMARY KEY, Voce TEXT); INSERT INTO SelectedItems VALUES (1, 'a');");
     openOn(QString::fromUtf8(c.source));
     const auto set = data->recordset();
     function("Stampa");
@@ -95,8 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "select [Numero] from [Ordini]", 3},
         PreviewCase{"ALowerCaseSelectLosesItsOrder", "select [Nome] from [Clienti] order by [Nome]", {},
                     "select * from [Clienti]", 2},
-        PreviewCase{"TheFirstBracketedNameAfterTheFirstFrom", "SELECT o.Numero, c.[Nome] FROM Ordini o JOIN [Clienti] c ON c.ID = o.Cliente",
-                    {}, "select * from [Clienti]", 2},
+        // The table is the first after the FROM of the query itself, however it is written.
+        PreviewCase{"TheFirstTableAfterTheFirstFrom", "SELECT o.Numero, c.[Nome] FROM Ordini o JOIN [Clienti] c ON c.ID = o.Cliente",
+                    {}, "select * from [Ordini]", 3},
+        PreviewCase{"ATableWithoutBrackets", "SELECT * FROM Clienti", {}, "select * from [Clienti]", 2},
+        PreviewCase{"AQuotedTable", "SELECT * FROM \"Clienti\" WHERE Nome <> '['", {}, "select * from [Clienti]", 2},
+        PreviewCase{"ATableOfASchema", "SELECT * FROM main.[Clienti]", {}, "select * from [Clienti]", 2},
+        PreviewCase{"BlanksBeforeSelect", "  SELECT [Nome], Citta FROM Clienti", {}, "select * from [Clienti]", 2},
+        PreviewCase{"AFromInNamesTextsAndASubquery",
+                    "SELECT [Nome] AS [from x], 'from y' AS t, (SELECT count(*) FROM Ordini) AS n FROM Clienti", {},
+                    "select * from [Clienti]", 2},
+        PreviewCase{"ABracketedTableName", "[Clienti]", {"Nome"}, "select [Nome] from [Clienti]", 2},
+        PreviewCase{"ATableNamedLikeSelect", "SelectedItems", {}, "select * from [SelectedItems]", 1},
         PreviewCase{"ASavedQueryIsUsedWhole", "Romani", {"Cognome", "ID"}, "select [ID],[Cognome] from [Romani]", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -142,11 +153,9 @@ TEST_P(RefusedPreviewTest, SaysWhyAndLeavesDBCRAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Panel, RefusedPreviewTest,
     ::testing::Values(
-        RefusedCase{"NoFrom", "SELECT 1 AS Uno", {}},
-        RefusedCase{"NoBracketAfterFrom", "SELECT [Nome], Citta FROM Clienti", {}},
-        RefusedCase{"NoClosingBracket", "SELECT * FROM Clienti WHERE Nome <> '['", {}},
-        RefusedCase{"BlanksBeforeSelect", "  SELECT * FROM [Clienti]", {}},
-        RefusedCase{"BlanksBeforeSelectWithoutBrackets", "  SELECT * FROM Clienti", {}},
+        RefusedCase{"NoFrom", "SELECT 42 AS Answer", {}},
+        RefusedCase{"ASubqueryAfterFrom", "SELECT * FROM (SELECT * FROM Clienti)", {}},
+        RefusedCase{"ABracketNotClosed", "~SELECT * FROM [Clienti", {}},
         RefusedCase{"ATableThatIsGone", "~Assenti", {}},
         RefusedCase{"AFieldNameWithAClosingBracket", "Strani", {"Nome] from [Ordini"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -195,4 +204,43 @@ TEST_F(PanelTest, ClosingLandsInTheSearchLayout) {
     EXPECT_EQ(nav->DBCR()->recordset()->RecordCount(), 8);
     EXPECT_EQ(enabled(), "00000000000");
     EXPECT_TRUE(box->shown.isEmpty());
+}
+
+// The preview prints from the database the host's data control reads when the print panel is
+// used: another file the host pointed it at since the form was shown, or a data control that
+// was given its database only after the form was shown.
+TEST_F(PanelTest, ThePreviewReadsTheDataControlsCurrentDatabase) {
+    const QString other = dir.filePath(QStringLiteral("altro.sqlite"));
+    execSql(other, "CREATE TABLE Persone (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Email TEXT, Citta TEXT);"
+                   "INSERT INTO Persone VALUES (1, 'Altro', 'File', NULL, 'Bari'), (2, 'Secondo', 'File', NULL, 'Bari');");
+    openOn();
+    clickButton("sdButton2");
+    data->setDatabaseName(QStringLiteral("altro.sqlite"));
+    data->Refresh();
+    click(4);
+    function("Stampa");
+    clickPrint();
+    ASSERT_TRUE(box->shown.isEmpty()) << box->shown.value(0).detail.toStdString();
+    ASSERT_TRUE(nav->CR()->preview());
+    EXPECT_EQ(nav->CR()->preview()->document().rowCount(), 2);
+    EXPECT_EQ(nav->DBCR()->DatabaseName(), QStringLiteral("altro.sqlite"));
+    EXPECT_EQ(nav->DBCR()->Connect(), data->Connect());
+    clickButton("sdButton4");
+    EXPECT_EQ(nav->DBCR()->recordset()->RecordCount(), 2);
+
+    // A data control opened by code after the form was shown.
+    newForm();
+    build(QStringLiteral("Persone"));
+    data->setDatabaseName(QString());
+    show();
+    ASSERT_EQ(data->recordset(), nullptr);
+    data->setDatabaseName(QStringLiteral("contatti.sqlite"));
+    data->Refresh();
+    box->shown.clear();
+    click(4);
+    function("Stampa");
+    clickPrint();
+    EXPECT_TRUE(box->shown.isEmpty()) << box->shown.value(0).detail.toStdString();
+    ASSERT_TRUE(nav->CR()->preview());
+    EXPECT_EQ(nav->CR()->preview()->document().rowCount(), 8);
 }

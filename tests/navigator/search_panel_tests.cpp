@@ -2,7 +2,12 @@
 // the two layouts, searching, going to a result, sorting and both closes.
 #include "panel_fixture.h"
 
+#include "platform/widgets/date_edit.h"
+
+#include <QKeyEvent>
+#include <QLocale>
 #include <QSignalSpy>
+#include <QStyle>
 
 using namespace navtest;
 
@@ -425,4 +430,197 @@ TEST_F(PanelTest, TheDataControlDeletedUnderASearch) {
     EXPECT_EQ(box->shown[0].title, "Fonte DB non connessa...");
     EXPECT_FALSE(nav->SSPanel2()->Visible());
     EXPECT_EQ(enabled(), "11111111100");
+}
+
+// --- dates and Booleans, as the form shows them ------------------------------------------------
+
+namespace {
+
+// Events: a date, a date with a time and a Boolean, each also empty (Null).
+constexpr const char* kEventi = R"sql(
+CREATE TABLE Eventi (ID INTEGER PRIMARY KEY, Titolo TEXT, Giorno DATE, Inizio DATETIME, Fatto BOOLEAN,
+                     Data TEXT, Svolto INTEGER, Testo TEXT);
+INSERT INTO Eventi VALUES
+  (1, 'Nascita', '1967-04-02', '1967-04-02 06:30:00', 1, '1967-04-02', 1, '1967-04-02'),
+  (2, 'Natale', '2024-12-25', '2024-12-25 13:45:00', 0, '2024-12-25', 0, '2024-12-25'),
+  (3, 'Da fissare', NULL, NULL, NULL, NULL, NULL, NULL),
+  (4, 'Capodanno', '2025-01-01', '2025-01-01 00:00:00', 1, '2025-01-01', 1, '2025-01-01');
+)sql";
+
+struct ShownCase {
+    const char* name;
+    const char* locale;   // the user's, for the short date format
+    const char* field;
+    const char* text;
+    QList<int> found;
+};
+
+// The user's locale for the life of a scope.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& l) { QLocale::setDefault(l); }
+    ~LocaleScope() { QLocale::setDefault(previous_); }
+
+private:
+    QLocale previous_;
+};
+
+class ShownSearchTest : public PanelTest, public ::testing::WithParamInterface<ShownCase> {};
+
+}  // namespace
+
+// A date is found as the date boxes and the report show it (day/month/year), as the user's short
+// format writes it, and as it is stored; a Boolean as Sì or No, True or False, and as stored.
+// A field is a date or a Boolean by its column's declared type, or by the control that shows
+// it: Data is text shown by a date box, Svolto a number shown by a check box; Testo, text that
+// no control shows otherwise, is found as it is.
+TEST_P(ShownSearchTest, FindsDatesAndBooleansAsTheyAreShown) {
+    const ShownCase& c = GetParam();
+    const LocaleScope user{QLocale(QString::fromLatin1(c.locale))};
+    execSql(path, kEventi);
+    openOn(QStringLiteral("Eventi"));
+    auto* day = form->add<platform::DateEdit>(QStringLiteral("dtData"));
+    day->setDataSource(QStringLiteral("Data1"));
+    day->setDataField(QStringLiteral("Data"));
+    auto* done = form->add<platform::CheckBox>(QStringLiteral("chkSvolto"));
+    done->setDataSource(QStringLiteral("Data1"));
+    done->setDataField(QStringLiteral("SVOLTO"));
+    function("Cerca");
+    field(c.field);
+    // Typed as a person types it, accented letters too.
+    QLineEdit* line = text1()->lineEdit();
+    line->setFocus();
+    for (const QChar ch : QString::fromUtf8(c.text)) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClicks(line, QString(ch));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(line, &press);
+    }
+    ASSERT_EQ(text1()->Text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(ids(), c.found);
+    EXPECT_EQ(entries(list1()), results(1, int(c.found.size())));
+    EXPECT_EQ(currentId(), c.found.isEmpty() ? 0 : c.found.first());
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, ShownSearchTest,
+    ::testing::Values(
+        ShownCase{"ADateAsShown", "it_IT", "Giorno", "02/04/1967", {1}},
+        ShownCase{"ADateAsStored", "it_IT", "Giorno", "1967-04-02", {1}},
+        ShownCase{"PartOfADate", "it_IT", "Giorno", "/12/", {2}},
+        ShownCase{"AYearOfDates", "it_IT", "Giorno", "/2025", {4}},
+        ShownCase{"TheItalianShortFormat", "it_IT", "Giorno", "25/12/24", {2}},
+        ShownCase{"TheAmericanShortFormat", "en_US", "Giorno", "12/25/24", {2}},
+        ShownCase{"TheDayFirstFormInAmericaToo", "en_US", "Giorno", "25/12/2024", {2}},
+        ShownCase{"ADateAndTime", "it_IT", "Inizio", "25/12/2024 13:45", {2}},
+        ShownCase{"AWildcardInADate", "it_IT", "Giorno", "0?/0?/", {1, 4}},
+        ShownCase{"NoDateForAQuote", "it_IT", "Giorno", "02/04') or ('1", {}},
+        ShownCase{"YesInItalian", "it_IT", "Fatto", "Sì", {1, 4}},
+        ShownCase{"YesInAnyCase", "en_US", "Fatto", "sì", {1, 4}},
+        ShownCase{"No", "it_IT", "Fatto", "No", {2}},
+        ShownCase{"True", "it_IT", "Fatto", "true", {1, 4}},
+        ShownCase{"False", "en_US", "Fatto", "Fal", {2}},
+        ShownCase{"ABooleanAsStored", "it_IT", "Fatto", "1", {1, 4}},
+        ShownCase{"ALetterOfBoth", "it_IT", "Fatto", "e", {1, 2, 4}},
+        ShownCase{"NeitherForm", "it_IT", "Fatto", "forse", {}},
+        ShownCase{"TextShownByADateBox", "it_IT", "Data", "25/12/2024", {2}},
+        ShownCase{"ANumberShownByACheckBox", "it_IT", "Svolto", "Sì", {1, 4}},
+        ShownCase{"ANumberShownByACheckBoxAsStored", "it_IT", "Svolto", "0", {2}},
+        ShownCase{"TextShownAsItIs", "it_IT", "Testo", "25/12/2024", {}},
+        ShownCase{"TextShownAsItIsFoundAsItIs", "it_IT", "Testo", "2024-12-25", {2}},
+        ShownCase{"ATextFieldAsBefore", "it_IT", "Titolo", "na", {1, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the results' columns ----------------------------------------------------------------------
+
+// Every entry reads whole, at any count of matches, in the list's font whatever it is: the
+// columns are as wide as the widest entry (fewer of them show and the list scrolls).
+TEST_F(PanelTest, TheResultsReadWholeAtAnyCount) {
+    execSql(path, R"sql(
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000)
+        INSERT INTO Persone (Nome, Cognome, Citta)
+        SELECT 'Omonimo', CASE WHEN i <= 9 THEN 'Nove' WHEN i <= 19 THEN 'Dieci' ELSE 'Altro' END, 'Massa' FROM n;
+    )sql");
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    QListView* v = list1()->list();
+    // Whether the text of entry `row` fits the room the view gives it.
+    auto fits = [&](int row) {
+        const QModelIndex i = v->model()->index(row, 0);
+        v->scrollTo(i);
+        const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+        return v->fontMetrics().horizontalAdvance(list1()->List(row)) + 2 * margin <= v->visualRect(i).width();
+    };
+    struct Case { const char* field; const char* text; int count; };
+    for (const Case& c : {Case{"Cognome", "Nove", 9}, Case{"Cognome", "Dieci", 10}, Case{"Citta", "Massa", 12000}}) {
+        SCOPED_TRACE(c.text);
+        field(c.field);
+        search(QString::fromUtf8(c.text));
+        ASSERT_EQ(list1()->ListCount(), c.count);
+        for (int row : {0, c.count / 2, c.count - 1}) EXPECT_TRUE(fits(row)) << list1()->List(row).toStdString();
+    }
+    EXPECT_EQ(list1()->List(11999), "n° 12000");
+    // A few matches share the list's width as five columns, as they always have.
+    field("Cognome");
+    search(QStringLiteral("Nove"));
+    EXPECT_EQ(v->gridSize().width(), (list1()->width() - 2 * v->frameWidth()) / 5);
+    // In a larger font the columns grow with it.
+    field("Citta");
+    search(QStringLiteral("Massa"));
+    QFont big = list1()->Font();
+    big.setPointSize(big.pointSize() * 2);
+    list1()->setFont_(big);
+    EXPECT_TRUE(fits(11999));
+    EXPECT_EQ(list1()->List(11999), "n° 12000");
+}
+
+// --- an empty search is no dead end ------------------------------------------------------------
+
+// Accepting a search that found nothing leaves the toolbar on an empty set; Cerca opens the
+// panel on it again, as it was left, to search anew or to restore the full set.
+TEST_F(PanelTest, ThePanelOpensAgainOnTheEmptySetASearchMade) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    search(QStringLiteral("zzz"));
+    ASSERT_EQ(data->recordset()->RecordCount(), 0);
+    clickButton("sdButton3");
+    EXPECT_EQ(enabled(), "11111111100");
+    click(2);
+    EXPECT_EQ(status(), "Nessuna voce");
+    EXPECT_FALSE(nav->SSPanel2()->Visible());
+
+    SequenceLog log(nav, box, beeps);
+    click(4);
+    EXPECT_EQ(log.take(), QStringList({"status: ", "AfterButton(4)"}));
+    EXPECT_TRUE(nav->SSPanel2()->Visible());
+    EXPECT_EQ(enabled(), "00000000000");
+    EXPECT_EQ(layout(), "S");
+    EXPECT_EQ(comboBox2()->Text(), "Cognome");
+    EXPECT_EQ(text1()->Text(), "zzz");
+    search(QStringLiteral("Ross"));
+    EXPECT_EQ(ids(), QList<int>({1, 4}));
+    clickButton("sdButton3");
+    EXPECT_EQ(currentId(), 1);
+
+    // Emptied again, then restored from the reopened panel.
+    click(4);
+    search(QStringLiteral("zzz"));
+    clickButton("sdButton3");
+    click(4);
+    clickButton("sdButton2");
+    EXPECT_EQ(ids(), kEveryone);
+    EXPECT_EQ(enabled(), "11111111100");
+
+    // An empty set that no search made (the table emptied by code) still opens no panel.
+    execSql(path, "DELETE FROM Persone;");
+    data->Refresh();
+    click(4);
+    EXPECT_FALSE(nav->SSPanel2()->Visible());
+    EXPECT_EQ(status(), "Nessuna voce");
+    EXPECT_TRUE(box->shown.isEmpty());
 }

@@ -5,12 +5,20 @@
 #include "platform/widgets/drop_down_list.h"
 #include "platform/widgets/panel_3d.h"
 
+#include "platform/data/data_grid.h"
+#include "platform/data/recordset.h"
+
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 using namespace navtest;
 using platform::testing::ScriptedMessageBox;
@@ -131,7 +139,7 @@ TEST_F(NavigatorTest, TheDeleteConfirmationAsksAboutTheCurrentRecord) {
     click(7);
     ASSERT_EQ(box->shown.size(), 1);
     EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Sei sicuro di eliminare la voce n° 3"));
-    EXPECT_EQ(box->shown[0].flags, 4);   // Yes and No, no icon, Yes the default
+    EXPECT_EQ(box->shown[0].flags, 4 + 256);   // Yes and No, no icon, No the default
     EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
 
     // Only Yes deletes; the rebuilt set shows its first record.
@@ -635,7 +643,7 @@ TEST_F(NavigatorTest, TheStatusLineToolTipCountsTheRecords) {
     data->setRecordSource(QStringLiteral("Vuota"));
     data->Refresh();
     EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("Nessuna voce"));
-    EXPECT_EQ(status(), QStringLiteral("Voce eliminata"));   // the status text itself is the command's
+    EXPECT_EQ(status(), QStringLiteral("Archivio vuoto"));   // code rebuilt the set: the status follows
 }
 
 // --- the keyboard ------------------------------------------------------------------------------
@@ -685,15 +693,20 @@ TEST_F(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
     EXPECT_EQ(press(line, Qt::Key_N, Qt::ControlModifier), QStringLiteral("AfterButton(6)"));
     EXPECT_EQ(enabled(), kAfterAdd);
 
-    // Ctrl+Del deletes a word in a text that can be edited; elsewhere it deletes the record.
+    // Ctrl+Del deletes a word of the text box; Ctrl+Shift+Del, which no editor takes, asks to
+    // delete the record, No the default answer, from the text box too.
+    nome->setText(QStringLiteral("Due parole"));
     line->setCursorPosition(0);
     EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier), QString());
+    EXPECT_EQ(nome->Text(), QStringLiteral("parole"));
     EXPECT_TRUE(box->shown.isEmpty());
-    nome->setLocked(true);
     box->answers = {platform::vbNo};
-    EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier), QStringLiteral("AfterButton(7)"));
-    EXPECT_EQ(box->shown.size(), 1);
-    nome->setLocked(false);
+    EXPECT_EQ(press(line, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier), QStringLiteral("AfterButton(7)"));
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Attenzione...!!"));
+    EXPECT_EQ(box->shown[0].flags, platform::vbYesNo | platform::vbDefaultButton2);
+    EXPECT_EQ(nome->Text(), QStringLiteral("parole"));
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
 
     // Keys the focused widget uses stay with it: page and document moves in a multi-line box.
     QPlainTextEdit* lines = note->plainTextEdit();
@@ -705,6 +718,11 @@ TEST_F(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
         EXPECT_EQ(press(lines, k, m), QString()) << k;
     EXPECT_EQ(press(lines, Qt::Key_F2), QStringLiteral("AfterButton(8)"));
     EXPECT_TRUE(box->shown.size() == 1);
+    // Ctrl+F opens the search panel, from a text box too.
+    line->setFocus();
+    EXPECT_EQ(press(line, Qt::Key_Escape), QStringLiteral("AfterButton(10)"));
+    EXPECT_EQ(press(line, Qt::Key_F, Qt::ControlModifier), QStringLiteral("AfterButton(4)"));
+    EXPECT_TRUE(nav->SSPanel2()->Visible());
 }
 
 TEST_F(NavigatorTest, KeysActOnlyForAVisibleNavigatorAtRunTime) {
@@ -874,4 +892,167 @@ TEST_F(NavigatorTest, AMoveSavesWhatWasTyped_TypingWithoutModifica) {
     EXPECT_EQ(position(), 2);
     EXPECT_EQ(cognome->Text(), QString());
     EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Bianchi"));
+}
+
+// --- several navigators on one form ------------------------------------------------------------
+
+// A master and a detail: Navrel1 drives Data1 (the usual boxes), Navrel2 drives Data2 (a box of
+// its own). A key drives the navigator of the data control the focused box is bound to, or the
+// navigator that holds the focus; from a box bound to neither, or to a data control that two
+// navigators drive, no navigator moves.
+TEST_F(NavigatorTest, KeysDriveTheNavigatorOfTheFocusedControl) {
+    build();
+    auto* data2 = form->add<platform::Data>(QStringLiteral("Data2"));
+    data2->move(3300, 1500, 3000, 345);
+    data2->setDatabaseName(QStringLiteral("contatti.sqlite"));
+    data2->setRecordSource(QStringLiteral("Contatti"));
+    auto* detail = form->add<platform::TextBox>(QStringLiteral("txtDettaglio"));
+    detail->move(3300, 120, 2000, 345);
+    detail->setDataSource(QStringLiteral("Data2"));
+    detail->setDataField(QStringLiteral("Cognome"));
+    auto* free = form->add<platform::TextBox>(QStringLiteral("txtLibero"));
+    free->move(3300, 540, 2000, 345);
+    Navrel* nav2 = placeNavrel(QStringLiteral("Data2"), QStringLiteral("Navrel2"));
+    nav2->move(60, 3800, Navrel::WidthTwips, Navrel::HeightTwips);
+    form->resize(560, 420);
+    show();
+    ASSERT_EQ(nav2->DatiDB(), data2);
+
+    QStringList clicks;
+    for (Navrel* n : {nav, nav2})
+        QObject::connect(n, &Navrel::AfterButton, n, [&clicks, n](qint16& i) { clicks << n->objectName() + QStringLiteral("(%1)").arg(i); });
+    auto press = [&](QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        clicks.clear();
+        QTest::keyClick(w, k, m);
+        return clicks.join(u' ');
+    };
+    auto positions = [&] {
+        return QStringLiteral("%1 %2").arg(data->recordset()->AbsolutePosition() + 1).arg(data2->recordset()->AbsolutePosition() + 1);
+    };
+
+    EXPECT_EQ(press(nome->lineEdit(), Qt::Key_PageDown), QStringLiteral("Navrel1(2)"));
+    EXPECT_EQ(positions(), QStringLiteral("2 1"));
+    EXPECT_EQ(press(detail->lineEdit(), Qt::Key_End, Qt::ControlModifier), QStringLiteral("Navrel2(3)"));
+    EXPECT_EQ(positions(), QStringLiteral("2 5"));
+    EXPECT_EQ(detail->Text(), QStringLiteral("Gialli"));
+    EXPECT_EQ(cognome->Text(), QStringLiteral("Bianchi"));
+    // A box bound to neither: two navigators could take the key, so neither does.
+    EXPECT_EQ(press(free->lineEdit(), Qt::Key_PageDown), QString());
+    EXPECT_EQ(positions(), QStringLiteral("2 5"));
+    // The focus on a navigator's own button: that navigator.
+    EXPECT_EQ(press(nav2->sdButton1(6), Qt::Key_Home, Qt::ControlModifier), QStringLiteral("Navrel2(0)"));
+    EXPECT_EQ(press(nav->sdButton1(0), Qt::Key_PageDown), QStringLiteral("Navrel1(2)"));
+    EXPECT_EQ(positions(), QStringLiteral("3 1"));
+    // The edit keys follow the same rule: F2 in the detail modifies the detail only.
+    EXPECT_EQ(press(detail->lineEdit(), Qt::Key_F2), QStringLiteral("Navrel2(8)"));
+    EXPECT_EQ(data2->recordset()->ownEditMode(), 1);
+    EXPECT_EQ(data->recordset()->ownEditMode(), 0);
+    EXPECT_EQ(press(cognome->lineEdit(), Qt::Key_Escape), QString());   // Annulla is Navrel2's alone now
+    EXPECT_EQ(press(detail->lineEdit(), Qt::Key_Escape), QStringLiteral("Navrel2(10)"));
+
+    // A second navigator of Data1 makes its boxes' keys ambiguous; the detail's stay Navrel2's.
+    Navrel* nav3 = placeNavrel(QStringLiteral("Data1"), QStringLiteral("Navrel3"));
+    nav3->move(60, 5500, Navrel::WidthTwips, Navrel::HeightTwips);
+    QObject::connect(nav3, &Navrel::AfterButton, nav3, [&clicks](qint16& i) { clicks << QStringLiteral("Navrel3(%1)").arg(i); });
+    EXPECT_EQ(press(nome->lineEdit(), Qt::Key_PageDown), QString());
+    EXPECT_EQ(press(detail->lineEdit(), Qt::Key_PageDown), QStringLiteral("Navrel2(2)"));
+    // Hidden, a navigator takes no keys and competes for none.
+    nav3->hide();
+    EXPECT_EQ(press(nome->lineEdit(), Qt::Key_PageDown), QStringLiteral("Navrel1(2)"));
+    EXPECT_EQ(positions(), QStringLiteral("4 2"));
+    EXPECT_TRUE(box->shown.isEmpty());
+}
+
+// --- the status line follows the record --------------------------------------------------------
+
+// Moved by anything but the navigator (the data control's arrows, a grid, code), the record's
+// position is told as the toolbar's moves tell it; the navigator's own commands keep their texts.
+TEST_F(NavigatorTest, TheStatusLineFollowsMovesMadeElsewhere) {
+    build();
+    execSql(path, R"sql(
+        WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 59)
+        INSERT INTO Contatti (ID, Nome, Cognome) SELECT i, 'Nome ' || i, 'Cognome ' || i FROM n;
+    )sql");
+    auto* grid = form->add<platform::DataGrid>(QStringLiteral("grdContatti"));
+    grid->move(3300, 120, 4000, 1300);
+    grid->setDataSource(QStringLiteral("Data1"));
+    show();
+    ASSERT_EQ(status(), QStringLiteral("Voce n° 1"));
+    SequenceLog log(nav, box, beeps);
+
+    struct Step { const char* what; std::function<void()> act; const char* status; };
+    const Step steps[] = {
+        {"a click on the third row of the grid",
+         [&] {
+             QTableView* v = grid->splitView(0);
+             QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(v->model()->index(2, 1)).center());
+         },
+         "Voce n° 3"},
+        {"the data control's next arrow", [&] { data->arrow(platform::Data::Next)->click(); }, "Voce n° 4"},
+        {"the data control's last arrow", [&] { data->arrow(platform::Data::Last)->click(); }, "Voce n° 59"},
+        {"MoveLast by code", [&] { data->recordset()->MoveLast(); }, "Voce n° 59"},
+        {"AbsolutePosition by code", [&] { data->recordset()->setAbsolutePosition(16); }, "Voce n° 17"},
+        {"Refresh by code", [&] { data->Refresh(); }, "Voce n° 1"},
+        {"MoveNext past the end by code", [&] { data->recordset()->MoveLast(); data->recordset()->MoveNext(); }, "Voce n° 0"},
+        {"the toolbar's Ultimo", [&] { click(3); }, "Fine archivio"},
+        {"the toolbar's Avanti at the end", [&] { click(2); }, "Fine archivio"},
+        {"the toolbar's Indietro", [&] { click(1); }, "Voce n° 58"},
+        {"AddNew by code", [&] { data->recordset()->AddNew(); }, "Nuova voce"},
+        {"CancelUpdate by code", [&] { data->recordset()->CancelUpdate(); }, "Voce n° 58"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(status(), QString::fromUtf8(s.status));
+    }
+    EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("59 voci"));
+    // The toolbar's commands write only their own texts, even where they rebuild the set.
+    log.skip();
+    box->answers = {platform::vbYes};
+    click(7);
+    EXPECT_EQ(log.take(), seq({"status: ", "BeforeDelete", "status: Eliminazione voce", "box: Attenzione...!!",
+                               "status: Voce eliminata", "AfterDelete", "AfterButton(7)"}));
+    // Emptied by code: the set is told empty.
+    data->setRecordSource(QStringLiteral("Vuota"));
+    data->Refresh();
+    EXPECT_EQ(status(), QStringLiteral("Archivio vuoto"));
+}
+
+// --- the delete confirmation in the real message box -------------------------------------------
+
+// An Enter typed at the confirmation answers No: nothing is deleted. Yes still deletes.
+TEST(NavrelMessageBox, EnterAtTheDeleteConfirmationKeepsTheRecord) {
+    registerAll();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("contatti.sqlite"));
+    execSql(file, kSchema);
+    platform::Form form;
+    form.setDirectory(dir.path());
+    auto* data = form.add<platform::Data>(QStringLiteral("Data1"));
+    data->setDatabaseName(QStringLiteral("contatti.sqlite"));
+    data->setRecordSource(QStringLiteral("Contatti"));
+    auto* nav = form.add<Navrel>(QStringLiteral("Navrel1"));
+    nav->restore(nullptr);
+    nav->setNomeDB(QStringLiteral("Data1"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    nav->hide();
+    nav->show();
+    for (auto [key, count] : {std::pair{Qt::Key_Return, "5"}, std::pair{Qt::Key_Y, "4"}}) {
+        SCOPED_TRACE(count);
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&, key = key] {
+            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!mb) return;
+            defaultButton = mb->standardButton(mb->defaultButton());
+            if (key == Qt::Key_Return) QTest::keyClick(mb, Qt::Key_Return);
+            else mb->button(QMessageBox::Yes)->click();
+        });
+        button::axButton* b = nav->sdButton1(7);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        EXPECT_EQ(defaultButton, QMessageBox::No);
+        EXPECT_EQ(queryText(file, "SELECT count(*) FROM Contatti"), QString::fromLatin1(count));
+    }
 }

@@ -27,6 +27,11 @@ done
 if [ -n "$plugindir" ]; then
   [ -f "$prefix/$plugindir/libtavrion_qtdesigner_plugin.so" ] || fail "the Designer plugin is not in $plugindir"
 fi
+# What a packager looks for: the licence as the copyright file, the changelog of this version.
+cmp -s "$src/LICENSE" "$prefix/share/doc/tavrion/copyright" || fail "share/doc/tavrion/copyright is not the licence"
+version=$("$prefix/bin/tavrion" --version)
+latest=$(gzip -dc "$prefix/share/doc/tavrion/changelog.gz" | head -n 1)
+[ "${latest%%)*}" = "tavrion (${version#tavrion }" ] || fail "the changelog begins '$latest', the program says '$version'"
 # Nothing of the tests: no test programs, no GoogleTest, no private Qt headers.
 stray=$(cd "$prefix" && find . -type f | grep -Ei 'test|gtest|gmock|_p\.h$' | grep -v '^./include/tavrion/platform/host/test_services.h$' || true)
 [ -z "$stray" ] || fail "installed, but not for users: $stray"

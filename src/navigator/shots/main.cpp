@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         box.setWindowTitle(asked.title);
         box.setText(asked.prompt);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton((asked.flags & platform::vbDefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
         box.show();
         settle();
         const QImage dialog = framed(box.grab().toImage(), asked.title);

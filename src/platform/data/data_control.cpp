@@ -6,6 +6,7 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/form.h"
+#include "platform/host/nearest_name.h"
 #include "platform/host/services.h"
 #include "platform/host/translations.h"
 
@@ -228,6 +229,11 @@ QString Data::bindingMistake(const Control* bound) const {
     if (bound->DataField().isEmpty())
         return tr("%1 is bound to %2 but names no field (DataField)").arg(bound->objectName(), Name());
     if (current_->fieldIndex(bound->DataField()) >= 0) return {};
+    QStringList fields;
+    for (int i = 0; i < current_->fieldCount(); ++i) fields << current_->fieldName(i);
+    if (const QString near = platform::nearestName(bound->DataField(), fields); !near.isEmpty())
+        return tr("%1 is bound to the field '%2', which the record source '%3' of %4 lacks (did you mean '%5'?)")
+            .arg(bound->objectName(), bound->DataField(), current_->RecordSource(), Name(), near);
     return tr("%1 is bound to the field '%2', which the record source '%3' of %4 lacks")
         .arg(bound->objectName(), bound->DataField(), current_->RecordSource(), Name());
 }

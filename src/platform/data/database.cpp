@@ -100,6 +100,21 @@ void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// tavrion_format(value, pattern): the dialect's Format.
+void formatFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    try {
+        const QByteArray out = formatText(valueText(argv[0]), valueText(argv[1])).toUtf8();
+        sqlite3_result_text64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } catch (const Error& e) {
+        static_cast<Database*>(sqlite3_user_data(ctx))->setFunctionError(e);
+        sqlite3_result_error(ctx, "format pattern", -1);
+    }
+}
+
 int textCollation(void*, int aBytes, const void* a, int bBytes, const void* b) {
     return compareText(static_cast<const char*>(a), aBytes, static_cast<const char*>(b), bBytes);
 }
@@ -112,6 +127,7 @@ void registerDialect(sqlite3* db, Database* owner) {
         {kConcatFunction, concatFunction},
         {kIntDivFunction, integerFunction<false>},
         {kModFunction, integerFunction<true>},
+        {kFormatFunction, formatFunction},
     };
     for (const auto& [name, fn] : functions) sqlite3_create_function_v2(db, name, 2, flags, owner, fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, kUpperFunction, 1, flags, owner, caseFunction<true>, nullptr, nullptr, nullptr);

@@ -1,5 +1,7 @@
 #include "platform/data/query_dialect.h"
 
+#include "platform/data/query_syntax.h"
+
 #include "platform/host/error.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QTime>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace platform::sql {
 
@@ -144,25 +147,57 @@ std::vector<Token> tokenize(const QString& s) {
     return out;
 }
 
-// --- filters -----------------------------------------------------------------------------------
+// --- Format ------------------------------------------------------------------------------------
 
-// A translated subexpression. Its kind decides how comparisons treat it: numbers compare as
-// numbers (so an index on a number still serves), dates by their day and time, everything
-// else in the dialect's text order, which leaves numbers numbers when the values are numbers.
-struct Expr {
-    enum Kind { Unknown, Number, Text, Date } kind = Unknown;
-    QString sql;
-    QVariantList params;
-};
+}  // namespace
+
+std::optional<std::vector<FormatPart>> formatParts(const QString& pattern) {
+    std::vector<FormatPart> out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c.unicode() < 0x80 && c.isLetter()) {
+            const QChar code = c.toLower();
+            qsizetype j = i;
+            while (j < pattern.size() && pattern[j].toLower() == code) ++j;
+            const int width = int(j - i);
+            const bool known = code == u'y' ? (width == 2 || width == 4)
+                                            : (QStringView(u"dmhns").contains(code) && width <= 2);
+            if (!known) return std::nullopt;
+            out.push_back({code, width, {}});
+            i = j;
+            continue;
+        }
+        if (out.empty() || !out.back().code.isNull()) out.push_back({});
+        out.back().text += c;
+        ++i;
+    }
+    return out;
+}
+
+namespace {
+
+// A run of ASCII digits of `text` at `at`, or -1.
+int digitsAt(const QString& text, qsizetype at, int count) {
+    if (at + count > text.size()) return -1;
+    int v = 0;
+    for (int k = 0; k < count; ++k) {
+        const QChar c = text[at + k];
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+// --- filters -----------------------------------------------------------------------------------
 
 class FilterParser {
 public:
-    explicit FilterParser(const QString& filter) : filter_(filter), tokens_(tokenize(filter)) {}
+    FilterParser(const QString& filter, FilterEmitter& emitter) : filter_(filter), tokens_(tokenize(filter)), emit_(emitter) {}
 
     Fragment parse() {
         Expr e = orExpr();
         if (peek().kind != Token::End) unexpected();
-        return {e.sql, e.params};
+        return emit_.finish(e);
     }
 
 private:
@@ -205,49 +240,22 @@ private:
         FilterParser& p;
     };
 
-    static Expr make(Expr::Kind kind, const QString& sql, std::initializer_list<const Expr*> parts) {
-        Expr e;
-        e.kind = kind;
-        e.sql = sql;
-        for (const Expr* p : parts) e.params << p->params;
-        return e;
-    }
-    static Expr call(Expr::Kind kind, const char* fn, const Expr& a, const Expr& b) {
-        return make(kind, QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), a.sql, b.sql), {&a, &b});
-    }
-
     Expr orExpr() {
         Expr e = andExpr();
-        while (acceptWord("or")) {
-            const Expr r = andExpr();
-            e = make(Expr::Number, QStringLiteral("(%1 OR %2)").arg(e.sql, r.sql), {&e, &r});
-        }
+        while (acceptWord("or")) e = emit_.logical(false, e, andExpr());
         return e;
     }
     Expr andExpr() {
         Expr e = notExpr();
-        while (acceptWord("and")) {
-            const Expr r = notExpr();
-            e = make(Expr::Number, QStringLiteral("(%1 AND %2)").arg(e.sql, r.sql), {&e, &r});
-        }
+        while (acceptWord("and")) e = emit_.logical(true, e, notExpr());
         return e;
     }
     Expr notExpr() {
         if (acceptWord("not")) {
             Deeper d(*this);
-            const Expr e = notExpr();
-            return make(Expr::Number, QStringLiteral("(NOT %1)").arg(e.sql), {&e});
+            return emit_.negation(notExpr());
         }
         return comparison();
-    }
-
-    // The comparison of two values: by date when either is a date, as numbers when either is
-    // a number, otherwise in the dialect's text order (which ignores letter case).
-    static QString compared(const Expr& a, const Expr& b, const QString& op) {
-        if (a.kind == Expr::Date || b.kind == Expr::Date)
-            return QStringLiteral("(julianday(%1) %2 julianday(%3))").arg(a.sql, op, b.sql);
-        if (a.kind == Expr::Number || b.kind == Expr::Number) return QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql);
-        return QStringLiteral("(%1 COLLATE %2 %3 %4)").arg(a.sql, QLatin1String(kTextCollation), op, b.sql);
     }
 
     Expr comparison() {
@@ -257,42 +265,30 @@ private:
             if (t.kind == Token::Op && (t.text == u"=" || t.text == u"<>" || t.text == u"<" || t.text == u">" ||
                                         t.text == u"<=" || t.text == u">=")) {
                 const QString op = take().text;
-                const Expr r = concat();
-                e = make(Expr::Number, compared(e, r, op), {&e, &r});
+                e = emit_.comparison(op, e, concat());
                 continue;
             }
             if (isWord(t, "is")) {
                 ++pos_;
                 const bool negated = acceptWord("not");
                 if (!acceptWord("null")) unexpected();
-                e = make(Expr::Number, (negated ? QStringLiteral("(%1 IS NOT NULL)") : QStringLiteral("(%1 IS NULL)")).arg(e.sql), {&e});
+                e = emit_.isNull(e, negated);
                 continue;
             }
             const bool negated = isWord(t, "not") && (isWord(peek(1), "like") || isWord(peek(1), "between") || isWord(peek(1), "in"));
             if (negated) ++pos_;
-            const QString no = negated ? QStringLiteral("NOT ") : QString();
             if (acceptWord("like")) {
                 const Expr pattern = concat();
-                if (pattern.kind == Expr::Text && pattern.params.size() == 1 && pattern.sql == u"?" &&
+                if (pattern.textLiteral && pattern.params.size() == 1 &&
                     pattern.params[0].toString().toUtf8().size() > kMaxLikePatternBytes)
                     syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "the like pattern is longer than %1 bytes").arg(kMaxLikePatternBytes));
-                // The dialect's own matcher, under its private name; the value comes second.
-                e = make(Expr::Number, QStringLiteral("(%1%2(%3, %4))").arg(no, QLatin1String(kLikeFunction), pattern.sql, e.sql),
-                         {&pattern, &e});
+                e = emit_.like(e, pattern, negated);
                 continue;
             }
             if (acceptWord("between")) {
                 const Expr lo = concat();
                 if (!acceptWord("and")) unexpected();
-                const Expr hi = concat();
-                QString sql;
-                if (e.kind == Expr::Date || lo.kind == Expr::Date || hi.kind == Expr::Date)
-                    sql = QStringLiteral("(julianday(%1) %2BETWEEN julianday(%3) AND julianday(%4))").arg(e.sql, no, lo.sql, hi.sql);
-                else if (e.kind == Expr::Number || (lo.kind == Expr::Number && hi.kind == Expr::Number))
-                    sql = QStringLiteral("(%1 %2BETWEEN %3 AND %4)").arg(e.sql, no, lo.sql, hi.sql);
-                else
-                    sql = QStringLiteral("(%1 COLLATE %2 %3BETWEEN %4 AND %5)").arg(e.sql, QLatin1String(kTextCollation), no, lo.sql, hi.sql);
-                e = make(Expr::Number, sql, {&e, &lo, &hi});
+                e = emit_.between(e, lo, concat(), negated);
                 continue;
             }
             if (acceptWord("in")) {
@@ -301,22 +297,7 @@ private:
                 do items.push_back(concat());
                 while (acceptOp(","));
                 expectOp(")");
-                bool date = e.kind == Expr::Date, allNumbers = true;
-                for (const Expr& i : items) {
-                    date = date || i.kind == Expr::Date;
-                    allNumbers = allNumbers && i.kind == Expr::Number;
-                }
-                QStringList list;
-                for (const Expr& i : items) list << (date ? QStringLiteral("julianday(%1)").arg(i.sql) : i.sql);
-                QString left = e.sql;
-                if (date) left = QStringLiteral("julianday(%1)").arg(e.sql);
-                else if (e.kind != Expr::Number && !allNumbers) left += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
-                Expr r;
-                r.kind = Expr::Number;
-                r.sql = QStringLiteral("(%1 %2IN (%3))").arg(left, no, list.join(QStringLiteral(", ")));
-                r.params = e.params;
-                for (const Expr& i : items) r.params << i.params;
-                e = std::move(r);
+                e = emit_.in(e, items, negated);
                 continue;
             }
             if (negated) unexpected();
@@ -327,99 +308,72 @@ private:
     // `&` binds looser than arithmetic, as in the classic dialect: [a] & 1 + 2 joins a and 3.
     Expr concat() {
         Expr e = additive();
-        while (acceptOp("&")) {
-            const Expr r = additive();
-            e = call(Expr::Text, kConcatFunction, e, r);
-        }
+        while (acceptOp("&")) e = emit_.concat(e, additive());
         return e;
     }
     Expr additive() {
         Expr e = modulo();
         for (;;) {
-            const char* op = isOp(peek(), "+") ? "+" : isOp(peek(), "-") ? "-" : nullptr;
-            if (!op) return e;
+            const QChar op = isOp(peek(), "+") ? u'+' : isOp(peek(), "-") ? u'-' : QChar();
+            if (op.isNull()) return e;
             ++pos_;
-            const Expr r = modulo();
-            e = make(Expr::Number, QStringLiteral("(%1 %2 %3)").arg(e.sql, QLatin1String(op), r.sql), {&e, &r});
+            e = emit_.arithmetic(op, e, modulo());
         }
     }
     Expr modulo() {
         Expr e = integerDivision();
-        while (acceptWord("mod")) e = call(Expr::Number, kModFunction, e, integerDivision());
+        while (acceptWord("mod")) e = emit_.modulo(e, integerDivision());
         return e;
     }
     Expr integerDivision() {
         Expr e = multiplicative();
-        while (acceptOp("\\")) e = call(Expr::Number, kIntDivFunction, e, multiplicative());
+        while (acceptOp("\\")) e = emit_.integerDivision(e, multiplicative());
         return e;
     }
     Expr multiplicative() {
         Expr e = unary();
         for (;;) {
-            if (acceptOp("*")) {
-                const Expr r = unary();
-                e = make(Expr::Number, QStringLiteral("(%1 * %2)").arg(e.sql, r.sql), {&e, &r});
-            } else if (acceptOp("/")) {
-                // Division is always real: 7 / 2 is 3.5, not the engine's integer 3.
-                const Expr r = unary();
-                e = make(Expr::Number, QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(e.sql, r.sql), {&e, &r});
-            } else {
-                return e;
-            }
+            if (acceptOp("*")) e = emit_.arithmetic(u'*', e, unary());
+            else if (acceptOp("/")) e = emit_.arithmetic(u'/', e, unary());
+            else return e;
         }
     }
     Expr unary() {
-        if (acceptOp("-")) {
+        for (const QChar op : {u'-', u'+'}) {
+            if (!isOp(peek(), op == u'-' ? "-" : "+")) continue;
+            ++pos_;
             Deeper d(*this);
-            const Expr e = unary();
-            // A blank after the sign: two signs never merge into a comment.
-            return make(Expr::Number, QStringLiteral("(- %1)").arg(e.sql), {&e});
-        }
-        if (acceptOp("+")) {
-            Deeper d(*this);
-            const Expr e = unary();
-            return make(Expr::Number, QStringLiteral("(+ %1)").arg(e.sql), {&e});
+            return emit_.sign(op, unary());
         }
         return primary();
     }
 
     Expr name(const QString& first) {
-        QString sql = quoteIdentifier(first);
+        QStringList parts{first};
         while (isOp(peek(), ".") && (peek(1).kind == Token::Name || peek(1).kind == Token::Word)) {
             pos_ += 1;
-            sql += u'.' + quoteIdentifier(take().text);
+            parts << take().text;
         }
-        Expr e;
-        e.sql = sql;
-        return e;
+        return emit_.name(parts);
     }
 
     Expr primary() {
         const Token t = take();
-        Expr e;
         switch (t.kind) {
         case Token::Name: return name(t.text);
-        case Token::Text:
-            e.kind = Expr::Text;
-            e.sql = QStringLiteral("?");
-            e.params << t.text;
+        case Token::Text: {
+            Expr e = emit_.text(t.text);
+            e.textLiteral = true;
             return e;
-        case Token::Date:
-            e.kind = Expr::Date;
-            e.sql = QStringLiteral("?");
-            e.params << t.text;
-            return e;
-        case Token::Number:
-            e.kind = Expr::Number;
-            e.sql = t.text;
-            return e;
+        }
+        case Token::Date: return emit_.date(t.text);
+        case Token::Number: return emit_.number(t.text);
         case Token::Op:
             if (t.text == u"(") {
                 Deeper d(*this);
-                e = orExpr();
+                const Expr e = orExpr();
                 expectOp(")");
-                e.sql = u'(' + e.sql + u')';
-                return e;
+                return emit_.parenthesised(e);
             }
             --pos_;
             unexpected();
@@ -427,15 +381,8 @@ private:
         case Token::Word: break;
         }
         const QString lower = t.text.toLower();
-        if (lower == u"null") {
-            e.sql = QStringLiteral("NULL");
-            return e;
-        }
-        if (lower == u"true" || lower == u"false") {
-            e.kind = Expr::Number;
-            e.sql = lower == u"true" ? QStringLiteral("1") : QStringLiteral("0");
-            return e;
-        }
+        if (lower == u"null") return emit_.null();
+        if (lower == u"true" || lower == u"false") return emit_.boolean(lower == u"true");
         static const QStringList reserved = {QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"),
                                              QStringLiteral("like"), QStringLiteral("is"), QStringLiteral("between"),
                                              QStringLiteral("in"), QStringLiteral("mod")};
@@ -443,15 +390,27 @@ private:
             --pos_;
             unexpected();
         }
+        if (lower == u"format" && isOp(peek(), "(")) {
+            ++pos_;
+            Deeper d(*this);
+            const Expr value = orExpr();
+            expectOp(",");
+            const Token pattern = take();
+            if (pattern.kind != Token::Text) {
+                --pos_;
+                syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "the pattern of Format must be a text in quotes"));
+            }
+            if (!formatParts(pattern.text))
+                syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "'%1' is no pattern of Format").arg(pattern.text));
+            expectOp(")");
+            return emit_.format(value, pattern.text);
+        }
         if (isOp(peek(), "(")) {
-            // The few functions the dialect knows, each of one argument.
-            struct Fn { const char* name; const char* sql; Expr::Kind kind; };
+            struct Fn { const char* name; Function f; };
             static const Fn functions[] = {
-                {"ucase", kUpperFunction, Expr::Text}, {"upper", kUpperFunction, Expr::Text},
-                {"lcase", kLowerFunction, Expr::Text}, {"lower", kLowerFunction, Expr::Text},
-                {"len", "length", Expr::Number},       {"length", "length", Expr::Number},
-                {"trim", "trim", Expr::Text},          {"ltrim", "ltrim", Expr::Text},
-                {"rtrim", "rtrim", Expr::Text},
+                {"ucase", Function::Upper}, {"upper", Function::Upper}, {"lcase", Function::Lower},
+                {"lower", Function::Lower}, {"len", Function::Length},  {"length", Function::Length},
+                {"trim", Function::Trim},   {"ltrim", Function::LTrim}, {"rtrim", Function::RTrim},
             };
             for (const Fn& f : functions) {
                 if (lower != QLatin1String(f.name)) continue;
@@ -459,7 +418,7 @@ private:
                 Deeper d(*this);
                 const Expr arg = orExpr();
                 expectOp(")");
-                return make(f.kind, QStringLiteral("%1(%2)").arg(QLatin1String(f.sql), arg.sql), {&arg});
+                return emit_.function(f.f, arg);
             }
             syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unknown function '%1'").arg(t.text));
         }
@@ -468,8 +427,120 @@ private:
 
     QString filter_;
     std::vector<Token> tokens_;
+    FilterEmitter& emit_;
     size_t pos_ = 0;
     int depth_ = 0;
+};
+
+// SQLite's SQL for the dialect: `?` placeholders, the dialect's functions and text order under
+// their private names (registered by every connection of ours).
+class SqliteEmitter final : public FilterEmitter {
+public:
+    Expr name(const QStringList& parts) override {
+        Expr e;
+        for (const QString& p : parts) e.sql += (e.sql.isEmpty() ? QString() : QStringLiteral(".")) + quoteIdentifier(p);
+        return e;
+    }
+    Expr text(const QString& value) override { return placeholder(Expr::Text, value); }
+    Expr date(const QString& value) override { return placeholder(Expr::Date, value); }
+    Expr number(const QString& digits) override { return make(Expr::Number, digits, {}); }
+    Expr null() override { return make(Expr::Unknown, QStringLiteral("NULL"), {}); }
+    // Booleans are the numbers the engine stores for them.
+    Expr boolean(bool value) override { return make(Expr::Number, value ? QStringLiteral("1") : QStringLiteral("0"), {}); }
+    Expr parenthesised(const Expr& e) override { return make(e.kind, u'(' + e.sql + u')', {&e}); }
+    Expr logical(bool conjunction, const Expr& a, const Expr& b) override {
+        return make(Expr::Number, QStringLiteral("(%1 %2 %3)").arg(a.sql, conjunction ? QStringLiteral("AND") : QStringLiteral("OR"), b.sql), {&a, &b});
+    }
+    Expr negation(const Expr& e) override { return make(Expr::Number, QStringLiteral("(NOT %1)").arg(e.sql), {&e}); }
+
+    // The comparison of two values: by date when either is a date, as numbers when either is
+    // a number, otherwise in the dialect's text order (which ignores letter case).
+    Expr comparison(const QString& op, const Expr& a, const Expr& b) override {
+        QString sql;
+        if (a.kind == Expr::Date || b.kind == Expr::Date)
+            sql = QStringLiteral("(julianday(%1) %2 julianday(%3))").arg(a.sql, op, b.sql);
+        else if (a.kind == Expr::Number || b.kind == Expr::Number)
+            sql = QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql);
+        else
+            sql = QStringLiteral("(%1 COLLATE %2 %3 %4)").arg(a.sql, QLatin1String(kTextCollation), op, b.sql);
+        return make(Expr::Number, sql, {&a, &b});
+    }
+    Expr isNull(const Expr& e, bool negated) override {
+        return make(Expr::Number, (negated ? QStringLiteral("(%1 IS NOT NULL)") : QStringLiteral("(%1 IS NULL)")).arg(e.sql), {&e});
+    }
+    // The dialect's own matcher, under its private name; the value comes second.
+    Expr like(const Expr& value, const Expr& pattern, bool negated) override {
+        return make(Expr::Number, QStringLiteral("(%1%2(%3, %4))").arg(no(negated), QLatin1String(kLikeFunction), pattern.sql, value.sql),
+                    {&pattern, &value});
+    }
+    Expr between(const Expr& e, const Expr& lo, const Expr& hi, bool negated) override {
+        QString sql;
+        if (e.kind == Expr::Date || lo.kind == Expr::Date || hi.kind == Expr::Date)
+            sql = QStringLiteral("(julianday(%1) %2BETWEEN julianday(%3) AND julianday(%4))").arg(e.sql, no(negated), lo.sql, hi.sql);
+        else if (e.kind == Expr::Number || (lo.kind == Expr::Number && hi.kind == Expr::Number))
+            sql = QStringLiteral("(%1 %2BETWEEN %3 AND %4)").arg(e.sql, no(negated), lo.sql, hi.sql);
+        else
+            sql = QStringLiteral("(%1 COLLATE %2 %3BETWEEN %4 AND %5)").arg(e.sql, QLatin1String(kTextCollation), no(negated), lo.sql, hi.sql);
+        return make(Expr::Number, sql, {&e, &lo, &hi});
+    }
+    Expr in(const Expr& e, const std::vector<Expr>& items, bool negated) override {
+        bool date = e.kind == Expr::Date, allNumbers = true;
+        for (const Expr& i : items) {
+            date = date || i.kind == Expr::Date;
+            allNumbers = allNumbers && i.kind == Expr::Number;
+        }
+        QStringList list;
+        for (const Expr& i : items) list << (date ? QStringLiteral("julianday(%1)").arg(i.sql) : i.sql);
+        QString left = e.sql;
+        if (date) left = QStringLiteral("julianday(%1)").arg(e.sql);
+        else if (e.kind != Expr::Number && !allNumbers) left += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+        Expr r = make(Expr::Number, QStringLiteral("(%1 %2IN (%3))").arg(left, no(negated), list.join(QStringLiteral(", "))), {&e});
+        for (const Expr& i : items) r.params << i.params;
+        return r;
+    }
+    Expr concat(const Expr& a, const Expr& b) override { return call(Expr::Text, kConcatFunction, a, b); }
+    Expr arithmetic(QChar op, const Expr& a, const Expr& b) override {
+        // Division is always real: 7 / 2 is 3.5, not the engine's integer 3.
+        if (op == u'/') return make(Expr::Number, QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(a.sql, b.sql), {&a, &b});
+        return make(Expr::Number, QStringLiteral("(%1 %2 %3)").arg(a.sql, QString(op), b.sql), {&a, &b});
+    }
+    Expr integerDivision(const Expr& a, const Expr& b) override { return call(Expr::Number, kIntDivFunction, a, b); }
+    Expr modulo(const Expr& a, const Expr& b) override { return call(Expr::Number, kModFunction, a, b); }
+    // A blank after the sign: two signs never merge into a comment.
+    Expr sign(QChar op, const Expr& e) override { return make(Expr::Number, QStringLiteral("(%1 %2)").arg(QString(op), e.sql), {&e}); }
+    Expr function(Function f, const Expr& arg) override {
+        static const std::pair<const char*, Expr::Kind> sql[] = {
+            {kUpperFunction, Expr::Text}, {kLowerFunction, Expr::Text}, {"length", Expr::Number},
+            {"trim", Expr::Text},         {"ltrim", Expr::Text},        {"rtrim", Expr::Text},
+        };
+        const auto& [fn, kind] = sql[int(f)];
+        return make(kind, QStringLiteral("%1(%2)").arg(QLatin1String(fn), arg.sql), {&arg});
+    }
+    Expr format(const Expr& value, const QString& pattern) override {
+        Expr e = make(Expr::Text, QStringLiteral("%1(%2, ?)").arg(QLatin1String(kFormatFunction), value.sql), {&value});
+        e.params << pattern;
+        return e;
+    }
+
+private:
+    static QString no(bool negated) { return negated ? QStringLiteral("NOT ") : QString(); }
+    static Expr make(Expr::Kind kind, const QString& sql, std::initializer_list<const Expr*> parts) {
+        Expr e;
+        e.kind = kind;
+        e.sql = sql;
+        for (const Expr* p : parts) e.params << p->params;
+        return e;
+    }
+    static Expr placeholder(Expr::Kind kind, const QString& value) {
+        Expr e;
+        e.kind = kind;
+        e.sql = QStringLiteral("?");
+        e.params << value;
+        return e;
+    }
+    static Expr call(Expr::Kind kind, const char* fn, const Expr& a, const Expr& b) {
+        return make(kind, QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), a.sql, b.sql), {&a, &b});
+    }
 };
 
 }  // namespace
@@ -496,45 +567,102 @@ bool isSqlText(const QString& source) {
     return false;
 }
 
-Fragment translateFilter(const QString& filter) { return FilterParser(filter).parse(); }
+Fragment translateFilter(const QString& filter, FilterEmitter& emitter) { return FilterParser(filter, emitter).parse(); }
 
-QString translateSort(const QString& sort) {
+QString formatText(const QString& value, const QString& pattern) {
+    const auto parts = formatParts(pattern);
+    if (!parts) throw Error(ErrSyntax, QCoreApplication::translate("platform::QueryDialect", "'%1' is no pattern of Format.").arg(pattern));
+    // yyyy-MM-dd, then a blank or T and HH:mm, with :ss or not; anything after is left out.
+    const int year = digitsAt(value, 0, 4), month = digitsAt(value, 5, 2), day = digitsAt(value, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || value[4] != u'-' || value[7] != u'-' || !QDate(year, month, day).isValid()) return value;
+    int hour = 0, minute = 0, second = 0;
+    if (value.size() > 10) {
+        if ((value[10] != u' ' && value[10] != u'T') || (hour = digitsAt(value, 11, 2)) < 0 || value.size() < 16 ||
+            value[13] != u':' || (minute = digitsAt(value, 14, 2)) < 0)
+            return value;
+        if (value.size() > 16 && value[16] == u':' && (second = digitsAt(value, 17, 2)) < 0) return value;
+        if (hour > 23 || minute > 59 || second > 59) return value;
+    }
+    QString out;
+    for (const FormatPart& p : *parts) {
+        if (p.code.isNull()) {
+            out += p.text;
+            continue;
+        }
+        int v = 0;
+        switch (p.code.unicode()) {
+        case 'd': v = day; break;
+        case 'm': v = month; break;
+        case 'y': v = p.width == 2 ? year % 100 : year; break;
+        case 'h': v = hour; break;
+        case 'n': v = minute; break;
+        default: v = second; break;
+        }
+        out += QString::number(v).rightJustified(p.code == u'y' ? p.width : p.width == 2 ? 2 : 1, u'0');
+    }
+    return out;
+}
+
+
+Fragment translateFilter(const QString& filter) {
+    SqliteEmitter sqlite;
+    return translateFilter(filter, sqlite);
+}
+
+std::vector<SortKey> parseSort(const QString& sort) {
     auto tokens = tokenize(sort);
     tokens.pop_back();   // the end marker
-    const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
-    QStringList keys;
-    QString current;
-    bool haveDirection = false;
+    std::vector<SortKey> keys;
+    SortKey current;
+    bool afterDot = false;
     auto finish = [&] {
-        if (current.isEmpty()) syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "a sort key is missing"));
-        // Texts sort in the dialect's order, as users of a record list expect; numbers as numbers.
-        if (!haveDirection) current += collate;
-        keys << current;
-        current.clear();
-        haveDirection = false;
+        if (current.name.isEmpty()) syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "a sort key is missing"));
+        if (afterDot) current.name << QString();
+        keys.push_back(std::move(current));
+        current = SortKey();
+        afterDot = false;
     };
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind == Token::Op && t.text == u',') { finish(); continue; }
-        if (t.kind == Token::Op && t.text == u'.' && !current.isEmpty() && !haveDirection && i + 1 < tokens.size()) {
-            current += u'.';
+        if (t.kind == Token::Op && t.text == u'.' && !current.name.isEmpty() && current.direction == SortKey::Default && i + 1 < tokens.size()) {
+            if (afterDot) current.name << QString();
+            afterDot = true;
             continue;
         }
         const bool isName = t.kind == Token::Name || t.kind == Token::Word;
-        if (t.kind == Token::Word && !current.isEmpty() && !current.endsWith(u'.')) {
+        if (t.kind == Token::Word && !current.name.isEmpty() && !afterDot) {
             const QString lower = t.text.toLower();
-            if (!haveDirection && (lower == u"asc" || lower == u"desc")) {
-                current += collate + (lower == u"asc" ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-                haveDirection = true;
+            if (current.direction == SortKey::Default && (lower == u"asc" || lower == u"desc")) {
+                current.direction = lower == u"asc" ? SortKey::Ascending : SortKey::Descending;
                 continue;
             }
             syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(t.text));
         }
-        if (!isName || (!current.isEmpty() && !current.endsWith(u'.')))
+        if (!isName || (!current.name.isEmpty() && !afterDot))
             syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(t.text));
-        current += quoteIdentifier(t.text);
+        current.name << t.text;
+        afterDot = false;
     }
     if (!tokens.empty()) finish();
+    return keys;
+}
+
+QString translateSort(const QString& sort) {
+    // Texts sort in the dialect's order, as users of a record list expect; numbers as numbers.
+    const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+    QStringList keys;
+    for (const SortKey& k : parseSort(sort)) {
+        QString key;
+        for (int i = 0; i < k.name.size(); ++i) {
+            if (i > 0) key += u'.';
+            if (!k.name[i].isEmpty()) key += quoteIdentifier(k.name[i]);
+        }
+        key += collate;
+        if (k.direction == SortKey::Ascending) key += QStringLiteral(" ASC");
+        if (k.direction == SortKey::Descending) key += QStringLiteral(" DESC");
+        keys << key;
+    }
     return keys.join(QStringLiteral(", "));
 }
 

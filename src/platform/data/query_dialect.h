@@ -21,6 +21,7 @@ inline constexpr const char* kIntDivFunction = "tavrion_intdiv";      // a \ b
 inline constexpr const char* kModFunction = "tavrion_mod";            // a Mod b
 inline constexpr const char* kUpperFunction = "tavrion_ucase";
 inline constexpr const char* kLowerFunction = "tavrion_lcase";
+inline constexpr const char* kFormatFunction = "tavrion_format";      // Format(value, pattern)
 inline constexpr const char* kTextCollation = "tavrion_text";
 
 // The longest `like` pattern, in UTF-8 bytes: the engine's own limit for its LIKE.
@@ -38,6 +39,15 @@ struct Fragment {
 // numbers rounded to integers; `&` joins texts with Null as empty; #2024-01-31# and
 // #1/31/2024# are dates. Throws Error 3075 for anything the dialect does not know.
 Fragment translateFilter(const QString& filter);
+
+// Format(value, 'pattern') of filters: a date, as the engine keeps it ("2024-01-31", with or
+// without " 13:45:00" after it), written by the pattern's codes d, dd (day), m, mm (month),
+// yy, yyyy (year), h, hh (hour), n, nn (minute), s, ss (second); the other characters of the
+// pattern stand for themselves. Any other value comes back as its text, Null as Null. The
+// pattern is a text literal, so that every engine can translate it; a letter that is no code
+// makes the filter fail with 3075. formatText is the function itself, throwing 3075 for such
+// a pattern.
+QString formatText(const QString& value, const QString& pattern);
 
 // A sort order ("[Cognome] DESC, [Nome]") as the list of an ORDER BY clause, texts in the
 // dialect's order; empty for an empty order. Throws Error 3075.

@@ -1044,6 +1044,16 @@ QMetaType Recordset::fieldMetaType(int i) const {
 
 QString Recordset::fieldName(int i) const { return source_->fields[checkIndex(i)]; }
 
+Recordset::FieldKind Recordset::fieldKind(int i) const {
+    switch (source_->types[size_t(checkIndex(i))]) {
+    case FieldType::Boolean: return FieldKind::Boolean;
+    case FieldType::Date: return FieldKind::Date;
+    case FieldType::DateTime: return FieldKind::DateTime;
+    case FieldType::Time: return FieldKind::Time;
+    default: return FieldKind::Other;
+    }
+}
+
 int Recordset::fieldIndex(const QString& name) const {
     const QStringList& names = source_->fields;
     for (int i = 0; i < names.size(); ++i)

@@ -159,6 +159,10 @@ public:
     int fieldCount() const;
     QString fieldName(int i) const;
     int fieldIndex(const QString& name) const;   // regardless of case; -1 when missing
+    // What a field's column is declared to hold, where the form shows its values in a form of
+    // their own; Other for any other field and for the fields of a query copied whole.
+    enum class FieldKind { Other, Boolean, Date, DateTime, Time };
+    FieldKind fieldKind(int i) const;
     bool hasCurrent() const;                     // a record, or a pending addition, to show
     bool isCurrentDeleted() const { return currentDeleted_; }   // the current record went meanwhile
     QVariant value(int i) const;                 // 3021 without a current record

@@ -236,6 +236,18 @@ QColor toQColor(OleColor c) {
 
 OleColor fromQColor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
 
+SystemColors::Name systemColorName(OleColor c) {
+    const OleColor index = c & 0x7FFFFFFFu;
+    return isSystemColor(c) && index < OleColor(SystemColorCount) ? SystemColors::Name(index) : SystemColors::Custom;
+}
+
+OleColor withSystemColorName(OleColor current, SystemColors::Name name) {
+    if (name >= 0 && name < SystemColorCount) return 0x80000000u | OleColor(name);
+    return isSystemColor(current) ? translateColor(current) : current;
+}
+
+OleColor withRgb(OleColor current, const QColor& c) { return c.isValid() ? fromQColor(c) : current; }
+
 QString colorToText(OleColor c) {
     return QStringLiteral("&H%1&").arg(c, 8, 16, QLatin1Char('0')).toUpper();
 }

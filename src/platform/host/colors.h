@@ -2,6 +2,7 @@
 // 32-bit colour values: the low three bytes are red, green, blue (red lowest); a value with the
 // high bit set names a system colour by its index in the low byte.
 #include <QColor>
+#include <QObject>
 #include <QPalette>
 #include <QtGlobal>
 
@@ -36,6 +37,20 @@ constexpr OleColor Light3D = 0x80000016u;
 constexpr OleColor InfoText = 0x80000017u;
 constexpr OleColor InfoBackground = 0x80000018u;
 }  // namespace SysColor
+
+// The system colours by name, as Qt Designer's property editor offers them beside a colour
+// picker; Custom is a colour of its own (an RGB value).
+namespace SystemColors {
+Q_NAMESPACE
+enum Name : int {
+    Custom = -1,
+    ScrollBar, Desktop, ActiveTitle, InactiveTitle, Menu, Window, WindowFrame, MenuText, WindowText,
+    TitleText, ActiveBorder, InactiveBorder, AppWorkspace, Highlight, HighlightText, ButtonFace,
+    ButtonShadow, GrayText, ButtonText, InactiveTitleText, Highlight3D, DarkShadow3D, Light3D,
+    InfoText, InfoBackground,
+};
+Q_ENUM_NS(Name)
+}  // namespace SystemColors
 
 constexpr OleColor rgb(int r, int g, int b) {
     return OleColor(r & 0xFF) | (OleColor(g & 0xFF) << 8) | (OleColor(b & 0xFF) << 16);
@@ -88,6 +103,14 @@ bool applyPaletteByName(const QString& name);
 
 QColor toQColor(OleColor c);         // translated first
 OleColor fromQColor(const QColor& c);
+
+// A colour's two faces in Qt Designer, each of which sets the whole value: the colour as it
+// shows (an RGB value once set), and the system colour it names (Custom for an RGB value, or
+// for a system colour outside the named ones). Setting Custom on a system colour keeps the
+// colour it shows now, as an RGB value; an invalid QColor changes nothing.
+SystemColors::Name systemColorName(OleColor c);
+OleColor withSystemColorName(OleColor current, SystemColors::Name name);
+OleColor withRgb(OleColor current, const QColor& c);
 
 // "&H00C0C0C0&" form, as colours are written in form files and shown to developers.
 QString colorToText(OleColor c);

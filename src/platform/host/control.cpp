@@ -70,6 +70,12 @@ void Control::setForeColor(quint32 c) {
     applyColors();
 }
 
+void Control::setTabIndex(int i) {
+    if (i == tabIndex_) return;
+    tabIndex_ = i;
+    if (collection_) collection_->tabOrderChanged();
+}
+
 void Control::setTabStop(bool t) {
     tabStop_ = t;
     applyTabStop();
@@ -148,13 +154,38 @@ ControlCollection::~ControlCollection() {
 
 void ControlCollection::checkName(const Control* c, const QString& name, int index) const {
     if (!c || name.isEmpty()) throw Error(ErrInvalidCall, QCoreApplication::translate("platform::Control", "A control needs a name"));
-    for (const auto& other : items_) {
-        if (!other || other == c) continue;
-        if (other->Name().compare(name, Qt::CaseInsensitive) != 0) continue;
-        if ((other->arrayIndex() < 0) != (index < 0) || other->arrayIndex() == index)
-            throw Error(ErrInvalidCall, index < 0 ? QCoreApplication::translate("platform::Control", "The name %1 is already in use").arg(name)
-                                                   : QCoreApplication::translate("platform::Control", "The element %1(%2) already exists").arg(name).arg(index));
+    const Key key = keyOf(name, index);
+    const Control* plain = byKey_.value({key.name, -1});
+    bool taken = plain && plain != c;
+    if (index >= 0) {
+        const Control* element = byKey_.value(key);
+        taken = taken || (element && element != c);
+    } else {
+        // Elements of an array of that name, not counting the control itself.
+        const bool self = c->collection_ == this && c->index_ >= 0 && c->name_.toCaseFolded() == key.name;
+        taken = taken || elements_.value(key.name) - (self ? 1 : 0) > 0;
     }
+    if (taken)
+        throw Error(ErrInvalidCall, index < 0 ? QCoreApplication::translate("platform::Control", "The name %1 is already in use").arg(name)
+                                               : QCoreApplication::translate("platform::Control", "The element %1(%2) already exists").arg(name).arg(index));
+}
+
+void ControlCollection::unindex(Control* c) {
+    const Key key = keyOf(c->name_, c->index_);
+    auto it = byKey_.find(key);
+    if (it != byKey_.end() && it.value() == c) {
+        byKey_.erase(it);
+    } else {
+        // Listed under a name it no longer has: found the slow way, never left behind.
+        it = std::find_if(byKey_.begin(), byKey_.end(), [c](Control* x) { return x == c; });
+        if (it == byKey_.end()) return;
+        const int index = it.key().index;
+        const QString name = it.key().name;
+        byKey_.erase(it);
+        if (index >= 0 && --elements_[name] <= 0) elements_.remove(name);
+        return;
+    }
+    if (key.index >= 0 && --elements_[key.name] <= 0) elements_.remove(key.name);
 }
 
 void ControlCollection::add(Control* c, const QString& name, int index) { insert(-1, c, name, index); }
@@ -164,9 +195,14 @@ void ControlCollection::insert(int position, Control* c, const QString& name, in
     if (c->className_.isEmpty())
         if (const ClassInfo* info = ClassRegistry::instance().findByMeta(c->metaObject())) c->className_ = info->progId;
     if (c->collection_ && c->collection_ != this) c->collection_->remove(c);
+    const bool listed = c->collection_ == this;
+    if (listed) unindex(c);
     c->index_ = index;
     c->setName(name);
-    if (!items_.contains(c)) {
+    const Key key = keyOf(name, index);
+    byKey_.insert(key, c);
+    if (index >= 0) ++elements_[key.name];
+    if (!listed) {
         // The position counts the live controls, as Item does.
         qsizetype at = items_.size();
         for (qsizetype i = 0, live = 0; position >= 0 && i < items_.size(); ++i) {
@@ -174,6 +210,7 @@ void ControlCollection::insert(int position, Control* c, const QString& name, in
             if (live++ == position) { at = i; break; }
         }
         items_.insert(at, c);
+        tabOrder_.reset();
     }
     c->collection_ = this;
     // Qt leaves a child added to a shown window hidden; a control placed then shows at once.
@@ -184,8 +221,12 @@ void ControlCollection::insert(int position, Control* c, const QString& name, in
 void ControlCollection::rename(Control* c, const QString& name, int index) {
     if (!c || c->collection_ != this) throw Error(ErrInvalidCall, QCoreApplication::translate("platform::Control", "The control is not listed here"));
     checkName(c, name, index);
+    unindex(c);
     c->index_ = index;
     c->setName(name);
+    const Key key = keyOf(name, index);
+    byKey_.insert(key, c);
+    if (index >= 0) ++elements_[key.name];
 }
 
 int ControlCollection::indexOf(const Control* c) const {
@@ -199,11 +240,24 @@ int ControlCollection::indexOf(const Control* c) const {
 }
 
 void ControlCollection::remove(Control* c) {
-    items_.removeAll(c);
-    if (c && c->collection_ == this) c->collection_ = nullptr;
+    if (!c) return;
+    if (c->collection_ == this) {
+        unindex(c);
+        // The most recently listed are the likeliest to go (a designer's undo): looked for from the end.
+        for (qsizetype i = items_.size() - 1; i >= 0; --i)
+            if (items_[i] == c) {
+                items_.removeAt(i);
+                break;
+            }
+        c->collection_ = nullptr;
+        tabOrder_.reset();
+    }
 }
 
 Control* ControlCollection::Item(int i) const {
+    // Every control takes itself out as it goes, so the list holds no gaps.
+    if (i >= 0 && i < items_.size())
+        if (Control* c = items_[i]) return c;
     const QList<Control*> list = all();
     if (i < 0 || i >= list.size()) throw Error(ErrSubscript);
     return list[i];
@@ -217,16 +271,23 @@ QList<Control*> ControlCollection::all() const {
     return out;
 }
 
-QList<Control*> ControlCollection::inTabOrder() const {
-    QList<Control*> out = all();
-    std::stable_sort(out.begin(), out.end(), [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
-    return out;
+const QList<Control*>& ControlCollection::inTabOrder() const {
+    if (!tabOrder_) {
+        auto t = std::make_unique<TabOrder>();
+        t->order = all();
+        std::stable_sort(t->order.begin(), t->order.end(), [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+        t->position.reserve(t->order.size());
+        for (qsizetype i = 0; i < t->order.size(); ++i) t->position.insert(t->order[i], i);
+        tabOrder_ = std::move(t);
+    }
+    return tabOrder_->order;
 }
 
-Control* ControlCollection::find(const QString& name, int index) const {
-    for (const auto& c : items_)
-        if (c && c->arrayIndex() == index && c->Name().compare(name, Qt::CaseInsensitive) == 0) return c.data();
-    return nullptr;
+qsizetype ControlCollection::tabOrderPosition(const Control* c) const {
+    inTabOrder();
+    return tabOrder_->position.value(c, -1);
 }
+
+Control* ControlCollection::find(const QString& name, int index) const { return byKey_.value(keyOf(name, index)); }
 
 }  // namespace platform

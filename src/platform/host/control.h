@@ -39,6 +39,14 @@ class Control : public QWidget {
     Q_PROPERTY(QString DataSource READ DataSource WRITE setDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE setDataField)
     Q_PROPERTY(bool DataChanged READ DataChanged WRITE setDataChanged)
+    // Qt Designer's faces of the colours: a QColor, and a system colour by name, each setting the
+    // whole published colour beside it (pictures have a QPixmap, in the classes that have them).
+    // Not scriptable, they are not published: by-name access and form files know only the
+    // published properties, while .ui files hold the faces.
+    Q_PROPERTY(QColor BackColorRgb READ BackColorRgb WRITE setBackColorRgb SCRIPTABLE false)
+    Q_PROPERTY(platform::SystemColors::Name BackColorSystem READ BackColorSystem WRITE setBackColorSystem SCRIPTABLE false)
+    Q_PROPERTY(QColor ForeColorRgb READ ForeColorRgb WRITE setForeColorRgb SCRIPTABLE false)
+    Q_PROPERTY(platform::SystemColors::Name ForeColorSystem READ ForeColorSystem WRITE setForeColorSystem SCRIPTABLE false)
 
 public:
     // Mouse pointers: 0 the default, 99 the custom pointer set by setCustomPointer().
@@ -86,6 +94,15 @@ public:
     virtual void setBackColor(quint32 c);
     quint32 ForeColor() const { return foreColor_; }
     virtual void setForeColor(quint32 c);
+    // Qt Designer's faces of BackColor and ForeColor.
+    QColor BackColorRgb() const { return platform::toQColor(BackColor()); }
+    void setBackColorRgb(const QColor& c) { setBackColor(platform::withRgb(BackColor(), c)); }
+    platform::SystemColors::Name BackColorSystem() const { return platform::systemColorName(BackColor()); }
+    void setBackColorSystem(platform::SystemColors::Name n) { setBackColor(platform::withSystemColorName(BackColor(), n)); }
+    QColor ForeColorRgb() const { return platform::toQColor(ForeColor()); }
+    void setForeColorRgb(const QColor& c) { setForeColor(platform::withRgb(ForeColor(), c)); }
+    platform::SystemColors::Name ForeColorSystem() const { return platform::systemColorName(ForeColor()); }
+    void setForeColorSystem(platform::SystemColors::Name n) { setForeColor(platform::withSystemColorName(ForeColor(), n)); }
     QFont Font() const { return font(); }
     virtual void setFont_(const QFont& f) { setFont(f); }
     int MousePointer() const { return mousePointer_; }
@@ -94,7 +111,7 @@ public:
     QString Tag() const { return tag_; }
     void setTag(const QString& t) { tag_ = t; }
     int TabIndex() const { return tabIndex_; }
-    void setTabIndex(int i) { tabIndex_ = i; }
+    void setTabIndex(int i);
     // Whether Tab and Shift+Tab stop at the control; one that is no stop still takes the focus
     // from a click where it would. Until set, the control's own default (defaultTabStop).
     bool TabStop() const { return tabStop_ ? *tabStop_ : defaultTabStop(); }

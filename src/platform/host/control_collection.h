@@ -1,10 +1,12 @@
 #pragma once
 // An ordered collection of controls: a form's (what its controls see as HostControls) or a
 // user control's own inner widgets. The order is the order of adding and never changes.
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 namespace platform {
 
@@ -37,13 +39,35 @@ public:
     Control* find(const QString& name, int index = -1) const;   // name matched regardless of case
     QList<Control*> all() const;
     // The controls in tab order: by TabIndex, and in the collection's order where it is equal.
-    QList<Control*> inTabOrder() const;
+    // Sorted once and kept until a control is listed, taken out or given another TabIndex.
+    const QList<Control*>& inTabOrder() const;
+    // Where the control stands in the tab order; -1 when not listed.
+    qsizetype tabOrderPosition(const Control* c) const;
+    void tabOrderChanged() { tabOrder_.reset(); }
     QWidget* owner() const { return owner_; }
 
 private:
+    // A name (case folded) and an array index, -1 outside an array.
+    struct Key {
+        QString name;
+        int index;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.name, k.index); }
+    static Key keyOf(const QString& name, int index) { return {name.toCaseFolded(), index}; }
     void checkName(const Control* c, const QString& name, int index) const;
+    void unindex(Control* c);
     QWidget* owner_;
     QList<QPointer<Control>> items_;
+    // The controls by name and index, and the number of elements of each control array, so
+    // that listing and finding a control does not look at every other one.
+    QHash<Key, Control*> byKey_;
+    QHash<QString, int> elements_;
+    struct TabOrder {
+        QList<Control*> order;
+        QHash<const Control*, qsizetype> position;
+    };
+    mutable std::unique_ptr<TabOrder> tabOrder_;
 };
 
 }  // namespace platform

@@ -27,11 +27,15 @@ int firstPublishedMethod(const QMetaObject* m) {
     return QObject::staticMetaObject.methodCount();
 }
 
+// A property a class declares for Qt's tools only (Qt Designer's QColor beside a published
+// colour) is not scriptable, and is no published member.
+bool isPublished(const QMetaProperty& p) { return p.isScriptable(); }
+
 // The most derived declaration wins: a class may publish a member its base also has.
 int findProperty(const QMetaObject* m, const QString& name) {
     const int first = firstPublishedProperty(m);
     for (int i = m->propertyCount() - 1; i >= first; --i)
-        if (QString::fromLatin1(m->property(i).name()).compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (QString::fromLatin1(m->property(i).name()).compare(name, Qt::CaseInsensitive) == 0 && isPublished(m->property(i))) return i;
     return -1;
 }
 
@@ -177,7 +181,7 @@ bool hasMethod(const QObject* obj, const QString& name) {
 QStringList publishedProperties(const QMetaObject* meta) {
     QStringList out;
     for (int i = firstPublishedProperty(meta); i < meta->propertyCount(); ++i)
-        out << QString::fromLatin1(meta->property(i).name());
+        if (isPublished(meta->property(i))) out << QString::fromLatin1(meta->property(i).name());
     return out;
 }
 

@@ -46,6 +46,8 @@ QString standardDescription(int number) {
         {ErrNoSuchField, QT_TRANSLATE_NOOP("platform::Error", "Item not found in this collection.")},
         {ErrDataChanged, QT_TRANSLATE_NOOP("platform::Error", "Data has changed; operation stopped.")},
         {ErrTypeConversion, QT_TRANSLATE_NOOP("platform::Error", "Data type conversion error.")},
+        {ErrNoReadPermission, QT_TRANSLATE_NOOP("platform::Error", "The records cannot be read: no permission to read them.")},
+        {ErrServerUnreachable, QT_TRANSLATE_NOOP("platform::Error", "The database server cannot be reached.")},
     };
     const char* text = table.value(number);
     return text ? QCoreApplication::translate("platform::Error", text) : QString();

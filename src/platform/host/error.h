@@ -43,6 +43,8 @@ enum ErrorNumber : int {
     ErrInvalidBookmark = 3159,
     ErrDataChanged = 3197,         // another user changed or deleted the record since it was read
     ErrTypeConversion = 3421,      // a value that its field's type cannot take
+    ErrNoReadPermission = 3112,    // the server does not let this user read the records
+    ErrServerUnreachable = 3151,   // the database server cannot be reached or refused the connection
 };
 
 // The standard description of a number; an empty string when the number has none.

@@ -1,6 +1,8 @@
 #include "platform/host/form.h"
 
+#include "platform/host/class_registry.h"
 #include "platform/host/control.h"
+#include "platform/host/error.h"
 #include "platform/host/services.h"
 #include "platform/host/units.h"
 #include "platform/host/user_control.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHash>
 #include <QKeyEvent>
 #include <algorithm>
 
@@ -151,7 +154,15 @@ void Form::listChildControls(QWidget* parent) {
         auto* c = qobject_cast<Control*>(w);
         if (c && !c->collection() && !c->objectName().isEmpty()) {
             if (c->isHidden() && c->Visible()) c->setVisible_(false);   // hidden by QWidget::setVisible
-            place(c, c->objectName());
+            try {
+                place(c, c->objectName());
+            } catch (const Error& e) {
+                // A name that another widget has already (two widgets of one name in a .ui
+                // file): the form opens without listing this one, and says so.
+                const ClassInfo* info = ClassRegistry::instance().findByMeta(c->metaObject());
+                addWarning(QCoreApplication::translate("platform::Form", "%1 (a %2) is left out of the form's controls, and so bound to nothing: %3")
+                               .arg(c->objectName(), info ? info->progId : QString::fromLatin1(c->metaObject()->className()), e.description()));
+            }
         }
         if (!qobject_cast<UserControl*>(w)) listChildControls(w);
     }
@@ -164,29 +175,38 @@ void Form::listChildControls(QWidget* parent) {
 void Form::reportBindingMistakes() {
     if (!userMode_) return;
     const QList<Control*> all = controls_.all();
-    QStringList lines;
+    QHash<QString, Control*> sources;   // the first data control of each name
+    for (Control* d : all)
+        if (d->isDataSource() && !sources.contains(d->Name().toCaseFolded())) sources.insert(d->Name().toCaseFolded(), d);
+    // A control naming another that does not exist says in its own words what that means; the
+    // lead-in of the bindings is not about it.
+    QStringList named, lines;
     for (Control* c : all) {
         if (const QString what = c->namingMistake(); !what.isEmpty()) {
             const QString where = c->sourceLocation();
-            lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
+            named << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
         }
         if (!c->isBindable() || c->DataSource().isEmpty()) continue;
-        const auto source = std::find_if(all.begin(), all.end(), [c](Control* d) {
-            return d->isDataSource() && d->Name().compare(c->DataSource(), Qt::CaseInsensitive) == 0;
-        });
-        QString what = source == all.end()
-                           ? QCoreApplication::translate("platform::Form", "%1 names the data source '%2', which is no data control of this form")
-                                 .arg(c->objectName(), c->DataSource())
-                           : (*source)->bindingMistake(c);
+        const Control* source = sources.value(c->DataSource().toCaseFolded());
+        QString what = !source ? QCoreApplication::translate("platform::Form", "%1 names the data source '%2', which is no data control of this form")
+                                     .arg(c->objectName(), c->DataSource())
+                               : source->bindingMistake(c);
         if (what.isEmpty()) continue;
         const QString where = c->sourceLocation();
         lines << (where.isEmpty() ? what : where + QStringLiteral(": ") + what);
     }
-    if (lines.isEmpty()) return;
-    MsgBox(QCoreApplication::translate("platform::Form", "Some controls of this form are bound to what does not exist; "
-                                       "they show nothing and what is typed into them cannot be saved:\n") +
-               lines.join(QLatin1Char('\n')),
-           vbExclamation, Name(), this);
+    // The naming mistakes in their own words, then the bindings under their lead-in, then what
+    // the file or the widgets gave that the form was made without.
+    QStringList parts;
+    if (!named.isEmpty()) parts << named.join(QLatin1Char('\n'));
+    if (!lines.isEmpty())
+        parts << QCoreApplication::translate("platform::Form", "Some controls of this form are bound to what does not exist; "
+                                             "they show nothing and what is typed into them cannot be saved:\n") +
+                     lines.join(QLatin1Char('\n'));
+    if (!warnings_.isEmpty())
+        parts << QCoreApplication::translate("platform::Form", "Some of this form's settings were left out:\n") + warnings_.join(QLatin1Char('\n'));
+    if (parts.isEmpty()) return;
+    MsgBox(parts.join(QStringLiteral("\n\n")), vbExclamation, Name(), this);
 }
 
 static bool clickable(Control* c) {

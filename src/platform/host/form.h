@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -24,6 +25,10 @@ class Form : public QWidget {
     Q_PROPERTY(int Height READ Height WRITE setHeight)
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(QFont Font READ Font WRITE setFont_)
+    // Qt Designer's faces of BackColor (a QColor, and a system colour by name), not published
+    // (see Control).
+    Q_PROPERTY(QColor BackColorRgb READ BackColorRgb WRITE setBackColorRgb SCRIPTABLE false)
+    Q_PROPERTY(platform::SystemColors::Name BackColorSystem READ BackColorSystem WRITE setBackColorSystem SCRIPTABLE false)
 
 public:
     explicit Form(QWidget* parent = nullptr);
@@ -39,6 +44,10 @@ public:
     void setHeight(int twips);
     quint32 BackColor() const { return backColor_; }
     void setBackColor(quint32 c);
+    QColor BackColorRgb() const { return platform::toQColor(BackColor()); }
+    void setBackColorRgb(const QColor& c) { setBackColor(platform::withRgb(BackColor(), c)); }
+    platform::SystemColors::Name BackColorSystem() const { return platform::systemColorName(BackColor()); }
+    void setBackColorSystem(platform::SystemColors::Name n) { setBackColor(platform::withSystemColorName(BackColor(), n)); }
     QFont Font() const { return font(); }
     void setFont_(const QFont& f);
 
@@ -79,6 +88,12 @@ public:
     bool isLoaded() const { return !unloaded_; }
     void setVisible(bool visible) override;
 
+    // What the form was made without, each a line "file:line: what" or "what": a key of its
+    // form file that no control has, a widget whose name another one has. Told as the form
+    // first opens at run time, with the binding mistakes; a designer shows them itself.
+    const QStringList& warnings() const { return warnings_; }
+    void addWarning(const QString& what) { warnings_ << what; }
+
 signals:
     void Load();
     void Unload();
@@ -108,6 +123,7 @@ private:
     bool filterInstalled_ = false;
     bool loadedOnce_ = false;
     int routedKey_ = 0;   // the Enter or Esc key whose release is the default's, not the focus's
+    QStringList warnings_;
 };
 
 // The form a widget sits on, if any.

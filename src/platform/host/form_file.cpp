@@ -4,6 +4,7 @@
 #include "platform/host/control.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/form.h"
+#include "platform/host/nearest_name.h"
 #include "platform/host/property_bag.h"
 #include "platform/host/toml_reader.h"
 #include "platform/host/units.h"
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QMetaProperty>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -46,9 +48,18 @@ using toml::Value;
 
 bool fitsInt(qint64 v) { return v >= INT_MIN && v <= INT_MAX; }
 
+// "KEY has no property NAME", with the known name it most likely meant.
+QString noProperty(const QString& who, const QString& key, const QStringList& known) {
+    const QString near = nearestName(key, known);
+    if (near.isEmpty()) return QCoreApplication::translate("platform::FormFile", "%1 has no property %2").arg(who, key);
+    return QCoreApplication::translate("platform::FormFile", "%1 has no property %2 (did you mean %3?)").arg(who, key, near);
+}
+
 struct Loader {
     QString file;
     QString baseDir;
+    bool strict = false;
+    Form* form = nullptr;   // where what is left out is told
 
     static bool is(const QString& k, const char* name) { return k.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
@@ -183,17 +194,55 @@ struct Loader {
 
     // An enumerated property (one whose published type is an enumeration of its class) may be
     // written by an enumerator's published name, letter case aside, as well as by number.
+    // A number that names no enumerator is refused too, with the numbers and their names.
     QVariant enumerated(const ClassInfo& info, const QString& key, const QVariant& v, int line) {
-        if (v.metaType().id() != QMetaType::QString) return v;
         const MemberInfo* m = info.member(key);
         const EnumInfo* e = m && m->kind == MemberInfo::Property ? info.enumeration(m->type) : nullptr;
         if (!e) return v;
-        QStringList names;
-        for (const auto& [name, number] : e->values) {
-            if (name.compare(v.toString(), Qt::CaseInsensitive) == 0) return number;
-            names << QLatin1Char('"') + name + QLatin1Char('"');
+        if (v.metaType().id() == QMetaType::QString) {
+            QStringList names;
+            for (const auto& [name, number] : e->values) {
+                if (name.compare(v.toString(), Qt::CaseInsensitive) == 0) return number;
+                names << QLatin1Char('"') + name + QLatin1Char('"');
+            }
+            fail(file, line, QCoreApplication::translate("platform::FormFile", "%1: \"%2\" is not one of %3").arg(key, v.toString(), names.join(QStringLiteral(", "))));
         }
-        fail(file, line, QCoreApplication::translate("platform::FormFile", "%1: \"%2\" is not one of %3").arg(key, v.toString(), names.join(QStringLiteral(", "))));
+        qint64 number = 0;
+        if (v.metaType().id() == QMetaType::Int) number = v.toInt();
+        else if (v.metaType() == QMetaType::fromType<Color>()) number = v.value<Color>().value;   // beyond an int
+        else return v;   // of another type: the bag's read says so
+        QStringList names;
+        for (const auto& [name, n] : e->values) {
+            if (n == number) return v;
+            names << QStringLiteral("%1 \"%2\"").arg(n).arg(name);
+        }
+        fail(file, line, QCoreApplication::translate("platform::FormFile", "%1: %2 is not one of %3").arg(key).arg(number).arg(names.join(QStringLiteral(", "))));
+    }
+
+    // A key that the control does not have: a warning the form tells as it opens, or with
+    // `strict`, the file refused.
+    void leftOut(int line, const QString& what) {
+        if (strict) fail(file, line, what);
+        form->addWarning(line > 0 ? QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(what) : QStringLiteral("%1: %2").arg(file, what));
+    }
+
+    // The keys a library control did not read from its bag.
+    void checkBagKeys(const PropertyBag& bag, const ClassInfo& info, const QString& who) {
+        for (const PropertyBag::Entry& e : bag.entries()) {
+            if (e.read) continue;
+            const MemberInfo* m = info.member(e.key);
+            if (m && (m->kind == MemberInfo::Property || m->kind == MemberInfo::ReadOnlyProperty)) {
+                // A property of the class that its bag does not keep (a button's Value).
+                if (m->kind == MemberInfo::Property && m->persisted) continue;
+                leftOut(e.line, QCoreApplication::translate("platform::FormFile", "%1: %2 is not kept in a form file").arg(who, e.key));
+                continue;
+            }
+            QStringList known = bag.keysAsked();
+            for (const MemberInfo& k : info.members)
+                if (k.kind == MemberInfo::Property && k.persisted) known << k.key();
+            known << extenderKeys();
+            leftOut(e.line, noProperty(who, e.key, known));
+        }
     }
 
     void applyProperty(QObject* obj, const QString& key, const QVariant& raw, int line, const QString& who) {
@@ -201,8 +250,13 @@ struct Loader {
         int idx = -1;
         for (int i = m->propertyCount() - 1; i >= 0; --i)
             if (QString::fromLatin1(m->property(i).name()).compare(key, Qt::CaseInsensitive) == 0) { idx = i; break; }
-        if (idx < 0 || !publishedProperties(m).contains(QString::fromLatin1(m->property(idx).name())))
-            fail(file, line, QCoreApplication::translate("platform::FormFile", "%1 has no property %2").arg(who, key));
+        if (idx < 0 || !publishedProperties(m).contains(QString::fromLatin1(m->property(idx).name()))) {
+            QStringList known;
+            for (const QString& name : publishedProperties(m))
+                if (m->property(m->indexOfProperty(name.toLatin1().constData())).isWritable()) known << name;
+            if (obj == form) known << QStringLiteral("Name");
+            fail(file, line, noProperty(who, key, known));
+        }
         const QMetaProperty p = m->property(idx);
         if (!p.isWritable()) fail(file, line, QCoreApplication::translate("platform::FormFile", "%1: %2 is read-only").arg(who, key));
         const QVariant v = forProperty(raw, p, key, line);
@@ -220,22 +274,6 @@ bool isExtenderKey(const QString& key) { return extenderKeys().contains(key, Qt:
 
 namespace {
 
-int editDistance(const QString& a, const QString& b) {
-    std::vector<int> row(size_t(b.size()) + 1);
-    for (size_t j = 0; j < row.size(); ++j) row[j] = int(j);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = int(i);
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int above = row[size_t(j)];
-            const bool same = a[i - 1].toCaseFolded() == b[j - 1].toCaseFolded();
-            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row.back();
-}
-
 // The classes a form can place, sorted, the one closest to the unknown name first when one is
 // close (a typing mistake, or a library class named without its "Tavrion." prefix).
 QString unknownClass(const QString& name) {
@@ -247,7 +285,7 @@ QString unknownClass(const QString& name) {
     int best = std::max<int>(1, int(name.size()) / 3) + 1;
     for (qsizetype i = 0; i < known.size(); ++i) {
         const QString& k = known[i];
-        const int d = std::min(editDistance(name, k), editDistance(name, k.mid(k.lastIndexOf(QLatin1Char('.')) + 1)));
+        const int d = std::min(nameDistance(name, k), nameDistance(name, k.mid(k.lastIndexOf(QLatin1Char('.')) + 1)));
         if (d < best) best = d, closest = i;
     }
     if (closest > 0) known.move(closest, 0);
@@ -288,14 +326,22 @@ std::unique_ptr<Form> loadForm(const QString& path, const FormLoadOptions& optio
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(ErrFormFile, QCoreApplication::translate("platform::FormFile", "%1: cannot open the form file (%2)").arg(path, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    if (const int bad = firstBadUtf8Line(bytes)) fail(path, bad, QCoreApplication::translate("platform::FormFile", "the file is not UTF-8 text"));
-    return loadFormFromText(QString::fromUtf8(bytes), path, QFileInfo(path).absolutePath(), options);
+    return loadFormFromBytes(f.readAll(), path, QFileInfo(path).absolutePath(), options);
+}
+
+std::unique_ptr<Form> loadFormFromBytes(const QByteArray& bytes, const QString& fileName, const QString& baseDir,
+                                        const FormLoadOptions& options) {
+    if (const int bad = firstBadUtf8Line(bytes)) fail(fileName, bad, QCoreApplication::translate("platform::FormFile", "the file is not UTF-8 text"));
+    // Decoded with its byte-order mark, which the reader takes once at the start: a decoding
+    // that dropped it would let a second one pass.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8(bytes);
+    return loadFormFromText(text, fileName, baseDir, options);
 }
 
 std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileName, const QString& baseDir,
                                        const FormLoadOptions& options) {
-    Loader L{fileName, baseDir};
+    Loader L{fileName, baseDir, options.strict};
     Value doc;
     try {
         doc = toml::parse(text);
@@ -306,6 +352,7 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
     auto form = std::make_unique<Form>();
     form->setDirectory(baseDir);
     form->setUserMode(options.userMode);
+    L.form = form.get();
 
     for (const Value& n : doc.items) {
         if (n.key == QLatin1String("form") || n.key == QLatin1String("control")) continue;
@@ -399,6 +446,7 @@ std::unique_ptr<Form> loadFormFromText(const QString& text, const QString& fileN
                         throw Error(ErrFormFile, QCoreApplication::translate("platform::FormFile", "%1 (in %2)").arg(e.description(), who));
                     fail(fileName, line, QStringLiteral("%1: %2").arg(who, e.description()));
                 }
+                L.checkBagKeys(bag, *info, who);
             }
         }
     }

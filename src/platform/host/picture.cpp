@@ -62,6 +62,14 @@ PicturePtr Picture::load(const QString& path) {
     return p;
 }
 
+QPixmap toPixmap(const PicturePtr& p) { return p && !p->image().isNull() ? QPixmap::fromImage(p->image()) : QPixmap(); }
+
+PicturePtr fromPixmap(const QPixmap& pixmap) {
+    if (pixmap.isNull()) return {};
+    const QImage image = pixmap.toImage();
+    return pixmap.hasAlphaChannel() ? Picture::fromIcon(image) : Picture::fromBitmap(image);
+}
+
 int Picture::Width() const { return int(std::lround(units::pixelsToHimetric(image_.width()))); }
 int Picture::Height() const { return int(std::lround(units::pixelsToHimetric(image_.height()))); }
 

@@ -3,6 +3,7 @@
 // picture is an object that holds no image (Type 0, Handle 0, size 0) — a different state.
 #include <QImage>
 #include <QMetaType>
+#include <QPixmap>
 #include <QString>
 #include <memory>
 
@@ -45,6 +46,12 @@ private:
 };
 
 using PicturePtr = std::shared_ptr<Picture>;
+
+// A picture's face in Qt Designer, a QPixmap: a null pixmap is no picture (none, as is the
+// empty picture read back); a pixmap with an alpha channel becomes an icon, which keeps it as
+// its transparency, any other a bitmap.
+QPixmap toPixmap(const PicturePtr& p);
+PicturePtr fromPixmap(const QPixmap& pixmap);
 
 }  // namespace platform
 

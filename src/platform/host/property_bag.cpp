@@ -103,9 +103,11 @@ int PropertyBag::find(const QString& key) const {
 }
 
 QVariant PropertyBag::read(const QString& key, const QVariant& defaultValue) const {
+    if (!asked_.contains(key, Qt::CaseInsensitive)) asked_ << key;
     const int i = find(key);
     if (i < 0) return defaultValue;
     const Entry& e = entries_[i];
+    e.read = true;
     QVariant out;
     if (!convertValue(e.value, defaultValue, &out)) {
         QString where = source_;

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -24,6 +25,7 @@ public:
         QString key;
         QVariant value;
         int line = 0;       // where the form file gave it; 0 when written in memory
+        mutable bool read = false;   // whether a read asked for it
     };
 
     // The stored value converted to the default's type (text, integer, Boolean, Color, QFont,
@@ -52,11 +54,16 @@ public:
     const QVector<Entry>& entries() const { return entries_; }
     void clear() { entries_.clear(); }
     void setSourceName(const QString& file) { source_ = file; }
+    // The keys that reads asked for, found or not, each once in the order first asked: what
+    // the control that restored itself from the bag knows. An entry no read asked for is a key
+    // the control does not have.
+    const QStringList& keysAsked() const { return asked_; }
 
 private:
     int find(const QString& key) const;
     QVector<Entry> entries_;
     QString source_;
+    mutable QStringList asked_;
 };
 
 // Converts a value as a bag read does; returns false when it cannot.

@@ -45,6 +45,8 @@ public:
         root.kind = Value::Table;
         root.line = 1;
         if (at() == 0xFEFF) ++i_;   // a byte-order mark
+        if (at() == 0xFEFF)
+            error(QCoreApplication::translate("platform::FormFile", "the file begins with two byte-order marks (U+FEFF); a text file has one at most"));
         // The table that key = value lines go into. It points into `root`; every push that
         // could move it is followed by setting it again.
         Value* current = &root;
@@ -90,6 +92,8 @@ private:
         if (c == End) return QCoreApplication::translate("platform::FormFile", "the end of the file");
         if (c == '\n' || c == '\r') return QCoreApplication::translate("platform::FormFile", "the end of the line");
         if (isControl(c)) return QCoreApplication::translate("platform::FormFile", "the control character U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+        // Marks that show as nothing are named, or the message would point at an empty quote.
+        if (c == 0xFEFF) return QCoreApplication::translate("platform::FormFile", "a byte-order mark (U+FEFF)");
         if (QChar::isHighSurrogate(char16_t(c)) && QChar::isLowSurrogate(char16_t(at(1))))
             return QStringLiteral("'%1'").arg(s_.mid(i_, 2).toString());
         return QStringLiteral("'%1'").arg(QChar(char16_t(c)));

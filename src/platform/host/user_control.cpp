@@ -170,12 +170,13 @@ int keyAsciiOf(const QKeyEvent* e) {
 
 UserControl::UserControl(QWidget* parent) : Control(parent), own_(this) {
     setMouseTracking(true);  // moves without a button held reach MouseMove too
-    connect(qApp, &QApplication::focusChanged, this, &UserControl::onFocusChanged);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &UserControl::onFocusChanged);
 }
 
 UserControl::~UserControl() {
     // QWidget's destructor may move the focus; this object is no longer a UserControl then.
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // Dropped by its handle: naming sender and receiver would search every control's connection.
+    disconnect(focusWatch_);
 }
 
 void UserControl::PropertyChanged(const QString& key) { emit propertyChanged(key); }

@@ -128,6 +128,7 @@ private:
     const QImage* retained_ = nullptr;
     bool inResize_ = false;
     bool focusInside_ = false;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace platform

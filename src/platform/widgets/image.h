@@ -12,12 +12,16 @@ class Image : public Control {
     Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
     Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
     Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture)
+    // Qt Designer's face of Picture, not published (see Control).
+    Q_PROPERTY(QPixmap PicturePixmap READ PicturePixmap WRITE setPicturePixmap SCRIPTABLE false)
 
 public:
     explicit Image(QWidget* parent = nullptr);
 
     PicturePtr Picture() const { return picture_; }
     void setPicture(const PicturePtr& p);
+    QPixmap PicturePixmap() const { return platform::toPixmap(Picture()); }
+    void setPicturePixmap(const QPixmap& p) { setPicture(platform::fromPixmap(p)); }
     bool Stretch() const { return stretch_; }
     void setStretch(bool s);
     int BorderStyle() const { return borderStyle_; }   // 0 none, 1 fixed single

@@ -121,8 +121,8 @@ Control* Label::buddy() const {
     }
     // The widget after the label; what never takes the focus (a line, a frame, an image) lies
     // between them unseen, while another label or another kind of control ends the search.
-    const QList<Control*> order = all->inTabOrder();
-    for (qsizetype i = order.indexOf(const_cast<Label*>(this)) + 1; i > 0 && i < order.size(); ++i) {
+    const QList<Control*>& order = all->inTabOrder();
+    for (qsizetype i = all->tabOrderPosition(this) + 1; i > 0 && i < order.size(); ++i) {
         Control* c = order[i];
         if (qobject_cast<Label*>(c)) return nullptr;
         if (c->isDataEntry()) return c;
@@ -141,7 +141,11 @@ Control* Label::accessKeyTarget(QChar key) const {
     return b;
 }
 
-void Label::refreshBuddy() {
+void Label::refreshBuddy(bool evenHidden) {
+    // Nothing shows the buddy's name or the access key while the window is hidden: a label
+    // names its buddy as it shows, so that loading a form of many labels does not look for a
+    // buddy once for each of them.
+    if (!evenHidden && !window()->isVisible()) return;
     Control* b = buddy();
     const QString name = oneLine(showsMnemonic() ? withoutMnemonics(caption_) : caption_);
     // The control named before keeps its name only if someone else gave it meanwhile.
@@ -158,12 +162,14 @@ void Label::refreshBuddy() {
     // reads the buddy as what the label is for.
     QWidget* qtBuddy = b;
     if (caption_.contains(QLatin1Char('&'))) qtBuddy = !showsMnemonic() ? nullptr : b ? static_cast<QWidget*>(b) : label_;
-    label_->setBuddy(qtBuddy);
+    // Qt gives up and takes again the label's shortcut on every setBuddy, at a cost that grows
+    // with the shortcuts of the application.
+    if (label_->buddy() != qtBuddy) label_->setBuddy(qtBuddy);
 }
 
 void Label::showEvent(QShowEvent* e) {
     InnerControl::showEvent(e);
-    refreshBuddy();
+    refreshBuddy(true);
 }
 
 void Label::setBoundValue(const QVariant& v) {

@@ -62,7 +62,7 @@ public:
     void setBoundValue(const QVariant& v) override;
 
     void setWidth(int twips) override;
-    void formLoaded() override { refreshBuddy(); }
+    void formLoaded() override { refreshBuddy(true); }
     QLabel* label() const { return label_; }
 
 signals:
@@ -79,7 +79,7 @@ private:
     void fit();
     bool showsMnemonic() const { return useMnemonic_ && DataField().isEmpty(); }
     // Names the buddy and shows the access key; called whenever either may have changed.
-    void refreshBuddy();
+    void refreshBuddy(bool evenHidden = false);
     QLabel* label_;
     QString caption_;
     bool autoSize_ = false;

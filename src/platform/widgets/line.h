@@ -14,6 +14,9 @@ class Line : public Control {
     Q_PROPERTY(quint32 BorderColor READ BorderColor WRITE setBorderColor)
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE setBorderWidth)
     Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
+    // Qt Designer's face of BorderColor, not published (see Control).
+    Q_PROPERTY(QColor BorderColorRgb READ BorderColorRgb WRITE setBorderColorRgb SCRIPTABLE false)
+    Q_PROPERTY(platform::SystemColors::Name BorderColorSystem READ BorderColorSystem WRITE setBorderColorSystem SCRIPTABLE false)
 
 public:
     // Border styles: 0 transparent, 1 solid, 2 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot, 6 inside solid.
@@ -29,6 +32,10 @@ public:
     void setY2(int v);
     quint32 BorderColor() const { return borderColor_; }
     void setBorderColor(quint32 c);
+    QColor BorderColorRgb() const { return platform::toQColor(BorderColor()); }
+    void setBorderColorRgb(const QColor& c) { setBorderColor(platform::withRgb(BorderColor(), c)); }
+    platform::SystemColors::Name BorderColorSystem() const { return platform::systemColorName(BorderColor()); }
+    void setBorderColorSystem(platform::SystemColors::Name n) { setBorderColor(platform::withSystemColorName(BorderColor(), n)); }
     int BorderWidth() const { return borderWidth_; }
     void setBorderWidth(int w);
     int BorderStyle() const { return borderStyle_; }

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace platform {
 
@@ -255,6 +256,30 @@ void ListBox::setColumns(int n) {
     layoutColumns();
 }
 
+void ListBox::setWidestEntry(const QString& sample) {
+    if (sample == widest_) return;
+    widest_ = sample;
+    layoutColumns();
+}
+
+// The room an entry like `sample` takes, with the margins the view draws its text within; each
+// digit counted as the font's widest.
+int ListBox::entryWidth(const QString& sample) const {
+    const QFontMetrics fm = list_->fontMetrics();
+    int widestDigit = 0;
+    for (char d = '0'; d <= '9'; ++d) widestDigit = std::max(widestDigit, fm.horizontalAdvance(QLatin1Char(d)));
+    QString zeros = sample;
+    int digits = 0;
+    for (QChar& c : zeros)
+        if (c.isDigit()) {
+            c = u'0';
+            ++digits;
+        }
+    const int text = fm.horizontalAdvance(zeros) + digits * (widestDigit - fm.horizontalAdvance(QLatin1Char('0')));
+    const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+    return text + 2 * margin + 1;
+}
+
 QString ListBox::Text() const {
     const int i = ListIndex();
     return i >= 0 ? model_->text(i) : QString();
@@ -281,7 +306,8 @@ void ListBox::layoutColumns() {
     list_->setResizeMode(QListView::Adjust);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int frame = list_->frameWidth() * 2;
-    const int w = std::max(1, (width() - frame) / columns_);
+    int w = std::max(1, (width() - frame) / columns_);
+    if (!widest_.isEmpty()) w = std::max(w, entryWidth(widest_));
     const int h = list_->fontMetrics().height() + 2;
     list_->setGridSize(QSize(w, h));
     updateScrollBar();
@@ -292,8 +318,11 @@ void ListBox::layoutColumns() {
 // shown exactly when the entries do not fit in the columns at the full height.
 void ListBox::updateScrollBar() {
     if (columns_ == 0) return;
-    const int rows = std::max(1, (height() - list_->frameWidth() * 2) / std::max(1, list_->gridSize().height()));
-    const bool fits = qint64(model_->count()) <= qint64(rows) * columns_;
+    const QSize grid = list_->gridSize();
+    const int rows = std::max(1, (height() - list_->frameWidth() * 2) / std::max(1, grid.height()));
+    // Columns wider than their share (setWidestEntry) leave room for fewer of them.
+    const int columns = std::min(columns_, std::max(1, (width() - list_->frameWidth() * 2) / std::max(1, grid.width())));
+    const bool fits = qint64(model_->count()) <= qint64(rows) * columns;
     list_->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
 

@@ -58,6 +58,11 @@ public:
     void setMultiSelect(int m);
     int Columns() const { return columns_; }
     void setColumns(int n);
+    // With columns: a text as wide as the widest entry, each digit in it standing for any
+    // digit. The columns are made at least that wide in the list's font, so that no entry is
+    // cut; fewer of them then show at once and the list scrolls. Empty (the default): the width
+    // is shared out among Columns.
+    void setWidestEntry(const QString& sample);
     QString Text() const;            // the entry at ListIndex, or ""
 
     QListView* list() const { return list_; }
@@ -75,11 +80,13 @@ private:
     void check(int index) const;
     void layoutColumns();
     void updateScrollBar();
+    int entryWidth(const QString& sample) const;
     void keepNoCurrentOnFocus();
     QListView* list_;
     ListBoxModel* model_;
     int multiSelect_ = 0;
     int columns_ = 0;
+    QString widest_;
     bool quiet_ = false;            // code changing the list raises no Click
     bool clickedThisPress_ = false;
 };

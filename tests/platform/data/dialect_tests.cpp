@@ -301,6 +301,45 @@ TEST_F(DialectTest, EachOperatorOnASmallTable) {
     }
 }
 
+// Format writes a date by the pattern's codes; any other value is its own text. A search for a
+// date as the form shows it is one condition of a filter, its texts bound like any literal.
+TEST_F(DialectTest, FormatWritesDatesAsThePatternSays) {
+    struct Case { const char* value; const char* pattern; const char* text; };
+    const Case cases[] = {
+        {"1967-04-02", "dd/mm/yyyy", "02/04/1967"},  {"1967-04-02", "d/m/yy", "2/4/67"},
+        {"1967-04-02", "m/d/yy", "4/2/67"},          {"2024-12-25", "yyyy.mm.dd", "2024.12.25"},
+        {"2024-01-31 09:05:07", "dd/mm/yyyy hh:nn:ss", "31/01/2024 09:05:07"},
+        {"2024-01-31T13:45", "h.nn", "13.45"},       {"2024-01-31", "hh:nn", "00:00"},
+        {"2024-02-30", "dd/mm/yyyy", "2024-02-30"},  {"Rossi", "dd/mm/yyyy", "Rossi"},
+        {"42", "dd/mm/yyyy", "42"},                  {"2024-01-31 25:00", "dd/mm/yyyy", "2024-01-31 25:00"},
+        {"2024-01-31", "[dd] - ", "[31] - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(platform::sql::formatText(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text));
+    }
+    const std::pair<const char*, std::vector<int>> filters[] = {
+        {"Format([D], 'dd/mm/yyyy') like '*/01/2024*'", {1, 2}},
+        {"Format([D], 'dd/mm/yyyy hh:nn') = '31/01/2024 10:30'", {2}},
+        {"Format([D], 'yyyy') = '2023' or Format([T], 'dd') like 'ross*'", {1, 2, 3}},
+        {"Format([D], 'dd/mm/yyyy') is null", {4}},
+    };
+    for (const auto& [filter, expected] : filters) {
+        SCOPED_TRACE(filter);
+        EXPECT_EQ(ids(QString::fromUtf8(filter)), expected);
+    }
+    const auto f = platform::sql::translateFilter(QStringLiteral("Format([D], 'dd/mm/yyyy') like '*02/04*'"));
+    EXPECT_EQ(f.params, (QVariantList{QStringLiteral("*02/04*"), QStringLiteral("dd/mm/yyyy")}));
+    for (const char* bad : {"Format([D], 'giorno dd') = 'x'", "Format([D], [T]) = 'x'", "Format([D]) = 'x'", "Format([D], 'ddd') = 'x'"}) {
+        try {
+            platform::sql::translateFilter(QString::fromUtf8(bad));
+            ADD_FAILURE() << "accepted: " << bad;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrSyntax) << bad;
+        }
+    }
+}
+
 TEST_F(DialectTest, WhatTheDialectDoesNotKnowIsRefused) {
     const char* bad[] = {
         "[A] ^ 2 = 49", "[A] = 1 Xor [B] = 2", "foo([A]) = 1", "[D] = #2024-02-30#", "[D] = #13/1/2024#",

@@ -342,17 +342,19 @@ TEST_F(BindingTest, MistakesAreToldOnceWhenTheFormOpens) {
                      box("txtAltro", "Dati1", "Nome") +          // 22: no such data control
                      box("txtVuoto", "Data1", nullptr) +         // 28: no field named
                      box("txtLibero", nullptr, nullptr) +        // 33: unbound, nothing to say
-                     box("txtNome", "txtCognome", "Nome"));      // 37: not a data control
+                     box("txtNome", "txtCognome", "Nome") +      // 37: not a data control
+                     box("txtTelefono", "Data1", "Telefono"));   // 43: no such field, nor one like it
     EXPECT_TRUE(msg->shown.isEmpty());   // nothing is told before the form opens
     form->show();
     ASSERT_EQ(msg->shown.size(), 1u);
     const QStringList lines = msg->shown[0].prompt.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 5) << msg->shown[0].prompt.toStdString();
+    ASSERT_EQ(lines.size(), 6) << msg->shown[0].prompt.toStdString();
     const QStringList expected = {
-        "prova.form:16: txtNoem is bound to the field 'Noem', which the record source 'Contatti' of Data1 lacks",
+        "prova.form:16: txtNoem is bound to the field 'Noem', which the record source 'Contatti' of Data1 lacks (did you mean 'Nome'?)",
         "prova.form:22: txtAltro names the data source 'Dati1', which is no data control of this form",
         "prova.form:28: txtVuoto is bound to Data1 but names no field (DataField)",
         "prova.form:37: txtNome names the data source 'txtCognome', which is no data control of this form",
+        "prova.form:43: txtTelefono is bound to the field 'Telefono', which the record source 'Contatti' of Data1 lacks",
     };
     EXPECT_EQ(lines.mid(1).join('\n').toStdString(), expected.join('\n').toStdString());
     EXPECT_EQ(msg->shown[0].title, QStringLiteral("frmProva"));

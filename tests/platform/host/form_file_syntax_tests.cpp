@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -144,6 +145,53 @@ TEST(FormFileText, AFileThatIsNotUtf8IsRefusedAtTheLineOfTheFirstBadByte) {
         ADD_FAILURE() << "loaded";
     } catch (const Error& e) {
         EXPECT_EQ(e.description(), path + QStringLiteral(":3: the file is not UTF-8 text"));
+    }
+}
+
+// A file may begin with one byte-order mark; two are refused, whether the file is read from disk
+// or its bytes or its text are given, and a mark elsewhere is named, as it shows as nothing.
+TEST(FormFileText, OneByteOrderMarkAtMost) {
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray body = "[form]\nName = \"x\"\n";
+    QTemporaryDir dir;
+    struct Case { const char* what; QByteArray bytes; const char* expected; };   // "": loads
+    const Case cases[] = {
+        {"none", body, ""},
+        {"one", bom + body, ""},
+        {"two", bom + bom + body, ":1: the file begins with two byte-order marks (U+FEFF); a text file has one at most"},
+        {"three", bom + bom + bom + body, ":1: the file begins with two byte-order marks (U+FEFF)"},
+        {"one inside", "[form]\n" + bom + "Name = \"x\"\n", ":2: syntax error: expected a key, found a byte-order mark (U+FEFF)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("%1.form").arg(QLatin1String(c.what)));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        f.close();
+        const auto outcome = [](const std::function<void()>& load) -> QString {
+            try {
+                load();
+            } catch (const Error& e) {
+                return e.description();
+            }
+            return {};
+        };
+        const QString fromDisk = outcome([&] { loadForm(path); });
+        const QString fromBytes = outcome([&] { loadFormFromBytes(c.bytes, QStringLiteral("b.form"), dir.path()); });
+        // As text, the marks stand as U+FEFF characters.
+        QString text = QString::fromUtf8(c.bytes);
+        if (c.bytes.startsWith(bom)) text.prepend(QChar(0xFEFF));   // the decoding took one
+        const QString fromText = outcome([&] { loadFormFromText(text, QStringLiteral("b.form"), dir.path()); });
+        if (!*c.expected) {
+            EXPECT_EQ(fromDisk, QString());
+            EXPECT_EQ(fromBytes, QString());
+            EXPECT_EQ(fromText, QString());
+        } else {
+            EXPECT_TRUE(fromDisk.startsWith(path + QLatin1String(c.expected))) << qPrintable(fromDisk);
+            EXPECT_TRUE(fromBytes.startsWith(QStringLiteral("b.form") + QLatin1String(c.expected))) << qPrintable(fromBytes);
+            EXPECT_TRUE(fromText.startsWith(QStringLiteral("b.form") + QLatin1String(c.expected))) << qPrintable(fromText);
+        }
     }
 }
 

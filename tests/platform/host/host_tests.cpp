@@ -112,7 +112,8 @@ void registerTestClasses() {
     g.meta = &Gadget::staticMetaObject;
     g.create = [](QWidget* p) { return new Gadget(p); };
     g.userControl = true;
-    g.members = {{QStringLiteral("Mode"), MemberInfo::Property, 1, QString(), QStringLiteral("gdNumber")}};
+    g.members = {{QStringLiteral("Mode"), MemberInfo::Property, 1, QString(), QStringLiteral("gdNumber")},
+                 {QStringLiteral("Serial"), MemberInfo::Property, 2, QString(), QStringLiteral("Long"), false}};
     g.enums = {{QStringLiteral("gdNumber"), {{QStringLiteral("Sette"), 7}, {QStringLiteral("Otto e mezzo"), 8}}}};
     ClassRegistry::instance().add(g);
     // A control set by name whose member table makes Count an enumeration.
@@ -183,6 +184,54 @@ TEST(Collection, StableOrderArraysAndIndex) {
     delete b0;   // a destroyed control leaves the collection
     EXPECT_EQ(hc.Count(), 3);
     EXPECT_EQ(hc.Item(1), b2);
+}
+
+// The names a collection finds and refuses follow renames, removals and moves; its tab order
+// follows what changes it.
+TEST(Collection, NamesAndTabOrderFollowEveryChange) {
+    Form form, other;
+    ControlCollection& hc = form.controls();
+    auto* a = form.add<Probe>(QStringLiteral("Alfa"));
+    auto* e0 = form.add<Probe>(QStringLiteral("Riga"), 0);
+    auto* e1 = form.add<Probe>(QStringLiteral("Riga"), 1);
+    hc.rename(a, QStringLiteral("Beta"));
+    EXPECT_EQ(hc.find(QStringLiteral("alfa")), nullptr);
+    EXPECT_EQ(hc.find(QStringLiteral("BETA")), a);
+    auto* again = form.add<Probe>(QStringLiteral("Alfa"));   // the old name is free
+    EXPECT_EQ(errorOf([&] { hc.rename(again, QStringLiteral("beta")); }), 5);
+    hc.rename(a, QStringLiteral("Beta"));   // its own name again
+    // An element renamed out of its array, then the array emptied: the name is a plain one again.
+    EXPECT_EQ(errorOf([&] { hc.rename(e1, QStringLiteral("Riga")); }), 5);
+    hc.rename(e1, QStringLiteral("Riga"), 3);
+    EXPECT_EQ(hc.find(QStringLiteral("riga"), 3), e1);
+    EXPECT_EQ(hc.find(QStringLiteral("riga"), 1), nullptr);
+    delete e0;
+    hc.rename(e1, QStringLiteral("Riga"));
+    EXPECT_EQ(hc.find(QStringLiteral("Riga")), e1);
+    // Moved to another form, it leaves its name behind.
+    other.place(e1, QStringLiteral("Riga"));
+    EXPECT_EQ(hc.find(QStringLiteral("Riga")), nullptr);
+    EXPECT_EQ(other.controls().find(QStringLiteral("riga")), e1);
+    form.add<Probe>(QStringLiteral("Riga"), 0);
+    EXPECT_EQ(hc.Count(), 3);
+
+    // Tab order: by TabIndex, the collection's order between equals.
+    auto order = [&] {
+        QStringList names;
+        for (Control* c : hc.inTabOrder()) names << c->objectName();
+        return names.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(order(), QStringLiteral("Beta Alfa Riga(0)"));
+    again->setTabIndex(-1);
+    EXPECT_EQ(order(), QStringLiteral("Alfa Beta Riga(0)"));
+    EXPECT_EQ(hc.tabOrderPosition(a), 1);
+    auto* late = form.add<Probe>(QStringLiteral("Gamma"));
+    late->setTabIndex(-1);
+    EXPECT_EQ(order(), QStringLiteral("Alfa Gamma Beta Riga(0)"));
+    delete again;
+    EXPECT_EQ(order(), QStringLiteral("Gamma Beta Riga(0)"));
+    EXPECT_EQ(hc.tabOrderPosition(late), 0);
+    EXPECT_EQ(hc.tabOrderPosition(e1), -1);
 }
 
 TEST(Collection, ControlsPlacedOnAShownFormShowAtOnce) {
@@ -464,7 +513,7 @@ TEST(FormFile, BadFilesFailWithFileLineAndWhat) {
 TEST(FormFile, EnumeratedPropertiesByNameOrNumber) {
     registerTestClasses();
     struct Case { const char* value; int number; };
-    const Case good[] = {{"\"Sette\"", 7}, {"\"otto E MEZZO\"", 8}, {"8", 8}, {"42", 42}};
+    const Case good[] = {{"\"Sette\"", 7}, {"\"otto E MEZZO\"", 8}, {"8", 8}};
     for (const Case& c : good) {
         const QString text = QStringLiteral("[[control]]\nClass = \"Test.Gadget\"\nName = \"G\"\nmode = %1\n\n"
                                             "[[control]]\nClass = \"Test.Counted\"\nName = \"C\"\nCount = %1\n").arg(QLatin1String(c.value));
@@ -472,9 +521,11 @@ TEST(FormFile, EnumeratedPropertiesByNameOrNumber) {
         EXPECT_EQ(qobject_cast<Gadget*>(form->controls().Item(0))->mode, c.number) << c.value;
         EXPECT_EQ(qobject_cast<Probe*>(form->controls().Item(1))->Count(), c.number) << c.value;
     }
-    // A name must be one of the enumeration's, spaces as published; a class without the table
-    // takes no names.
+    // A name must be one of the enumeration's, spaces as published, and so must a number; a
+    // class without the table takes no names, and any number.
     const char* bad[][2] = {
+        {"[[control]]\nClass = \"Test.Gadget\"\nName = \"G\"\nmode = 42\n", "e.form:4: mode: 42 is not one of 7 \"Sette\", 8 \"Otto e mezzo\""},
+        {"[[control]]\nClass = \"Test.Counted\"\nName = \"C\"\nCount = 0\n", "e.form:4: Count: 0 is not one of 7 \"Sette\", 8 \"Otto e mezzo\""},
         {"[[control]]\nClass = \"Test.Gadget\"\nName = \"G\"\nMode = \"Otto  e mezzo\"\n",
          "e.form:4: Mode: \"Otto  e mezzo\" is not one of \"Sette\", \"Otto e mezzo\""},
         {"[[control]]\nClass = \"Test.Counted\"\nName = \"C\"\nCount = \"\"\n", "e.form:4: Count: \"\" is not one of \"Sette\", \"Otto e mezzo\""},
@@ -488,6 +539,119 @@ TEST(FormFile, EnumeratedPropertiesByNameOrNumber) {
             EXPECT_EQ(e.description(), QString::fromLatin1(expected));
         }
     }
+}
+
+// A key a library control does not read from its bag is left out: the form loads, keeps a
+// warning with the file, the key's own line and the nearest known key, and tells it as it opens.
+// With strict, the same text refuses the file.
+TEST(FormFile, UnknownKeysOfALibraryControlAreToldWithTheirLineAndNearestName) {
+    registerTestClasses();
+    struct Case { const char* key; const char* warning; };   // "" : no warning
+    const Case cases[] = {
+        {"Txet = \"x\"", "k.form:5: G has no property Txet (did you mean Text?)"},
+        {"Nmuber = 3", "k.form:5: G has no property Nmuber (did you mean Number?)"},      // two letters swapped
+        {"Numbr = 3", "k.form:5: G has no property Numbr (did you mean Number?)"},        // one dropped
+        {"Lefft = 120", "k.form:5: G has no property Lefft (did you mean Left?)"},        // a key of every control
+        {"Moed = \"Sette\"", "k.form:5: G has no property Moed (did you mean Mode?)"},    // an enumerated one
+        {"Shape = 2", "k.form:5: G has no property Shape"},                               // nothing near
+        {"Serial = 12", "k.form:5: G: Serial is not kept in a form file"},                // a property, never restored
+        {"colour = 1", ""},                                                               // letter case aside, known
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        // The key stands between others, on line 5, well after the [[control]] header of line 2.
+        const QString text = QStringLiteral("[form]\n[[control]]\nClass = \"Test.Gadget\"\nName = \"G\"\n%1\nNumber = 9\n")
+                                 .arg(QLatin1String(c.key));
+        std::unique_ptr<Form> form = loadFormFromText(text, QStringLiteral("k.form"), QDir::tempPath());
+        auto* g = qobject_cast<Gadget*>(form->controls().Item(0));
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->number, 9);   // what follows the mistake still loads
+        const QStringList expected = *c.warning ? QStringList{QString::fromUtf8(c.warning)} : QStringList{};
+        EXPECT_EQ(form->warnings(), expected);
+        FormLoadOptions strict;
+        strict.strict = true;
+        try {
+            loadFormFromText(text, QStringLiteral("k.form"), QDir::tempPath(), strict);
+            EXPECT_TRUE(expected.isEmpty()) << "loaded under strict";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), int(ErrFormFile));
+            EXPECT_EQ(e.description(), expected.value(0));
+        }
+    }
+}
+
+// The container's own controls and the form refuse a key they do not have, as before, now with
+// the name it most likely meant.
+TEST(FormFile, AnUnknownKeyOfTheContainersOwnNamesTheNearestProperty) {
+    registerTestClasses();
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"[[control]]\nClass = \"Probe\"\nName = \"A\"\nLeft = 0\nCaptoin = \"OK\"\n", "bad.form:5: A has no property Captoin (did you mean Caption?)"},
+        {"[[control]]\nClass = \"Probe\"\nName = \"A\"\nTabindex = 1\nFalg = true\n", "bad.form:5: A has no property Falg (did you mean Flag?)"},
+        {"[[control]]\nClass = \"Probe\"\nName = \"A\"\nWingspan = 3\n", "bad.form:4: A has no property Wingspan"},
+        {"[form]\nNmae = \"f\"\n", "bad.form:2: the form has no property Nmae (did you mean Name?)"},
+        {"[form]\nCaption = \"f\"\nHieght = 3000\n", "bad.form:3: the form has no property Hieght (did you mean Height?)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            loadFormFromText(QString::fromLatin1(c.text), QStringLiteral("bad.form"), QDir::tempPath());
+            ADD_FAILURE() << c.text << ": loaded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.description(), QString::fromLatin1(c.expected));
+        }
+    }
+}
+
+// What a file left out is told as the form first opens at run time, below the binding mistakes,
+// once; at design time the form keeps it for the designer to show and tells nothing.
+TEST(FormFile, WhatWasLeftOutIsToldAsTheFormOpens) {
+    registerTestClasses();
+    const QString text = QStringLiteral("[form]\nName = \"frmK\"\n\n[[control]]\nClass = \"Test.Gadget\"\nName = \"G\"\nTxet = \"x\"\n\n"
+                                        "[[control]]\nClass = \"Test.Gadget\"\nName = \"H\"\nNumbre = 2\nSerial = 1\n");
+    const QStringList expected = {QStringLiteral("k.form:7: G has no property Txet (did you mean Text?)"),
+                                  QStringLiteral("k.form:12: H has no property Numbre (did you mean Number?)"),
+                                  QStringLiteral("k.form:13: H: Serial is not kept in a form file")};
+    platform::testing::MessageBoxGuard box;
+    std::unique_ptr<Form> run = loadFormFromText(text, QStringLiteral("k.form"), QDir::tempPath());
+    EXPECT_EQ(run->warnings(), expected);
+    EXPECT_TRUE(box->shown.isEmpty());   // nothing before it opens
+    run->show();
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Some of this form's settings were left out:\n") + expected.join(QLatin1Char('\n')));
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("frmK"));
+    run->hide();
+    run->show();
+    EXPECT_EQ(box->shown.size(), 1u);
+
+    FormLoadOptions design;
+    design.userMode = false;
+    std::unique_ptr<Form> designed = loadFormFromText(text, QStringLiteral("k.form"), QDir::tempPath(), design);
+    designed->show();
+    EXPECT_EQ(designed->warnings(), expected);
+    EXPECT_EQ(box->shown.size(), 1u);
+}
+
+// Two widgets of one name on a form made in code, as uic and QUiLoader make them: the form
+// opens, lists the first, and tells that the second was left out.
+TEST(FormFile, TwoWidgetsOfOneNameOpenAndTheSecondIsTold) {
+    registerTestClasses();
+    platform::testing::MessageBoxGuard box;
+    Form form;
+    form.setName(QStringLiteral("frmDoppio"));
+    auto* first = new Probe(&form);
+    first->setObjectName(QStringLiteral("txtNome"));
+    auto* second = new Probe(&form);
+    second->setObjectName(QStringLiteral("TXTNOME"));
+    auto* other = new Probe(&form);
+    other->setObjectName(QStringLiteral("txtCognome"));
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.controls().all(), (QList<Control*>{first, other}));
+    EXPECT_EQ(second->collection(), nullptr);
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Some of this form's settings were left out:\n"
+                                                   "TXTNOME (a Probe) is left out of the form's controls, and so bound to nothing: "
+                                                   "The name TXTNOME is already in use"));
 }
 
 // An unknown class lists the classes a form can place, sorted, the closest first when one is
