@@ -184,8 +184,17 @@ void Navrel::LeggiDB(const QString& Nome, QObject* Txt, QObject* Txt1) {
 
 void Navrel::setNomeDB(const QString& n) {
     // No check and no attaching: the name takes effect at the next show.
+    const bool changed = n != nomeDB_;
     nomeDB_ = n;
+    const QPointer<Navrel> self(this);
     PropertyChanged(QStringLiteral("NomeDB"));
+    if (changed && self) emit nomeDBChanged(nomeDB_);
+}
+
+void Navrel::setControlliDisattivati(bool d) {
+    if (d == controlliDisattivati_) return;
+    controlliDisattivati_ = d;
+    emit controlliDisattivatiChanged(d);
 }
 
 // --- the container's notifications -------------------------------------------------------------

@@ -29,8 +29,8 @@ namespace navigator {
 class Navrel : public platform::UserControl {
     Q_OBJECT
     // Interface order; the registry's member table repeats it with the DISPIDs.
-    Q_PROPERTY(bool ControlliDisattivati READ ControlliDisattivati WRITE setControlliDisattivati)
-    Q_PROPERTY(QString NomeDB READ NomeDB WRITE setNomeDB)
+    Q_PROPERTY(bool ControlliDisattivati READ ControlliDisattivati WRITE setControlliDisattivati NOTIFY controlliDisattivatiChanged)
+    Q_PROPERTY(QString NomeDB READ NomeDB WRITE setNomeDB NOTIFY nomeDBChanged)
 
 public:
     static constexpr const char* ProgId = "Tavrion.Navrel";
@@ -45,7 +45,7 @@ public:
 
     // --- published members ------------------------------------------------------------------
     bool ControlliDisattivati() const { return controlliDisattivati_; }
-    void setControlliDisattivati(bool d) { controlliDisattivati_ = d; }
+    void setControlliDisattivati(bool d);
     Q_INVOKABLE void TrovaDBControlli(QObject* ListB);
     QString NomeDB() const { return nomeDB_; }
     void setNomeDB(const QString& n);
@@ -138,6 +138,9 @@ signals:
     // Not one of the published events: the status line's text changed, as assistive technology
     // is told. A C++ host may mirror or log it.
     void statusChanged(const QString& text);
+    // The published properties' new values (see platform::Control).
+    void controlliDisattivatiChanged(bool ControlliDisattivati);
+    void nomeDBChanged(const QString& NomeDB);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -26,13 +26,13 @@ class TextLanguage;
 
 class Data : public Control, public RecordsetOwner {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(QString Connect READ Connect WRITE setConnect)
-    Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE setDatabaseName)
-    Q_PROPERTY(QString RecordSource READ RecordSource WRITE setRecordSource)
-    Q_PROPERTY(bool Exclusive READ Exclusive WRITE setExclusive)
-    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly)
-    Q_PROPERTY(platform::Recordset* Recordset READ recordsetObject WRITE setRecordsetObject)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(QString Connect READ Connect WRITE setConnect NOTIFY connectChanged)
+    Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE setDatabaseName NOTIFY databaseNameChanged)
+    Q_PROPERTY(QString RecordSource READ RecordSource WRITE setRecordSource NOTIFY recordSourceChanged)
+    Q_PROPERTY(bool Exclusive READ Exclusive WRITE setExclusive NOTIFY exclusiveChanged)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
+    Q_PROPERTY(platform::Recordset* Recordset READ recordsetObject WRITE setRecordsetObject NOTIFY recordsetChanged)
 
 public:
     enum Arrow { First, Previous, Next, Last };
@@ -45,16 +45,16 @@ public:
     QString Caption() const;
     void setCaption(const QString& c);
     QString Connect() const { return connect_; }
-    void setConnect(const QString& c) { connect_ = c; }
+    void setConnect(const QString& c);
     // A path; a relative one is taken from the form file's directory.
     QString DatabaseName() const { return databaseName_; }
-    void setDatabaseName(const QString& d) { databaseName_ = d; }
+    void setDatabaseName(const QString& d);
     QString RecordSource() const { return recordSource_; }
-    void setRecordSource(const QString& s) { recordSource_ = s; }
+    void setRecordSource(const QString& s);
     bool Exclusive() const { return exclusive_; }
-    void setExclusive(bool e) { exclusive_ = e; }
+    void setExclusive(bool e);
     bool ReadOnly() const { return readOnly_; }
-    void setReadOnly(bool r) { readOnly_ = r; }
+    void setReadOnly(bool r);
 
     // The record set the bound controls show; null when none is open.
     std::shared_ptr<platform::Recordset> recordset() const { return current_; }
@@ -111,12 +111,22 @@ signals:
     void Reposition();
     // The data refused what the user did where no code receives the failure (see reportError).
     void Error(int DataErr, const QString& Description, qint16& Response);
+    // The published properties' new values (see Control).
+    void captionChanged(const QString& Caption);
+    void connectChanged(const QString& Connect);
+    void databaseNameChanged(const QString& DatabaseName);
+    void recordSourceChanged(const QString& RecordSource);
+    void exclusiveChanged(bool Exclusive);
+    void readOnlyChanged(bool ReadOnly);
+    void recordsetChanged(platform::Recordset* Recordset);
 
 private:
     void onArrow(Arrow a);
     // Shows the current record and raises Reposition.
     void onCurrentChanged();
     void showCurrent();
+    void watchTyping(const QList<QPointer<Control>>& bound);
+    void onBoundValueEdited();
     void release(std::shared_ptr<platform::Recordset> rs) const;
     // Changed by the user or by code since the control last showed the record.
     bool changedSinceShown(const Control* c) const;

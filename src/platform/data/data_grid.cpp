@@ -455,6 +455,7 @@ GridSplit::GridSplit(DataGrid* grid) : QObject(grid), grid_(grid) {}
 void GridSplit::setLocked(bool l) {
     locked_ = l;
     grid_->splitLockChanged(Index());
+    grid_->notifySplits();
 }
 
 void GridSplit::setColumnCount(int n) {
@@ -902,6 +903,35 @@ void DataGrid::rebuildSplits() {
 void DataGrid::applySplitColumns() {
     for (size_t i = 0; i < views_.size(); ++i)
         for (int c = 0; c < fields_; ++c) views_[i]->setColumnHidden(c, !columnInSplit(c, int(i)));
+    notifySplits();
+}
+
+void DataGrid::notifySplits() {
+    const QPointer<DataGrid> self(this);
+    std::vector<QPointer<GridSplit>> splits(splitList_.begin(), splitList_.end());
+    for (const QPointer<GridSplit>& s : splits) {
+        if (!self) return;
+        if (!s || s->Index() < 0) continue;
+        const bool locked = s->Locked();
+        const int count = s->ColumnCount(), first = s->FirstColumn(), index = s->Index();
+        const bool l = std::exchange(s->lockedTold_, locked) != locked;
+        const bool c = std::exchange(s->columnCountTold_, count) != count;
+        const bool f = std::exchange(s->firstColumnTold_, first) != first;
+        const bool i = std::exchange(s->indexTold_, index) != index;
+        if (l) emit s->lockedChanged(locked);
+        if (c && s) emit s->columnCountChanged(count);
+        if (f && s) emit s->firstColumnChanged(first);
+        if (i && s) emit s->indexChanged(index);
+    }
+    if (!self) return;
+    const int n = splits_->Count();
+    if (std::exchange(splits_->countTold_, n) != n) emit splits_->countChanged(n);
+    if (!self) return;
+    const QVariantList layout = SplitLayout();
+    if (layout != splitLayoutTold_) {
+        splitLayoutTold_ = layout;
+        emit splitLayoutChanged(layout);
+    }
 }
 
 void DataGrid::autosizeColumns() {

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QMetaMethod>
+#include <QPointer>
 #include <QTime>
 #include <QtEndian>
 #include <algorithm>
@@ -450,6 +452,29 @@ Field::Field(Recordset* rs, int index, QObject* parent) : QObject(parent), rs_(r
 QString Field::Name() const { return rs_->fieldName(index_); }
 QVariant Field::Value() const { return rs_->value(index_); }
 void Field::setValue(const QVariant& v) { rs_->setValue(index_, v); }
+
+QVariant Field::shownValue() const {
+    try {
+        return rs_->hasCurrent() ? Value() : QVariant();
+    } catch (const Error&) {
+        return {};   // the record went meanwhile
+    }
+}
+
+void Field::connectNotify(const QMetaMethod& signal) {
+    if (watched_ || signal != QMetaMethod::fromSignal(&Field::valueChanged)) return;
+    watched_ = true;
+    told_ = shownValue();
+    ++rs_->watchedFields_;
+}
+
+void Field::notify() {
+    QVariant now = shownValue();
+    // Told apart by type too: an integer 1 that becomes the text "1" has changed.
+    if (now.metaType() == told_.metaType() && now == told_) return;
+    told_ = now;
+    emit valueChanged(told_);
+}
 
 Fields::Fields(Recordset* rs, const QStringList& names) : QObject(rs), rs_(rs) {
     for (int i = 0; i < names.size(); ++i) items_.push_back(new Field(rs, i, this));
@@ -967,6 +992,7 @@ void Recordset::moveTo(qint64 pos) {
     currentDeleted_ = false;
     cacheRow_ = std::move(row);
     cache_ = !onRecord ? Cache::None : found ? Cache::Held : Cache::Gone;
+    notifyState(true);
     emit currentChanged();
 }
 
@@ -1026,6 +1052,69 @@ QByteArray Recordset::LastModified() const {
 }
 
 // --- fields ------------------------------------------------------------------------------------
+
+// --- the NOTIFY signals ----------------------------------------------------------------------
+
+void Recordset::setFilter(const QString& f) {
+    if (f == filter_) return;
+    filter_ = f;
+    emit filterChanged(f);
+}
+
+void Recordset::setSort(const QString& s) {
+    if (s == sort_) return;
+    sort_ = s;
+    emit sortChanged(s);
+}
+
+QVariant Recordset::watchedValue(int w) const {
+    switch (w) {
+    case WatchCount: return RecordCount();
+    case WatchEditMode: return EditMode();
+    case WatchBOF: return isBOF();
+    case WatchEOF: return isEOF();
+    case WatchPosition: return AbsolutePosition();
+    case WatchBookmark: return hasCurrent() && editMode_ != EditAdd ? keys_.encodedAt(size_t(pos_)) : QByteArray();
+    case WatchLastModified: return lastModified_.value_or(QByteArray());
+    default: return {};
+    }
+}
+
+void Recordset::connectNotify(const QMetaMethod& signal) {
+    static const QMetaMethod watched[WatchedCount] = {
+        QMetaMethod::fromSignal(&Recordset::recordCountChanged), QMetaMethod::fromSignal(&Recordset::editModeChanged),
+        QMetaMethod::fromSignal(&Recordset::bofChanged),         QMetaMethod::fromSignal(&Recordset::eofChanged),
+        QMetaMethod::fromSignal(&Recordset::absolutePositionChanged), QMetaMethod::fromSignal(&Recordset::bookmarkChanged),
+        QMetaMethod::fromSignal(&Recordset::lastModifiedChanged)};
+    for (int w = 0; w < WatchedCount; ++w)
+        if (signal == watched[w] && !told_[w].watched) told_[w] = {true, watchedValue(w)};
+}
+
+void Recordset::notifyState(bool beforeShow) {
+    const QPointer<Recordset> self(this);
+    for (int w = 0; w < WatchedCount && self; ++w) {
+        if (!told_[w].watched) continue;
+        // The owner's typing is what its controls show until it shows the record, which it
+        // does next and then tells EditMode.
+        if (beforeShow && w == WatchEditMode && owner_) continue;
+        QVariant now = watchedValue(w);
+        if (now == told_[w].value) continue;
+        told_[w].value = now;
+        switch (w) {
+        case WatchCount: emit recordCountChanged(now.toInt()); break;
+        case WatchEditMode: emit editModeChanged(now.toInt()); break;
+        case WatchBOF: emit bofChanged(now.toBool()); break;
+        case WatchEOF: emit eofChanged(now.toBool()); break;
+        case WatchPosition: emit absolutePositionChanged(now.toInt()); break;
+        case WatchBookmark: emit bookmarkChanged(now.toByteArray()); break;
+        case WatchLastModified: emit lastModifiedChanged(now.toByteArray()); break;
+        default: break;
+        }
+    }
+    if (!self || watchedFields_ == 0 || !fields_) return;
+    for (int i = 0; i < fields_->Count() && self; ++i)
+        if (Field* f = fields_->Item(i); f->watched_) f->notify();
+}
 
 QMetaType Recordset::fieldMetaType(int i) const {
     switch (source_->types[size_t(checkIndex(i))]) {
@@ -1088,6 +1177,8 @@ void Recordset::setValue(int i, const QVariant& v) {
     if (editMode_ == EditNone) throw Error(ErrUpdateWithoutEdit);
     buffer_[i] = convert(i, v);
     dirty_[size_t(i)] = true;
+    if (watchedFields_ > 0)
+        if (Field* f = fields_->Item(i); f->watched_) f->notify();
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v) {
@@ -1215,6 +1306,7 @@ void Recordset::AddNew() {
     buffer_ = QVariantList(fieldCount());
     dirty_.assign(size_t(fieldCount()), false);
     editMode_ = EditAdd;
+    notifyState(true);
     emit currentChanged();
 }
 
@@ -1222,7 +1314,8 @@ void Recordset::Edit() {
     requireUpdatable();
     if (editMode_ == EditAdd) {
         discardPending();
-        emit currentChanged();
+        notifyState(true);
+    emit currentChanged();
     }
     requireCurrent();
     // The record as it was read, which is what the user saw: the save checks it is still so.
@@ -1232,6 +1325,7 @@ void Recordset::Edit() {
     buffer_ = row.mid(0, fieldCount());
     dirty_.assign(size_t(fieldCount()), false);
     editMode_ = EditInProgress;
+    notifyState();
 }
 
 Error Recordset::changedError(const Identity& id, const QVariantList& read, const std::vector<int>& checked,
@@ -1285,6 +1379,7 @@ void Recordset::settleConflict(const Identity& id) {
     currentDeleted_ = true;
     cache_ = Cache::None;
     emit rowsRemoved(pos_, 1);
+    notifyState();
 }
 
 void Recordset::Update() {
@@ -1306,7 +1401,8 @@ void Recordset::Update() {
         if (written.empty()) {
             lastModified_ = keys_.encodedAt(size_t(pos_));
             discardPending();
-            emit currentChanged();
+            notifyState(true);
+    emit currentChanged();
             return;
         }
         // Written only where the fields being saved still hold what was read; a table without
@@ -1391,6 +1487,7 @@ void Recordset::Update() {
         pos_ = addReturnPos_ >= oldCount ? qint64(count()) : addReturnPos_;
         emit rowsInserted(oldCount, 1);
     }
+    notifyState(true);
     emit currentChanged();
 }
 
@@ -1407,6 +1504,7 @@ void Recordset::CancelUpdate(int) {
         cache_ = found ? Cache::Held : Cache::Gone;
         emit rowChanged(pos_);   // read anew: another user's change shows
     }
+    notifyState(true);
     emit currentChanged();
 }
 
@@ -1443,6 +1541,7 @@ void Recordset::Delete() {
     currentDeleted_ = true;
     cache_ = Cache::None;
     emit rowsRemoved(pos_, 1);
+    notifyState(true);
     emit currentChanged();
 }
 

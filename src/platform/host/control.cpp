@@ -8,13 +8,21 @@
 
 #include <QCoreApplication>
 #include <QPalette>
+#include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
 Control::Control(QWidget* parent) : QWidget(parent) {
     const QFont f = parent ? parent->font() : QFont();
     setFont(f);
+    leftTold_ = Left();
+    topTold_ = Top();
+    widthTold_ = Width();
+    heightTold_ = Height();
+    enabledTold_ = Enabled();
+    fontTold_ = font();
 }
 
 Control::~Control() {
@@ -42,11 +50,94 @@ int Control::Top() const { return units::pixelsToTwips(y()); }
 int Control::Width() const { return units::pixelsToTwips(width()); }
 int Control::Height() const { return units::pixelsToTwips(height()); }
 
-// Positions and sizes beyond what a screen shows are clamped (see units.h).
-void Control::setLeft(int twips) { QWidget::move(units::twipsToPixels(units::clampPosition(twips)), y()); }
-void Control::setTop(int twips) { QWidget::move(x(), units::twipsToPixels(units::clampPosition(twips))); }
-void Control::setWidth(int twips) { resize(units::twipsToPixels(units::clampSize(twips)), height()); }
-void Control::setHeight(int twips) { resize(width(), units::twipsToPixels(units::clampSize(twips))); }
+// Positions and sizes beyond what a screen shows are clamped (see units.h). A hidden widget
+// gets its move and resize events only when shown: the setters tell of the change at once.
+void Control::setLeft(int twips) {
+    QWidget::move(units::twipsToPixels(units::clampPosition(twips)), y());
+    notifyGeometry();
+}
+void Control::setTop(int twips) {
+    QWidget::move(x(), units::twipsToPixels(units::clampPosition(twips)));
+    notifyGeometry();
+}
+void Control::setWidth(int twips) {
+    resize(units::twipsToPixels(units::clampSize(twips)), height());
+    notifyGeometry();
+}
+void Control::setHeight(int twips) {
+    resize(width(), units::twipsToPixels(units::clampSize(twips)));
+    notifyGeometry();
+}
+
+void Control::notifyGeometry() {
+    // Each value is stored before any signal goes, so that a handler that moves the control
+    // again is told of its own change, once.
+    const int l = Left(), t = Top(), w = Width(), h = Height();
+    const bool left = std::exchange(leftTold_, l) != l, top = std::exchange(topTold_, t) != t;
+    const bool width = std::exchange(widthTold_, w) != w, height = std::exchange(heightTold_, h) != h;
+    const QPointer<Control> self(this);
+    if (left) emit leftChanged(l);
+    if (top && self) emit topChanged(t);
+    if (width && self) emit widthChanged(w);
+    if (height && self) emit heightChanged(h);
+}
+
+void Control::notifyEnabled() {
+    const bool e = Enabled();
+    if (std::exchange(enabledTold_, e) != e) emit enabledChanged(e);
+}
+
+void Control::setEnabled_(bool e) {
+    setEnabled(e);
+    notifyEnabled();
+}
+
+bool Control::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize: notifyGeometry(); break;
+        case QEvent::EnabledChange: notifyEnabled(); break;
+        case QEvent::ToolTipChange:
+            if (toolTip() != toolTipTold_) {
+                toolTipTold_ = toolTip();
+                emit toolTipTextChanged(toolTipTold_);
+            }
+            break;
+        case QEvent::FontChange:
+            if (font() != fontTold_) {
+                fontTold_ = font();
+                emit fontChanged(fontTold_);
+            }
+            break;
+        default: break;
+    }
+    return r;
+}
+
+void Control::setTag(const QString& t) {
+    if (t == tag_) return;
+    tag_ = t;
+    emit tagChanged(tag_);
+}
+
+void Control::setDataSource(const QString& s) {
+    if (s == dataSource_) return;
+    dataSource_ = s;
+    emit dataSourceChanged(dataSource_);
+}
+
+void Control::setDataField(const QString& f) {
+    if (f == dataField_) return;
+    dataField_ = f;
+    emit dataFieldChanged(dataField_);
+}
+
+void Control::setDataChanged(bool c) {
+    if (c == dataChanged_) return;
+    dataChanged_ = c;
+    emit dataChangedChanged(c);
+}
 
 void Control::move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
     setLeft(leftTwips);
@@ -56,29 +147,38 @@ void Control::move(int leftTwips, int topTwips, int widthTwips, int heightTwips)
 }
 
 void Control::setVisible_(bool v) {
+    const bool changed = v != visible_;
     visible_ = v;
     QWidget::setVisible(v);
+    if (changed) emit visibleChanged(v);
 }
 
 void Control::setBackColor(quint32 c) {
+    const bool changed = c != backColor_;
     backColor_ = c;
     applyColors();
+    if (changed) emit backColorChanged(c);
 }
 
 void Control::setForeColor(quint32 c) {
+    const bool changed = c != foreColor_;
     foreColor_ = c;
     applyColors();
+    if (changed) emit foreColorChanged(c);
 }
 
 void Control::setTabIndex(int i) {
     if (i == tabIndex_) return;
     tabIndex_ = i;
     if (collection_) collection_->tabOrderChanged();
+    emit tabIndexChanged(i);
 }
 
 void Control::setTabStop(bool t) {
+    const bool was = TabStop();
     tabStop_ = t;
     applyTabStop();
+    if (TabStop() != was) emit tabStopChanged(TabStop());
 }
 
 // Tab and Shift+Tab pass by the widgets that lost their tab focus here; a click still focuses
@@ -114,6 +214,7 @@ void Control::applyColors() {
 }
 
 void Control::setMousePointer(int p) {
+    const bool changed = p != mousePointer_;
     mousePointer_ = p;
     switch (p) {
         case PointerDefault: unsetCursor(); break;
@@ -123,6 +224,7 @@ void Control::setMousePointer(int p) {
         case PointerCustom: setCursor(customPointer_); break;
         default: unsetCursor(); break;
     }
+    if (changed) emit mousePointerChanged(p);
 }
 
 void Control::setCustomPointer(const QCursor& c) {
@@ -141,8 +243,11 @@ void Control::setSourceLocation(const QString& file, int line) {
 }
 
 void Control::markEdited() {
+    const bool changed = !dataChanged_;
     dataChanged_ = true;
-    emit boundValueEdited();
+    const QPointer<Control> self(this);
+    if (changed) emit dataChangedChanged(true);
+    if (self) emit boundValueEdited();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
+#include <utility>
 #include <QDir>
 #include <QHash>
 #include <QKeyEvent>
@@ -22,6 +24,9 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window), controls_(this) {
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     setBackColor(backColor_);
     directory_ = QDir::currentPath();
+    widthTold_ = Width();
+    heightTold_ = Height();
+    fontTold_ = font();
 }
 
 Form::~Form() {
@@ -31,15 +36,53 @@ Form::~Form() {
 
 int Form::Width() const { return units::pixelsToTwips(width()); }
 int Form::Height() const { return units::pixelsToTwips(height()); }
-void Form::setWidth(int twips) { resize(units::twipsToPixels(units::clampSize(twips)), height()); }
-void Form::setHeight(int twips) { resize(width(), units::twipsToPixels(units::clampSize(twips))); }
+// A hidden window hears of its new size only when shown: the setters tell of it at once.
+void Form::setWidth(int twips) {
+    resize(units::twipsToPixels(units::clampSize(twips)), height());
+    notifySize();
+}
+void Form::setHeight(int twips) {
+    resize(width(), units::twipsToPixels(units::clampSize(twips)));
+    notifySize();
+}
+
+void Form::notifySize() {
+    const int w = Width(), h = Height();
+    const bool width = std::exchange(widthTold_, w) != w, height = std::exchange(heightTold_, h) != h;
+    const QPointer<Form> self(this);
+    if (width) emit widthChanged(w);
+    if (height && self) emit heightChanged(h);
+}
+
+bool Form::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+        case QEvent::Resize: notifySize(); break;
+        case QEvent::WindowTitleChange:
+            if (windowTitle() != captionTold_) {
+                captionTold_ = windowTitle();
+                emit captionChanged(captionTold_);
+            }
+            break;
+        case QEvent::FontChange:
+            if (font() != fontTold_) {
+                fontTold_ = font();
+                emit fontChanged(fontTold_);
+            }
+            break;
+        default: break;
+    }
+    return r;
+}
 
 void Form::setBackColor(quint32 c) {
+    const bool changed = c != backColor_;
     backColor_ = c;
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(c));
     setPalette(p);
     setAutoFillBackground(true);
+    if (changed) emit backColorChanged(c);
 }
 
 void Form::setFont_(const QFont& f) {
@@ -69,6 +112,18 @@ void Form::setDefaultControl(Control* c) {
     defaultControl_ = c;
     for (Control* x : {old, c})
         if (auto* u = qobject_cast<UserControl*>(x)) u->AmbientChanged(QStringLiteral("DisplayAsDefault"));
+    const QPointer<Control> was(old), now(c);
+    if (was) was->formRolesChanged();
+    if (now) now->formRolesChanged();
+}
+
+void Form::setCancelControl(Control* c) {
+    Control* old = cancelControl_;
+    if (old == c) return;
+    cancelControl_ = c;
+    const QPointer<Control> was(old), now(c);
+    if (was) was->formRolesChanged();
+    if (now) now->formRolesChanged();
 }
 
 void Form::notifyAmbient(const QString& name) {

@@ -22,14 +22,18 @@ ClickLabel::ClickLabel(QWidget* parent) : InnerControl(parent), label_(new QLabe
 }
 
 void ClickLabel::setCaption(const QString& c) {
+    const auto was = Caption();
     caption_ = c;
     label_->setText(displayText(c));
     setAccessibleName(displayText(c).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    if (Caption() != was) emit captionChanged(Caption());
 }
 
 void ClickLabel::setAlignment(int a) {
+    const auto was = Alignment();
     alignment_ = a;
     label_->setAlignment(horizontalAlignment(a) | Qt::AlignVCenter);
+    if (Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 // The hover look underlines the caption of the inner label only, so Font keeps what was set.

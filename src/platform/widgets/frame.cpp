@@ -12,13 +12,17 @@ Frame::Frame(QWidget* parent) : InnerControl(parent), box_(new QGroupBox(this)) 
 }
 
 void Frame::setCaption(const QString& c) {
+    const auto was = Caption();
     caption_ = c;
     box_->setTitle(c);
+    if (Caption() != was) emit captionChanged(Caption());
 }
 
 void Frame::setBorderStyle(int b) {
+    const auto was = BorderStyle();
     borderStyle_ = b;
     box_->setFlat(b == 0);
+    if (BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 void Frame::mouseReleaseEvent(QMouseEvent* e) {

@@ -13,21 +13,27 @@ Image::Image(QWidget* parent) : Control(parent) {
 }
 
 void Image::setPicture(const PicturePtr& p) {
+    const auto was = Picture();
     picture_ = p;
     fit();
     update();
+    if (Picture() != was) emit pictureChanged(Picture());
 }
 
 void Image::setStretch(bool s) {
+    const auto was = Stretch();
     stretch_ = s;
     fit();
     update();
+    if (Stretch() != was) emit stretchChanged(Stretch());
 }
 
 void Image::setBorderStyle(int b) {
+    const auto was = BorderStyle();
     borderStyle_ = b;
     fit();
     update();
+    if (BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 // Without Stretch the control takes the size of its picture.
@@ -35,6 +41,7 @@ void Image::fit() {
     if (stretch_ || !picture_ || picture_->image().isNull()) return;
     const int frame = borderStyle_ != 0 ? 2 : 0;
     resize(picture_->pixelWidth() + frame, picture_->pixelHeight() + frame);
+    notifyGeometry();
 }
 
 void Image::paintEvent(QPaintEvent*) {

@@ -65,7 +65,7 @@ void InnerControl::changeEvent(QEvent* e) {
     Control::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         if (inner_) inner_->setFont(font());
-        fontChanged();
+        fontApplied();
     }
 }
 

@@ -81,21 +81,27 @@ Label::Label(QWidget* parent) : InnerControl(parent), label_(new CaptionText(thi
 }
 
 void Label::setCaption(const QString& c) {
+    const auto was = Caption();
     caption_ = c;
     label_->setText(displayText(c));
     refreshBuddy();
     fit();
+    if (Caption() != was) emit captionChanged(Caption());
 }
 
 void Label::setBuddy(const QString& name) {
+    const auto was = Buddy();
     buddy_ = name.trimmed();
     refreshBuddy();
+    if (Buddy() != was) emit buddyChanged(Buddy());
 }
 
 void Label::setUseMnemonic(bool u) {
+    const auto was = UseMnemonic();
     useMnemonic_ = u;
     refreshBuddy();
     fit();
+    if (UseMnemonic() != was) emit useMnemonicChanged(UseMnemonic());
 }
 
 void Label::setStatusLine(bool s) {
@@ -178,32 +184,42 @@ void Label::setBoundValue(const QVariant& v) {
 }
 
 void Label::setAutoSize(bool a) {
+    const auto was = AutoSize();
     autoSize_ = a;
     fit();
+    if (AutoSize() != was) emit autoSizeChanged(AutoSize());
 }
 
 void Label::setAlignment(int a) {
+    const auto was = Alignment();
     alignment_ = a;
     label_->setAlignment(horizontalAlignment(a) | Qt::AlignTop);
+    if (Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 void Label::setBackStyle(int b) {
+    const auto was = BackStyle();
     backStyle_ = b;
     setAutoFillBackground(b != 0);
     label_->setAutoFillBackground(false);
     update();
+    if (BackStyle() != was) emit backStyleChanged(BackStyle());
 }
 
 void Label::setWordWrap(bool w) {
+    const auto was = WordWrap();
     wordWrap_ = w;
     label_->setWordWrap(w);
     fit();
+    if (WordWrap() != was) emit wordWrapChanged(WordWrap());
 }
 
 void Label::setBorderStyle(int b) {
+    const auto was = BorderStyle();
     borderStyle_ = b;
     label_->setFrameStyle(b != 0 ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     fit();
+    if (BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 void Label::setWidth(int twips) {
@@ -224,6 +240,7 @@ void Label::fit() {
         resize(caption_.isEmpty() ? label_->frameWidth() * 2 : hint.width(), hint.height());
     }
     fitting_ = false;
+    notifyGeometry();
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* e) {

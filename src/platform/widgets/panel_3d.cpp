@@ -17,20 +17,44 @@ Panel3D::Panel3D(QWidget* parent) : Control(parent) {
 }
 
 void Panel3D::setAlign(int a) {
+    const auto was = Align();
     align_ = a;
     watchContainer();
     relayout();
+    if (Align() != was) emit alignChanged(Align());
 }
 
 void Panel3D::setCaption(const QString& c) {
+    const auto was = Caption();
     caption_ = c;
     update();
+    if (Caption() != was) emit captionChanged(Caption());
 }
 
-void Panel3D::setBevelOuter(int b) { bevelOuter_ = b; update(); }
-void Panel3D::setBevelInner(int b) { bevelInner_ = b; update(); }
-void Panel3D::setBevelWidth(int w) { bevelWidth_ = std::max(0, w); update(); }
-void Panel3D::setBorderWidth(int w) { borderWidth_ = std::max(0, w); update(); }
+void Panel3D::setBevelOuter(int b) {
+    const auto was = BevelOuter();
+    bevelOuter_ = b;
+    update();
+    if (BevelOuter() != was) emit bevelOuterChanged(BevelOuter());
+}
+void Panel3D::setBevelInner(int b) {
+    const auto was = BevelInner();
+    bevelInner_ = b;
+    update();
+    if (BevelInner() != was) emit bevelInnerChanged(BevelInner());
+}
+void Panel3D::setBevelWidth(int w) {
+    const auto was = BevelWidth();
+    bevelWidth_ = std::max(0, w);
+    update();
+    if (BevelWidth() != was) emit bevelWidthChanged(BevelWidth());
+}
+void Panel3D::setBorderWidth(int w) {
+    const auto was = BorderWidth();
+    borderWidth_ = std::max(0, w);
+    update();
+    if (BorderWidth() != was) emit borderWidthChanged(BorderWidth());
+}
 
 // Showing, hiding or resizing an aligned panel moves its siblings.
 bool Panel3D::event(QEvent* e) {
