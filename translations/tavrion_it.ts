@@ -29,6 +29,18 @@
         <translation>%1 (%2)
 %3, %4 - %5 × %6 twip</translation>
     </message>
+    <message>
+        <source>Tab order: click the controls in the order Tab should reach them; Esc ends</source>
+        <translation>Ordine di tabulazione: fare clic sui controlli nell&apos;ordine in cui Tab deve raggiungerli; Esc termina</translation>
+    </message>
+    <message>
+        <source>%1 takes no focus: it has no place in the tab order</source>
+        <translation>%1 non riceve lo stato attivo: non ha posto nell&apos;ordine di tabulazione</translation>
+    </message>
+    <message>
+        <source>%1: TabIndex %2</source>
+        <translation>%1: TabIndex %2</translation>
+    </message>
 </context>
 <context>
     <name>designer::DesignerWindow</name>
@@ -87,10 +99,6 @@
     <message>
         <source>Property Pages...</source>
         <translation>Pagine proprietà...</translation>
-    </message>
-    <message>
-        <source>&amp;Properties Window</source>
-        <translation>Finestra &amp;Proprietà</translation>
     </message>
     <message>
         <source>F&amp;ormat</source>
@@ -164,6 +172,154 @@
         <source>Delete</source>
         <translation>Elimina</translation>
     </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Ta&amp;glia</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copia</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>I&amp;ncolla</translation>
+    </message>
+    <message>
+        <source>D&amp;uplicate</source>
+        <translation>D&amp;uplica</translation>
+    </message>
+    <message>
+        <source>Properties &amp;Window</source>
+        <translation>Finestra &amp;Proprietà</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Visualizza</translation>
+    </message>
+    <message>
+        <source>&amp;Tab Order</source>
+        <translation>Ordine di &amp;tabulazione</translation>
+    </message>
+    <message>
+        <source>Tab &amp;Order...</source>
+        <translation>&amp;Elenco dell&apos;ordine di tabulazione...</translation>
+    </message>
+    <message>
+        <source>F5 runs the form over a copy of its data; its events and messages show here.</source>
+        <translation>F5 esegue il form su una copia dei suoi dati; i suoi eventi e messaggi compaiono qui.</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Esecuzione</translation>
+    </message>
+    <message>
+        <source>&amp;Run Output</source>
+        <translation>&amp;Risultati dell&apos;esecuzione</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Esegui</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Avvia</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Termina</translation>
+    </message>
+    <message>
+        <source>&amp;Align</source>
+        <translation>Alli&amp;nea</translation>
+    </message>
+    <message>
+        <source>&amp;Lefts</source>
+        <translation>a &amp;sinistra</translation>
+    </message>
+    <message>
+        <source>&amp;Centres</source>
+        <translation>al &amp;centro</translation>
+    </message>
+    <message>
+        <source>&amp;Rights</source>
+        <translation>a &amp;destra</translation>
+    </message>
+    <message>
+        <source>&amp;Tops</source>
+        <translation>in &amp;alto</translation>
+    </message>
+    <message>
+        <source>&amp;Middles</source>
+        <translation>nel &amp;mezzo</translation>
+    </message>
+    <message>
+        <source>&amp;Bottoms</source>
+        <translation>in &amp;basso</translation>
+    </message>
+    <message>
+        <source>Make Same Si&amp;ze</source>
+        <translation>Stessa &amp;dimensione</translation>
+    </message>
+    <message>
+        <source>&amp;Width</source>
+        <translation>&amp;Larghezza</translation>
+    </message>
+    <message>
+        <source>&amp;Height</source>
+        <translation>&amp;Altezza</translation>
+    </message>
+    <message>
+        <source>&amp;Both</source>
+        <translation>&amp;Entrambe</translation>
+    </message>
+    <message>
+        <source>Space &amp;Evenly</source>
+        <translation>&amp;Spaziatura uniforme</translation>
+    </message>
+    <message>
+        <source>&amp;Across</source>
+        <translation>in &amp;orizzontale</translation>
+    </message>
+    <message>
+        <source>&amp;Down</source>
+        <translation>in &amp;verticale</translation>
+    </message>
+    <message>
+        <source>&amp;Centre in Form</source>
+        <translation>&amp;Centra nel form</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontally</source>
+        <translation>&amp;Orizzontalmente</translation>
+    </message>
+    <message>
+        <source>&amp;Vertically</source>
+        <translation>&amp;Verticalmente</translation>
+    </message>
+    <message>
+        <source>&amp;Order</source>
+        <translation>&amp;Ordine</translation>
+    </message>
+    <message>
+        <source>Bring to &amp;Front</source>
+        <translation>Porta in &amp;primo piano</translation>
+    </message>
+    <message>
+        <source>Send to &amp;Back</source>
+        <translation>Porta in &amp;secondo piano</translation>
+    </message>
+    <message>
+        <source>&amp;Lock Controls</source>
+        <translation>&amp;Blocca controlli</translation>
+    </message>
+    <message>
+        <source>A setting of the file left out</source>
+        <translation>Un&apos;impostazione del file tralasciata</translation>
+    </message>
+    <message>
+        <source>%1 settings of the file left out</source>
+        <translation>%1 impostazioni del file tralasciate</translation>
+    </message>
 </context>
 <context>
     <name>designer::FormDesigner</name>
@@ -208,6 +364,156 @@
 Save the changes?</source>
         <translation>Il form %1 è stato modificato.
 Salvare le modifiche?</translation>
+    </message>
+    <message>
+        <source>Select two controls or more to align; the first selected is the one the others line up with</source>
+        <translation>Selezionare due controlli o più da allineare; il primo selezionato è quello a cui si allineano gli altri</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <translation>Allinea a sinistra</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <translation>Allinea a destra</translation>
+    </message>
+    <message>
+        <source>Align Top</source>
+        <translation>Allinea in alto</translation>
+    </message>
+    <message>
+        <source>Align Bottom</source>
+        <translation>Allinea in basso</translation>
+    </message>
+    <message>
+        <source>Align Centres</source>
+        <translation>Allinea al centro</translation>
+    </message>
+    <message>
+        <source>Align Middles</source>
+        <translation>Allinea nel mezzo</translation>
+    </message>
+    <message>
+        <source>Select two controls or more; the others take the size of the first selected</source>
+        <translation>Selezionare due controlli o più; gli altri prendono la dimensione del primo selezionato</translation>
+    </message>
+    <message>
+        <source>Make Same Width</source>
+        <translation>Stessa larghezza</translation>
+    </message>
+    <message>
+        <source>Make Same Height</source>
+        <translation>Stessa altezza</translation>
+    </message>
+    <message>
+        <source>Make Same Size</source>
+        <translation>Stessa dimensione</translation>
+    </message>
+    <message>
+        <source>Select three controls or more to space them evenly</source>
+        <translation>Selezionare tre controlli o più per spaziarli in modo uniforme</translation>
+    </message>
+    <message>
+        <source>Space Evenly Across</source>
+        <translation>Spaziatura uniforme orizzontale</translation>
+    </message>
+    <message>
+        <source>Space Evenly Down</source>
+        <translation>Spaziatura uniforme verticale</translation>
+    </message>
+    <message>
+        <source>Select the controls to centre</source>
+        <translation>Selezionare i controlli da centrare</translation>
+    </message>
+    <message>
+        <source>Centre Horizontally</source>
+        <translation>Centra orizzontalmente</translation>
+    </message>
+    <message>
+        <source>Centre Vertically</source>
+        <translation>Centra verticalmente</translation>
+    </message>
+    <message>
+        <source>Centre in Form</source>
+        <translation>Centra nel form</translation>
+    </message>
+    <message>
+        <source>Select the controls to bring to the front</source>
+        <translation>Selezionare i controlli da portare in primo piano</translation>
+    </message>
+    <message>
+        <source>Bring to Front</source>
+        <translation>Porta in primo piano</translation>
+    </message>
+    <message>
+        <source>Select the controls to send to the back</source>
+        <translation>Selezionare i controlli da portare in secondo piano</translation>
+    </message>
+    <message>
+        <source>Send to Back</source>
+        <translation>Porta in secondo piano</translation>
+    </message>
+    <message>
+        <source>%1 takes no focus, so it has no place in the tab order</source>
+        <translation>%1 non riceve lo stato attivo, quindi non ha posto nell&apos;ordine di tabulazione</translation>
+    </message>
+    <message>
+        <source>Tab Order</source>
+        <translation>Ordine di tabulazione</translation>
+    </message>
+    <message>
+        <source>Lock %1</source>
+        <translation>Blocca %1</translation>
+    </message>
+    <message>
+        <source>Unlock %1</source>
+        <translation>Sblocca %1</translation>
+    </message>
+    <message>
+        <source>Lock %1 controls</source>
+        <translation>Blocca %1 controlli</translation>
+    </message>
+    <message>
+        <source>Unlock %1 controls</source>
+        <translation>Sblocca %1 controlli</translation>
+    </message>
+    <message>
+        <source>Cut %1</source>
+        <translation>Taglia %1</translation>
+    </message>
+    <message>
+        <source>Cut %1 controls</source>
+        <translation>Taglia %1 controlli</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no controls</source>
+        <translation>Gli Appunti non contengono controlli</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Incolla</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplica</translation>
+    </message>
+    <message>
+        <source>the clipboard</source>
+        <translation>gli Appunti</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no controls of a form (%1)</source>
+        <translation>Gli Appunti non contengono controlli di un form (%1)</translation>
+    </message>
+    <message>
+        <source>%1 is a %2 and the pasted one a %3: a control array holds controls of one class</source>
+        <translation>%1 è un %2 e quello incollato un %3: una matrice di controlli contiene controlli di una sola classe</translation>
+    </message>
+    <message>
+        <source>A control named &apos;%1&apos; already exists.
+Do you want to create a control array?</source>
+        <translation>Esiste già un controllo denominato &apos;%1&apos;.
+Creare una matrice di controlli?</translation>
     </message>
 </context>
 <context>
@@ -308,10 +614,6 @@ Salvare le modifiche?</translation>
         <translation>Immagini (*.bmp *.png *.ico);;Tutti i file (*)</translation>
     </message>
     <message>
-        <source>&lt;b&gt;%1 controls&lt;/b&gt;&lt;br&gt;The properties they have in common.</source>
-        <translation>&lt;b&gt;%1 controlli&lt;/b&gt;&lt;br&gt;Le proprietà che hanno in comune.</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;The form; a click on a control shows its properties.</source>
         <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Il form; un clic su un controllo ne mostra le proprietà.</translation>
     </message>
@@ -330,6 +632,58 @@ Salvare le modifiche?</translation>
     <message>
         <source>Font</source>
         <translation>Carattere</translation>
+    </message>
+    <message>
+        <source>the element&apos;s index in a control array, blank outside one</source>
+        <translation>l&apos;indice dell&apos;elemento in una matrice di controlli, vuoto fuori da una matrice</translation>
+    </message>
+    <message>
+        <source>the form&apos;s font</source>
+        <translation>il carattere del form</translation>
+    </message>
+    <message>
+        <source>its name</source>
+        <translation>il suo nome</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>nessuno</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>vuoto</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>un oggetto</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 controls&lt;/b&gt;&lt;br&gt;The properties they have in common; a value they do not share is blank.</source>
+        <translation>&lt;b&gt;%1 controlli&lt;/b&gt;&lt;br&gt;Le proprietà che hanno in comune; un valore che non condividono è vuoto.</translation>
+    </message>
+    <message>
+        <source>&lt;i&gt;Values:&lt;/i&gt; %1</source>
+        <translation>&lt;i&gt;Valori:&lt;/i&gt; %1</translation>
+    </message>
+    <message>
+        <source>%1; newly placed: %2</source>
+        <translation>%1; appena collocato: %2</translation>
+    </message>
+    <message>
+        <source>read-only</source>
+        <translation>sola lettura</translation>
+    </message>
+    <message>
+        <source>not saved with the form</source>
+        <translation>non salvato con il form</translation>
+    </message>
+    <message>
+        <source>saved as %1</source>
+        <translation>salvato come %1</translation>
+    </message>
+    <message>
+        <source>&lt;i&gt;Default:&lt;/i&gt; %1 &amp;mdash; %2</source>
+        <translation>&lt;i&gt;Predefinito:&lt;/i&gt; %1 &amp;mdash; %2</translation>
     </message>
 </context>
 <context>
@@ -469,6 +823,197 @@ Salvare le modifiche?</translation>
     <message>
         <source>ToolTip Background</source>
         <translation>Sfondo descrizione comandi</translation>
+    </message>
+    <message>
+        <source>An index is a whole number from 0 to 32767, or blank outside a control array</source>
+        <translation>Un indice è un numero intero da 0 a 32767, o vuoto fuori da una matrice di controlli</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number</source>
+        <translation>%1 accetta un numero intero</translation>
+    </message>
+    <message>
+        <source>%1 takes a number</source>
+        <translation>%1 accetta un numero</translation>
+    </message>
+    <message>
+        <source>%1 takes True or False</source>
+        <translation>%1 accetta True o False</translation>
+    </message>
+    <message>
+        <source>%1 takes one of %2</source>
+        <translation>%1 accetta uno tra %2</translation>
+    </message>
+    <message>
+        <source>%1 takes a colour: &amp;H00BBGGRR&amp;, a number or a system colour&apos;s name</source>
+        <translation>%1 accetta un colore: &amp;H00BBGGRR&amp;, un numero o il nome di un colore di sistema</translation>
+    </message>
+    <message>
+        <source>a font is set by its parts: Font.Name, Font.Size, Font.Bold, ...</source>
+        <translation>un carattere si imposta per parti: Font.Name, Font.Size, Font.Bold, ...</translation>
+    </message>
+</context>
+<context>
+    <name>designer::Script</name>
+    <message>
+        <source>%1 takes nothing after it</source>
+        <translation>%1 non accetta nulla dopo di sé</translation>
+    </message>
+    <message>
+        <source>%1: nothing is selected</source>
+        <translation>%1: nulla è selezionato</translation>
+    </message>
+    <message>
+        <source>paste takes --array or --rename</source>
+        <translation>paste accetta --array o --rename</translation>
+    </message>
+    <message>
+        <source>a pasted control&apos;s name is taken: paste --array makes a control array of them, paste --rename gives it a new name</source>
+        <translation>il nome di un controllo incollato è già in uso: paste --array ne fa una matrice di controlli, paste --rename gli dà un nome nuovo</translation>
+    </message>
+    <message>
+        <source>align takes left, right, top, bottom, centre or middle</source>
+        <translation>align accetta left, right, top, bottom, centre o middle</translation>
+    </message>
+    <message>
+        <source>tab-order takes the controls&apos; names, in their order</source>
+        <translation>tab-order accetta i nomi dei controlli, nel loro ordine</translation>
+    </message>
+    <message>
+        <source>%1 takes the controls&apos; names</source>
+        <translation>%1 accetta i nomi dei controlli</translation>
+    </message>
+    <message>
+        <source>there is nothing to undo</source>
+        <translation>non c&apos;è nulla da annullare</translation>
+    </message>
+    <message>
+        <source>there is nothing to redo</source>
+        <translation>non c&apos;è nulla da ripetere</translation>
+    </message>
+    <message>
+        <source>no command %1; the commands are select, place, set, copy, cut, paste, duplicate, delete, align, same-width, same-height, same-size, space-across, space-down, centre-horizontally, centre-vertically, front, back, tab-order, lock, unlock, undo, redo and save</source>
+        <translation>nessun comando %1; i comandi sono select, place, set, copy, cut, paste, duplicate, delete, align, same-width, same-height, same-size, space-across, space-down, centre-horizontally, centre-vertically, front, back, tab-order, lock, unlock, undo, redo e save</translation>
+    </message>
+    <message>
+        <source>the form has no control %1</source>
+        <translation>il form non ha un controllo %1</translation>
+    </message>
+    <message>
+        <source>place takes a class and X Y W H in twips</source>
+        <translation>place accetta una classe e X Y W H in twip</translation>
+    </message>
+    <message>
+        <source>no control class %1 can be placed</source>
+        <translation>nessuna classe di controlli %1 può essere collocata</translation>
+    </message>
+    <message>
+        <source>place: %1 is not a whole number of twips</source>
+        <translation>place: %1 non è un numero intero di twip</translation>
+    </message>
+    <message>
+        <source>%1 cannot be placed</source>
+        <translation>%1 non può essere collocato</translation>
+    </message>
+    <message>
+        <source>set takes a property and its value</source>
+        <translation>set accetta una proprietà e il suo valore</translation>
+    </message>
+    <message>
+        <source>a font&apos;s parts are Font.Name, Font.Size, Font.Bold, Font.Italic, Font.Underline and Font.Strikethrough</source>
+        <translation>le parti di un carattere sono Font.Name, Font.Size, Font.Bold, Font.Italic, Font.Underline e Font.Strikethrough</translation>
+    </message>
+    <message>
+        <source>%1 cannot take %2</source>
+        <translation>%1 non può assumere %2</translation>
+    </message>
+    <message>
+        <source>%1 has no property %2</source>
+        <translation>%1 non ha la proprietà %2</translation>
+    </message>
+    <message>
+        <source>the selection</source>
+        <translation>la selezione</translation>
+    </message>
+    <message>
+        <source>%1 is read-only</source>
+        <translation>%1 è di sola lettura</translation>
+    </message>
+    <message>
+        <source>tavrion: cannot read the commands %1 (%2)
+</source>
+        <translation>tavrion: impossibile leggere i comandi %1 (%2)
+</translation>
+    </message>
+    <message>
+        <source>tavrion: nothing was saved
+</source>
+        <translation>tavrion: nulla è stato salvato
+</translation>
+    </message>
+    <message>
+        <source>tavrion: cannot write %1 (%2)
+</source>
+        <translation>tavrion: impossibile scrivere %1 (%2)
+</translation>
+    </message>
+    <message>
+        <source>no control class %1 can be placed (did you mean %2?)</source>
+        <translation>nessuna classe di controlli %1 può essere collocata (forse %2?)</translation>
+    </message>
+</context>
+<context>
+    <name>designer::TabOrderDialog</name>
+    <message>
+        <source>Tab Order</source>
+        <translation>Ordine di tabulazione</translation>
+    </message>
+    <message>
+        <source>The controls in the order Tab reaches them:</source>
+        <translation>I controlli nell&apos;ordine in cui Tab li raggiunge:</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Sposta in &amp;su</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>Sposta in &amp;giù</translation>
+    </message>
+</context>
+<context>
+    <name>designer::TestRun</name>
+    <message>
+        <source>The form cannot be run: no folder for its copy (%1)</source>
+        <translation>Il form non può essere eseguito: nessuna cartella per la sua copia (%1)</translation>
+    </message>
+    <message>
+        <source>%1 uses a database on a server, which a trial run cannot copy: run the form with tavrion run</source>
+        <translation>%1 usa un database su un server, che una prova non può copiare: eseguire il form con tavrion run</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be copied: %2</source>
+        <translation>Il database %1 non può essere copiato: %2</translation>
+    </message>
+    <message>
+        <source>The form cannot be run: %1</source>
+        <translation>Il form non può essere eseguito: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be started: %2</source>
+        <translation>%1 non può essere avviato: %2</translation>
+    </message>
+    <message>
+        <source>The form has closed (exit %1).</source>
+        <translation>Il form si è chiuso (uscita %1).</translation>
+    </message>
+    <message>
+        <source>The form stopped.</source>
+        <translation>Il form si è fermato.</translation>
+    </message>
+    <message>
+        <source>Running %1 over a copy of its data...</source>
+        <translation>Esecuzione di %1 su una copia dei suoi dati...</translation>
     </message>
 </context>
 <context>
@@ -760,6 +1305,10 @@ Chiudere senza salvare le modifiche?</translation>
     <message>
         <source>Data type conversion error: %1</source>
         <translation>Errore di conversione del tipo di dati: %1</translation>
+    </message>
+    <message>
+        <source>The database &apos;%1&apos; cannot be read: a program writing to it stopped before it had finished (a crash or a power cut) and left its journal &apos;%2&apos;. Only a program allowed to write the file can roll the unfinished change back: open it once with write access (not read-only), and it can be read again.</source>
+        <translation>Il database &apos;%1&apos; non può essere letto: un programma che vi scriveva si è interrotto prima di finire (un arresto anomalo o una mancanza di corrente) e ha lasciato il suo giornale &apos;%2&apos;. Solo un programma che può scrivere il file può annullare la modifica incompiuta: aprirlo una volta con il permesso di scrittura (non in sola lettura), e potrà essere letto di nuovo.</translation>
     </message>
 </context>
 <context>
@@ -1527,6 +2076,329 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     </message>
 </context>
 <context>
+    <name>platform::PropertyHelp</name>
+    <message>
+        <source>The text between its arrows; a data control given none shows its name.</source>
+        <translation>Il testo tra le sue frecce; un controllo dati che non ne ha mostra il suo nome.</translation>
+    </message>
+    <message>
+        <source>How the database is reached beyond its name; empty for a database file.</source>
+        <translation>Come si raggiunge il database oltre il suo nome; vuoto per un file di database.</translation>
+    </message>
+    <message>
+        <source>The database file, relative to the form file&apos;s folder.</source>
+        <translation>Il file del database, relativo alla cartella del file del form.</translation>
+    </message>
+    <message>
+        <source>The records it shows: a table, a view, or the text of a query.</source>
+        <translation>I record che mostra: una tabella, una vista o il testo di una query.</translation>
+    </message>
+    <message>
+        <source>Opens the database for this form alone.</source>
+        <translation>Apre il database solo per questo form.</translation>
+    </message>
+    <message>
+        <source>Opens the records for reading only.</source>
+        <translation>Apre i record in sola lettura.</translation>
+    </message>
+    <message>
+        <source>The open record set, for code; none until the form runs.</source>
+        <translation>Il recordset aperto, per il codice; nessuno finché il form non è in esecuzione.</translation>
+    </message>
+    <message>
+        <source>The grid&apos;s splits, left to right: ColumnCount columns each (0: those left), and Locked against editing.</source>
+        <translation>Le divisioni della griglia, da sinistra a destra: ColumnCount colonne ciascuna (0: quelle rimaste), e Locked contro la modifica.</translation>
+    </message>
+    <message>
+        <source>The splits, for code.</source>
+        <translation>Le divisioni, per il codice.</translation>
+    </message>
+    <message>
+        <source>The name by which code and other controls (a DataSource, a navigator&apos;s NomeDB) know the control; unique on the form, but for the elements of a control array.</source>
+        <translation>Il nome con cui il codice e gli altri controlli (un DataSource, il NomeDB di un navigatore) conoscono il controllo; unico nel form, tranne che per gli elementi di una matrice di controlli.</translation>
+    </message>
+    <message>
+        <source>The element&apos;s index in a control array, from 0; blank for a control of its own. Elements share their name and tell their index to the events they raise.</source>
+        <translation>L&apos;indice dell&apos;elemento in una matrice di controlli, da 0; vuoto per un controllo a sé. Gli elementi condividono il nome e passano il loro indice agli eventi che generano.</translation>
+    </message>
+    <message>
+        <source>The distance of its left edge from its container&apos;s, in twips (15 a pixel).</source>
+        <translation>La distanza del suo bordo sinistro da quello del contenitore, in twip (15 per pixel).</translation>
+    </message>
+    <message>
+        <source>The distance of its top edge from its container&apos;s, in twips (15 a pixel).</source>
+        <translation>La distanza del suo bordo superiore da quello del contenitore, in twip (15 per pixel).</translation>
+    </message>
+    <message>
+        <source>Its width, in twips (15 a pixel).</source>
+        <translation>La sua larghezza, in twip (15 per pixel).</translation>
+    </message>
+    <message>
+        <source>Its height, in twips (15 a pixel).</source>
+        <translation>La sua altezza, in twip (15 per pixel).</translation>
+    </message>
+    <message>
+        <source>Whether it shows at run time; the designer shows it either way.</source>
+        <translation>Se si vede in esecuzione; la progettazione lo mostra comunque.</translation>
+    </message>
+    <message>
+        <source>Whether it answers the mouse and the keyboard; a control that does not is drawn greyed.</source>
+        <translation>Se risponde al mouse e alla tastiera; un controllo che non risponde è disegnato in grigio.</translation>
+    </message>
+    <message>
+        <source>The text shown while the pointer rests on it.</source>
+        <translation>Il testo mostrato mentre il puntatore vi si ferma sopra.</translation>
+    </message>
+    <message>
+        <source>The colour of its background.</source>
+        <translation>Il colore del suo sfondo.</translation>
+    </message>
+    <message>
+        <source>The colour of its text.</source>
+        <translation>Il colore del suo testo.</translation>
+    </message>
+    <message>
+        <source>The font of its text; a control given none takes its container&apos;s, and follows it when that changes.</source>
+        <translation>Il carattere del suo testo; un controllo che non ne ha prende quello del contenitore, e lo segue quando cambia.</translation>
+    </message>
+    <message>
+        <source>The mouse pointer over it: 0 the default, 1 an arrow, 3 an I-beam, 11 an hourglass.</source>
+        <translation>Il puntatore del mouse sopra di esso: 0 quello predefinito, 1 una freccia, 3 una barra a I, 11 una clessidra.</translation>
+    </message>
+    <message>
+        <source>Any text, for the program&apos;s own use.</source>
+        <translation>Un testo qualsiasi, per l&apos;uso del programma.</translation>
+    </message>
+    <message>
+        <source>Its place in the tab order, from 0; a label&apos;s access key reaches the control that follows it there.</source>
+        <translation>Il suo posto nell&apos;ordine di tabulazione, da 0; il tasto di scelta di un&apos;etichetta raggiunge il controllo che la segue in quell&apos;ordine.</translation>
+    </message>
+    <message>
+        <source>Whether Tab stops at it; a click still gives it the focus.</source>
+        <translation>Se Tab vi si ferma; un clic gli dà comunque lo stato attivo.</translation>
+    </message>
+    <message>
+        <source>The data control it is bound to, by name.</source>
+        <translation>Il controllo dati a cui è associato, per nome.</translation>
+    </message>
+    <message>
+        <source>The field of the data control&apos;s records that it shows, and where what is typed into it is saved.</source>
+        <translation>Il campo dei record del controllo dati che mostra, e dove si salva ciò che vi si digita.</translation>
+    </message>
+    <message>
+        <source>Whether its value changed since the current record was shown.</source>
+        <translation>Se il suo valore è cambiato da quando il record corrente è stato mostrato.</translation>
+    </message>
+    <message>
+        <source>Its text; &amp; before a letter underlines it and makes Alt with that letter its access key (&amp;&amp; shows one &amp;).</source>
+        <translation>Il suo testo; &amp; prima di una lettera la sottolinea e fa di Alt con quella lettera il suo tasto di scelta (&amp;&amp; mostra una &amp;).</translation>
+    </message>
+    <message>
+        <source>Where the text lies: 0 left, 1 right, 2 centre.</source>
+        <translation>Dove sta il testo: 0 a sinistra, 1 a destra, 2 al centro.</translation>
+    </message>
+    <message>
+        <source>Where the box lies: 0 left of the caption, 1 right of it.</source>
+        <translation>Dove sta la casella: 0 a sinistra della didascalia, 1 a destra.</translation>
+    </message>
+    <message>
+        <source>0 no border, 1 a single line around it.</source>
+        <translation>0 nessun bordo, 1 una linea singola intorno.</translation>
+    </message>
+    <message>
+        <source>The user can read and select the text but not change it.</source>
+        <translation>L&apos;utente può leggere e selezionare il testo ma non modificarlo.</translation>
+    </message>
+    <message>
+        <source>0 the user types a text or picks one from the list, 2 the user picks one from the list.</source>
+        <translation>0 l&apos;utente digita un testo o ne sceglie uno dall&apos;elenco, 2 l&apos;utente ne sceglie uno dall&apos;elenco.</translation>
+    </message>
+    <message>
+        <source>The entry selected, from 0; -1 none. Not saved with the form.</source>
+        <translation>La voce selezionata, da 0; -1 nessuna. Non salvata con il form.</translation>
+    </message>
+    <message>
+        <source>How many entries the list holds.</source>
+        <translation>Quante voci contiene l&apos;elenco.</translation>
+    </message>
+    <message>
+        <source>0 unchecked, 1 checked, 2 greyed (neither).</source>
+        <translation>0 non selezionata, 1 selezionata, 2 in grigio (né l&apos;uno né l&apos;altro).</translation>
+    </message>
+    <message>
+        <source>True for the chosen one; choosing it clears the others in its container.</source>
+        <translation>True per quello scelto; sceglierlo deseleziona gli altri del suo contenitore.</translation>
+    </message>
+    <message>
+        <source>The text in the box.</source>
+        <translation>Il testo nella casella.</translation>
+    </message>
+    <message>
+        <source>The most characters the user may type; 0 for no limit.</source>
+        <translation>Il numero massimo di caratteri che l&apos;utente può digitare; 0 per nessun limite.</translation>
+    </message>
+    <message>
+        <source>Several lines: Enter begins a new one, and long lines wrap.</source>
+        <translation>Più righe: Invio ne comincia una nuova, e le righe lunghe vanno a capo.</translation>
+    </message>
+    <message>
+        <source>Where the selection begins, from 0; not saved with the form.</source>
+        <translation>Dove comincia la selezione, da 0; non salvato con il form.</translation>
+    </message>
+    <message>
+        <source>How many characters are selected; not saved with the form.</source>
+        <translation>Quanti caratteri sono selezionati; non salvato con il form.</translation>
+    </message>
+    <message>
+        <source>The selected text; not saved with the form.</source>
+        <translation>Il testo selezionato; non salvato con il form.</translation>
+    </message>
+    <message>
+        <source>The text it shows; &amp; before a letter makes Alt with that letter focus the control it captions (&amp;&amp; shows one &amp;).</source>
+        <translation>Il testo che mostra; &amp; prima di una lettera fa sì che Alt con quella lettera attivi il controllo che essa descrive (&amp;&amp; mostra una &amp;).</translation>
+    </message>
+    <message>
+        <source>Sizes the label to its text.</source>
+        <translation>Dimensiona l&apos;etichetta secondo il suo testo.</translation>
+    </message>
+    <message>
+        <source>0 transparent: what lies under it shows; 1 opaque, in its BackColor.</source>
+        <translation>0 trasparente: si vede ciò che sta sotto; 1 opaca, nel suo BackColor.</translation>
+    </message>
+    <message>
+        <source>With AutoSize, keeps the width and wraps the text, growing down.</source>
+        <translation>Con AutoSize, mantiene la larghezza e manda a capo il testo, crescendo verso il basso.</translation>
+    </message>
+    <message>
+        <source>The control it captions, by name, which its access key focuses; empty: the data-entry control after it in the tab order.</source>
+        <translation>Il controllo che descrive, per nome, che il suo tasto di scelta attiva; vuoto: il controllo di immissione che la segue nell&apos;ordine di tabulazione.</translation>
+    </message>
+    <message>
+        <source>Whether &amp; marks an access key; false shows every &amp; as it is.</source>
+        <translation>Se &amp; indica un tasto di scelta; false mostra ogni &amp; così com&apos;è.</translation>
+    </message>
+    <message>
+        <source>0 one column that scrolls down; more, that many columns side by side, scrolling across.</source>
+        <translation>0 una colonna che scorre in verticale; di più, altrettante colonne affiancate, che scorrono in orizzontale.</translation>
+    </message>
+    <message>
+        <source>0 one entry selected, 1 a click selects or clears each entry, 2 Shift and Ctrl extend the selection.</source>
+        <translation>0 una voce selezionata, 1 un clic seleziona o deseleziona ogni voce, 2 Maiusc e Ctrl estendono la selezione.</translation>
+    </message>
+    <message>
+        <source>How many entries are selected.</source>
+        <translation>Quante voci sono selezionate.</translation>
+    </message>
+    <message>
+        <source>The selected entry&apos;s text.</source>
+        <translation>Il testo della voce selezionata.</translation>
+    </message>
+    <message>
+        <source>The text in its box.</source>
+        <translation>Il testo nella sua casella.</translation>
+    </message>
+    <message>
+        <source>Enter on the form presses it, unless the focused control takes Enter itself.</source>
+        <translation>Invio nel form lo preme, a meno che il controllo attivo usi Invio da sé.</translation>
+    </message>
+    <message>
+        <source>Esc on the form presses it.</source>
+        <translation>Esc nel form lo preme.</translation>
+    </message>
+    <message>
+        <source>The title on its border; &amp; before a letter makes it an access key.</source>
+        <translation>Il titolo sul suo bordo; &amp; prima di una lettera ne fa un tasto di scelta.</translation>
+    </message>
+    <message>
+        <source>Where the line starts, across its container, in twips.</source>
+        <translation>Dove comincia la linea, in orizzontale nel contenitore, in twip.</translation>
+    </message>
+    <message>
+        <source>Where the line starts, down its container, in twips.</source>
+        <translation>Dove comincia la linea, in verticale nel contenitore, in twip.</translation>
+    </message>
+    <message>
+        <source>Where the line ends, across its container, in twips.</source>
+        <translation>Dove finisce la linea, in orizzontale nel contenitore, in twip.</translation>
+    </message>
+    <message>
+        <source>Where the line ends, down its container, in twips.</source>
+        <translation>Dove finisce la linea, in verticale nel contenitore, in twip.</translation>
+    </message>
+    <message>
+        <source>The colour of the line.</source>
+        <translation>Il colore della linea.</translation>
+    </message>
+    <message>
+        <source>0 transparent, 1 solid, 2 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot, 6 inside solid.</source>
+        <translation>0 trasparente, 1 continua, 2 tratteggio, 3 punti, 4 tratto-punto, 5 tratto-punto-punto, 6 continua interna.</translation>
+    </message>
+    <message>
+        <source>The line&apos;s thickness, in pixels.</source>
+        <translation>Lo spessore della linea, in pixel.</translation>
+    </message>
+    <message>
+        <source>The bitmap or icon it shows.</source>
+        <translation>La bitmap o l&apos;icona che mostra.</translation>
+    </message>
+    <message>
+        <source>Stretches the picture to the control&apos;s size; otherwise the picture keeps its own.</source>
+        <translation>Adatta l&apos;immagine alla dimensione del controllo; altrimenti l&apos;immagine mantiene la propria.</translation>
+    </message>
+    <message>
+        <source>0 where it is placed; 1 along its container&apos;s top, 2 along its bottom, spanning its width.</source>
+        <translation>0 dove è collocato; 1 lungo il lato superiore del contenitore, 2 lungo quello inferiore, per tutta la sua larghezza.</translation>
+    </message>
+    <message>
+        <source>The text centred on it.</source>
+        <translation>Il testo centrato su di esso.</translation>
+    </message>
+    <message>
+        <source>The inner bevel: 0 none, 1 inset, 2 raised.</source>
+        <translation>La smussatura interna: 0 nessuna, 1 incassata, 2 in rilievo.</translation>
+    </message>
+    <message>
+        <source>The outer bevel: 0 none, 1 inset, 2 raised.</source>
+        <translation>La smussatura esterna: 0 nessuna, 1 incassata, 2 in rilievo.</translation>
+    </message>
+    <message>
+        <source>The width of each bevel, in pixels.</source>
+        <translation>La larghezza di ogni smussatura, in pixel.</translation>
+    </message>
+    <message>
+        <source>The space between the two bevels, in pixels.</source>
+        <translation>Lo spazio tra le due smussature, in pixel.</translation>
+    </message>
+    <message>
+        <source>The text it shows, which the user clicks.</source>
+        <translation>Il testo che mostra, su cui l&apos;utente fa clic.</translation>
+    </message>
+    <message>
+        <source>What may be typed at each place: 9 a digit, 0 a digit or nothing, A a letter, N a letter or digit, X any character; any other character stands as it is.</source>
+        <translation>Che cosa si può digitare in ogni posizione: 9 una cifra, 0 una cifra o niente, A una lettera, N una lettera o una cifra, X qualsiasi carattere; ogni altro carattere resta com&apos;è.</translation>
+    </message>
+    <message>
+        <source>The character shown where nothing is typed yet.</source>
+        <translation>Il carattere mostrato dove non si è ancora digitato nulla.</translation>
+    </message>
+    <message>
+        <source>Saves only what was typed, without the mask&apos;s own characters.</source>
+        <translation>Salva solo ciò che è stato digitato, senza i caratteri propri della maschera.</translation>
+    </message>
+    <message>
+        <source>The text in the box, the mask&apos;s own characters included.</source>
+        <translation>Il testo nella casella, compresi i caratteri propri della maschera.</translation>
+    </message>
+    <message>
+        <source>The date, as it shows (31/01/1990); empty for none.</source>
+        <translation>La data, come si vede (31/01/1990); vuoto per nessuna.</translation>
+    </message>
+    <message>
+        <source>The date, or empty (NULL) for none; not saved with the form.</source>
+        <translation>La data, o vuoto (NULL) per nessuna; non salvata con il form.</translation>
+    </message>
+</context>
+<context>
     <name>platform::PropertyPageDialog</name>
     <message>
         <source>Property Pages</source>
@@ -1791,10 +2663,6 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <translation>i campi %1 di questo record</translation>
     </message>
     <message>
-        <source>Data has changed: another user changed %1 after it was read, so it was not saved. Save again to replace their change with yours, or cancel to see it as it is now.</source>
-        <translation>I dati sono cambiati: un altro utente ha modificato %1 dopo la lettura, quindi il record non è stato salvato. Salvare di nuovo per sostituire la sua modifica con la propria, oppure annullare per vedere il record com&apos;è ora.</translation>
-    </message>
-    <message>
         <source>Data has changed: another user changed %1 after it was read, so it was not deleted. Move to another record and back to see it as it is now.</source>
         <translation>I dati sono cambiati: un altro utente ha modificato %1 dopo la lettura, quindi il record non è stato eliminato. Passare a un altro record e tornare indietro per vederlo com&apos;è ora.</translation>
     </message>
@@ -1809,6 +2677,34 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>Cannot delete: %1 records of the table &apos;%2&apos; share this record&apos;s key and values; nothing was deleted.</source>
         <translation>Impossibile eliminare: %1 record della tabella &apos;%2&apos; hanno la stessa chiave e gli stessi valori di questo; non è stato eliminato nulla.</translation>
+    </message>
+    <message>
+        <source>The record source gives more than %1 records, the most that are kept of a query: it was not opened. Narrow the query (with a WHERE or a LIMIT), or raise the limit with the setting TAVRION_MAX_RECORDS.</source>
+        <translation>L&apos;origine dei record dà più di %1 record, il massimo che si tiene di una query: non è stata aperta. Restringere la query (con un WHERE o un LIMIT), o alzare il limite con l&apos;impostazione TAVRION_MAX_RECORDS.</translation>
+    </message>
+    <message>
+        <source>Reading the record source was stopped after %1 s without an end: it was not opened. Narrow the query or the filter, or raise the limit with the setting TAVRION_READ_WAIT_S.</source>
+        <translation>La lettura dell&apos;origine dei record è stata fermata dopo %1 s senza che finisse: non è stata aperta. Restringere la query o il filtro, o alzare il limite con l&apos;impostazione TAVRION_READ_WAIT_S.</translation>
+    </message>
+    <message>
+        <source>Reading the record source was stopped with Esc after %1 records: it was not opened.</source>
+        <translation>La lettura dell&apos;origine dei record è stata fermata con Esc dopo %1 record: non è stata aperta.</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>vuoto</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; (now %2)</source>
+        <translation>&apos;%1&apos; (ora %2)</translation>
+    </message>
+    <message>
+        <source>Data has changed: another user changed %1 after it was read, so it was not saved. Save again to replace their change with yours, or cancel to see the record as it is now.</source>
+        <translation>I dati sono cambiati: un altro utente ha modificato %1 dopo la lettura, quindi il record non è stato salvato. Salvare di nuovo per sostituire la sua modifica con la propria, oppure annullare per vedere il record com&apos;è ora.</translation>
+    </message>
+    <message>
+        <source>Data has changed: another user changed %1 after it was read, so it was not saved. Save again to keep both their change and yours, or cancel to see the record as it is now.</source>
+        <translation>I dati sono cambiati: un altro utente ha modificato %1 dopo la lettura, quindi il record non è stato salvato. Salvare di nuovo per tenere sia la sua modifica sia la propria, oppure annullare per vedere il record com&apos;è ora.</translation>
     </message>
 </context>
 <context>
@@ -2011,6 +2907,17 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     </message>
 </context>
 <context>
+    <name>platform::WholeFile</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>il file non può essere scritto</translation>
+    </message>
+    <message>
+        <source>the picture could not be encoded</source>
+        <translation>l&apos;immagine non può essere codificata</translation>
+    </message>
+</context>
+<context>
     <name>tavrion</name>
     <message>
         <source>usage: tavrion classes [--markdown] [--output FILE]
@@ -2071,8 +2978,15 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
 </translation>
     </message>
     <message>
+        <source>tavrion: warning: %1
+</source>
+        <translation>tavrion: avviso: %1
+</translation>
+    </message>
+    <message>
         <source>usage: tavrion run FORM [--screenshot PNG] [--events] [--strict]
        tavrion design FORM [--screenshot PNG]
+       tavrion design FORM --commands FILE [--save OUT]
        tavrion about [--screenshot PNG]
        tavrion classes [--markdown] [--output FILE]
        tavrion --help
@@ -2083,6 +2997,7 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
 </source>
         <translation>uso: tavrion run FORM [--screenshot PNG] [--events] [--strict]
      tavrion design FORM [--screenshot PNG]
+     tavrion design FORM --commands FILE [--save OUT]
      tavrion about [--screenshot PNG]
      tavrion classes [--markdown] [--output FILE]
      tavrion --help
@@ -2090,12 +3005,6 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
      --palette desktop|light|dark|classic   con ogni comando: i colori dell&apos;interfaccia
      --lang LINGUA                          con ogni comando: la lingua dei testi
                                             (it, en; quella del desktop se omessa)
-</translation>
-    </message>
-    <message>
-        <source>tavrion: warning: %1
-</source>
-        <translation>tavrion: avviso: %1
 </translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control.h"
 #include "platform/host/form.h"
+#include "platform/host/services.h"
 
 #include <QMetaMethod>
 #include <QVariant>
@@ -93,6 +94,42 @@ QList<QMetaMethod> eventsOf(const platform::Control* c) {
 }
 
 }  // namespace
+
+namespace {
+
+class LoggedBoxes : public platform::MessageBoxService {
+public:
+    explicit LoggedBoxes(std::function<void(const QString&)> line) : line_(std::move(line)) {}
+    void setInner(std::unique_ptr<platform::MessageBoxService> inner) { inner_ = std::move(inner); }
+    int show(const QString& prompt, int flags, const QString& title, QWidget* parent) override {
+        tell(prompt, title);
+        return told(inner_->show(prompt, flags, title, parent));
+    }
+    int showWithDetail(const QString& prompt, int flags, const QString& title, const QString& detail, QWidget* parent) override {
+        tell(prompt, title);
+        return told(inner_->showWithDetail(prompt, flags, title, detail, parent));
+    }
+
+private:
+    void tell(const QString& prompt, const QString& title) {
+        QString text = prompt;
+        text.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+        line_(QStringLiteral("MsgBox %1: %2").arg(title, text));
+    }
+    int told(int answer) {
+        line_(QStringLiteral("MsgBox answer=%1").arg(answer));
+        return answer;
+    }
+    std::unique_ptr<platform::MessageBoxService> inner_;
+    std::function<void(const QString&)> line_;
+};
+
+}  // namespace
+
+void logMessageBoxes(std::function<void(const QString& line)> line) {
+    auto* boxes = new LoggedBoxes(std::move(line));
+    boxes->setInner(platform::Services::setMessageBox(std::unique_ptr<platform::MessageBoxService>(boxes)));
+}
 
 void logEvents(platform::Form& form, std::function<void(const QString& line)> line) {
     auto* tap = new Tap(std::move(line), &form);

@@ -15,4 +15,8 @@ namespace tavrion_app {
 // later are not followed.
 void logEvents(platform::Form& form, std::function<void(const QString& line)> line);
 
+// Every message box shown from now on, as "MsgBox Title: prompt" (its lines joined by " / ")
+// before it is shown, and the answer given after: a binding mistake, a refused save.
+void logMessageBoxes(std::function<void(const QString& line)> line);
+
 }  // namespace tavrion_app

@@ -4,6 +4,8 @@
 //                                            its controls raise, one line each; --strict
 //                                            refuses a file with a key no control has
 //   tavrion design FORM [--screenshot PNG]   opens it at design time
+//   tavrion design FORM --commands FILE [--save OUT]
+//                                            runs the designer's commands without a person
 //   tavrion about [--screenshot PNG]         shows the library's about box
 //   tavrion classes [--markdown] [--output FILE]
 //                                            lists every class a form can name, with its
@@ -23,6 +25,7 @@
 #include "platform/host/form_file.h"
 #include "platform/host/services.h"
 #include "platform/host/version_info.h"
+#include "platform/host/whole_file.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -46,6 +49,7 @@ void usage(std::FILE* to = stderr) {
     print(to, QCoreApplication::translate("tavrion",
                                           "usage: tavrion run FORM [--screenshot PNG] [--events] [--strict]\n"
                                           "       tavrion design FORM [--screenshot PNG]\n"
+                                          "       tavrion design FORM --commands FILE [--save OUT]\n"
                                           "       tavrion about [--screenshot PNG]\n"
                                           "       tavrion classes [--markdown] [--output FILE]\n"
                                           "       tavrion --help\n"
@@ -75,8 +79,10 @@ void screenshotWhenShown(QWidget* window, const QString& png, int* exitCode) {
         poll->stop();
         // A modal dialog grabs itself; its own loop is then ended by closing it.
         const QPixmap shot = w->grab();
-        if (shot.isNull() || !shot.save(png)) {
+        QString why;
+        if (shot.isNull() || !platform::writeWholeImage(png, shot.toImage(), &why)) {
             print(stderr, QCoreApplication::translate("tavrion", "tavrion: cannot write the screenshot %1\n").arg(png));
+            if (!why.isEmpty()) print(stderr, QStringLiteral("tavrion: %1\n").arg(why));
             *exitCode = 1;
         } else {
             print(stdout, QCoreApplication::translate("tavrion", "screenshot: %1 (%2x%3)\n").arg(png).arg(shot.width()).arg(shot.height()));
@@ -123,6 +129,9 @@ int main(int argc, char** argv) {
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (noDisplay) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The designer's commands run without a person, whatever the display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--commands") == 0) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Qt wants a private runtime folder; make the one it would fall back to, quietly.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -151,6 +160,21 @@ int main(int argc, char** argv) {
     }
     const bool events = args.removeAll(QStringLiteral("--events")) > 0;
     const bool strict = args.removeAll(QStringLiteral("--strict")) > 0;
+    QString commands, saveTo;
+    for (const auto& [option, value] : {std::pair{QStringLiteral("--commands"), &commands}, std::pair{QStringLiteral("--save"), &saveTo}}) {
+        const int at = int(args.indexOf(option));
+        if (at < 0) continue;
+        if (at + 1 >= args.size() || args.value(0) != QLatin1String("design")) {
+            usage();
+            return 2;
+        }
+        *value = args[at + 1];
+        args.remove(at, 2);
+    }
+    if (!saveTo.isEmpty() && commands.isEmpty()) {
+        usage();
+        return 2;
+    }
     const int pal = int(args.indexOf(QStringLiteral("--palette")));
     if (pal >= 0) {
         if (pal + 1 >= args.size() || !platform::applyPaletteByName(args[pal + 1])) {
@@ -187,7 +211,7 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
-        if (command == QLatin1String("design")) return tavrion_app::design(args[1], screenshot, noDisplay, &screenshotWhenShown);
+        if (command == QLatin1String("design")) return tavrion_app::design(args[1], screenshot, noDisplay, &screenshotWhenShown, commands, saveTo);
         platform::FormLoadOptions options;
         options.userMode = command == QLatin1String("run");
         options.strict = strict;
@@ -203,11 +227,14 @@ int main(int argc, char** argv) {
                               .arg(args[1]));
             return 1;
         }
-        if (events)
-            tavrion_app::logEvents(*form, [](const QString& line) {
-                std::fputs(line.toUtf8().append('\n').constData(), stdout);
+        if (events) {
+            const auto line = [](const QString& text) {
+                std::fputs(text.toUtf8().append('\n').constData(), stdout);
                 std::fflush(stdout);
-            });
+            };
+            tavrion_app::logEvents(*form, line);
+            tavrion_app::logMessageBoxes(line);
+        }
         form->show();
         if (!screenshot.isEmpty()) screenshotWhenShown(form.get(), screenshot, &exitCode);
         QObject::connect(form.get(), &platform::Form::Unload, &app, [] { QApplication::quit(); });

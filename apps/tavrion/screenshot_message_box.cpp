@@ -1,6 +1,7 @@
 #include "apps/tavrion/screenshot_message_box.h"
 
 #include "platform/host/version_info.h"
+#include "platform/host/whole_file.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -103,7 +104,7 @@ int ScreenshotMessageBox::showBox(const platform::BoxText& text, int flags, cons
     if (!shown) {
         shown = true;
         const QImage shot = picture(text, flags, caption, language, parent ? parent->window() : nullptr);
-        if (shot.save(png_))
+        if (platform::writeWholeImage(png_, shot))
             print(stdout, QCoreApplication::translate("tavrion", "screenshot: %1 (%2x%3)\n").arg(png_).arg(shot.width()).arg(shot.height()));
         else
             print(stderr, QCoreApplication::translate("tavrion", "tavrion: cannot write the screenshot %1\n").arg(png_));

@@ -238,6 +238,24 @@ Sides openSides(int rows, const QString& t) {
     return {openWork<Ours>(rows, t), openWork<Raw>(rows, t), openWork<Peer>(rows, t),
             dropOpened<Ours>(rows, t), dropOpened<Raw>(rows, t), dropOpened<Peer>(rows, t)};
 }
+// The open followed by the last record: the whole keyset read on each side, since our open
+// alone reads only its first screen of keys.
+Sides openAllKeysSides(int rows, const QString& t) {
+    return {[=] {
+                openWork<Ours>(rows, t)();
+                opened<Ours>()[{rows, t}]->data->recordset()->MoveLast();
+            },
+            [=] {
+                openWork<Raw>(rows, t)();
+                auto& r = *opened<Raw>()[{rows, t}];
+                r.show(r.keys.size() - 1);
+            },
+            [=] {
+                openWork<Peer>(rows, t)();
+                opened<Peer>()[{rows, t}]->mapper.toLast();
+            },
+            dropOpened<Ours>(rows, t), dropOpened<Raw>(rows, t), dropOpened<Peer>(rows, t)};
+}
 Sides closeSides(int rows, const QString& t) {
     return {dropOpened<Ours>(rows, t), dropOpened<Raw>(rows, t), dropOpened<Peer>(rows, t),
             openWork<Ours>(rows, t), openWork<Raw>(rows, t), openWork<Peer>(rows, t)};
@@ -490,6 +508,7 @@ int main(int argc, char** argv) {
     struct Op { const char* name; Sides (*sides)(int, const QString&); bool accented; bool peer; };
     const Op ops[] = {
         {"open", openSides, false, true},
+        {"open_all_keys", openAllKeysSides, false, true},
         {"close", closeSides, false, true},
         {"move_last", moveLastSides, false, true},
         {"move_next_1000", moveNextSides, false, true},
@@ -503,7 +522,7 @@ int main(int argc, char** argv) {
             for (int rows : {kSmall, kBig}) {
                 const std::string name = std::string(op.name) + (table == u"Accentati" ? "_accented" : "") + bench::argSuffix(rows);
                 const Sides w = op.sides(rows, table);
-                const bool halves = std::string(op.name) == "open" || std::string(op.name) == "close";
+                const bool halves = std::string(op.name) == "open" || std::string(op.name) == "open_all_keys" || std::string(op.name) == "close";
                 // A peer over the big table reads every row for an exact count: seconds a sample.
                 const bool slow = rows == kBig && (halves || std::string(op.name) == "filter_like" || std::string(op.name) == "sort");
                 const int batch = halves || slow ? 1 : 0;
@@ -555,7 +574,7 @@ int main(int argc, char** argv) {
     const std::string big = bench::argSuffix(kBig);
     bench::goal("first_record_10M", "first_record", "tavrion" + bench::argSuffix(kHuge), "tavrion" + bench::argSuffix(kTiny), 2.0);
     bench::goal("peak_memory_10M", [peaks] { return peaks; }, 1.05);
-    bench::goal("keyset_scan_open", "open" + big, "tavrion", "raw_sqlite", 1.1);
+    bench::goal("keyset_scan_open", "open_all_keys" + big, "tavrion", "raw_sqlite", 1.1);
     bench::goal("like_ascii", "filter_like" + big, "tavrion", "raw_sqlite", 1.1);
     bench::goal("like_accented", "filter_like_accented" + big, "tavrion", "raw_sqlite", 1.2);
 

@@ -157,25 +157,21 @@ void Navrel::Text1_Change() {
         } catch (const Error&) {
         }
     };
-    std::shared_ptr<platform::Recordset> filtered;   // the set the filter was written on
-    QString filterBefore;
-    step([&] { dati().Refresh(); });
+    // The full record set is not rebuilt and shown first: the filter goes straight onto the
+    // record source as the current set was opened from it, which gives the same records.
+    std::shared_ptr<platform::Recordset> full;
+    step([&] { full = rs()->openSource(); });
     step([&] {
-        const std::shared_ptr<platform::Recordset> r = rs();
-        const QString filter = containsFilter(field, shownKind(r->fieldKind(r->fieldIndex(field)), dati(), field), text1_->Text());
-        filterBefore = r->Filter();
-        r->setFilter(filter);
-        filtered = r;
-    });
-    step([&] {
-        const std::shared_ptr<platform::Recordset> r = rs();
+        if (!full) return;
         try {
-            dati().setRecordset(r->openRecordset());
+            full->setFilter(containsFilter(field, shownKind(full->fieldKind(full->fieldIndex(field)), dati(), field), text1_->Text()));
+            dati().setRecordset(full->openRecordset());
             if (self) panelSet_ = dati().recordset();   // a handler may have ended the navigator
         } catch (const Error&) {
-            // A filter that cannot be used is not left on the set that stays current, where it
-            // would make the next sort of that set fail too.
-            if (r == filtered) r->setFilter(filterBefore);
+            // As after a rebuild: the full set stays, without the filter it could not use,
+            // which would make the next sort of that set fail too.
+            full->setFilter(QString());
+            if (self) dati().setRecordset(full);
             throw;
         }
     });

@@ -2,6 +2,8 @@
 // same controls and bags, nothing is lost on closing, and `tavrion design` on the command line.
 #include "designer_fixture.h"
 
+#include "common/file_size_limit.h"
+
 #include "apps/tavrion/designer/toolbox.h"
 
 #include "navigator/pp_navrel.h"
@@ -13,7 +15,11 @@
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/text_box.h"
 
+#include <QComboBox>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QProcess>
@@ -23,6 +29,11 @@ using namespace designer_testing;
 using platform::Control;
 
 namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString readFile(const QString& path) {
     QFile f(path);
@@ -80,14 +91,34 @@ struct Files : DesignerFixture {};
 
 }  // namespace
 
-TEST_F(Files, SavedUnchangedTheFileIsWhatTheEmitterWritesOfTheFormAsLoaded) {
-    open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
-    const QString expected = platform::saveFormToText(*platform::loadForm(path), QFileInfo(path).absolutePath());
-    // Design time changes nothing that is saved: not the caption, not the hidden controls.
-    EXPECT_EQ(d->form()->Caption(), QStringLiteral("Buttons"));
-    ASSERT_TRUE(d->save());
-    EXPECT_EQ(readFile(path), expected);
-    EXPECT_FALSE(d->isModified());
+// Every example form, opened and saved with Ctrl+S, is the same file byte for byte: its
+// comments, the order and spelling of its keys, the twips it gives (Width = 5900, not the
+// 5895 of whole pixels), and no key it left out (the form's font in every control, the data
+// control's caption, the navigator's size).
+TEST_F(Files, EveryExampleFormSavedUnchangedIsTheSameFileByteForByte) {
+    QStringList forms;
+    for (QDirIterator it(QStringLiteral(TAVRION_EXAMPLES_DIR), {QStringLiteral("*.form")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        forms << it.next();
+    forms.sort();
+    ASSERT_GE(forms.size(), 2);
+    for (const QString& original : forms) {
+        SCOPED_TRACE(original.toStdString());
+        const QFileInfo info(original);
+        open(info.dir().dirName(), info.fileName());
+        const QByteArray before = readBytes(path);
+        ASSERT_EQ(before, readBytes(original));
+        EXPECT_EQ(d->form()->Caption(), platform::loadForm(original)->Caption());   // design time changes nothing saved
+        d->select({d->controls().first()});
+        d->moveSelection(120, 0);
+        d->moveSelection(-120, 0);
+        ASSERT_TRUE(d->isModified());
+        QTest::keyClick(layer, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(d->isModified());
+        EXPECT_TRUE(boxes->shown.isEmpty()) << qPrintable(boxes->shown.value(0).prompt);
+        const QByteArray after = readBytes(path);
+        EXPECT_EQ(after, before) << qPrintable(QString::fromUtf8(after));
+        window.reset();
+    }
 }
 
 TEST_F(Files, AFormSavedByTheDesignerLoadsAndRunsWithTheSameControlsAndBags) {
@@ -282,4 +313,120 @@ TEST(DesignCommand, ShowsTheDesignerWithItsToolboxAndGridAndRefusesABadFile) {
     const Outcome b = tavrion({QStringLiteral("design"), bad, QStringLiteral("--screenshot"), png});
     EXPECT_EQ(b.exitCode, 1);
     EXPECT_TRUE(b.err.contains(bad + QStringLiteral(":7:"))) << qPrintable(b.err);
+}
+
+
+// The forms the README shows, read and written again, are the same text.
+TEST(FormText, TheReadmesFormsAreWrittenBackAsTheyStand) {
+    registerAll();
+    QFile f(QStringLiteral(TAVRION_README));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(f.readAll());
+    const QRegularExpression block(QStringLiteral("```toml\n(.*?)```"), QRegularExpression::DotMatchesEverythingOption);
+    int forms = 0;
+    for (auto it = block.globalMatch(readme); it.hasNext();) {
+        const QString text = it.next().captured(1);
+        if (!text.contains(QStringLiteral("[form]"))) continue;
+        ++forms;
+        QTemporaryDir dir;
+        platform::FormLoadOptions design;
+        design.userMode = false;
+        auto form = platform::loadFormFromText(text, QStringLiteral("readme.form"), dir.path(), design);
+        platform::FormSaveOptions options;
+        options.origin = platform::FormFileOrigin::capture(*form, text, dir.path());
+        EXPECT_EQ(platform::saveFormToText(*form, dir.path(), options), text);
+    }
+    EXPECT_GE(forms, 1);
+}
+
+// The address book's data control lies under the navigator: the grid's list of the form's
+// controls and Tab reach it all the same.
+TEST_F(Files, AControlHiddenUnderAnotherIsReachedFromTheGridsListAndWithTab) {
+    open(QStringLiteral("rubrica"), QStringLiteral("rubrica.form"));
+    Control* data = control("Data1");
+    Control* nav = control("Navrel1");
+    ASSERT_TRUE(surface->rectOf(nav).contains(surface->rectOf(data).center()));
+    click(surface->rectOf(data).center());
+    EXPECT_EQ(d->selection(), QList<Control*>{nav});   // the mouse finds what is on top
+    QComboBox* list = window->grid()->objects();
+    const int at = list->findText(QStringLiteral("Data1"), Qt::MatchStartsWith);
+    ASSERT_GT(at, 0);
+    list->setFocus();
+    list->setCurrentIndex(at - 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(d->selection(), QList<Control*>{data});
+    EXPECT_EQ(window->grid()->valueText(QStringLiteral("Name")), QStringLiteral("Data1"));
+    // Tab walks on to the navigator, Shift+Tab back to the data control.
+    layer->setFocus();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(d->selection(), QList<Control*>{nav});
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d->selection(), QList<Control*>{data});
+    // Selected, it is edited like any other; its handles are drawn over the navigator.
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(data->Top(), 4755);
+}
+
+// A control placed from the toolbox takes the size the class reference gives for its class.
+TEST_F(Files, APlacedControlTakesTheSizeTheReferenceGives) {
+    open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
+    QFile f(QStringLiteral(TAVRION_REFERENCE));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString reference = QString::fromUtf8(f.readAll());
+    for (const char* cls : {"TextBox", "CommandButton", "Frame", "Data", "Tavrion.axButton", "Tavrion.Navrel"}) {
+        SCOPED_TRACE(cls);
+        const QRegularExpression said(QStringLiteral("`Class = \"%1\"`; a new one is (\\d+) × (\\d+) twips").arg(QRegularExpression::escape(QString::fromLatin1(cls))));
+        const QRegularExpressionMatch m = said.match(reference);
+        ASSERT_TRUE(m.hasMatch());
+        window->placeNow(QString::fromLatin1(cls));
+        ASSERT_EQ(d->selection().size(), 1);
+        EXPECT_EQ(twips(d->primary()).size(), QSize(m.captured(1).toInt(), m.captured(2).toInt()));
+    }
+}
+
+// A save refused for want of room (a full disk) leaves the file byte for byte, says why, and
+// keeps the changes to save again.
+TEST_F(Files, ASaveOnAFullDiskKeepsTheFileAndTheChanges) {
+    open(QStringLiteral("buttons"), QStringLiteral("buttons.form"));
+    const QByteArray before = readBytes(path);
+    d->select({control("cbNew")});
+    d->moveSelection(120, 0);
+    for (const rlim_t room : {rlim_t(0), rlim_t(4096)}) {
+        SCOPED_TRACE(room);
+        boxes->shown.clear();
+        {
+            const tavtest::FileSizeLimit full(room);
+            QTest::keyClick(layer, Qt::Key_S, Qt::ControlModifier);
+        }
+        ASSERT_EQ(boxes->shown.size(), 1);
+        EXPECT_TRUE(boxes->shown[0].prompt.contains(path)) << qPrintable(boxes->shown[0].prompt);
+        EXPECT_TRUE(boxes->shown[0].prompt.contains(QStringLiteral("cannot write"))) << qPrintable(boxes->shown[0].prompt);
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_TRUE(d->isModified());
+        EXPECT_TRUE(window->isWindowModified());
+    }
+    boxes->shown.clear();
+    QTest::keyClick(layer, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_FALSE(d->isModified());
+    EXPECT_EQ(platform::loadForm(path)->controls().find(QStringLiteral("cbNew"))->Left(), 420);
+}
+
+// A key no control has is told where the designer shows what it is doing, with its line.
+TEST_F(Files, AMisspeltKeyIsToldOnTheStatusLineWithItsLine) {
+    registerAll();
+    path = dir.filePath(QStringLiteral("misspelt.form"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[form]\nName = \"f\"\nWidth = 3000\nHeight = 2000\n\n[[control]]\nClass = \"Tavrion.axButton\"\nName = \"b\"\nCaptoin = \"OK\"\n");
+    f.close();
+    window = std::make_unique<designer::DesignerWindow>(path);
+    show();
+    auto* told = window->findChild<QLabel*>(QStringLiteral("FileWarnings"));
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->toolTip().contains(path + QStringLiteral(":9:"))) << qPrintable(told->toolTip());
+    EXPECT_TRUE(told->toolTip().contains(QStringLiteral("Captoin"))) << qPrintable(told->toolTip());
+    // Saved, the key stays as it was written: the designer does not drop what it does not know.
+    QTest::keyClick(layer, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(readFile(path).contains(QStringLiteral("Captoin = \"OK\"")));
 }

@@ -2,6 +2,8 @@
 // control refuses, and the property pages opened from the designer.
 #include "designer_fixture.h"
 
+#include "translation_scope.h"
+
 #include "apps/tavrion/designer/property_editors.h"
 
 #include "platform/host/class_registry.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextDocumentFragment>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -396,3 +399,81 @@ TEST_F(DesignerFixture, ABoundControlsDataSourceIsChosenFromTheFormsDataControls
 }
 
 #include "grid_tests.moc"
+
+namespace {
+
+// The text of the help pane, without its markup.
+QString helpText(designer::PropertyGrid* grid) { return QTextDocumentFragment::fromHtml(grid->help()->text()).toPlainText(); }
+
+void clickRow(designer::PropertyGrid* grid, const QString& name) {
+    QTreeWidget* tree = grid->tree();
+    QTreeWidgetItem* item = grid->itemFor(name);
+    ASSERT_TRUE(item) << name.toStdString();
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+}
+
+}  // namespace
+
+TEST_F(Grid, SeveralSelectedShowBlankWhereTheyDifferAndAnEditGoesToAll) {
+    Control* a = control("udLeft");
+    Control* b = control("udCenter");
+    click(on(a));
+    click(on(b), Qt::ControlModifier);
+    EXPECT_EQ(grid->valueText(QStringLiteral("ToolTipText")), QString());   // "Left" and "Center"
+    EXPECT_EQ(grid->valueText(QStringLiteral("Top")), QString::number(a->Top()));   // one row of buttons
+    EXPECT_EQ(grid->valueText(QStringLiteral("Style")), QStringLiteral("7 - Up-Down Button"));
+    EXPECT_EQ(grid->valueText(QStringLiteral("Left")), QString());   // 120 and 510
+    // The blank editor left as it is changes nothing.
+    const int steps = d->undoStack()->index();
+    auto* edit = qobject_cast<QLineEdit*>(grid->edit(QStringLiteral("ToolTipText")));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), QString());
+    enter(edit);
+    EXPECT_EQ(a->ToolTipText(), QStringLiteral("Left"));
+    EXPECT_EQ(d->undoStack()->index(), steps);
+    // A value typed goes to every one, in one step, and the row shows it.
+    edit = qobject_cast<QLineEdit*>(grid->edit(QStringLiteral("ToolTipText")));
+    ASSERT_TRUE(edit);
+    QTest::keyClicks(edit, QStringLiteral("Allinea"));
+    enter(edit);
+    EXPECT_EQ(a->ToolTipText(), QStringLiteral("Allinea"));
+    EXPECT_EQ(b->ToolTipText(), QStringLiteral("Allinea"));
+    EXPECT_EQ(grid->valueText(QStringLiteral("ToolTipText")), QStringLiteral("Allinea"));
+    EXPECT_EQ(d->undoStack()->index(), steps + 1);
+    undo();
+    EXPECT_EQ(grid->valueText(QStringLiteral("ToolTipText")), QString());
+    EXPECT_EQ(b->ToolTipText(), QStringLiteral("Center"));
+    redo();
+    EXPECT_EQ(a->ToolTipText(), QStringLiteral("Allinea"));
+}
+
+// The pane below the grid says what the class reference says of the row: what the property
+// does, its values, its default and its key in the file, in the user's language.
+TEST_F(Grid, TheHelpPaneShowsTheReferenceTextOfEachProperty) {
+    click(on(control("lblCool")));
+    clickRow(grid, QStringLiteral("Alignment"));
+    QString shown = helpText(grid);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Where the text lies: 0 left, 1 right, 2 centre."))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Default: 0"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("saved as Alignment"))) << qPrintable(shown);
+    clickRow(grid, QStringLiteral("Visible"));
+    shown = helpText(grid);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Whether it shows at run time"))) << qPrintable(shown);
+    // A library control's published help string, with its enumeration's values.
+    click(on(control("sbOptions")));
+    clickRow(grid, QStringLiteral("Style"));
+    shown = helpText(grid);
+    EXPECT_TRUE(shown.contains(QStringLiteral("6 - Standard Button"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Default: 0 (\"Cool Button\")"))) << qPrintable(shown);
+    EXPECT_GT(shown.size(), 80);
+    {
+        const TranslationScope italian(QLocale(QLocale::Italian));
+        d->clearSelection();
+        click(on(control("lblCool")));
+        clickRow(grid, QStringLiteral("Alignment"));
+        shown = helpText(grid);
+        EXPECT_TRUE(shown.contains(QStringLiteral("Dove sta il testo: 0 a sinistra, 1 a destra, 2 al centro."))) << qPrintable(shown);
+        EXPECT_TRUE(shown.contains(QStringLiteral("Predefinito: 0"))) << qPrintable(shown);
+    }
+}

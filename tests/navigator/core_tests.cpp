@@ -596,7 +596,9 @@ TEST_F(NavigatorTest, OnlyNomeDBIsSavedAndRestored) {
     EXPECT_EQ(n->Height(), 1605);
     const QString saved = platform::saveFormToText(*loaded, dir.path());
     EXPECT_TRUE(saved.contains(QStringLiteral("NomeDB = \"Data7\"\n"))) << qPrintable(saved);
-    EXPECT_TRUE(saved.contains(QStringLiteral("Width = 7620\nHeight = 1605\n"))) << qPrintable(saved);
+    // Its size is its class's: nothing to say.
+    EXPECT_FALSE(saved.contains(QStringLiteral("Width = 7620"))) << qPrintable(saved);
+    EXPECT_FALSE(saved.contains(QStringLiteral("Height = 1605"))) << qPrintable(saved);
     EXPECT_FALSE(saved.contains(QStringLiteral("Controlli")));
 }
 

@@ -22,6 +22,76 @@ void PropertyCommand::redo() {
     d_->restoreSelection(selection_);
 }
 
+bool TabOrderCommand::mergeWith(const QUndoCommand* other) {
+    const auto* o = static_cast<const TabOrderCommand*>(other);
+    if (!o->merge_) return false;
+    // Each value keeps where it was before this step and takes where the later one left it.
+    QList<Change> merged = changes();
+    for (const Change& c : o->changes()) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const Change& m) { return m.target == c.target && m.name == c.name; });
+        if (same != merged.end()) same->after = c.after;
+        else merged.push_back(c);
+    }
+    setChanges(merged);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+OrderCommand::OrderCommand(FormDesigner* d, QList<QPointer<Control>> before, QList<QPointer<Control>> after, const QString& text)
+    : QUndoCommand(text), d_(d), before_(std::move(before)), after_(std::move(after)), selection_(d->guardedSelection()) {}
+
+void OrderCommand::apply(FormDesigner* d, const QList<QPointer<Control>>& order) {
+    platform::Form* form = d->form();
+    if (!form) return;
+    FormDesigner::Applying applying(d);
+    for (const QPointer<Control>& c : order) {
+        if (!c || c->collection() != &form->controls()) continue;
+        const QString name = c->Name();
+        const int index = c->arrayIndex();
+        form->controls().remove(c);
+        form->controls().insert(-1, c, name, index);
+    }
+    // Later in the order is higher in the stack, within each container.
+    for (const QPointer<Control>& c : order)
+        if (c && c->collection() == &form->controls()) c->raise();
+    emit d->controlsChanged();
+    emit d->formChanged();
+}
+
+void OrderCommand::undo() {
+    d_->guarded([this] { apply(d_, before_); });
+    d_->restoreSelection(selection_);
+    done_ = false;
+}
+
+void OrderCommand::redo() {
+    if (!done_) d_->guarded([this] { apply(d_, after_); });
+    done_ = true;
+    d_->restoreSelection(selection_);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LockCommand::LockCommand(FormDesigner* d, QList<QPointer<Control>> controls, bool locked, const QString& text)
+    : QUndoCommand(text), d_(d), controls_(std::move(controls)), locked_(locked) {
+    for (const auto& c : controls_) before_.push_back(c && d_->isLocked(c));
+}
+
+void LockCommand::set(bool locked) {
+    for (qsizetype i = 0; i < controls_.size(); ++i) {
+        const QPointer<Control>& c = controls_[i];
+        if (!c) continue;
+        const bool want = locked ? locked_ : before_[i];
+        d_->locked_.removeAll(c);
+        if (want) d_->locked_.push_back(c);
+    }
+    emit d_->formChanged();
+}
+
+void LockCommand::undo() { set(false); }
+void LockCommand::redo() { set(true); }
+
 // ---------------------------------------------------------------------------------------------
 
 GeometryCommand::GeometryCommand(FormDesigner* d, QList<Geometry> changes, const QString& text, bool nudge, bool repeat)

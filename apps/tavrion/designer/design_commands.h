@@ -17,11 +17,61 @@ public:
     void redo() override;
     const QList<Change>& changes() const { return changes_; }
 
+protected:
+    void setChanges(QList<Change> changes) { changes_ = std::move(changes); }
+
 private:
     FormDesigner* d_;
     QList<Change> changes_;
     QList<QPointer<Control>> selection_;
     bool done_ = true;
+};
+
+// The tab order set by the clicks of one session of the tab-order mode: each click joins the
+// step of the click before it.
+class TabOrderCommand : public PropertyCommand {
+public:
+    enum { MergeId = 0x7a02 };
+    TabOrderCommand(FormDesigner* d, QList<Change> changes, const QString& text, bool merge)
+        : PropertyCommand(d, std::move(changes), text), merge_(merge) {}
+    int id() const override { return MergeId; }
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    bool merge_;
+};
+
+// The order of the form's controls, which is the order of the form file and their stacking
+// order (bring to front, send to back).
+class OrderCommand : public QUndoCommand {
+public:
+    // The order has already been changed to `after`.
+    OrderCommand(FormDesigner* d, QList<QPointer<Control>> before, QList<QPointer<Control>> after, const QString& text);
+    void undo() override;
+    void redo() override;
+    // Lists the controls in this order and stacks each container's children the same way.
+    static void apply(FormDesigner* d, const QList<QPointer<Control>>& order);
+
+private:
+    FormDesigner* d_;
+    QList<QPointer<Control>> before_, after_;
+    QList<QPointer<Control>> selection_;
+    bool done_ = true;
+};
+
+// Controls locked or unlocked.
+class LockCommand : public QUndoCommand {
+public:
+    LockCommand(FormDesigner* d, QList<QPointer<Control>> controls, bool locked, const QString& text);
+    void undo() override;
+    void redo() override;
+
+private:
+    void set(bool locked);
+    FormDesigner* d_;
+    QList<QPointer<Control>> controls_;
+    QList<bool> before_;
+    bool locked_;
 };
 
 // Moves and resizes, in twips.

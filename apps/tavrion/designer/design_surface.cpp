@@ -99,6 +99,29 @@ void DesignSurface::setPlacing(const QString& progId) {
     layer_->setCursor(progId.isEmpty() ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
+void DesignSurface::setTabOrderMode(bool on) {
+    if (on == tabOrderMode_) return;
+    tabOrderMode_ = on;
+    tabClicks_.clear();
+    if (on) {
+        setPlacing(QString());
+        emit placingFinished();
+        emit statusMessage(QCoreApplication::translate("designer::DesignSurface",
+                                                       "Tab order: click the controls in the order Tab should reach them; Esc ends"));
+    } else {
+        emit statusMessage(QString());
+    }
+    layer_->update();
+    emit tabOrderModeChanged(on);
+}
+
+QList<Control*> DesignSurface::tabOrderClicks() const {
+    QList<Control*> out;
+    for (const auto& c : tabClicks_)
+        if (c) out.push_back(c);
+    return out;
+}
+
 void DesignSurface::layOut() {
     if (!form_) return;
     form_->move(Margin, Margin + TitleHeight);
@@ -207,11 +230,14 @@ void SelectionLayer::paintEvent(QPaintEvent*) {
         p.setPen(QPen(mark, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(-1, -1, 0, 0));
+        const bool locked = d_->isLocked(sel[i]);
         for (int h = TopLeft; h <= Left; ++h) {
             const QRect hr = handleRect(r, Handle(h));
-            // The first selected has solid handles: it is the one the property pages read.
-            p.setPen(i == 0 ? Qt::white : mark);
-            p.setBrush(i == 0 ? QBrush(mark) : QBrush(Qt::white));
+            // The first selected has solid handles: it is the one the property pages read. A
+            // locked control's are grey: they do not size it.
+            const QColor ink = locked ? QColor(128, 128, 128) : mark;
+            p.setPen(i == 0 ? Qt::white : ink);
+            p.setBrush(i == 0 ? QBrush(ink) : QBrush(Qt::white));
             p.drawRect(hr.adjusted(0, 0, -1, -1));
         }
     }
@@ -229,6 +255,45 @@ void SelectionLayer::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(pressAt_, current_).normalized());
     }
+    if (surface_->tabOrderMode()) paintTabOrder(p);
+}
+
+// Each control that takes the focus with its TabIndex in a box at its top left corner: blue
+// once clicked in this session, grey before.
+void SelectionLayer::paintTabOrder(QPainter& p) {
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    const QList<Control*> clicked = surface_->tabOrderClicks();
+    for (Control* c : d_->tabOrder()) {
+        const QRect r = surface_->rectOf(c);
+        if (r.isNull()) continue;
+        const QString text = QString::number(c->TabIndex());
+        const QSize size(std::max(18, p.fontMetrics().horizontalAdvance(text) + 8), p.fontMetrics().height() + 2);
+        const QRect box(r.topLeft(), size);
+        const bool done = clicked.contains(c);
+        p.setPen(Qt::NoPen);
+        p.setBrush(done ? QColor(0, 0, 160) : QColor(96, 96, 96));
+        p.drawRect(box);
+        p.setPen(Qt::white);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+}
+
+void SelectionLayer::clickTabOrder(const QPoint& at) {
+    Control* c = surface_->controlAt(at);
+    if (!c) return;
+    if (!FormDesigner::takesFocus(c)) {
+        emit surface_->statusMessage(QCoreApplication::translate("designer::DesignSurface", "%1 takes no focus: it has no place in the tab order")
+                                         .arg(FormDesigner::nameOf(c)));
+        return;
+    }
+    QList<QPointer<Control>>& clicks = surface_->tabClicks_;
+    clicks.removeAll(c);
+    clicks.push_back(c);
+    d_->setTabOrder(surface_->tabOrderClicks(), clicks.size() > 1);
+    emit surface_->statusMessage(QCoreApplication::translate("designer::DesignSurface", "%1: TabIndex %2").arg(FormDesigner::nameOf(c)).arg(c->TabIndex()));
+    update();
 }
 
 void SelectionLayer::report(const Control* c) {
@@ -259,6 +324,10 @@ void SelectionLayer::onPress(QMouseEvent* e) {
         return;   // the context menu follows
     }
     if (e->button() != Qt::LeftButton) return;
+    if (surface_->tabOrderMode()) {
+        clickTabOrder(p);
+        return;
+    }
     if (!surface_->placing().isEmpty()) {
         drag_ = Drag::Placing;
         placeInto_ = surface_->containerAt(p);
@@ -267,7 +336,7 @@ void SelectionLayer::onPress(QMouseEvent* e) {
     // The handles of the selection come first, then the form's own.
     for (Control* c : d_->selection()) {
         const Handle h = handleAt(surface_->rectOf(c), p);
-        if (h == None) continue;
+        if (h == None || d_->isLocked(c)) continue;
         drag_ = Drag::Resizing;
         handle_ = h;
         resized_ = c;
@@ -303,7 +372,7 @@ void SelectionLayer::beginMove(const QPoint&) {
     moving_.clear();
     const QList<Control*> sel = d_->selection();
     for (Control* c : sel)
-        if (std::none_of(sel.begin(), sel.end(), [c](Control* o) { return o != c && o->isAncestorOf(c); }))
+        if (!d_->isLocked(c) && std::none_of(sel.begin(), sel.end(), [c](Control* o) { return o != c && o->isAncestorOf(c); }))
             moving_.push_back({c, FormDesigner::twipsOf(c), {}});
     drag_ = moving_.isEmpty() ? Drag::Idle : Drag::Moving;
 }
@@ -427,7 +496,7 @@ void SelectionLayer::updateCursor(const QPoint& p) {
     }
     Handle h = None;
     for (Control* c : d_->selection())
-        if ((h = handleAt(surface_->rectOf(c), p)) != None) break;
+        if (!d_->isLocked(c) && (h = handleAt(surface_->rectOf(c), p)) != None) break;
     if (h == None && d_->selection().isEmpty()) {
         h = handleAt(formHandleArea(), p);
         if (h != Right && h != Bottom && h != BottomRight) h = None;
@@ -504,7 +573,9 @@ void SelectionLayer::onKey(QKeyEvent* e) {
             d_->deleteSelection();
             return;
         case Qt::Key_Escape:
-            if (!surface_->placing().isEmpty()) {
+            if (surface_->tabOrderMode()) {
+                surface_->setTabOrderMode(false);
+            } else if (!surface_->placing().isEmpty()) {
                 surface_->setPlacing(QString());
                 emit surface_->placingFinished();
             } else if (Control* c = d_->primary()) {

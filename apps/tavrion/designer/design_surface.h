@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QWidget>
 
+class QPainter;
+
 #include "apps/tavrion/designer/form_designer.h"
 
 namespace designer {
@@ -37,12 +39,20 @@ public:
     QString placing() const { return placing_; }
     void setPlacing(const QString& progId);
 
+    // The tab-order mode: each control that takes the focus shows its TabIndex, and clicks
+    // give the controls clicked the first places of the tab order, in the order clicked.
+    bool tabOrderMode() const { return tabOrderMode_; }
+    void setTabOrderMode(bool on);
+    // The controls clicked since the mode began.
+    QList<Control*> tabOrderClicks() const;
+
     static constexpr int Margin = 16;
     static constexpr int TitleHeight = 22;
 
 signals:
     // The toolbox's class was placed (or placing cancelled): back to the pointer.
     void placingFinished();
+    void tabOrderModeChanged(bool on);
     void contextMenuRequested(const QPoint& globalPos);
     void doubleClicked(Control* c);
     void statusMessage(const QString& text);
@@ -59,6 +69,9 @@ private:
     QPointer<platform::Form> form_;
     SelectionLayer* layer_ = nullptr;
     QString placing_;
+    bool tabOrderMode_ = false;
+    QList<QPointer<Control>> tabClicks_;
+    friend class SelectionLayer;
 };
 
 // The transparent layer over the form.
@@ -97,6 +110,8 @@ private:
     void finishPlacing(const QPoint& p);
     void updateCursor(const QPoint& p);
     void selectNext(bool forward);
+    void clickTabOrder(const QPoint& p);
+    void paintTabOrder(QPainter& p);
     void report(const Control* c);
     QRect formHandleArea() const;
 

@@ -3,6 +3,8 @@
 #include "apps/tavrion/designer/design_surface.h"
 #include "apps/tavrion/designer/form_designer.h"
 #include "apps/tavrion/designer/property_grid.h"
+#include "apps/tavrion/designer/tab_order_dialog.h"
+#include "apps/tavrion/designer/test_run.h"
 #include "apps/tavrion/designer/toolbox.h"
 
 #include "platform/host/control.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -26,23 +29,26 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <algorithm>
 
 namespace designer {
 
-namespace {
-
-std::unique_ptr<platform::Form> loadForDesign(const QString& path) {
+DesignerWindow::Loaded DesignerWindow::loadForDesign(const QString& path) {
     platform::FormLoadOptions options;
     options.userMode = false;
-    return platform::loadForm(path, options);
+    Loaded l;
+    l.form = platform::loadForm(path, options);
+    l.origin = FormDesigner::originOf(*l.form, path);
+    return l;
 }
-
-}  // namespace
 
 DesignerWindow::DesignerWindow(const QString& path, QWidget* parent) : DesignerWindow(loadForDesign(path), path, parent) {}
 
 DesignerWindow::DesignerWindow(std::unique_ptr<platform::Form> form, const QString& path, QWidget* parent)
-    : QMainWindow(parent), designer_(std::make_unique<FormDesigner>(std::move(form), path)) {
+    : DesignerWindow(Loaded{std::move(form), nullptr}, path, parent) {}
+
+DesignerWindow::DesignerWindow(Loaded loaded, const QString& path, QWidget* parent)
+    : QMainWindow(parent), designer_(std::make_unique<FormDesigner>(std::move(loaded.form), path, std::move(loaded.origin))) {
     setObjectName(QStringLiteral("DesignerWindow"));
     chooseSaveFile = [](QWidget* parent, const QString& current) {
         return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("designer::DesignerWindow", "Save the Form As"), current,
@@ -109,6 +115,7 @@ void DesignerWindow::build() {
     addAction(file, QStringLiteral("close"), QCoreApplication::translate("designer::DesignerWindow", "&Close"), QKeySequence(QStringLiteral("Ctrl+Q")), [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QCoreApplication::translate("designer::DesignerWindow", "&Edit"));
+    // Named for the step they undo and redo: "Undo Align Left".
     QAction* undo = d->undoStack()->createUndoAction(this, QCoreApplication::translate("designer::DesignerWindow", "&Undo"));
     undo->setObjectName(QStringLiteral("undo"));
     undo->setShortcut(QKeySequence::Undo);
@@ -118,27 +125,36 @@ void DesignerWindow::build() {
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    // Delete and Select all act on the form only: in the grid's editors those keys are the
-    // editors' own.
-    QAction* del = addAction(edit, QStringLiteral("delete"), QCoreApplication::translate("designer::DesignerWindow", "&Delete"), QKeySequence::Delete, [d] { d->deleteSelection(); });
-    del->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    canvas_->addAction(del);
-    QAction* all = addAction(edit, QStringLiteral("selectAll"), QCoreApplication::translate("designer::DesignerWindow", "Select &All"), QKeySequence::SelectAll, [d] {
+    // The clipboard's keys, Delete and Select all act on the form only: in the grid's editors
+    // those keys are the editors' own.
+    auto onForm = [this](QAction* a) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        canvas_->addAction(a);
+        return a;
+    };
+    onForm(addAction(edit, QStringLiteral("cut"), QCoreApplication::translate("designer::DesignerWindow", "Cu&t"), QKeySequence::Cut, [d] { d->cut(); }));
+    onForm(addAction(edit, QStringLiteral("copy"), QCoreApplication::translate("designer::DesignerWindow", "&Copy"), QKeySequence::Copy, [d] { d->copy(); }));
+    onForm(addAction(edit, QStringLiteral("paste"), QCoreApplication::translate("designer::DesignerWindow", "&Paste"), QKeySequence::Paste, [d] { d->paste(); }));
+    onForm(addAction(edit, QStringLiteral("duplicate"), QCoreApplication::translate("designer::DesignerWindow", "D&uplicate"), QKeySequence(QStringLiteral("Ctrl+D")),
+                     [d] { d->duplicate(); }));
+    QAction* del = onForm(addAction(edit, QStringLiteral("delete"), QCoreApplication::translate("designer::DesignerWindow", "&Delete"), QKeySequence::Delete,
+                                    [d] { d->deleteSelection(); }));
+    onForm(addAction(edit, QStringLiteral("selectAll"), QCoreApplication::translate("designer::DesignerWindow", "Select &All"), QKeySequence::SelectAll, [d] {
         QList<Control*> top;
         for (Control* c : d->controls())
             if (c->parentWidget() == d->form()) top.push_back(c);
         d->select(top);
-    });
-    all->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    canvas_->addAction(all);
+    }));
     edit->addSeparator();
     addAction(edit, QStringLiteral("propertyPages"), QCoreApplication::translate("designer::DesignerWindow", "Property Pages..."), QKeySequence(QStringLiteral("Shift+F4")),
               [this] { openPropertyPages(); });
-    addAction(edit, QStringLiteral("properties"), QCoreApplication::translate("designer::DesignerWindow", "&Properties Window"), QKeySequence(QStringLiteral("F4")), [this] {
+    addAction(edit, QStringLiteral("properties"), QCoreApplication::translate("designer::DesignerWindow", "Properties &Window"), QKeySequence(QStringLiteral("F4")), [this] {
         grid_->tree()->setFocus();
     });
 
     QMenu* format = menuBar()->addMenu(QCoreApplication::translate("designer::DesignerWindow", "F&ormat"));
+    buildArrangeMenus(format);
+    format->addSeparator();
     QAction* showGrid = addAction(format, QStringLiteral("showGrid"), QCoreApplication::translate("designer::DesignerWindow", "Show &Grid"), {}, [] {});
     showGrid->setCheckable(true);
     showGrid->setChecked(d->showsGrid());
@@ -147,6 +163,51 @@ void DesignerWindow::build() {
     snap->setCheckable(true);
     snap->setChecked(d->snaps());
     connect(snap, &QAction::toggled, d, &FormDesigner::setSnaps);
+
+    QMenu* view = menuBar()->addMenu(QCoreApplication::translate("designer::DesignerWindow", "&View"));
+    QAction* tabMode = addAction(view, QStringLiteral("tabOrderMode"), QCoreApplication::translate("designer::DesignerWindow", "&Tab Order"),
+                                 QKeySequence(QStringLiteral("Ctrl+T")), [] {});
+    tabMode->setCheckable(true);
+    connect(tabMode, &QAction::toggled, surface_, [this](bool on) {
+        surface_->setTabOrderMode(on);
+        surface_->layer()->setFocus();
+    });
+    connect(surface_, &DesignSurface::tabOrderModeChanged, tabMode, [tabMode](bool on) {
+        const QSignalBlocker block(tabMode);
+        tabMode->setChecked(on);
+    });
+    addAction(view, QStringLiteral("tabOrderDialog"), QCoreApplication::translate("designer::DesignerWindow", "Tab &Order..."), {}, [this] { openTabOrder(); });
+    view->addSeparator();
+
+    // The run of the form as it stands, and its output in a dock below.
+    runOutput_ = new QPlainTextEdit;
+    runOutput_->setObjectName(QStringLiteral("RunOutput"));
+    runOutput_->setReadOnly(true);
+    runOutput_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    runOutput_->setPlaceholderText(QCoreApplication::translate("designer::DesignerWindow", "F5 runs the form over a copy of its data; its events and messages show here."));
+    runDock_ = new QDockWidget(QCoreApplication::translate("designer::DesignerWindow", "Run"), this);
+    runDock_->setObjectName(QStringLiteral("RunDock"));
+    runDock_->setWidget(runOutput_);
+    runDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+    addDockWidget(Qt::BottomDockWidgetArea, runDock_);
+    runDock_->hide();
+    run_ = new TestRun(d, runOutput_, this);
+    QAction* showRun = runDock_->toggleViewAction();
+    showRun->setObjectName(QStringLiteral("showRun"));
+    showRun->setText(QCoreApplication::translate("designer::DesignerWindow", "&Run Output"));
+    view->addAction(showRun);
+    QMenu* runMenu = menuBar()->addMenu(QCoreApplication::translate("designer::DesignerWindow", "&Run"));
+    addAction(runMenu, QStringLiteral("start"), QCoreApplication::translate("designer::DesignerWindow", "&Start"), QKeySequence(Qt::Key_F5), [this] {
+        if (!runDock_->isVisible()) {
+            runDock_->show();
+            resizeDocks({runDock_}, {170}, Qt::Vertical);   // the form keeps most of the room
+        }
+        run_->start();
+    });
+    QAction* stop = addAction(runMenu, QStringLiteral("stop"), QCoreApplication::translate("designer::DesignerWindow", "S&top"), QKeySequence(QStringLiteral("Shift+F5")),
+                              [this] { run_->stop(); });
+    stop->setEnabled(false);
+    connect(run_, &TestRun::runningChanged, stop, &QAction::setEnabled);
 
     // The toolbar.
     QToolBar* bar = addToolBar(QCoreApplication::translate("designer::DesignerWindow", "Standard"));
@@ -213,6 +274,17 @@ void DesignerWindow::build() {
     connect(d, &FormDesigner::pathChanged, this, &DesignerWindow::updateTitle);
     connect(d, &FormDesigner::formChanged, this, &DesignerWindow::updateTitle);
     statusBar()->showMessage(QCoreApplication::translate("designer::DesignerWindow", "A click selects, Ctrl+click adds; drag to move, the handles resize"));
+    // What the file gave that the form was made without (a misspelt key, with its line): told
+    // as the form opens, and kept at the status line's end with the whole list as its tooltip.
+    if (d->form() && !d->form()->warnings().isEmpty()) {
+        const QStringList& warnings = d->form()->warnings();
+        auto* told = new QLabel(warnings.size() == 1 ? QCoreApplication::translate("designer::DesignerWindow", "A setting of the file left out")
+                                                     : QCoreApplication::translate("designer::DesignerWindow", "%1 settings of the file left out").arg(warnings.size()));
+        told->setObjectName(QStringLiteral("FileWarnings"));
+        told->setToolTip(warnings.join(QLatin1Char('\n')));
+        statusBar()->addPermanentWidget(told);
+        statusBar()->showMessage(warnings.first());
+    }
 
     // Room for the form and both panels, within the screen.
     const QSize form = surface_->size();
@@ -224,11 +296,75 @@ void DesignerWindow::build() {
     surface_->layer()->setFocus();
 }
 
+void DesignerWindow::buildArrangeMenus(QMenu* format) {
+    FormDesigner* d = designer_.get();
+    using A = FormDesigner::Align;
+    QMenu* align = format->addMenu(QCoreApplication::translate("designer::DesignerWindow", "&Align"));
+    align->setObjectName(QStringLiteral("alignMenu"));
+    const struct {
+        const char* name;
+        const char* text;
+        A how;
+    } aligns[] = {
+        {"alignLeft", QT_TRANSLATE_NOOP("designer::DesignerWindow", "&Lefts"), A::Left},
+        {"alignCentre", QT_TRANSLATE_NOOP("designer::DesignerWindow", "&Centres"), A::Centre},
+        {"alignRight", QT_TRANSLATE_NOOP("designer::DesignerWindow", "&Rights"), A::Right},
+        {"alignTop", QT_TRANSLATE_NOOP("designer::DesignerWindow", "&Tops"), A::Top},
+        {"alignMiddle", QT_TRANSLATE_NOOP("designer::DesignerWindow", "&Middles"), A::Middle},
+        {"alignBottom", QT_TRANSLATE_NOOP("designer::DesignerWindow", "&Bottoms"), A::Bottom},
+    };
+    for (const auto& a : aligns) {
+        if (a.how == A::Top) align->addSeparator();
+        const A how = a.how;
+        addAction(align, QString::fromLatin1(a.name), QCoreApplication::translate("designer::DesignerWindow", a.text), {}, [d, how] { d->align(how); });
+    }
+    using S = FormDesigner::SameSize;
+    QMenu* size = format->addMenu(QCoreApplication::translate("designer::DesignerWindow", "Make Same Si&ze"));
+    addAction(size, QStringLiteral("sameWidth"), QCoreApplication::translate("designer::DesignerWindow", "&Width"), {}, [d] { d->makeSameSize(S::Width); });
+    addAction(size, QStringLiteral("sameHeight"), QCoreApplication::translate("designer::DesignerWindow", "&Height"), {}, [d] { d->makeSameSize(S::Height); });
+    addAction(size, QStringLiteral("sameSize"), QCoreApplication::translate("designer::DesignerWindow", "&Both"), {}, [d] { d->makeSameSize(S::Both); });
+    QMenu* spacing = format->addMenu(QCoreApplication::translate("designer::DesignerWindow", "Space &Evenly"));
+    addAction(spacing, QStringLiteral("spaceAcross"), QCoreApplication::translate("designer::DesignerWindow", "&Across"), {},
+              [d] { d->spaceEvenly(FormDesigner::Spacing::Across); });
+    addAction(spacing, QStringLiteral("spaceDown"), QCoreApplication::translate("designer::DesignerWindow", "&Down"), {},
+              [d] { d->spaceEvenly(FormDesigner::Spacing::Down); });
+    QMenu* centre = format->addMenu(QCoreApplication::translate("designer::DesignerWindow", "&Centre in Form"));
+    addAction(centre, QStringLiteral("centreHorizontally"), QCoreApplication::translate("designer::DesignerWindow", "&Horizontally"), {},
+              [d] { d->centreInContainer(Qt::Horizontal); });
+    addAction(centre, QStringLiteral("centreVertically"), QCoreApplication::translate("designer::DesignerWindow", "&Vertically"), {},
+              [d] { d->centreInContainer(Qt::Vertical); });
+    QMenu* order = format->addMenu(QCoreApplication::translate("designer::DesignerWindow", "&Order"));
+    addAction(order, QStringLiteral("bringToFront"), QCoreApplication::translate("designer::DesignerWindow", "Bring to &Front"), QKeySequence(QStringLiteral("Ctrl+J")),
+              [d] { d->bringToFront(); });
+    addAction(order, QStringLiteral("sendToBack"), QCoreApplication::translate("designer::DesignerWindow", "Send to &Back"), QKeySequence(QStringLiteral("Ctrl+K")),
+              [d] { d->sendToBack(); });
+    format->addSeparator();
+    QAction* lock = addAction(format, QStringLiteral("lock"), QCoreApplication::translate("designer::DesignerWindow", "&Lock Controls"), {}, [] {});
+    lock->setCheckable(true);
+    connect(lock, &QAction::triggered, this, [d](bool on) { d->guarded([d, on] { d->setLocked(d->selection(), on); }); });
+}
+
 void DesignerWindow::updateActions() {
     FormDesigner* d = designer_.get();
-    const bool any = !d->selection().isEmpty();
-    action(QStringLiteral("delete"))->setEnabled(any);
+    const QList<Control*> s = d->selection();
+    const bool any = !s.isEmpty();
+    for (const char* name : {"delete", "cut", "copy", "duplicate", "bringToFront", "sendToBack", "centreHorizontally", "centreVertically", "lock"})
+        action(QString::fromLatin1(name))->setEnabled(any);
+    for (const char* name : {"alignLeft", "alignCentre", "alignRight", "alignTop", "alignMiddle", "alignBottom", "sameWidth", "sameHeight", "sameSize"})
+        action(QString::fromLatin1(name))->setEnabled(d->canArrange(2));
+    for (const char* name : {"spaceAcross", "spaceDown"}) action(QString::fromLatin1(name))->setEnabled(d->canArrange(3));
+    QAction* lock = action(QStringLiteral("lock"));
+    const QSignalBlocker block(lock);
+    lock->setChecked(any && std::all_of(s.begin(), s.end(), [d](Control* c) { return d->isLocked(c); }));
     action(QStringLiteral("propertyPages"))->setEnabled(d->canOpenPropertyPages());
+}
+
+void DesignerWindow::openTabOrder() {
+    surface_->setTabOrderMode(false);
+    auto* dialog = new TabOrderDialog(designer_.get(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();   // not exec: nothing waits on it
 }
 
 void DesignerWindow::describeSelection() {
@@ -290,9 +426,14 @@ void DesignerWindow::showContextMenu(const QPoint& globalPos) {
     pages->setEnabled(d->canOpenPropertyPages());
     menu->addAction(QCoreApplication::translate("designer::DesignerWindow", "Properties"), this, [this] { grid_->tree()->setFocus(); });
     menu->addSeparator();
+    for (const char* name : {"cut", "copy", "paste", "duplicate"}) menu->addAction(action(QString::fromLatin1(name)));
     QAction* del = menu->addAction(QCoreApplication::translate("designer::DesignerWindow", "Delete"), d, &FormDesigner::deleteSelection);
     del->setObjectName(QStringLiteral("contextDelete"));
     del->setEnabled(!d->selection().isEmpty());
+    menu->addSeparator();
+    menu->addAction(action(QStringLiteral("bringToFront")));
+    menu->addAction(action(QStringLiteral("sendToBack")));
+    menu->addAction(action(QStringLiteral("lock")));
     menu->addSeparator();
     menu->addAction(action(QStringLiteral("undo")));
     menu->addAction(action(QStringLiteral("redo")));
@@ -301,8 +442,12 @@ void DesignerWindow::showContextMenu(const QPoint& globalPos) {
 }
 
 void DesignerWindow::closeEvent(QCloseEvent* e) {
-    if (designer_->maybeClose(this)) e->accept();
-    else e->ignore();
+    if (designer_->maybeClose(this)) {
+        run_->stop();
+        e->accept();
+    } else {
+        e->ignore();
+    }
 }
 
 }  // namespace designer

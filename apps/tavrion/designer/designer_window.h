@@ -7,13 +7,16 @@
 #include <functional>
 #include <memory>
 
+class QDockWidget;
 class QLabel;
 #include <QMenu>
+class QPlainTextEdit;
 class QScrollArea;
 class QSpinBox;
 
 namespace platform {
 class Form;
+class FormFileOrigin;
 }
 
 namespace designer {
@@ -21,6 +24,7 @@ namespace designer {
 class DesignSurface;
 class FormDesigner;
 class PropertyGrid;
+class TestRun;
 class Toolbox;
 
 class DesignerWindow : public QMainWindow {
@@ -50,12 +54,25 @@ public:
     void openPropertyPages();
     // Places a control of the class at the next free place near the form's top left corner.
     void placeNow(const QString& progId);
+    // The tab order's dialog, window-modal and without waiting.
+    void openTabOrder();
+    // F5's run of the form and the dock that shows its output.
+    TestRun* testRun() const { return run_; }
+    QPlainTextEdit* runOutput() const { return runOutput_; }
+    QDockWidget* runDock() const { return runDock_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    struct Loaded {
+        std::unique_ptr<platform::Form> form;
+        std::shared_ptr<const platform::FormFileOrigin> origin;
+    };
+    static Loaded loadForDesign(const QString& path);
+    DesignerWindow(Loaded loaded, const QString& path, QWidget* parent);
     void build();
+    void buildArrangeMenus(QMenu* format);
     void updateActions();
     void updateTitle();
     void describeSelection();
@@ -71,6 +88,9 @@ private:
     QSpinBox* gridSize_ = nullptr;
     QLabel* gridLabel_ = nullptr;
     QPointer<QMenu> contextMenu_;
+    TestRun* run_ = nullptr;
+    QPlainTextEdit* runOutput_ = nullptr;
+    QDockWidget* runDock_ = nullptr;
 };
 
 }  // namespace designer

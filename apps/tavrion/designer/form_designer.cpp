@@ -16,6 +16,7 @@
 #include "platform/widgets/panel_3d.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -24,9 +25,13 @@ namespace designer {
 
 using platform::Form;
 
-FormDesigner::FormDesigner(std::unique_ptr<Form> form, const QString& path, QObject* parent)
-    : QObject(parent), form_(form.get()), holder_(std::move(form)), path_(path) {
+FormDesigner::FormDesigner(std::unique_ptr<Form> form, const QString& path, std::shared_ptr<const platform::FormFileOrigin> origin,
+                           QObject* parent)
+    : QObject(parent), form_(form.get()), holder_(std::move(form)), path_(path), origin_(std::move(origin)) {
     for (Control* c : controls()) adopt(c);
+    if (origin_)
+        for (const QString& name : origin_->designerValue(QStringLiteral("Locked")).toStringList())
+            if (Control* c = findControl(name)) locked_.push_back(c);
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { setChangedOutside(changedOutside_); });
     connect(&undo_, &QUndoStack::indexChanged, this, [this] { emit formChanged(); });
 }
@@ -35,6 +40,16 @@ FormDesigner::~FormDesigner() {
     // Controls taken off the form belong to the undo steps; they go first.
     undo_.clear();
     holder_.reset();
+}
+
+std::shared_ptr<const platform::FormFileOrigin> FormDesigner::originOf(Form& form, const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return nullptr;
+    try {
+        return platform::FormFileOrigin::capture(form, QString::fromUtf8(f.readAll()), QFileInfo(path).absolutePath());
+    } catch (const platform::Error&) {
+        return nullptr;   // then every table is written afresh
+    }
 }
 
 // --- selection -------------------------------------------------------------------------------
@@ -180,7 +195,7 @@ static QList<Control*> outermost(const QList<Control*>& s) {
 
 void FormDesigner::moveSelection(int dx, int dy, bool repeat) {
     QList<Geometry> changes;
-    for (Control* c : outermost(selection())) {
+    for (Control* c : movable(outermost(selection()))) {
         const QRect before = twipsOf(c);
         changes.push_back({c, before, before.translated(dx, dy)});
     }
@@ -192,7 +207,7 @@ void FormDesigner::moveSelection(int dx, int dy, bool repeat) {
 void FormDesigner::resizeSelection(int dw, int dh, bool repeat) {
     QList<Geometry> changes;
     const int least = platform::units::TwipsPerPixel;
-    for (Control* c : selection()) {
+    for (Control* c : movable(selection())) {
         const QRect before = twipsOf(c);
         QRect after = before;
         after.setWidth(std::max(least, before.width() + dw));
@@ -278,13 +293,29 @@ bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& na
     const Snapshot before = snapshot();
     int failedNumber = 0;
     QString failure;
+    const bool renaming = name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0;
+    const bool font = name.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0;
     {
         Applying applying(this);
         for (QObject* t : targets) {
             const QPointer<QObject> target(t);
             if (!target) continue;
             try {
+                // A caption that is still the control's name follows it, as it does in a form
+                // file that gives none; the controls that take their font from a container
+                // (it is theirs unchanged) take its new one.
+                const bool captionIsName = renaming && qobject_cast<Control*>(t) && platform::hasProperty(t, QStringLiteral("Caption")) &&
+                                           platform::getProperty(t, QStringLiteral("Caption")).toString() == static_cast<Control*>(t)->Name();
+                QList<QPointer<Control>> inheriting;
+                const QFont oldFont = font ? readProperty(t, QStringLiteral("Font")).value<QFont>() : QFont();
+                if (font)
+                    for (Control* c : controls())
+                        if (c->parentWidget() == t && c->Font() == oldFont) inheriting << c;
                 writeProperty(target, name, valueFor(target));
+                if (captionIsName && target)
+                    platform::setProperty(target, QStringLiteral("Caption"), static_cast<Control*>(target.data())->Name());
+                if (font && target)
+                    propagateFont(inheriting, oldFont, readProperty(target, QStringLiteral("Font")).value<QFont>());
             } catch (const platform::Error& e) {
                 failedNumber = e.number();
                 failure = e.description();
@@ -322,6 +353,19 @@ bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& na
     return true;
 }
 
+// Each control that held its container's old font, and those inside it that held the same,
+// take the new one.
+void FormDesigner::propagateFont(const QList<QPointer<Control>>& inheriting, const QFont& oldFont, const QFont& newFont) {
+    for (const QPointer<Control>& c : inheriting) {
+        if (!c) continue;
+        QList<QPointer<Control>> inner;
+        for (Control* x : controls())
+            if (x->parentWidget() == c && x->Font() == oldFont) inner << x;
+        writeProperty(c, QStringLiteral("Font"), newFont);
+        propagateFont(inner, oldFont, newFont);
+    }
+}
+
 void FormDesigner::guarded(const std::function<void()>& step) {
     try {
         step();
@@ -342,9 +386,13 @@ void FormDesigner::showFailure(const QString& title, int number, const QString& 
 void FormDesigner::deleteSelection() {
     const QList<Control*> s = selection();
     if (s.isEmpty()) return;
-    undo_.push(new PresenceCommand(this, PresenceCommand::Delete, s, guardedSelection(),
-                                   s.size() == 1 ? QCoreApplication::translate("designer::FormDesigner", "Delete %1").arg(s.first()->Name())
-                                                 : QCoreApplication::translate("designer::FormDesigner", "Delete %1 controls").arg(s.size())));
+    deleteControls(s, s.size() == 1 ? QCoreApplication::translate("designer::FormDesigner", "Delete %1").arg(s.first()->Name())
+                                    : QCoreApplication::translate("designer::FormDesigner", "Delete %1 controls").arg(s.size()));
+}
+
+void FormDesigner::deleteControls(const QList<Control*>& controls, const QString& text) {
+    if (controls.isEmpty()) return;
+    undo_.push(new PresenceCommand(this, PresenceCommand::Delete, controls, guardedSelection(), text));
 }
 
 QString FormDesigner::uniqueName(const QString& progId) const {
@@ -357,25 +405,6 @@ QString FormDesigner::uniqueName(const QString& progId) const {
     }
 }
 
-namespace {
-
-// The usual size of a new control of the widget set, in twips; a class that sizes itself
-// (the flat button, the navigator) keeps its own.
-QSize usualSize(const QString& progId) {
-    static const QHash<QString, QSize> sizes = {
-        {QStringLiteral("TextBox"), {2055, 345}},      {QStringLiteral("Label"), {1215, 255}},
-        {QStringLiteral("ListBox"), {1935, 1035}},     {QStringLiteral("ComboBox"), {1935, 315}},
-        {QStringLiteral("CheckBox"), {1575, 255}},     {QStringLiteral("OptionButton"), {1575, 255}},
-        {QStringLiteral("CommandButton"), {1215, 375}}, {QStringLiteral("Frame"), {2655, 1575}},
-        {QStringLiteral("Line"), {1215, 15}},          {QStringLiteral("Image"), {975, 975}},
-        {QStringLiteral("Panel3D"), {2655, 975}},      {QStringLiteral("DropDownList"), {1935, 315}},
-        {QStringLiteral("ClickLabel"), {1215, 255}},   {QStringLiteral("Data"), {2895, 375}},
-    };
-    return sizes.value(progId);
-}
-
-}  // namespace
-
 Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget* container) {
     if (!form_) return nullptr;
     const QList<QPointer<Control>> before = guardedSelection();
@@ -383,9 +412,7 @@ Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget*
     Control* c = nullptr;
     try {
         Applying applying(this);
-        const QSize defaultPixels = QWidget(into).size();   // what a child widget gets from Qt
         c = platform::ClassRegistry::instance().create(progId, into);
-        const bool sizedItself = c->size() != defaultPixels;
         // Listed while hidden, so that it is first shown once it has its properties, as a
         // control restored from a file is.
         c->setVisible_(false);
@@ -398,11 +425,9 @@ Control* FormDesigner::place(const QString& progId, const QRect& twips, QWidget*
             // A new label, button or frame shows its name, so that it can be seen and found.
             platform::setProperty(c, QStringLiteral("Caption"), c->Name());
         }
+        // Without a rectangle, the size the class reference gives it (or the one it takes).
         QSize size = twips.size();
-        if (size.width() <= 0 || size.height() <= 0) {
-            const QSize usual = usualSize(platform::ClassRegistry::instance().find(progId)->progId);
-            size = !sizedItself && usual.isValid() ? usual : QSize(c->Width(), c->Height());
-        }
+        if (size.width() <= 0 || size.height() <= 0) size = QSize(c->Width(), c->Height());
         c->move(twips.x(), twips.y(), size.width(), size.height());
         c->raise();
         c->setVisible_(true);
@@ -476,12 +501,20 @@ platform::PropertyPageDialog* FormDesigner::openPropertyPages(QWidget* parent) {
 
 // --- files -----------------------------------------------------------------------------------
 
+platform::FormSaveOptions FormDesigner::saveOptions() const {
+    platform::FormSaveOptions options;
+    options.origin = origin_;
+    if (const QStringList locked = lockedNames(); !locked.isEmpty())
+        options.designerKeys = {{QStringLiteral("Locked"), platform::designerListText(locked)}};
+    return options;
+}
+
 bool FormDesigner::save() { return saveAs(path_); }
 
 bool FormDesigner::saveAs(const QString& path) {
     if (!form_ || path.isEmpty()) return false;
     try {
-        platform::saveForm(*form_, path);
+        platform::saveForm(*form_, path, saveOptions());
     } catch (const platform::Error& e) {
         platform::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::vbCritical,
                          QCoreApplication::translate("designer::FormDesigner", "Save"));

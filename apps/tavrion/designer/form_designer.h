@@ -9,16 +9,19 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QUndoStack>
 #include <QVariant>
 #include <functional>
 #include <memory>
 
 #include "platform/host/form.h"
+#include "platform/host/form_file.h"
 
 namespace platform {
 class Control;
 class Form;
+class FormFileOrigin;
 class PropertyPageDialog;
 }  // namespace platform
 
@@ -54,9 +57,15 @@ struct Snapshot {
 class FormDesigner : public QObject {
     Q_OBJECT
 public:
-    // Takes the form, loaded at design time (UserMode false), and the file it came from.
-    FormDesigner(std::unique_ptr<platform::Form> form, const QString& path, QObject* parent = nullptr);
+    // Takes the form, loaded at design time (UserMode false), the file it is saved to, and the
+    // text it was loaded from (none for a form made otherwise), which saving keeps but for what
+    // changed.
+    FormDesigner(std::unique_ptr<platform::Form> form, const QString& path,
+                 std::shared_ptr<const platform::FormFileOrigin> origin = nullptr, QObject* parent = nullptr);
     ~FormDesigner() override;
+    // The text of the file a form was just loaded from, kept for saving it; none when the file
+    // cannot be read again or reads otherwise.
+    static std::shared_ptr<const platform::FormFileOrigin> originOf(platform::Form& form, const QString& path);
 
     platform::Form* form() const { return form_; }
     QString path() const { return path_; }
@@ -115,6 +124,61 @@ public:
     // cannot be placed (the reason has been shown).
     Control* place(const QString& progId, const QRect& twips, QWidget* container = nullptr);
 
+    // --- the clipboard and control arrays ---------------------------------------------------
+    // What to do with a pasted control whose name the form already uses: ask (a box: Yes makes
+    // a control array of the two, No gives the pasted one a new name, Cancel pastes nothing),
+    // or answer beforehand, as a script does.
+    enum class NameTaken { Ask, Array, Rename };
+    // The selected controls, with those inside them, as a form file's text: what copy puts on
+    // the system clipboard, which another designer or a text editor takes as it is.
+    QString copyText() const;
+    void copy();
+    void cut();
+    // Pastes the controls of a form file's text (the clipboard's by default) into the selected
+    // frame or panel, or the form; they become the selection, as one undo step. False when
+    // nothing was pasted (Cancel); throws Error for a text that holds no controls.
+    bool paste(NameTaken answer = NameTaken::Ask);
+    bool pasteText(const QString& text, NameTaken answer, const QString& stepText = {});
+    // A copy of the selection beside it, without the clipboard: an element of an array gets
+    // the array's next index, another control a new name.
+    void duplicate();
+
+    // --- arrange (each throws Error when the selection does not allow it) -----------------
+    enum class Align { Left, Right, Top, Bottom, Centre, Middle };
+    enum class SameSize { Width, Height, Both };
+    enum class Spacing { Across, Down };
+    // Lines the selected controls up with the primary one (the first selected).
+    void align(Align a);
+    // Gives the selected controls the primary one's width, height or both.
+    void makeSameSize(SameSize s);
+    // Spaces the selected controls evenly between the outermost two, across or down.
+    void spaceEvenly(Spacing s);
+    // Centres the selection, as a group, in its container: across, down or both.
+    void centreInContainer(Qt::Orientations o);
+    // The order of the controls in the form file is their stacking order: front is last.
+    void bringToFront();
+    void sendToBack();
+    // Whether an arrange command can run on the selection now.
+    bool canArrange(int least) const;
+
+    // --- the tab order ------------------------------------------------------------------------
+    // Whether a control takes the focus (labels, lines, frames, images do not).
+    static bool takesFocus(const Control* c);
+    // The controls that take the focus, in tab order (TabIndex, then the form's order).
+    QList<Control*> tabOrder() const;
+    // Puts `first` at the head of the tab order, in that order, the others after them as they
+    // were; every label stays just before the control it captions, so its access key keeps
+    // reaching it. One undo step, or, with `merge`, part of the step before it (the clicks of
+    // one session of the tab-order mode). Throws Error for a control that takes no focus.
+    void setTabOrder(const QList<Control*>& first, bool merge = false);
+
+    // --- locks ----------------------------------------------------------------------------------
+    // A locked control is not moved or sized by the mouse, the keys or the arrange commands,
+    // only through the property grid. Kept in the form file's [designer] table.
+    bool isLocked(const Control* c) const;
+    void setLocked(const QList<Control*>& controls, bool locked);
+    QList<Control*> lockedControls() const;
+
     // --- property pages ------------------------------------------------------------------
     bool canOpenPropertyPages() const;
     // Opens the pages of the selection, window-modal and without waiting; what they apply is
@@ -124,6 +188,8 @@ public:
     // --- files -----------------------------------------------------------------------------
     bool save();
     bool saveAs(const QString& path);
+    // How a save writes the file: the text it came from, and the designer's own table.
+    platform::FormSaveOptions saveOptions() const;
     // Asks whether to save a changed form; true when the designer may close. An answer other
     // than Yes or No keeps it open, so that no work is lost.
     bool maybeClose(QWidget* parent);
@@ -140,6 +206,10 @@ public:
     void adopt(Control* c);
     // Geometry of a control in twips, as a form file holds it.
     static QRect twipsOf(const Control* c);
+
+    // The control named "Name" or "Name(Index)", or null.
+    Control* findControl(const QString& nameWithIndex) const;
+    static QString nameOf(const Control* c);
 
     // Runs a step of the designer's own: a failure a control raises on the way (a handler of
     // its resize or show) is shown to the developer and goes no further, so that it never
@@ -170,6 +240,13 @@ signals:
 
 private:
     QString uniqueName(const QString& progId) const;
+    QString uniqueName(const QString& base, const QSet<QString>& alsoTaken) const;
+    bool pasteText(const QString& text, NameTaken answer, const QString& stepText, bool duplicating, QWidget* into);
+    void deleteControls(const QList<Control*>& controls, const QString& text);
+    void pushArranged(const QList<Geometry>& changes, const QString& text);
+    void propagateFont(const QList<QPointer<Control>>& inheriting, const QFont& oldFont, const QFont& newFont);
+    QList<Control*> movable(const QList<Control*>& controls) const;
+    QStringList lockedNames() const;
     void pushGeometry(const QList<Geometry>& changes, const QString& text, bool nudge, bool repeat);
     void onControlNotified();
     void showFailure(const QString& title, int number, const QString& description);
@@ -179,6 +256,7 @@ private:
     QPointer<platform::Form> form_;
     std::unique_ptr<platform::Form> holder_;
     QString path_;
+    std::shared_ptr<const platform::FormFileOrigin> origin_;
     QUndoStack undo_;
     QList<QPointer<Control>> selection_;
     int grid_ = 120;
@@ -189,7 +267,9 @@ private:
     bool lastModified_ = false;
     // What the form held when a property page began to apply.
     std::unique_ptr<Snapshot> pageSnapshot_;
+    QList<QPointer<Control>> locked_;
 
+    friend class LockCommand;
     friend class DesignSurface;
 };
 

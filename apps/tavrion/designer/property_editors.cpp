@@ -118,27 +118,7 @@ void ColourEditor::pick(quint32 v) {
     emit picked();
 }
 
-bool ColourEditor::parse(quint32* out) const {
-    const QString t = edit_->text().trimmed();
-    platform::OleColor c = 0;
-    if (platform::colorFromText(t, &c)) {
-        *out = c;
-        return true;
-    }
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    if (ok && n >= 0 && n <= 0xFFFFFFFFll) {
-        *out = quint32(n);
-        return true;
-    }
-    // A system colour by its name.
-    for (const SystemColour& s : systemColours())
-        if (s.name.compare(t, Qt::CaseInsensitive) == 0) {
-            *out = s.value;
-            return true;
-        }
-    return false;
-}
+bool ColourEditor::parse(quint32* out) const { return parseColour(edit_->text(), out); }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -3,6 +3,9 @@
 #include "apps/tavrion/designer/form_designer.h"
 #include "apps/tavrion/designer/property_editors.h"
 
+#include "apps/tavrion/class_reference.h"
+#include "platform/host/class_registry.h"
+
 #include "platform/host/colors.h"
 #include "platform/host/control.h"
 #include "platform/host/error.h"
@@ -23,12 +26,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QHash>
 #include <climits>
+#include <optional>
 
 namespace designer {
 
@@ -79,6 +85,7 @@ bool isGeometry(const QString& name) {
 QString kindWord(const GridProperty& s) {
     switch (s.kind) {
         case Kind::Name: return QCoreApplication::translate("designer::PropertyGrid", "the name by which the form lists the control");
+        case Kind::Index: return QCoreApplication::translate("designer::PropertyGrid", "the element's index in a control array, blank outside one");
         case Kind::Text: return QCoreApplication::translate("designer::PropertyGrid", "text");
         case Kind::Integer: return isGeometry(s.name) ? QCoreApplication::translate("designer::PropertyGrid", "integer, in twips") : QCoreApplication::translate("designer::PropertyGrid", "integer");
         case Kind::Number: return QCoreApplication::translate("designer::PropertyGrid", "number");
@@ -198,7 +205,8 @@ PropertyGrid::PropertyGrid(FormDesigner* designer, QWidget* parent) : QWidget(pa
     help_->setWordWrap(true);
     help_->setTextFormat(Qt::RichText);
     help_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    help_->setMinimumHeight(64);
+    // A fixed height, so that the rows above do not jump as the texts differ in length.
+    help_->setFixedHeight(help_->fontMetrics().lineSpacing() * 7 + 12);
     help_->setMargin(4);
     help_->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
@@ -319,20 +327,38 @@ void PropertyGrid::rebuild() {
     else showHelp(nullptr);
 }
 
+bool PropertyGrid::isShared(const QString& name) const {
+    const QVariant first = currentValue(name);
+    for (qsizetype i = 1; i < targets_.size(); ++i) {
+        if (!targets_[i]) continue;
+        QVariant v;
+        try {
+            v = name.startsWith(QLatin1String("Font.")) ? fontPart(readProperty(targets_[i], QStringLiteral("Font")).value<QFont>(), name.mid(5))
+                                                        : readProperty(targets_[i], name);
+        } catch (const platform::Error&) {
+            return false;
+        }
+        if (!sameValue(first, v)) return false;
+    }
+    return true;
+}
+
 void PropertyGrid::refresh() {
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = tree_->topLevelItem(i);
         const QString name = item->data(0, NameRole).toString();
         const GridProperty* s = findGridProperty(gridProperties_, name);
         if (!s) continue;
+        // Several controls whose values differ: blank, until a value is given to all.
+        const bool shared = isShared(name);
         const QVariant v = currentValue(name);
-        item->setText(1, displayText(*s, v));
-        item->setToolTip(1, s->kind == Kind::Colour ? systemColourName(v.toUInt()) : item->text(1));
-        if (s->kind == Kind::Colour) item->setIcon(1, swatchIcon(v.toUInt()));
+        item->setText(1, shared ? displayText(*s, v) : QString());
+        item->setToolTip(1, !shared ? QString() : s->kind == Kind::Colour ? systemColourName(v.toUInt()) : item->text(1));
+        if (s->kind == Kind::Colour) item->setIcon(1, shared ? swatchIcon(v.toUInt()) : QIcon());
         for (int j = 0; j < item->childCount(); ++j) {
             QTreeWidgetItem* child = item->child(j);
             const QString cn = child->data(0, NameRole).toString();
-            child->setText(1, displayText(partGridProperty(cn.mid(5)), currentValue(cn)));
+            child->setText(1, isShared(cn) ? displayText(partGridProperty(cn.mid(5)), currentValue(cn)) : QString());
         }
     }
 }
@@ -362,23 +388,67 @@ QWidget* PropertyGrid::edit(const QString& name) {
     QTreeWidgetItem* item = itemFor(name);
     if (!item || !(item->flags() & Qt::ItemIsEditable)) return nullptr;
     if (item->parent()) item->parent()->setExpanded(true);
+    tree_->scrollToItem(item);
     tree_->setCurrentItem(item, 1);
     delegate_->last = nullptr;
     tree_->editItem(item, 1);
     return delegate_->last;
 }
 
+namespace {
+
+// The class reference's entry of a class (what docs/reference.md says of it), made once.
+const tavrion_app::ClassEntry* referenceOf(const QString& progId) {
+    static QHash<QString, std::optional<tavrion_app::ClassEntry>> made;
+    auto it = made.find(progId.toLower());
+    if (it == made.end()) {
+        std::optional<tavrion_app::ClassEntry> entry;
+        if (const platform::ClassInfo* info = platform::ClassRegistry::instance().find(progId)) {
+            try {
+                entry = tavrion_app::describeClass(*info);
+            } catch (const platform::Error&) {
+                // A class that cannot be made alone: the grid says what it knows itself.
+            }
+        }
+        it = made.insert(progId.toLower(), entry);
+    }
+    return it->has_value() ? &**it : nullptr;
+}
+
+QString translatedHelp(const QString& english) { return QCoreApplication::translate("platform::PropertyHelp", english.toUtf8().constData()); }
+
+// A default the reference tells in words, in the user's language.
+QString defaultText(const QString& v) {
+    if (v == QLatin1String("the form's font")) return QCoreApplication::translate("designer::PropertyGrid", "the form's font");
+    if (v == QLatin1String("its Name")) return QCoreApplication::translate("designer::PropertyGrid", "its name");
+    if (v == QLatin1String("none")) return QCoreApplication::translate("designer::PropertyGrid", "none");
+    if (v == QLatin1String("empty")) return QCoreApplication::translate("designer::PropertyGrid", "empty");
+    if (v == QLatin1String("an object")) return QCoreApplication::translate("designer::PropertyGrid", "an object");
+    return v;
+}
+
+}  // namespace
+
 void PropertyGrid::showHelp(QTreeWidgetItem* item) {
+    const auto* control = targets_.isEmpty() ? nullptr : qobject_cast<const Control*>(targets_.first().data());
+    const tavrion_app::ClassEntry* entry = control ? referenceOf(control->className()) : nullptr;
     if (!item) {
         // No row: what the grid is showing.
         QString text;
         if (targets_.size() > 1) {
-            text = QCoreApplication::translate("designer::PropertyGrid", "<b>%1 controls</b><br>The properties they have in common.").arg(targets_.size());
-        } else if (!targets_.isEmpty() && targets_.first()) {
-            if (const auto* c = qobject_cast<const Control*>(targets_.first().data()))
-                text = QStringLiteral("<b>%1</b><br>%2").arg(c->objectName().toHtmlEscaped(), c->className().toHtmlEscaped());
-            else if (const auto* f = qobject_cast<const platform::Form*>(targets_.first().data()))
-                text = QCoreApplication::translate("designer::PropertyGrid", "<b>%1</b><br>The form; a click on a control shows its properties.").arg(f->Name().toHtmlEscaped());
+            text = QCoreApplication::translate("designer::PropertyGrid", "<b>%1 controls</b><br>The properties they have in common; "
+                                                                       "a value they do not share is blank.").arg(targets_.size());
+        } else if (control) {
+            text = QStringLiteral("<b>%1</b> (%2)").arg(control->objectName().toHtmlEscaped(), control->className().toHtmlEscaped());
+            if (entry && !entry->summary.isEmpty()) {
+                // The reference's `code` marks, as code.
+                QString summary = entry->summary.toHtmlEscaped();
+                static const QRegularExpression code(QStringLiteral("`([^`]*)`"));
+                summary.replace(code, QStringLiteral("<code>\\1</code>"));
+                text += QStringLiteral("<br>") + summary;
+            }
+        } else if (const auto* f = targets_.isEmpty() ? nullptr : qobject_cast<const platform::Form*>(targets_.first().data())) {
+            text = QCoreApplication::translate("designer::PropertyGrid", "<b>%1</b><br>The form; a click on a control shows its properties.").arg(f->Name().toHtmlEscaped());
         }
         help_->setText(text);
         return;
@@ -386,11 +456,47 @@ void PropertyGrid::showHelp(QTreeWidgetItem* item) {
     const QString name = item->data(0, NameRole).toString();
     const GridProperty* s = gridPropertyFor(name);
     if (!s) return;
-    const GridProperty shown = name.startsWith(QLatin1String("Font.")) ? partGridProperty(name.mid(5)) : *s;
-    QString text = shown.help.isEmpty() ? kindWord(shown) : shown.help.toHtmlEscaped();
-    if (name == QLatin1String("Font.Name")) text = QCoreApplication::translate("designer::PropertyGrid", "the font's name");
-    else if (name == QLatin1String("Font.Size")) text = QCoreApplication::translate("designer::PropertyGrid", "the font's size, in points");
-    help_->setText(QStringLiteral("<b>%1</b><br>%2").arg(name.toHtmlEscaped(), text));
+    if (name.startsWith(QLatin1String("Font."))) {
+        const GridProperty part = partGridProperty(name.mid(5));
+        QString text = kindWord(part);
+        if (name == QLatin1String("Font.Name")) text = QCoreApplication::translate("designer::PropertyGrid", "the font's name");
+        else if (name == QLatin1String("Font.Size")) text = QCoreApplication::translate("designer::PropertyGrid", "the font's size, in points");
+        help_->setText(QStringLiteral("<b>%1</b><br>%2").arg(name.toHtmlEscaped(), text));
+        return;
+    }
+    // What the reference says: what it does, its values, its default and its key.
+    const tavrion_app::PropertyEntry* p = nullptr;
+    if (entry)
+        for (const tavrion_app::PropertyEntry& e : entry->properties)
+            if (e.name.compare(name, Qt::CaseInsensitive) == 0) p = &e;
+    QString what = p && !p->help.isEmpty() ? p->help : s->help;
+    if (what.isEmpty()) {
+        if (const platform::ClassInfo* info = control ? platform::ClassRegistry::instance().find(control->className()) : nullptr)
+            what = info->helpOf(name);
+        else
+            what = platform::commonPropertyHelp(name);
+    }
+    QString text = QStringLiteral("<b>%1</b>").arg(name.toHtmlEscaped());
+    if (p && !p->type.isEmpty()) text += QStringLiteral(" &mdash; %1").arg(p->type.toHtmlEscaped());
+    if (!what.isEmpty()) text += QStringLiteral("<br>") + translatedHelp(what).toHtmlEscaped();
+    QString values;
+    if (s->kind == Kind::Enum) {
+        QStringList names;
+        for (const auto& [n, v] : s->enumValues) names << QStringLiteral("%1 - %2").arg(v).arg(n);
+        values = names.join(QStringLiteral(", "));
+    } else if (s->kind == Kind::Boolean || s->kind == Kind::Colour || s->kind == Kind::Picture || s->kind == Kind::DataSource) {
+        values = kindWord(*s);
+    }
+    if (!values.isEmpty()) text += QStringLiteral("<br>") + QCoreApplication::translate("designer::PropertyGrid", "<i>Values:</i> %1").arg(values.toHtmlEscaped());
+    if (p && !p->defaultValue.isEmpty()) {
+        QString def = defaultText(p->defaultValue);
+        if (!p->newValue.isEmpty()) def = QCoreApplication::translate("designer::PropertyGrid", "%1; newly placed: %2").arg(def, defaultText(p->newValue));
+        const QString key = p->readOnly    ? QCoreApplication::translate("designer::PropertyGrid", "read-only")
+                            : p->key.isEmpty() ? QCoreApplication::translate("designer::PropertyGrid", "not saved with the form")
+                                               : QCoreApplication::translate("designer::PropertyGrid", "saved as %1").arg(p->key);
+        text += QStringLiteral("<br>") + QCoreApplication::translate("designer::PropertyGrid", "<i>Default:</i> %1 &mdash; %2").arg(def.toHtmlEscaped(), key.toHtmlEscaped());
+    }
+    help_->setText(text);
 }
 
 QWidget* PropertyGrid::createEditor(QWidget* parent, const QString& name) {
@@ -404,6 +510,7 @@ QWidget* PropertyGrid::createEditor(QWidget* parent, const QString& name) {
     }
     switch (gp.kind) {
         case Kind::Name:
+        case Kind::Index:
         case Kind::Text: {
             auto* e = new QLineEdit(parent);
             e->setFrame(false);
@@ -454,7 +561,8 @@ void PropertyGrid::setEditorData(QWidget* editor, const QString& name) {
         fonts->setCurrentFont(QFont(v.toString()));
         fonts->setEditText(v.toString());
     } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-        e->setText(v.toString());
+        const GridProperty* s = gridPropertyFor(name);
+        e->setText(!isShared(name) ? QString() : s && s->kind == Kind::Index ? displayText(*s, v) : v.toString());
         e->selectAll();
     } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         spin->setValue(v.toInt());
@@ -492,6 +600,8 @@ void PropertyGrid::commit(const QString& name, QWidget* editor) {
         value = fonts->currentText().trimmed();
         if (value.toString().isEmpty()) return;
     } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        // A blank row of controls whose values differ, left untouched, changes none of them.
+        if (!isShared(name) && !e->isModified()) return;
         value = e->text();
     } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         spin->interpretText();

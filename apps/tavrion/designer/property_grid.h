@@ -46,6 +46,8 @@ public:
 
     const GridProperty* gridPropertyFor(const QString& name) const;
     QVariant currentValue(const QString& name) const;
+    // Whether every target holds the same value (a row of several controls shows it then).
+    bool isShared(const QString& name) const;
 
 public slots:
     // The selection changed: the rows are made again.

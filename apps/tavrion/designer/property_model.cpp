@@ -13,6 +13,7 @@
 #include "platform/host/user_control.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QMetaProperty>
@@ -177,13 +178,11 @@ QList<GridProperty> propertiesOf(const QObject* target) {
             addUnique(out, gridPropertyOf(c, n, info));
         }
     }
-    if (c->isArrayElement()) {
-        GridProperty index;
-        index.name = QStringLiteral("Index");
-        index.kind = Kind::Integer;
-        index.readOnly = true;
-        out.push_back(index);
-    }
+    // Blank outside a control array; a number makes the control an element of one.
+    GridProperty index;
+    index.name = QStringLiteral("Index");
+    index.kind = Kind::Index;
+    out.push_back(index);
     sortGridProperties(out);
     return out;
 }
@@ -193,6 +192,9 @@ QVariant readProperty(const QObject* target, const QString& name) {
         if (const auto* f = qobject_cast<const Form*>(target)) return f->Name();
         if (const auto* c = qobject_cast<const Control*>(target)) return c->Name();
     }
+    // -1 outside an array, where the control's own Index fails.
+    if (name.compare(QLatin1String("Index"), Qt::CaseInsensitive) == 0)
+        if (const auto* c = qobject_cast<const Control*>(target)) return c->arrayIndex();
     return platform::getProperty(target, name);
 }
 
@@ -207,6 +209,18 @@ void writeProperty(QObject* target, const QString& name, const QVariant& value) 
         auto* c = qobject_cast<Control*>(target);
         if (!c || !c->collection()) throw platform::Error(platform::ErrNotSupported);
         c->collection()->rename(c, n, c->arrayIndex());
+        return;
+    }
+    if (name.compare(QLatin1String("Index"), Qt::CaseInsensitive) == 0) {
+        auto* c = qobject_cast<Control*>(target);
+        if (!c || !c->collection()) throw platform::Error(platform::ErrNotSupported);
+        bool ok = true;
+        const int index = value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty() ? -1
+                          : value.toString().trimmed().toInt(&ok);
+        if (!ok || index < -1 || index > 32767)
+            throw platform::Error(ErrInvalidPropertyValue, QCoreApplication::translate("designer::PropertyModel",
+                                                                                       "An index is a whole number from 0 to 32767, or blank outside a control array"));
+        c->collection()->rename(c, c->Name(), index);
         return;
     }
     platform::setProperty(target, name, value);
@@ -245,6 +259,7 @@ QString pictureText(const QVariant& v) {
 
 QString displayText(const GridProperty& gp, const QVariant& v) {
     switch (gp.kind) {
+        case Kind::Index: return v.toInt() < 0 ? QString() : QString::number(v.toInt());
         case Kind::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case Kind::Enum: {
             const int value = v.toInt();
@@ -297,6 +312,98 @@ QString systemColourName(quint32 value) {
     for (const SystemColour& s : systemColours())
         if (s.value == value) return s.name;
     return {};
+}
+
+bool parseColour(const QString& text, quint32* out) {
+    const QString t = text.trimmed();
+    platform::OleColor c = 0;
+    if (platform::colorFromText(t, &c)) {
+        *out = c;
+        return true;
+    }
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (ok && n >= 0 && n <= 0xFFFFFFFFll) {
+        *out = quint32(n);
+        return true;
+    }
+    // A system colour by its name.
+    for (const SystemColour& s : systemColours())
+        if (s.name.compare(t, Qt::CaseInsensitive) == 0) {
+            *out = s.value;
+            return true;
+        }
+    return false;
+}
+
+bool parseTypedValue(const GridProperty& gp, const QString& text, const QString& folder, QVariant* out, QString* why) {
+    const QString t = text.trimmed();
+    auto no = [why](const QString& what) {
+        *why = what;
+        return false;
+    };
+    bool ok = false;
+    switch (gp.kind) {
+        case Kind::Name:
+        case Kind::Text:
+        case Kind::DataSource:
+        case Kind::Index: *out = text; return true;
+        case Kind::Integer: {
+            const int v = QLocale::c().toInt(t, &ok);
+            if (!ok) return no(QCoreApplication::translate("designer::PropertyModel", "%1 takes a whole number").arg(gp.name));
+            *out = v;
+            return true;
+        }
+        case Kind::Number: {
+            const double v = QLocale::c().toDouble(t, &ok);
+            if (!ok) return no(QCoreApplication::translate("designer::PropertyModel", "%1 takes a number").arg(gp.name));
+            *out = v;
+            return true;
+        }
+        case Kind::Boolean:
+            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")) *out = true;
+            else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0")) *out = false;
+            else return no(QCoreApplication::translate("designer::PropertyModel", "%1 takes True or False").arg(gp.name));
+            return true;
+        case Kind::Enum: {
+            QStringList names;
+            for (const auto& [name, number] : gp.enumValues) {
+                if (t == QString::number(number) || name.compare(t, Qt::CaseInsensitive) == 0 ||
+                    t.compare(QStringLiteral("%1 - %2").arg(number).arg(name), Qt::CaseInsensitive) == 0) {
+                    *out = number;
+                    return true;
+                }
+                names << QStringLiteral("%1 - %2").arg(number).arg(name);
+            }
+            return no(QCoreApplication::translate("designer::PropertyModel", "%1 takes one of %2").arg(gp.name, names.join(QStringLiteral(", "))));
+        }
+        case Kind::Colour: {
+            quint32 c = 0;
+            if (!parseColour(t, &c))
+                return no(QCoreApplication::translate("designer::PropertyModel", "%1 takes a colour: &H00BBGGRR&, a number or a system colour's name").arg(gp.name));
+            *out = c;
+            return true;
+        }
+        case Kind::Picture:
+            if (t.isEmpty() || t.compare(pictureText(QVariant::fromValue(PicturePtr())), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("(None)"), Qt::CaseInsensitive) == 0) {
+                *out = QVariant::fromValue(PicturePtr());
+                return true;
+            }
+            if (t.compare(pictureText(QVariant::fromValue(platform::Picture::empty())), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("(Empty)"), Qt::CaseInsensitive) == 0) {
+                *out = QVariant::fromValue(platform::Picture::empty());
+                return true;
+            }
+            try {
+                *out = QVariant::fromValue(platform::Picture::load(QDir::isAbsolutePath(t) ? t : QDir(folder).filePath(t)));
+            } catch (const platform::Error& e) {
+                return no(e.description());
+            }
+            return true;
+        case Kind::Font: return no(QCoreApplication::translate("designer::PropertyModel", "a font is set by its parts: Font.Name, Font.Size, Font.Bold, ..."));
+    }
+    return false;
 }
 
 QString className(const QString& progId) {

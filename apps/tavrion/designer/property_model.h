@@ -13,7 +13,7 @@ namespace designer {
 // The container's number for a value a property does not take.
 constexpr int ErrInvalidPropertyValue = 380;
 
-enum class Kind { Name, Text, Integer, Number, Boolean, Enum, Colour, Font, Picture, DataSource };
+enum class Kind { Name, Index, Text, Integer, Number, Boolean, Enum, Colour, Font, Picture, DataSource };
 
 struct GridProperty {
     QString name;
@@ -50,6 +50,16 @@ struct SystemColour {
 };
 QList<SystemColour> systemColours();
 QString systemColourName(quint32 value);   // empty for a colour that is not a system colour
+
+// A colour as typed: &H00BBGGRR&, a number, or a system colour's name.
+bool parseColour(const QString& text, quint32* out);
+
+// A value typed as the property grid takes it (what a script's `set` gives): a text as it
+// is; a whole or decimal number; True or False; an enumerator by its number, its published
+// name or as the grid shows it ("6 - Standard Button"); a colour as parseColour; a picture's
+// file (relative to `folder`), (None) or (Empty); an index, or nothing outside an array.
+// False, with the reason, for a text the property cannot take.
+bool parseTypedValue(const GridProperty& gp, const QString& text, const QString& folder, QVariant* out, QString* why);
 
 // "Classname + number": the first free name for a new control of the class on the form.
 QString className(const QString& progId);   // "Tavrion.axButton" -> "axButton"

@@ -515,6 +515,8 @@ void Data::onArrow(Arrow a) {
     }
 }
 
+void Data::recordsetFailed(const platform::Error& e) { MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this); }
+
 QString Data::fieldCaption(const QString& field) const {
     for (const Control* c : boundControls())
         if (c->DataField().compare(field, Qt::CaseInsensitive) == 0 && !c->accessibleName().trimmed().isEmpty())
@@ -568,6 +570,16 @@ Height = 345
 DatabaseName = "rubrica.sqlite"   # relative to the form file
 RecordSource = "Contatti"         # a table, a view, or SQL text
 )");
+    info.newSize = QSize(2895, 375);
+    info.propertyHelp = {
+        {QStringLiteral("Caption"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The text between its arrows; a data control given none shows its name."))},
+        {QStringLiteral("Connect"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "How the database is reached beyond its name; empty for a database file."))},
+        {QStringLiteral("DatabaseName"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The database file, relative to the form file's folder."))},
+        {QStringLiteral("RecordSource"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The records it shows: a table, a view, or the text of a query."))},
+        {QStringLiteral("Exclusive"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "Opens the database for this form alone."))},
+        {QStringLiteral("ReadOnly"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "Opens the records for reading only."))},
+        {QStringLiteral("Recordset"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The open record set, for code; none until the form runs."))},
+    };
     ClassRegistry::instance().add(std::move(info));
     registerDataGridClass();
 }

@@ -96,6 +96,8 @@ public:
     // record) is none: there is nowhere to save it.
     bool hasPendingTyping() const override;
     void savePendingTyping() override { SaveBoundRecord(); }
+    // The set shown stopped while it was still being read (a bound, Esc): the user is told why.
+    void recordsetFailed(const platform::Error& e) override;
 
     void attached() override;
     // Opens the record set at run time; a form being designed leaves it closed.

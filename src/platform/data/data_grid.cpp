@@ -1111,6 +1111,11 @@ Height = 2400
 DataSource = "Data1"
 SplitLayout = [ { ColumnCount = 2, Locked = true }, { ColumnCount = 0 } ]   # 0: the fields left
 )");
+    info.propertyHelp = {
+        {QStringLiteral("SplitLayout"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The grid's splits, left to right: ColumnCount columns each (0: those left), and Locked against editing."))},
+        {QStringLiteral("Splits"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The splits, for code."))},
+    };
     ClassRegistry::instance().add(std::move(info));
 }
 

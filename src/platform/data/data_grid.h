@@ -240,7 +240,7 @@ private:
     bool following_ = false;
     bool sized_ = false;     // columns sized for the current record set
     bool splitsDragged_ = false;
-    mutable RecordRows rows_;   // the rows on screen and about them, as read
+    mutable RecordRows rows_{RecordRows::WholeSet};   // the rows on screen and about them, as read
     struct CellText {
         QString text;
         int width = -1;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -40,11 +41,13 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_error(ctx, "like pattern too long", -1);
             return;
         }
-        pattern = new LikePattern(valueText(argv[0]));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const int bytes = sqlite3_value_bytes(argv[0]);
+        pattern = new LikePattern(text, bytes);
         sqlite3_set_auxdata(ctx, 0, pattern, [](void* d) { delete static_cast<LikePattern*>(d); });
         // The engine may drop the cache at once (it has then deleted the pattern): use a fresh one.
         pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
-        if (!pattern) pattern = &local.emplace(valueText(argv[0]));
+        if (!pattern) pattern = &local.emplace(text, bytes);
     }
     const auto* v = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     sqlite3_result_int(ctx, pattern->matchesUtf8(v, sqlite3_value_bytes(argv[1])) ? 1 : 0);
@@ -191,6 +194,57 @@ QString columnText(sqlite3_stmt* st, int i) {
 
 }  // namespace
 
+bool isUtf8(const char* text, qsizetype length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + length;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) extra = 1, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) extra = 3, cp = c & 0x07;
+        else return false;
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and what lies beyond Unicode are not UTF-8.
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+QVariant shownValue(const QVariant& v) {
+    if (v.userType() == qMetaTypeId<StoredText>()) return v.value<StoredText>().shown();
+    return v;
+}
+
+namespace {
+// Stored text converts to a QString, so that code reading a name or a value as text reads it.
+[[maybe_unused]] const bool storedTextConverts =
+    QMetaType::registerConverter<StoredText, QString>([](const StoredText& t) { return t.shown(); });
+
+// Whether a file lies on a disk of this machine rather than on a network share or a file
+// system run by a program (FUSE), whose failures a mapping of the file could not report.
+bool isLocalDisk(const QFileInfo& file) {
+    const QString type = QString::fromLatin1(QStorageInfo(file.absolutePath()).fileSystemType()).toLower();
+    static const char* const remote[] = {"nfs", "cifs", "smb", "afs", "ceph", "gluster", "9p", "fuse", "sshfs", "davfs", "ncp", "lustre"};
+    if (type.isEmpty()) return false;
+    for (const char* r : remote)
+        if (type.contains(QLatin1String(r))) return false;
+    return true;
+}
+
+}  // namespace
+
 int defaultLockWaitMs() {
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("TAVRION_LOCK_WAIT_MS", &ok);
@@ -204,7 +258,8 @@ std::shared_ptr<Database> Database::open(const QString& path, Options options) {
     std::shared_ptr<Database> d(new Database);
     d->path_ = path;
     d->options_ = options;
-    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // No mutexes of the engine's own: one thread uses a connection (see the header).
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = d->db_ ? QString::fromUtf8(sqlite3_errmsg(d->db_)) : QString();
@@ -214,10 +269,27 @@ std::shared_ptr<Database> Database::open(const QString& path, Options options) {
     // A misspelt name in double quotes must fail, not turn into a text literal.
     sqlite3_db_config(d->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_busy_handler(d->db_, &Database::onBusy, d.get());
+    sqlite3_progress_handler(d->db_, 1000, &Database::onProgress, d.get());
     registerDialect(d->db_, d.get());
     d->exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Pages read through a mapping of the file rather than copied into the page cache: keyset
+    // scans take a fifth less time. Only on a disk of this machine: on a network share a lost
+    // connection would end the program with a signal instead of failing a read.
+    if (sizeof(void*) == 8 && isLocalDisk(info)) d->exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
     // Reading the schema here tells a file that is no database apart at once.
-    d->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    try {
+        d->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    } catch (const Error&) {
+        // A program that was writing stopped halfway and left its journal: the file is as it was
+        // halfway through, and only rolling the journal back, which needs to write, mends it.
+        if (sqlite3_extended_errcode(d->db_) == SQLITE_READONLY_ROLLBACK)
+            throw Error(ErrDatabase, QCoreApplication::translate("platform::Database",
+                "The database '%1' cannot be read: a program writing to it stopped before it had finished (a crash or "
+                "a power cut) and left its journal '%2'. Only a program allowed to write the file can roll the unfinished "
+                "change back: open it once with write access (not read-only), and it can be read again.")
+                            .arg(path, QFileInfo(path + QStringLiteral("-journal")).fileName()));
+        throw;
+    }
     if (options.exclusive) {
         d->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         // Take the lock now and keep it: the exclusive mode only holds a lock once acquired.
@@ -249,6 +321,40 @@ int Database::onBusy(void* self, int attempt) {
     return 1;
 }
 
+// A time limit set by TimeLimit, looked at every thousand steps of the engine's machine.
+int Database::onProgress(void* self) {
+    auto* d = static_cast<Database*>(self);
+    if (!d->deadline_ || std::chrono::steady_clock::now() < *d->deadline_) return 0;
+    d->timedOut_ = true;
+    return 1;
+}
+
+Database::TimeLimit::TimeLimit(Database& db, int ms) : db_(db), saved_(db.deadline_) {
+    const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms));
+    db.deadline_ = saved_ ? std::min(*saved_, at) : at;
+    db.timedOut_ = false;
+}
+
+Database::TimeLimit::~TimeLimit() { db_.deadline_ = saved_; }
+
+void Database::addPendingRead(const void* owner, std::function<void()> finish) {
+    removePendingRead(owner);
+    pendingReads_.emplace_back(owner, std::move(finish));
+}
+
+void Database::removePendingRead(const void* owner) {
+    std::erase_if(pendingReads_, [owner](const auto& p) { return p.first == owner; });
+}
+
+void Database::finishReads() {
+    // Each finish removes itself; one that fails has been told to its set and removed too.
+    while (!pendingReads_.empty()) {
+        const auto [owner, finish] = pendingReads_.front();
+        finish();
+        removePendingRead(owner);
+    }
+}
+
 Database::~Database() {
     if (db_) sqlite3_close_v2(db_);
 }
@@ -262,6 +368,40 @@ void Database::exec(const QString& sql) {
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK) throw lastError(rc);
+}
+
+void Database::beginWrite() {
+    finishReads();
+    if (checkpointOwed_) {
+        // What the journal holds goes into the file, and the journal gives its space back.
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0)
+            checkpointOwed_ = false;
+        sqlite3_finalize(st);
+    }
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Database::failedWrite() noexcept {
+    const int rc = sqlite3_extended_errcode(db_);
+    rollback();
+    if ((rc & 0xff) == SQLITE_FULL) noteFullDisk();
+}
+
+void Database::noteFullDisk() noexcept {
+    sqlite3_stmt* st = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        wal = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    if (!wal) return;
+    // The journal was left to grow to 1000 pages before it is copied into the file; on a disk
+    // with less room than that it takes all there is, and then nothing can be copied. Copied
+    // after every 16 pages, and cut back to 64 KB when it starts over, it takes about what the
+    // rollback journal takes.
+    sqlite3_exec(db_, "PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536", nullptr, nullptr, nullptr);
+    checkpointOwed_ = true;
 }
 
 void Database::commit() {
@@ -477,6 +617,9 @@ void Statement::bind(int index, const QVariant& v) {
     int rc = SQLITE_OK;
     if (!v.isValid() || v.isNull()) {
         rc = sqlite3_bind_null(stmt_, index);
+    } else if (v.userType() == qMetaTypeId<StoredText>()) {
+        const QByteArray b = v.value<StoredText>().bytes;
+        rc = sqlite3_bind_text64(stmt_, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     } else {
         switch (v.metaType().id()) {
         case QMetaType::Bool:
@@ -542,7 +685,9 @@ QVariant Statement::column(int i) const {
     case SQLITE_NULL: return QVariant();
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)));
+        const int n = sqlite3_column_bytes(stmt_, i);
+        if (!isUtf8(p, n)) return QVariant::fromValue(StoredText{QByteArray(p, n)});
+        return QVariant(QString::fromUtf8(p, n));
     }
     }
 }

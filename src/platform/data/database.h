@@ -1,20 +1,43 @@
 #pragma once
 // One open SQLite database: the connection, its dialect functions, and the translation of the
 // engine's refusals into error objects.
+//
+// The library is single-threaded: a connection, and every statement and record set made from
+// it, is used only by the thread that opened it. Connections are therefore opened without the
+// engine's internal mutexes (SQLITE_OPEN_NOMUTEX); two connections may live in two threads.
 #include "platform/host/error.h"
 
+#include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform::sql {
+
+// Text as the file stores it where it is not UTF-8 (bytes written by older programs, in
+// Latin-1 say). A column read as this is compared and written back as the same bytes; it is
+// shown as Latin-1, and converts to a QString so.
+struct StoredText {
+    QByteArray bytes;
+    QString shown() const { return QString::fromLatin1(bytes); }
+    bool operator==(const StoredText& o) const { return bytes == o.bytes; }
+};
+
+// A value as the user sees it: stored text that is not UTF-8 as its Latin-1 reading.
+QVariant shownValue(const QVariant& v);
+
+// Whether bytes are well-formed UTF-8.
+bool isUtf8(const char* text, qsizetype length);
 
 // What a write was doing, so that the engine's refusal can name the record's table and, for a
 // delete, the tables whose records still refer to the row.
@@ -63,23 +86,55 @@ public:
     void setFunctionError(Error e) { functionError_ = std::move(e); }
 
     // Runs `body` inside one transaction: committed when it returns, rolled back when it throws.
+    // Reads still in progress on the connection are finished first (finishReads).
     template <class F>
     void transaction(F&& body) {
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        beginWrite();
         try {
             body();
             commit();
         } catch (...) {
-            rollback();
+            failedWrite();
             throw;
         }
     }
 
+    // A read that a record set goes on with from the event loop (its keyset statement, which
+    // keeps the connection's read transaction open). Writes, and anything else that needs the
+    // connection to itself, first run `finish` of each of them.
+    void addPendingRead(const void* owner, std::function<void()> finish);
+    void removePendingRead(const void* owner);
+    void finishReads();
+
+    // Stops whatever the connection runs once `ms` milliseconds have passed, through the engine's
+    // progress handler, while the returned object lives; what it stops fails with SQLITE_INTERRUPT
+    // and timedOut() tells so. The engine's interrupt (sqlite3_interrupt) stops it the same way.
+    class TimeLimit {
+    public:
+        TimeLimit(Database& db, int ms);
+        ~TimeLimit();
+        TimeLimit(const TimeLimit&) = delete;
+        TimeLimit& operator=(const TimeLimit&) = delete;
+        bool timedOut() const { return db_.timedOut_; }
+
+    private:
+        Database& db_;
+        std::optional<std::chrono::steady_clock::time_point> saved_;
+    };
+
 private:
     Database() = default;
+    void beginWrite();
     void commit();
     void rollback() noexcept;
+    // After a failed write: rolled back, and a full disk noted (see noteFullDisk).
+    void failedWrite() noexcept;
+    // In WAL mode a full disk can leave the journal holding every free byte, which no checkpoint
+    // could then give back: from then on the journal is kept small, and the next write first
+    // tries to empty it.
+    void noteFullDisk() noexcept;
     static int onBusy(void* self, int attempt);
+    static int onProgress(void* self);
     Error translate(int rc, const WriteContext* write, const QString& context) const;
     QStringList referringTables(const WriteContext& write) const;
     QStringList referencedTables(const QString& table) const;
@@ -87,6 +142,10 @@ private:
     sqlite3* db_ = nullptr;
     mutable std::optional<Error> functionError_;
     std::chrono::steady_clock::time_point busySince_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    bool timedOut_ = false;
+    bool checkpointOwed_ = false;
+    std::vector<std::pair<const void*, std::function<void()>>> pendingReads_;
     QString path_;
     Options options_;
 };
@@ -99,7 +158,8 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    void bind(int index, const QVariant& v);   // 1-based; an invalid or null variant binds NULL
+    // 1-based; an invalid or null variant binds NULL, StoredText its bytes as text.
+    void bind(int index, const QVariant& v);
     void bindAll(const QVariantList& values, int first = 1);
     // True for a row; throws the engine's refusal, `context` naming what was written.
     bool step(const QString& context = QString());
@@ -107,6 +167,7 @@ public:
     void reset();
     int columnCount() const;
     QString columnName(int i) const;
+    // A text that is not UTF-8 comes back as StoredText.
     QVariant column(int i) const;
     qint64 columnInt64(int i) const;
     bool readOnly() const;
@@ -122,3 +183,5 @@ private:
 };
 
 }  // namespace platform::sql
+
+Q_DECLARE_METATYPE(platform::sql::StoredText)

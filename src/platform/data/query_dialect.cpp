@@ -10,8 +10,11 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <optional>
+#include <string>
 
 namespace platform::sql {
 
@@ -22,8 +25,18 @@ struct Token {
     QString text;
 };
 
+// A piece of the user's text as a message quotes it: cut when long, so that the refusal of a
+// 50 KB pattern does not repeat it.
+QString quoted(const QString& text) {
+    constexpr qsizetype kShown = 80;
+    if (text.size() <= kShown) return text;
+    qsizetype cut = kShown;
+    if (text[cut - 1].isHighSurrogate()) --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
 [[noreturn]] void syntaxError(const QString& expr, const QString& why) {
-    throw Error(ErrSyntax, QCoreApplication::translate("platform::QueryDialect", "Syntax error in query expression '%1': %2.").arg(expr, why));
+    throw Error(ErrSyntax, QCoreApplication::translate("platform::QueryDialect", "Syntax error in query expression '%1': %2.").arg(quoted(expr), why));
 }
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
@@ -35,7 +48,7 @@ QString dateLiteral(const QString& expr, const QString& body) {
     static const QRegularExpression shape(QStringLiteral(
         R"(^\s*(?:(\d{4})[-/](\d{1,2})[-/](\d{1,2})|(\d{1,2})/(\d{1,2})/(\d{2}|\d{4}))(?:(?:\s+|T)(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*$)"));
     const QRegularExpressionMatch m = shape.match(body);
-    if (!m.hasMatch()) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(body));
+    if (!m.hasMatch()) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(quoted(body)));
     int y, mo, d;
     if (!m.captured(1).isEmpty()) {
         y = m.captured(1).toInt(), mo = m.captured(2).toInt(), d = m.captured(3).toInt();
@@ -44,16 +57,16 @@ QString dateLiteral(const QString& expr, const QString& body) {
         if (m.captured(6).size() == 2) y += y < 30 ? 2000 : 1900;   // two-digit years as the classic window reads them
     }
     const QDate date(y, mo, d);
-    if (!date.isValid()) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(body));
+    if (!date.isValid()) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(quoted(body)));
     if (m.captured(7).isEmpty()) return date.toString(QStringLiteral("yyyy-MM-dd"));
     int h = m.captured(7).toInt();
     const QString half = m.captured(10).toLower();
     if (!half.isEmpty()) {
-        if (h < 1 || h > 12) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(body));
+        if (h < 1 || h > 12) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(quoted(body)));
         h = (h % 12) + (half == u"pm" ? 12 : 0);
     }
     const QTime time(h, m.captured(8).toInt(), m.captured(9).isEmpty() ? 0 : m.captured(9).toInt());
-    if (!time.isValid()) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(body));
+    if (!time.isValid()) syntaxError(expr, QCoreApplication::translate("platform::QueryDialect", "'#%1#' is not a date").arg(quoted(body)));
     return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
@@ -224,7 +237,7 @@ private:
         const Token& t = peek();
         if (t.kind == Token::End) syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "the expression ends too soon"));
         if (isOp(t, ")")) syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unbalanced parentheses"));
-        syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(t.text));
+        syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(quoted(t.text)));
     }
     void expectOp(const char* op) {
         if (!acceptOp(op)) {
@@ -420,7 +433,7 @@ private:
                 expectOp(")");
                 return emit_.function(f.f, arg);
             }
-            syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unknown function '%1'").arg(t.text));
+            syntaxError(filter_, QCoreApplication::translate("platform::QueryDialect", "unknown function '%1'").arg(quoted(t.text)));
         }
         return name(t.text);   // a field named without brackets
     }
@@ -637,10 +650,10 @@ std::vector<SortKey> parseSort(const QString& sort) {
                 current.direction = lower == u"asc" ? SortKey::Ascending : SortKey::Descending;
                 continue;
             }
-            syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(t.text));
+            syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(quoted(t.text)));
         }
         if (!isName || (!current.name.isEmpty() && !afterDot))
-            syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(t.text));
+            syntaxError(sort, QCoreApplication::translate("platform::QueryDialect", "unexpected '%1'").arg(quoted(t.text)));
         current.name << t.text;
         afterDot = false;
     }
@@ -847,37 +860,87 @@ int compareText(const char* aText, int aBytes, const char* bText, int bBytes) {
 }
 
 // --- like patterns -----------------------------------------------------------------------------
+//
+// Patterns and texts are matched as code points, case folded. Plain ASCII text is matched as its
+// bytes; other UTF-8 is decoded and folded into a buffer in one pass (the Latin letters from a
+// table), never through UTF-16.
 
-static char16_t fold(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    return char16_t(QChar(c).toCaseFolded().unicode());
+namespace {
+
+// The simple case folding of U+0000..U+024F: ASCII and the Latin letters of Western texts.
+constexpr char32_t kLatinEnd = 0x250;
+const std::array<char32_t, kLatinEnd> kLatinFold = [] {
+    std::array<char32_t, kLatinEnd> t{};
+    for (char32_t c = 0; c < kLatinEnd; ++c) t[c] = QChar::toCaseFolded(c);
+    return t;
+}();
+
+inline char32_t foldCp(char32_t c) {
+    if (c < kLatinEnd) return kLatinFold[c];
+    // A byte that is no UTF-8 stands for itself.
+    if (c >= 0xDC80 && c <= 0xDCFF) return c;
+    return QChar::toCaseFolded(c);
 }
 
-LikePattern::LikePattern(const QString& pattern) {
+// The folded unit of a text being matched: ASCII bytes folded here, decoded text already folded.
+inline char32_t unitFold(unsigned char c) { return asciiLower(c); }
+inline char32_t unitFold(char32_t c) { return c; }
+
+std::u32string codePoints(const QString& s) {
+    std::u32string out;
+    out.reserve(size_t(s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            out += QChar::surrogateToUcs4(c, s[i + 1].unicode());
+            ++i;
+        } else {
+            out += char32_t(c);
+        }
+    }
+    return out;
+}
+
+std::u32string codePoints(const char* text, int length) {
+    std::u32string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + length;
+    while (p < end) out += decodeUtf8(p, end);
+    return out;
+}
+
+}  // namespace
+
+LikePattern::LikePattern(const QString& pattern) { build(codePoints(pattern)); }
+
+LikePattern::LikePattern(const char* utf8, int length) { build(codePoints(utf8, length)); }
+
+void LikePattern::build(const std::u32string& pattern) {
     const int n = int(pattern.size());
     for (int i = 0; i < n; ++i) {
-        const char16_t c = pattern[i].unicode();
+        const char32_t c = pattern[size_t(i)];
         Token t;
         t.kind = Token::Char;
-        if (c == u'*') {
+        if (c == U'*') {
             if (!tokens_.empty() && tokens_.back().kind == Token::Star) continue;
             t.kind = Token::Star;
-        } else if (c == u'?') {
+        } else if (c == U'?') {
             t.kind = Token::AnyOne;
-        } else if (c == u'#') {
+        } else if (c == U'#') {
             t.kind = Token::Digit;
-        } else if (c == u'[') {
-            const int close = int(pattern.indexOf(u']', i + 1));
-            if (close < 0) {
-                t.ch = fold(c);   // an unclosed bracket stands for itself
+        } else if (c == U'[') {
+            const size_t found = pattern.find(U']', size_t(i) + 1);
+            if (found == std::u32string::npos) {
+                t.ch = foldCp(c);   // an unclosed bracket stands for itself
             } else {
+                const int close = int(found);
                 int j = i + 1;
                 t.kind = Token::Set;
-                if (j < close && pattern[j] == u'!') { t.negated = true; ++j; }
+                if (j < close && pattern[size_t(j)] == U'!') { t.negated = true; ++j; }
                 for (; j < close; ++j) {
-                    const char16_t lo = fold(pattern[j].unicode());
-                    if (j + 2 < close && pattern[j + 1] == u'-') {
-                        const char16_t hi = fold(pattern[j + 2].unicode());
+                    const char32_t lo = foldCp(pattern[size_t(j)]);
+                    if (j + 2 < close && pattern[size_t(j) + 1] == U'-') {
+                        const char32_t hi = foldCp(pattern[size_t(j) + 2]);
                         t.ranges.emplace_back(std::min(lo, hi), std::max(lo, hi));
                         j += 2;
                     } else {
@@ -886,7 +949,7 @@ LikePattern::LikePattern(const QString& pattern) {
                 }
                 // Sorted and merged, so that a long list is searched by halves.
                 std::sort(t.ranges.begin(), t.ranges.end());
-                std::vector<std::pair<char16_t, char16_t>> merged;
+                std::vector<std::pair<char32_t, char32_t>> merged;
                 for (const auto& r : t.ranges) {
                     if (!merged.empty() && r.first <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, r.second);
                     else merged.push_back(r);
@@ -895,7 +958,7 @@ LikePattern::LikePattern(const QString& pattern) {
                 i = close;
             }
         } else {
-            t.ch = fold(c);
+            t.ch = foldCp(c);
         }
         tokens_.push_back(std::move(t));
     }
@@ -904,38 +967,38 @@ LikePattern::LikePattern(const QString& pattern) {
     const int m = int(tokens_.size());
     int start = 0;
     for (int i = 0; i <= m; ++i) {
-        if (i < m && tokens_[i].kind != Token::Star) continue;
+        if (i < m && tokens_[size_t(i)].kind != Token::Star) continue;
         Segment s;
         s.first = start;
         s.length = i - start;
-        for (int j = start; j < i; ++j) s.literal = s.literal && tokens_[j].kind == Token::Char;
+        for (int j = start; j < i; ++j) s.literal = s.literal && tokens_[size_t(j)].kind == Token::Char;
         if (s.literal && s.length > 1) {
             s.failure.assign(size_t(s.length), 0);
             for (int q = 1, k = 0; q < s.length; ++q) {
-                while (k > 0 && tokens_[start + q].ch != tokens_[start + k].ch) k = s.failure[size_t(k - 1)];
-                if (tokens_[start + q].ch == tokens_[start + k].ch) ++k;
+                while (k > 0 && tokens_[size_t(start + q)].ch != tokens_[size_t(start + k)].ch) k = s.failure[size_t(k - 1)];
+                if (tokens_[size_t(start + q)].ch == tokens_[size_t(start + k)].ch) ++k;
                 s.failure[size_t(q)] = k;
             }
         } else if (!s.literal && s.length > 16 && s.length <= 64) {
             // Shorter runs work their masks out per character: a table each would make a
             // pattern of many short runs ("?*?*?*...") cost a kilobyte a run.
             s.asciiMasks.assign(128, 0);
-            for (int c = 0; c < 128; ++c) maskFor(s, char16_t(c), &s.asciiMasks[size_t(c)]);
+            for (int c = 0; c < 128; ++c) maskFor(s, char32_t(c), &s.asciiMasks[size_t(c)]);
         }
         segments_.push_back(std::move(s));
         start = i + 1;
     }
 }
 
-bool LikePattern::tokenMatches(const Token& t, char16_t c) const {
+bool LikePattern::tokenMatches(const Token& t, char32_t c) const {
     switch (t.kind) {
     case Token::Char: return t.ch == c;
     case Token::AnyOne: return true;
-    case Token::Digit: return c >= u'0' && c <= u'9';
+    case Token::Digit: return c >= U'0' && c <= U'9';
     case Token::Set: {
         // The last range starting at or before c is the only one that can hold it.
         const auto after = std::upper_bound(t.ranges.begin(), t.ranges.end(), c,
-                                            [](char16_t v, const std::pair<char16_t, char16_t>& r) { return v < r.first; });
+                                            [](char32_t v, const std::pair<char32_t, char32_t>& r) { return v < r.first; });
         const bool in = after != t.ranges.begin() && c <= std::prev(after)->second;
         return in != t.negated;
     }
@@ -945,7 +1008,7 @@ bool LikePattern::tokenMatches(const Token& t, char16_t c) const {
 }
 
 // The positions of a run that a (folded) character matches, one bit each.
-void LikePattern::maskFor(const Segment& seg, char16_t c, quint64* out) const {
+void LikePattern::maskFor(const Segment& seg, char32_t c, quint64* out) const {
     const int words = (seg.length + 63) / 64;
     std::fill(out, out + words, 0);
     for (int j = 0; j < seg.length; ++j)
@@ -955,7 +1018,7 @@ void LikePattern::maskFor(const Segment& seg, char16_t c, quint64* out) const {
 template <class Unit>
 bool LikePattern::matchAt(const Segment& seg, const Unit* s) const {
     for (int j = 0; j < seg.length; ++j)
-        if (!tokenMatches(tokens_[size_t(seg.first + j)], fold(char16_t(s[j])))) return false;
+        if (!tokenMatches(tokens_[size_t(seg.first + j)], unitFold(s[j]))) return false;
     return true;
 }
 
@@ -970,12 +1033,12 @@ int LikePattern::find(const Segment& seg, const Unit* s, int from, int to) const
         const Token* p = &tokens_[size_t(seg.first)];
         if (len == 1) {
             for (int i = from; i < to; ++i)
-                if (fold(char16_t(s[i])) == p->ch) return i;
+                if (unitFold(s[i]) == p->ch) return i;
             return -1;
         }
         int k = 0;
         for (int i = from; i < to; ++i) {
-            const char16_t c = fold(char16_t(s[i]));
+            const char32_t c = unitFold(s[i]);
             while (k > 0 && c != p[k].ch) k = seg.failure[size_t(k - 1)];
             if (c == p[k].ch && ++k == len) return i - len + 1;
         }
@@ -985,7 +1048,7 @@ int LikePattern::find(const Segment& seg, const Unit* s, int from, int to) const
         const quint64 done = quint64(1) << (len - 1);
         quint64 state = 0, mask = 0;
         for (int i = from; i < to; ++i) {
-            const char16_t c = fold(char16_t(s[i]));
+            const char32_t c = unitFold(s[i]);
             if (c < 128 && !seg.asciiMasks.empty()) mask = seg.asciiMasks[c];
             else maskFor(seg, c, &mask);
             state = ((state << 1) | 1) & mask;
@@ -995,10 +1058,10 @@ int LikePattern::find(const Segment& seg, const Unit* s, int from, int to) const
     }
     // A long run: the masks of the characters met are kept for this search only.
     const int words = (len + 63) / 64;
-    QHash<char16_t, std::vector<quint64>> masks;
+    QHash<char32_t, std::vector<quint64>> masks;
     std::vector<quint64> state(size_t(words), 0);
     for (int i = from; i < to; ++i) {
-        const char16_t c = fold(char16_t(s[i]));
+        const char32_t c = unitFold(s[i]);
         auto it = masks.find(c);
         if (it == masks.end()) {
             std::vector<quint64> m(static_cast<size_t>(words));
@@ -1038,13 +1101,45 @@ bool LikePattern::match(const Unit* s, int n) const {
 }
 
 bool LikePattern::matches(const QString& value) const {
-    return match(reinterpret_cast<const char16_t*>(value.utf16()), int(value.size()));
+    std::u32string folded = codePoints(value);
+    for (char32_t& c : folded) c = foldCp(c);
+    return match(folded.data(), int(folded.size()));
 }
 
 bool LikePattern::matchesUtf8(const char* text, int length) const {
-    for (int i = 0; i < length; ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80) return matches(QString::fromUtf8(text, length));
-    return match(reinterpret_cast<const unsigned char*>(text), length);
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    // Eight bytes at a time: most texts are plain ASCII, matched as they are.
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    while (i < length && p[i] < 0x80) ++i;
+    if (i == length) return match(p, length);
+    return matchDecoded(p, length, i);
+}
+
+// Text that is not plain ASCII: decoded and folded in one pass, into a buffer on the stack for
+// a short text (a name, a city), on the heap for a long one.
+bool LikePattern::matchDecoded(const unsigned char* p, int length, int ascii) const {
+    char32_t small[256];
+    std::vector<char32_t> large;
+    char32_t* const buffer = length <= 256 ? small : (large.resize(size_t(length)), large.data());
+    char32_t* out = buffer;
+    for (int k = 0; k < ascii; ++k) *out++ = asciiLower(p[k]);
+    const unsigned char* q = p + ascii;
+    const unsigned char* end = p + length;
+    while (q < end) {
+        const unsigned char c = *q;
+        if (c < 0x80) {
+            *out++ = asciiLower(c);
+            ++q;
+        } else {
+            *out++ = foldCp(decodeUtf8(q, end));
+        }
+    }
+    return match(buffer, int(out - buffer));
 }
 
 }  // namespace platform::sql

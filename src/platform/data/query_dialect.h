@@ -10,6 +10,7 @@
 // to any other program.
 #include <QString>
 #include <QVariantList>
+#include <string>
 #include <vector>
 
 namespace platform::sql {
@@ -69,22 +70,25 @@ QString stripBrackets(const QString& name);
 int compareText(const char* a, int aBytes, const char* b, int bBytes);
 
 // A `like` pattern: `*` any run, `?` one character, `#` one digit, `[list]` / `[!list]` one
-// character in (or not in) the list, ranges such as `a-z` allowed. Letter case is ignored.
-// Matching takes time about proportional to the text's length (times the pattern's length
-// over 64 for the parts between stars that hold ?, # or lists).
+// character in (or not in) the list, ranges such as `a-z` allowed. Letter case is ignored;
+// characters are code points. Matching takes time about proportional to the text's length
+// (times the pattern's length over 64 for the parts between stars that hold ?, # or lists).
 class LikePattern {
 public:
     explicit LikePattern(const QString& pattern);
+    // A pattern in UTF-8, as the engine passes it; a byte that is no UTF-8 stands for itself.
+    LikePattern(const char* utf8, int length);
     bool matches(const QString& value) const;
-    // The same match over UTF-8 text, without decoding when the text is plain ASCII.
+    // The same match over UTF-8 text: plain ASCII as it is, other text decoded on the way
+    // without a copy to UTF-16.
     bool matchesUtf8(const char* text, int length) const;
 
 private:
     struct Token {
         enum Kind { Char, AnyOne, Digit, Set, Star } kind = Char;
-        char16_t ch = 0;
+        char32_t ch = 0;                     // folded
         bool negated = false;
-        std::vector<std::pair<char16_t, char16_t>> ranges;
+        std::vector<std::pair<char32_t, char32_t>> ranges;
     };
     // A run of tokens between stars; each token takes exactly one character.
     struct Segment {
@@ -93,14 +97,17 @@ private:
         std::vector<int> failure;            // KMP failure function, for literal runs
         std::vector<quint64> asciiMasks;     // bit-parallel masks per ASCII character, for runs of 17 to 64
     };
+    void build(const std::u32string& pattern);
+    bool matchDecoded(const unsigned char* text, int length, int ascii) const;
+    // Over ASCII bytes, or over code points already folded.
     template <class Unit>
     bool match(const Unit* s, int n) const;
     template <class Unit>
     bool matchAt(const Segment& seg, const Unit* s) const;
     template <class Unit>
     int find(const Segment& seg, const Unit* s, int from, int to) const;
-    void maskFor(const Segment& seg, char16_t c, quint64* out) const;
-    bool tokenMatches(const Token& t, char16_t c) const;
+    void maskFor(const Segment& seg, char32_t c, quint64* out) const;
+    bool tokenMatches(const Token& t, char32_t c) const;
     std::vector<Token> tokens_;
     std::vector<Segment> segments_;          // split at the stars; first and last may be empty
 };

@@ -18,6 +18,8 @@ namespace {
 
 // A screen of rows: what a view shows at once, read in one go.
 constexpr qint64 kWindow = 64;
+// The identities a view's fetchMore reads of a keyset still being read.
+constexpr qint64 kFetch = 4096;
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -136,19 +138,30 @@ Qt::ItemFlags RecordModel::flags(const QModelIndex& index) const {
 
 bool RecordModel::canFetchMore(const QModelIndex& parent) const {
     const auto& rs = rows_.recordset();
-    // Not while rows are being inserted or removed: the rows read are those being inserted.
-    return !parent.isValid() && rs && shiftCount_ == 0 && rs->loadedCount() > count_ && count_ < INT_MAX;
+    // Not while the model is telling its views of a change: that change comes first.
+    return !parent.isValid() && rs && changing_ == 0 && count_ < INT_MAX && (rs->loadedCount() > count_ || !rs->fullyRead());
 }
 
 void RecordModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
-    const auto& rs = rows_.recordset();
-    beginInsertRows({}, count_, clampedRows(rs->loadedCount()) - 1);
-    count_ = clampedRows(rs->loadedCount());
-    endInsertRows();
+    const std::shared_ptr<Recordset> rs = rows_.recordset();
+    if (rs->loadedCount() > count_) {
+        const Changing changing(changing_);
+        beginInsertRows({}, count_, clampedRows(rs->loadedCount()) - 1);
+        count_ = clampedRows(rs->loadedCount());
+        endInsertRows();
+        return;
+    }
+    // The next rows of a keyset still being read: rowsInserted brings them in.
+    try {
+        rs->readAhead(kFetch);
+    } catch (const platform::Error&) {
+        // A set that fails to read on is emptied and its owner told.
+    }
 }
 
 void RecordModel::follow(std::shared_ptr<Recordset> rs) {
+    const Changing changing(changing_);
     beginResetModel();
     for (const auto& c : connections_) disconnect(c);
     connections_.clear();
@@ -174,6 +187,7 @@ void RecordModel::follow(std::shared_ptr<Recordset> rs) {
 void RecordModel::onInserted(qint64 first, qint64 count) {
     // Rows past those the model shows yet come with fetchMore.
     if (count <= 0 || first > count_ || count_ >= INT_MAX) return;
+    const Changing changing(changing_);
     rows_.inserted(first, count);
     const int n = int(std::min<qint64>(count, INT_MAX - count_));
     shiftFirst_ = first;
@@ -187,6 +201,7 @@ void RecordModel::onInserted(qint64 first, qint64 count) {
 void RecordModel::onRemoved(qint64 first, qint64 count) {
     rows_.removed(first, count);
     if (count <= 0 || first >= count_) return;
+    const Changing changing(changing_);
     const int n = int(std::min<qint64>(count, count_ - first));
     shiftFirst_ = first;
     shiftCount_ = -n;

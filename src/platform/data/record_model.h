@@ -73,6 +73,13 @@ private:
     std::vector<QMetaType> types_;
     // Rows being inserted (count > 0) or removed (count < 0) at `first` of the set.
     qint64 shiftFirst_ = 0, shiftCount_ = 0;
+    // Changes being told to the views, from their beginning to the end of their last signal.
+    int changing_ = 0;
+    struct Changing {
+        explicit Changing(int& n) : n_(n) { ++n_; }
+        ~Changing() { --n_; }
+        int& n_;
+    };
 };
 
 // The current record as the current row of the model's views.

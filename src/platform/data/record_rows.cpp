@@ -22,7 +22,7 @@ const QVariantList* RecordRows::held(qint64 record) const {
 }
 
 const QVariantList* RecordRows::row(qint64 record, qint64 window, qint64 top) {
-    if (!rs_ || record < 0 || record >= rs_->loadedCount()) return nullptr;
+    if (!rs_ || record < 0 || (reach_ == ReadSoFar && record >= rs_->loadedCount())) return nullptr;
     if (const QVariantList* r = held(record)) return r;
     // A jump (or the first screen) reads just the screen; reading on from the rows held reads
     // a screen ahead in that direction as well, so that the next steps read nothing.
@@ -39,6 +39,8 @@ const QVariantList* RecordRows::row(qint64 record, qint64 window, qint64 top) {
         first = top;
     }
     first = std::max<qint64>(0, first);
+    // Within the rows read so far: reading further would add rows under the model's feet.
+    if (reach_ == ReadSoFar) n = std::min(n, rs_->loadedCount() - first);
     try {
         rows_ = rs_->readRows(first, n);
     } catch (const Error&) {

@@ -17,6 +17,12 @@ class Recordset;
 
 class RecordRows {
 public:
+    // How far a row may be asked for while the set's keyset is still being read in steps: only
+    // among the rows read so far (a model, whose rows come as they are read), or anywhere in
+    // the set (a view that knows the set's count and reads on as far as it shows).
+    enum Reach { ReadSoFar, WholeSet };
+    explicit RecordRows(Reach reach = ReadSoFar) : reach_(reach) {}
+
     // Shows another record set (or none): nothing read is kept.
     void setRecordset(std::shared_ptr<Recordset> rs);
     const std::shared_ptr<Recordset>& recordset() const { return rs_; }
@@ -47,6 +53,7 @@ public:
     qint64 rowsRead() const { return rowsRead_; }
 
 private:
+    Reach reach_;
     std::shared_ptr<Recordset> rs_;
     qint64 first_ = 0;
     std::vector<QVariantList> rows_;

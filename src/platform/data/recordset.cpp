@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -77,7 +80,8 @@ void encodeValue(QByteArray& out, const QVariant& v) {
         return;
     }
     default: {
-        const QByteArray t = v.toString().toUtf8();
+        // Text as it is stored: its bytes, UTF-8 or not.
+        const QByteArray t = v.userType() == qMetaTypeId<sql::StoredText>() ? v.value<sql::StoredText>().bytes : v.toString().toUtf8();
         out.append(TagText);
         appendInt64(out, t.size());
         out.append(t);
@@ -114,7 +118,8 @@ bool decode(const char* p, qsizetype n, QVariantList& out) {
         case TagText:
         case TagBlob:
             if (word < 0 || word > n - i) return false;
-            if (tag == TagText) out << QVariant(QString::fromUtf8(p + i, word));
+            if (tag == TagText && !sql::isUtf8(p + i, word)) out << QVariant::fromValue(sql::StoredText{QByteArray(p + i, word)});
+            else if (tag == TagText) out << QVariant(QString::fromUtf8(p + i, word));
             else out << QVariant(QByteArray(p + i, word));
             i += word;
             break;
@@ -124,6 +129,7 @@ bool decode(const char* p, qsizetype n, QVariantList& out) {
     return !out.isEmpty();
 }
 
+// Whether two values read are the same stored value: the same type and the same bytes.
 bool sameValue(const QVariant& a, const QVariant& b) {
     QByteArray x, y;
     encodeValue(x, a);
@@ -494,35 +500,62 @@ Field* Fields::Item(const QVariant& key) const {
 
 // --- the keyset --------------------------------------------------------------------------------
 
+template <class T>
+void Recordset::Blocks<T>::push_back(const T& v) {
+    // A block is made as the last one fills; its pages are touched only as values arrive.
+    if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::unique_ptr<T[]>(new T[kBlock]));
+    (*this)[size_++] = v;
+}
+
+template <class T>
+void Recordset::Blocks<T>::erase(size_t i) {
+    for (size_t b = i / kBlock; b < blocks_.size() && b * kBlock < size_; ++b) {
+        T* block = blocks_[b].get();
+        const size_t from = b == i / kBlock ? i % kBlock : 0;
+        const size_t end = std::min(kBlock, size_ - b * kBlock);
+        std::memmove(block + from, block + from + 1, (end - from - 1) * sizeof(T));
+        if (end == kBlock && (b + 1) * kBlock < size_) block[kBlock - 1] = blocks_[b + 1][0];
+    }
+    --size_;
+    if (blocks_.size() > (size_ + kBlock - 1) / kBlock) blocks_.pop_back();
+}
+
 Recordset::Identity Recordset::Keyset::at(size_t i) const {
     if (!general_) return {QVariant(qlonglong(ints_[i]))};
     Identity id;
-    decode(blob_.constData() + offsets_[i], offsets_[i + 1] - offsets_[i], id);
+    decode(bytesOf(entries_[i]), entries_[i].length, id);
     return id;
 }
 
 QByteArray Recordset::Keyset::encodedAt(size_t i) const {
     if (!general_) return encode({QVariant(qlonglong(ints_[i]))});
-    return blob_.mid(offsets_[i], offsets_[i + 1] - offsets_[i]);
+    return QByteArray(bytesOf(entries_[i]), entries_[i].length);
+}
+
+void Recordset::Keyset::appendEncoded(const QByteArray& e) {
+    const size_t n = size_t(e.size());
+    if (bytes_.empty() || bytesCapacity_ - bytesUsed_ < n) {
+        constexpr size_t kBytes = size_t(1) << 20;
+        bytesCapacity_ = std::max(kBytes, n);
+        bytes_.push_back(std::unique_ptr<char[]>(new char[bytesCapacity_]));
+        bytesUsed_ = 0;
+    }
+    std::memcpy(bytes_.back().get() + bytesUsed_, e.constData(), n);
+    entries_.push_back({quint32(bytes_.size() - 1), quint32(bytesUsed_), quint32(n)});
+    bytesUsed_ += n;
 }
 
 void Recordset::Keyset::generalise() {
     if (general_) return;
     general_ = true;
-    offsets_.assign(1, 0);
-    offsets_.reserve(ints_.size() + 1);
-    for (qint64 k : ints_) {
-        blob_ += encode({QVariant(qlonglong(k))});
-        offsets_.push_back(blob_.size());
-    }
+    for (size_t i = 0; i < ints_.size(); ++i) appendEncoded(encode({QVariant(qlonglong(ints_[i]))}));
     ints_ = {};
 }
 
 void Recordset::Keyset::append(const Identity& id) {
     if (id.size() == 1 && id[0].typeId() == QMetaType::LongLong && !general_) return appendInt(id[0].toLongLong());
     generalise();
-    blob_ += encode(id);
-    offsets_.push_back(blob_.size());
+    appendEncoded(encode(id));
 }
 
 void Recordset::Keyset::replace(size_t i, const Identity& id) {
@@ -533,21 +566,15 @@ void Recordset::Keyset::replace(size_t i, const Identity& id) {
         return;
     }
     generalise();
-    const QByteArray e = encode(id);
-    const qsizetype from = offsets_[i], length = offsets_[i + 1] - from, delta = e.size() - length;
-    blob_.replace(from, length, e);
-    for (size_t j = i + 1; j < offsets_.size(); ++j) offsets_[j] += delta;
+    // The new bytes go at the end; the old ones stay unused.
+    appendEncoded(encode(id));
+    entries_[i] = entries_[entries_.size() - 1];
+    entries_.erase(entries_.size() - 1);
 }
 
 void Recordset::Keyset::erase(size_t i) {
-    if (!general_) {
-        ints_.erase(ints_.begin() + qsizetype(i));
-        return;
-    }
-    const qsizetype from = offsets_[i], length = offsets_[i + 1] - from;
-    blob_.remove(from, length);
-    offsets_.erase(offsets_.begin() + qsizetype(i) + 1);
-    for (size_t j = i + 1; j < offsets_.size(); ++j) offsets_[j] -= length;
+    if (!general_) ints_.erase(i);
+    else entries_.erase(i);
 }
 
 qint64 Recordset::Keyset::find(const Identity& id, qint64 hint) const {
@@ -557,16 +584,22 @@ qint64 Recordset::Keyset::find(const Identity& id, qint64 hint) const {
         const qint64 k = id[0].toLongLong();
         if (hint >= 0 && hint < n && ints_[size_t(hint)] == k) return hint;
         if (ascending_) {
-            const auto it = std::lower_bound(ints_.begin(), ints_.end(), k);
-            return it != ints_.end() && *it == k ? qint64(it - ints_.begin()) : -1;
+            size_t lo = 0, hi = size_t(n);
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (ints_[mid] < k) lo = mid + 1;
+                else hi = mid;
+            }
+            return lo < size_t(n) && ints_[lo] == k ? qint64(lo) : -1;
         }
-        const auto it = std::find(ints_.begin(), ints_.end(), k);
-        return it == ints_.end() ? -1 : qint64(it - ints_.begin());
+        for (qint64 i = 0; i < n; ++i)
+            if (ints_[size_t(i)] == k) return i;
+        return -1;
     }
     const QByteArray e = encode(id);
     auto matches = [&](qint64 i) {
-        const qsizetype from = offsets_[size_t(i)], length = offsets_[size_t(i) + 1] - from;
-        return length == e.size() && std::memcmp(blob_.constData() + from, e.constData(), size_t(length)) == 0;
+        const Entry& x = entries_[size_t(i)];
+        return x.length == quint32(e.size()) && std::memcmp(bytesOf(x), e.constData(), x.length) == 0;
     };
     if (hint >= 0 && hint < n && matches(hint)) return hint;
     for (qint64 i = 0; i < n; ++i)
@@ -576,11 +609,92 @@ qint64 Recordset::Keyset::find(const Identity& id, qint64 hint) const {
 
 // --- opening -----------------------------------------------------------------------------------
 
-// The copy of a query's result that snapshot sets run over; dropped with the last of them.
+namespace {
+
+// The bounds on reading a record source (see the header), read from the environment as a set
+// opens so that a program, or a test, may change them.
+qint64 maxRecords() {
+    bool ok = false;
+    const qint64 n = qEnvironmentVariable("TAVRION_MAX_RECORDS").toLongLong(&ok);
+    return ok && n > 0 ? n : 10000000;
+}
+
+int readWaitMs() {
+    bool ok = false;
+    const double s = qEnvironmentVariable("TAVRION_READ_WAIT_S").toDouble(&ok);
+    return ok && s > 0 ? int(std::min(s, 2e6) * 1000) : 60000;
+}
+
+Error tooManyRecords(qint64 limit) {
+    return Error(ErrDatabase, QCoreApplication::translate("platform::Recordset",
+        "The record source gives more than %1 records, the most that are kept of a query: it was not opened. Narrow the "
+        "query (with a WHERE or a LIMIT), or raise the limit with the setting TAVRION_MAX_RECORDS.").arg(limit));
+}
+
+Error tooLong(int ms) {
+    return Error(ErrDatabase, QCoreApplication::translate("platform::Recordset",
+        "Reading the record source was stopped after %1 s without an end: it was not opened. Narrow the query or the "
+        "filter, or raise the limit with the setting TAVRION_READ_WAIT_S.").arg(QString::number(ms / 1000.0, 'g', 4)));
+}
+
+Error interrupted(qint64 rows) {
+    return Error(ErrDatabase, QCoreApplication::translate("platform::Recordset",
+        "Reading the record source was stopped with Esc after %1 records: it was not opened.").arg(rows));
+}
+
+}  // namespace
+
+// The copy of a query's result that snapshot sets run over, made row by row in the query's
+// order and numbered from 1; dropped with the last of them.
 struct Recordset::SnapshotTable {
     std::shared_ptr<sql::Database> db;
     QString name;
+    // While the copy is being made: the query still being read, and the insert into the copy.
+    std::unique_ptr<Statement> query, insert;
+    qint64 rows = 0;
+    qint64 limit = 0;
+    std::optional<Error> failed;   // what stopped the copy; the sets over it are empty
+
+    bool copying() const { return query != nullptr; }
+    // Copies until `until` rows are there (all when < 0) or the query ends; throws what stops it.
+    void copyUntil(qint64 until) {
+        if (failed) throw *failed;
+        if (!query) return;
+        sqlite3_stmt* q = query->handle();
+        sqlite3_stmt* ins = insert->handle();
+        const int columns = query->columnCount();
+        // In one transaction of the temporary storage for each part copied.
+        const bool own = sqlite3_get_autocommit(db->handle());
+        try {
+            if (own) db->exec(QStringLiteral("BEGIN"));
+            while (until < 0 || rows < until) {
+                if (!query->step(QStringLiteral("copying the record source"))) {
+                    query.reset();
+                    insert.reset();
+                    db->removePendingRead(this);
+                    break;
+                }
+                if (rows == limit) throw tooManyRecords(limit);
+                sqlite3_bind_int64(ins, 1, ++rows);
+                for (int c = 0; c < columns; ++c) sqlite3_bind_value(ins, c + 2, sqlite3_column_value(q, c));
+                const int rc = sqlite3_step(ins);
+                sqlite3_reset(ins);
+                if (rc != SQLITE_DONE) throw db->lastError(rc, QStringLiteral("copying the record source"));
+            }
+            if (own) db->exec(QStringLiteral("COMMIT"));
+        } catch (const Error& e) {
+            if (own && !sqlite3_get_autocommit(db->handle())) sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            failed = e;
+            query.reset();
+            insert.reset();
+            db->removePendingRead(this);
+            throw;
+        }
+    }
     ~SnapshotTable() {
+        query.reset();
+        insert.reset();
+        db->removePendingRead(this);
         try {
             db->exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + q(name));
         } catch (const Error&) {
@@ -597,7 +711,10 @@ struct Recordset::Source {
     QString tableSql;               // the same, quoted (and qualified) for SQL
     QString context;                // the table as failures name it
     QStringList fields;             // the names the set shows
-    QStringList columns;            // the table's columns a row is read as: the fields', then any others
+    // The columns a row is read as, all of its table's: the fields', then the others, then its
+    // row number where that is not its key (rowIdColumn). Saves and deletes compare them all.
+    QStringList columns;
+    int rowIdColumn = -1;
     std::vector<FieldType> types;   // of each field
     TableInfo info;
     QStringList identity;           // the columns that identify a row
@@ -614,16 +731,22 @@ struct Recordset::Source {
     QString identityList;           // the identity columns, quoted
     QString identityMatch;          // the condition that picks one row by identity
     QString naturalOrder;           // the table's own order: its row number, else its key
+    // The one integer column that order follows, where there is one (the row number, or the
+    // copy's key): a set in that order is read in chunks, each after the last number read.
+    QString orderNumber;
     QString rowSql;                 // a row's columns by identity
 
     // A table or saved query by name; false when the rows of `table` must be copied.
     bool fromName(sql::Database& d, const QString& name);
     // SQL text; false when the rows must be copied.
     bool fromQuery(sql::Database& d, const QString& query);
-    // The rows of a query that cannot be kept by identity, copied in its order.
+    // The rows of a query that cannot be kept by identity, to be copied in its order as the
+    // first set over them reads them.
     void copyOf(const std::shared_ptr<sql::Database>& db, const QString& query);
     // Identifies rows by the primary key, or by the row number when asked or when there is no key.
     void finish(bool byRowNumber);
+    // Whether the table holds rows whose key has an empty (NULL) part.
+    bool hasEmptyKeys(sql::Database& d) const;
 };
 
 namespace {
@@ -750,8 +873,24 @@ void Recordset::Source::copyOf(const std::shared_ptr<sql::Database>& db, const Q
     run(QStringLiteral("DROP TABLE ") + t);
     run(QStringLiteral("CREATE TEMP TABLE ") + q(snap->name) + QStringLiteral(" (") + q(key) + QStringLiteral(" INTEGER PRIMARY KEY") +
         (names.isEmpty() ? QString() : QStringLiteral(", ") + quotedList(names)) + u')');
-    run(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + quotedList(names) + QStringLiteral(") SELECT * FROM (") + text +
-        QStringLiteral("\n)"));
+    // Copied row by row as the sets over it read it, so that a query that never ends is stopped
+    // at the bound, or by Esc, and a long one shows its first records at once.
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 0; i < names.size(); ++i) marks += QStringLiteral(", ?");
+    snap->insert = std::make_unique<Statement>(d, QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + q(key) +
+                                                      (names.isEmpty() ? QString() : QStringLiteral(", ") + quotedList(names)) +
+                                                      QStringLiteral(") VALUES (") + marks + u')');
+    snap->query = std::make_unique<Statement>(d, QStringLiteral("SELECT * FROM (") + text + QStringLiteral("\n)"));
+    snap->limit = maxRecords();
+    // A write on the connection first finishes the copy, as it finishes a set's keyset.
+    SnapshotTable* raw = snap.get();
+    d.addPendingRead(raw, [raw] {
+        try {
+            raw->copyUntil(-1);
+        } catch (const Error&) {
+            // Kept in `failed`: the sets over the copy tell it.
+        }
+    });
     kind = Kind::Snapshot;
     table = snap->name;
     tableSql = t;
@@ -768,12 +907,18 @@ void Recordset::Source::finish(bool byRowNumber) {
         rowNumber = byRowNumber || info.key.isEmpty();
         identity = rowNumber ? QStringList{info.rowNumber} : info.key;
         integral = rowNumber || info.keyIsRowNumber;
-        // Without a key the row number may move (VACUUM renumbers it): a save compares every
-        // column, so the whole row is read even where the set shows only some fields.
+        // The whole row is read even where the set shows only some fields, and a save compares
+        // every column: a key (or a row number, which VACUUM renumbers) may now name another row.
+        // Where the table numbers its rows apart from its key, that number tells a row deleted and
+        // replaced under the same key from the one that was read.
         columns = columns.mid(0, fields.size());
-        if (rowNumber)
-            for (const QString& c : info.columns)
-                if (!columns.contains(c, Qt::CaseInsensitive)) columns << c;
+        for (const QString& c : info.columns)
+            if (!columns.contains(c, Qt::CaseInsensitive)) columns << c;
+        rowIdColumn = -1;
+        if (!rowNumber && !info.keyIsRowNumber && !info.rowNumber.isEmpty()) {
+            rowIdColumn = int(columns.size());
+            columns << info.rowNumber;
+        }
         types.clear();
         for (int i = 0; i < fields.size(); ++i) {
             const int at = indexOfName(info.columns, columns[i]);
@@ -783,7 +928,8 @@ void Recordset::Source::finish(bool byRowNumber) {
     types.resize(size_t(fields.size()), FieldType::Any);
     identityList = quotedList(identity);
     // Rows come in the order they were added, as they always have, where the table numbers them.
-    naturalOrder = kind == Kind::Table && !info.rowNumber.isEmpty() ? q(info.rowNumber) : identityList;
+    orderNumber = kind == Kind::Table ? info.rowNumber : identity.value(0);
+    naturalOrder = orderNumber.isEmpty() ? identityList : q(orderNumber);
     identityMatch.clear();
     for (const QString& c : identity) {
         if (!identityMatch.isEmpty()) identityMatch += QStringLiteral(" AND ");
@@ -821,67 +967,362 @@ std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, co
         if (!src->fromName(*rs->db_, name)) src->copyOf(rs->db_, QStringLiteral("SELECT * FROM ") + q(src->table));
     }
     src->finish(false);
-    rs->source_ = src;
-    if (rs->load() && !src->rowNumber && !src->info.rowNumber.isEmpty()) {
+    if (!src->rowNumber && !src->integral && !src->info.rowNumber.isEmpty() && src->hasEmptyKeys(*rs->db_)) {
         // A key with empty (NULL) values, which the engine allows in old tables, tells no record
         // apart from another with the same: the row number does.
-        auto byRow = std::make_shared<Source>(*src);
-        byRow->finish(true);
-        rs->source_ = byRow;
-        rs->load();
+        src->finish(true);
     }
+    rs->source_ = src;
+    rs->load();
     return rs;
 }
 
-Recordset::~Recordset() = default;
+bool Recordset::Source::hasEmptyKeys(sql::Database& d) const {
+    QString any;
+    for (const QString& k : info.key) any += (any.isEmpty() ? QString() : QStringLiteral(" OR ")) + q(k) + QStringLiteral(" IS NULL");
+    Statement st(d, QStringLiteral("SELECT 1 FROM ") + tableSql + QStringLiteral(" WHERE ") + any + QStringLiteral(" LIMIT 1"));
+    const bool found = st.step();
+    st.reset();
+    return found;
+}
+
+Recordset::~Recordset() { stopLoading(); }
 
 int Recordset::fieldCount() const { return int(source_->fields.size()); }
 
-bool Recordset::load() {
+// --- reading the keyset in steps -----------------------------------------------------------------
+
+namespace {
+
+// The first screen of a set: read as it opens, the same at every size.
+constexpr qint64 kFirstScreen = 1000;
+// A step from the event loop reads for about this long, then lets the loop go on.
+constexpr auto kStepTime = std::chrono::milliseconds(8);
+// A set that has been reading for this long may be stopped with Esc.
+constexpr auto kLongRead = std::chrono::seconds(1);
+
+// Esc stops the sets that have been reading long, while there are any: an application-wide
+// filter, there only then.
+class EscapeWatch : public QObject {
+public:
+    // None once the application is gone.
+    static EscapeWatch* instance() {
+        static QPointer<EscapeWatch> watch;
+        if (!watch && QCoreApplication::instance() && !QCoreApplication::closingDown())
+            watch = new EscapeWatch(QCoreApplication::instance());
+        return watch;
+    }
+    void add(QObject* set, std::function<void()> stop) {
+        if (sets_.empty()) QCoreApplication::instance()->installEventFilter(this);
+        sets_.emplace_back(set, std::move(stop));
+    }
+    void remove(QObject* set) {
+        std::erase_if(sets_, [set](const auto& s) { return s.first == set; });
+        if (sets_.empty() && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || (k->modifiers() & ~Qt::KeypadModifier)) return false;
+        // Taken before any shortcut or widget sees it: the Esc was meant for the reading.
+        e->accept();
+        if (e->type() == QEvent::KeyPress) {
+            const auto sets = sets_;
+            for (const auto& s : sets) s.second();
+        }
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+    std::vector<std::pair<QObject*, std::function<void()>>> sets_;
+};
+
+// Whether the set can read in steps from an event loop: in the application's own thread.
+bool canStep() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() && !QCoreApplication::closingDown();
+}
+
+}  // namespace
+
+// How the rest of the keyset is read, and since when it has been read. A set in its table's
+// own order is read in chunks, each a short statement that starts after the last row number
+// read, up to the last there was as the set opened, so that no read transaction stays open
+// between them; a set over a copy takes its rows as the copy is made.
+struct Recordset::Loader {
+    enum Mode { Chunks, Copy } mode = Chunks;
+    std::unique_ptr<Statement> chunk;   // the identities after `after`, reset after each chunk
+    bool numberIsIdentity = false;      // else the number is the column after the identity's
+    qint64 after = std::numeric_limits<qint64>::min();
+    qint64 upTo = 0;
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    bool watched = false;               // Esc may stop it
+};
+
+QString Recordset::keysetSql() const {
     const Source& s = *source_;
-    const qsizetype n = s.identity.size();
     const QString where = where_.isEmpty() ? QString() : QStringLiteral(" WHERE (") + where_.join(QStringLiteral(") AND (")) + u')';
-    QString text;
-    if (s.userQuery.isEmpty()) {
-        text = QStringLiteral("SELECT ") + s.identityList + QStringLiteral(" FROM ") + s.tableSql + where + QStringLiteral(" ORDER BY ") +
+    if (s.userQuery.isEmpty())
+        return QStringLiteral("SELECT ") + s.identityList + QStringLiteral(" FROM ") + s.tableSql + where + QStringLiteral(" ORDER BY ") +
                (order_.isEmpty() ? QString() : order_ + QStringLiteral(", ")) + s.naturalOrder;
-    } else if (where_.isEmpty() && order_.isEmpty()) {
-        text = s.query;   // the query's own order
-    } else {
-        text = QStringLiteral("SELECT ") + quotedList(s.identityAliases) + QStringLiteral(" FROM (") + s.query + QStringLiteral("\n)") + where +
-               (order_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order_);
-    }
-    Statement keys(*db_, text);
-    keys.bindAll(whereParams_);
-    sqlite3_stmt* h = keys.handle();
-    const int first = keys.columnCount() - int(n);
-    Keyset k;
-    bool emptyKey = false;
-    // Each call into the engine takes the connection's lock: a row number needs only one.
-    if (s.integral)
-        while (keys.step()) k.appendInt(sqlite3_column_int64(h, first));
-    while (!s.integral && keys.step()) {
-        if (n == 1 && sqlite3_column_type(h, first) == SQLITE_INTEGER) {
-            k.appendInt(sqlite3_column_int64(h, first));
-            continue;
-        }
-        Identity id;
-        for (int c = 0; c < n; ++c) {
-            id << keys.column(first + c);
-            if (!id.back().isValid()) emptyKey = true;
-        }
-        k.append(id);
-    }
-    keys.reset();
-    keys_ = std::move(k);
+    if (where_.isEmpty() && order_.isEmpty()) return s.query;   // the query's own order
+    return QStringLiteral("SELECT ") + quotedList(s.identityAliases) + QStringLiteral(" FROM (") + s.query + QStringLiteral("\n)") + where +
+           (order_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order_);
+}
+
+void Recordset::load() {
+    stopLoading();
+    const Source& s = *source_;
+    keys_ = Keyset();
+    total_.reset();
+    readError_.reset();
     rowStmt_ = std::make_unique<Statement>(*db_, s.rowSql);
     if (!fields_) fields_ = new platform::Fields(this, s.fields);
+    const sql::Database::TimeLimit limit(*db_, readWaitMs());
+    try {
+        if (s.snapshot && where_.isEmpty() && order_.isEmpty()) {
+            // The sets over a copy with no filter or order of their own take its rows as it is made.
+            loader_ = std::make_unique<Loader>();
+            loader_->mode = Loader::Copy;
+        } else {
+            if (s.snapshot) s.snapshot->copyUntil(-1);
+            if (s.userQuery.isEmpty() && order_.isEmpty() && !s.orderNumber.isEmpty()) {
+                auto loader = std::make_unique<Loader>();
+                Statement last(*db_, QStringLiteral("SELECT max(") + q(s.orderNumber) + QStringLiteral(") FROM ") + s.tableSql);
+                last.step(s.context);
+                loader->upTo = last.columnInt64(0);
+                const bool empty = last.column(0).isNull();
+                last.reset();
+                if (!empty) {
+                    // The identity is the number itself, or the number comes after it. The last
+                    // number is looked at here rather than in the statement, where it would cost
+                    // the engine a comparison a row.
+                    const QString where = where_.isEmpty() ? QString() : QStringLiteral("(") + where_.join(QStringLiteral(") AND (")) + QStringLiteral(") AND ");
+                    const QString n = q(s.orderNumber);
+                    loader->numberIsIdentity = s.identity.size() == 1 && (s.rowNumber || s.info.keyIsRowNumber || s.kind == Kind::Snapshot);
+                    loader->chunk = std::make_unique<Statement>(*db_, QStringLiteral("SELECT ") + s.identityList +
+                        (loader->numberIsIdentity ? QString() : QStringLiteral(", ") + n) + QStringLiteral(" FROM ") + s.tableSql +
+                        QStringLiteral(" WHERE ") + where + n + QStringLiteral(" > ? ORDER BY ") + n + QStringLiteral(" LIMIT ?"));
+                    loader_ = std::move(loader);
+                }
+            } else {
+                // Any other order is the engine's to make whole: the keyset is read at once.
+                Statement keys(*db_, keysetSql());
+                keys.bindAll(whereParams_);
+                const int first = keys.columnCount() - int(s.identity.size());
+                while (keys.step(s.context)) appendIdentity(keys, first);
+                keys.reset();
+            }
+        }
+    } catch (const Error&) {
+        loader_.reset();
+        if (limit.timedOut()) throw tooLong(readWaitMs());
+        throw;
+    }
+    if (loader_) {
+        // Writes on the connection come after the whole keyset; a failure then empties this set.
+        db_->addPendingRead(this, [this] { readMore(-1); });
+        try {
+            // Without an event loop to read the rest in steps, all of it now.
+            readMoreOrThrow(canStep() ? kFirstScreen : -1);
+        } catch (const Error&) {
+            stopLoading();
+            throw;
+        }
+    }
     pos_ = count() ? 0 : -1;
     cache_ = Cache::None;
-    if (pos_ == 0) {
-        cache_ = readRow(0, cacheRow_) ? Cache::Held : Cache::Gone;
+    if (pos_ == 0) cache_ = readRow(0, cacheRow_) ? Cache::Held : Cache::Gone;
+    if (loader_) scheduleLoading();
+}
+
+void Recordset::appendIdentity(const Statement& st, int first) {
+    const Source& s = *source_;
+    sqlite3_stmt* h = st.handle();
+    const qsizetype n = s.identity.size();
+    // Each call into the engine costs: a row number needs only one.
+    if (s.integral || (n == 1 && sqlite3_column_type(h, first) == SQLITE_INTEGER)) {
+        keys_.appendInt(sqlite3_column_int64(h, first));
+        return;
     }
-    return emptyKey;
+    Identity id;
+    for (int c = 0; c < n; ++c) id << st.column(first + c);
+    keys_.append(id);
+}
+
+void Recordset::readMoreOrThrow(qint64 rows) {
+    if (!loader_) return;
+    const Source& s = *source_;
+    const qint64 target = rows < 0 ? -1 : qint64(count()) + rows;
+    const sql::Database::TimeLimit limit(*db_, readWaitMs());
+    try {
+        if (loader_->mode == Loader::Copy) {
+            SnapshotTable& snap = *s.snapshot;
+            snap.copyUntil(target);
+            while (qint64(count()) < snap.rows && (target < 0 || qint64(count()) < target)) keys_.appendInt(qint64(count()) + 1);
+            if (!snap.copying() && qint64(count()) == snap.rows) finishLoading();
+            return;
+        }
+        Statement& st = *loader_->chunk;
+        const int n = int(s.identity.size());
+        while (target < 0 || qint64(count()) < target) {
+            constexpr qint64 kLargest = qint64(1) << 20;
+            const qint64 want = target < 0 ? kLargest : std::min(target - qint64(count()), kLargest);
+            st.bindAll(whereParams_);
+            const int b = int(whereParams_.size()) + 1;
+            st.bind(b, QVariant(qlonglong(loader_->after)));
+            st.bind(b + 1, QVariant(qlonglong(want)));
+            const int numberAt = loader_->numberIsIdentity ? 0 : n;
+            qint64 got = 0;
+            bool past = false;
+            while (st.step(s.context)) {
+                const qint64 number = st.columnInt64(numberAt);
+                // Records added since the set opened are not among its records.
+                if (number > loader_->upTo) {
+                    past = true;
+                    break;
+                }
+                appendIdentity(st, 0);
+                loader_->after = number;
+                ++got;
+            }
+            st.reset();
+            if (past || got < want) {
+                finishLoading();
+                return;
+            }
+        }
+    } catch (const Error&) {
+        if (limit.timedOut()) throw tooLong(readWaitMs());
+        throw;
+    }
+}
+
+void Recordset::readMore(qint64 rows) {
+    const qint64 before = qint64(count());
+    try {
+        readMoreOrThrow(rows);
+    } catch (const Error& e) {
+        if (qint64(count()) > before) emit rowsInserted(before, qint64(count()) - before);
+        fail(e);
+        return;
+    }
+    if (qint64(count()) > before) emit rowsInserted(before, qint64(count()) - before);
+}
+
+void Recordset::readAhead(qint64 rows) {
+    if (loader_ && rows > 0) readMore(rows);
+}
+
+void Recordset::loadUntil(qint64 pos) const {
+    auto& self = const_cast<Recordset&>(*this);   // reading further changes what the set knows, not what it is
+    while (self.loader_ && (pos < -1 || qint64(count()) <= pos))
+        self.readMore(pos < -1 ? -1 : std::max<qint64>(pos + 1 - qint64(count()), 4096));
+}
+
+void Recordset::finishLoading() {
+    stopLoading();
+    total_.reset();
+}
+
+void Recordset::stopLoading() {
+    if (loadTimer_) loadTimer_->stop();
+    if (loader_ && loader_->watched)
+        if (EscapeWatch* watch = EscapeWatch::instance()) watch->remove(this);
+    loader_.reset();
+    if (db_) db_->removePendingRead(this);
+}
+
+void Recordset::scheduleLoading() {
+    if (!canStep()) return loadAll();
+    if (!loadTimer_) {
+        loadTimer_ = new QTimer(this);
+        loadTimer_->setSingleShot(true);
+        loadTimer_->setInterval(0);
+        connect(loadTimer_, &QTimer::timeout, this, &Recordset::loadStep);
+    }
+    loadTimer_->start();
+}
+
+// A step from the event loop: reads for a few milliseconds, then lets the loop go on.
+void Recordset::loadStep() {
+    if (!loader_) return;
+    const auto until = std::chrono::steady_clock::now() + kStepTime;
+    while (loader_ && std::chrono::steady_clock::now() < until) readMore(4096);
+    if (!loader_) return;
+    if (!loader_->watched && std::chrono::steady_clock::now() - loader_->began >= kLongRead) {
+        if (EscapeWatch* watch = EscapeWatch::instance()) {
+            loader_->watched = true;
+            watch->add(this, [this] { fail(interrupted(qint64(count()))); });
+        }
+    }
+    loadTimer_->start();
+}
+
+// The set could not be read to its end: it is empty from then on. Whoever shows it is told
+// from the event loop, not under the call that was reading.
+void Recordset::fail(const Error& e) {
+    stopLoading();
+    readError_ = e;
+    const qint64 had = qint64(count());
+    keys_ = Keyset();
+    total_.reset();
+    pos_ = -1;
+    currentDeleted_ = false;
+    cache_ = Cache::None;
+    if (had > 0) emit rowsRemoved(0, had);
+    if (canStep()) QMetaObject::invokeMethod(this, &Recordset::reportFailure, Qt::QueuedConnection);
+}
+
+void Recordset::reportFailure() {
+    const QPointer<Recordset> self(this);
+    try {
+        emit currentChanged();
+        if (self && owner_ && readError_) owner_->recordsetFailed(*readError_);
+    } catch (const Error&) {
+        // Told as far as it could be: the set stays empty.
+    }
+}
+
+void Recordset::settleReads() {
+    const bool wasReading = loader_ != nullptr;
+    db_->finishReads();
+    if (wasReading && readError_ && editMode_ == EditInProgress)
+        throw Error(ErrNoCurrentRecord, readError_->description());
+}
+
+int Recordset::RecordCount() const {
+    if (loader_ && loader_->mode == Loader::Chunks && !total_ && where_.isEmpty()) {
+        // The whole table as far as the set reads it: counted in one statement, without reading
+        // the keyset.
+        try {
+            const sql::Database::TimeLimit limit(*db_, readWaitMs());
+            const QString n = q(source_->orderNumber);
+            Statement st(*db_, QStringLiteral("SELECT (SELECT count(*) FROM ") + source_->tableSql + QStringLiteral(") - (SELECT count(*) FROM ") +
+                                   source_->tableSql + QStringLiteral(" WHERE ") + n + QStringLiteral(" > ?)"));
+            st.bind(1, QVariant(qlonglong(loader_->upTo)));
+            if (st.step(source_->context)) total_ = st.columnInt64(0);
+            st.reset();
+        } catch (const Error&) {
+            // Read to the end instead.
+        }
+    }
+    if (loader_ && total_) return int(*total_);
+    loadAll();
+    return int(count());
+}
+
+bool Recordset::isBOF() const {
+    loadUntil(0);
+    return count() == 0 || pos_ < 0;
+}
+
+bool Recordset::isEOF() const {
+    loadUntil(std::max<qint64>(pos_, 0));
+    return count() == 0 || pos_ >= qint64(count());
 }
 
 std::shared_ptr<Recordset> Recordset::openRecordset() const {
@@ -899,6 +1340,16 @@ std::shared_ptr<Recordset> Recordset::openRecordset() const {
         rs->whereParams_ << f.params;
     }
     if (!sort_.trimmed().isEmpty()) rs->order_ = sql::translateSort(sort_);
+    rs->load();
+    return rs;
+}
+
+std::shared_ptr<Recordset> Recordset::openSource() const {
+    std::shared_ptr<Recordset> rs(new Recordset);
+    rs->db_ = db_;
+    rs->recordSource_ = recordSource_;
+    rs->source_ = source_;
+    rs->readOnly_ = readOnly_;
     rs->load();
     return rs;
 }
@@ -942,11 +1393,14 @@ bool Recordset::fetchRow(QVariantList& row) const {
 
 std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const {
     std::vector<QVariantList> rows;
-    const qint64 n = qint64(keys_.size());
     first = std::max<qint64>(first, 0);
-    if (count <= 0 || first >= n) return rows;
+    if (count <= 0) return rows;
+    loadUntil(count > std::numeric_limits<qint64>::max() - first ? -2 : first + count - 1);
+    const qint64 n = qint64(keys_.size());
+    if (first >= n) return rows;
     const qint64 end = count > n - first ? n : first + count;
     rows.reserve(size_t(end - first));
+    const int fields = fieldCount();
     // The rows are read inside one read transaction, so that the file's lock is taken once for
     // them all rather than once a row (unless a transaction is open already).
     sqlite3* h = db_->handle();
@@ -960,7 +1414,10 @@ std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const 
     } endRead{h, own};
     for (qint64 p = first; p < end; ++p) {
         QVariantList row;
-        readRow(p, row);
+        if (readRow(p, row)) {
+            row.resize(fields);
+            for (QVariant& v : row) v = sql::shownValue(v);
+        }
         rows.push_back(std::move(row));
     }
     return rows;
@@ -980,6 +1437,7 @@ bool Recordset::hasCurrent() const {
 }
 
 void Recordset::moveTo(qint64 pos) {
+    loadUntil(pos);
     pos = std::clamp<qint64>(pos, -1, qint64(count()));
     // The record is read before anything changes, so that a read the engine refuses leaves
     // the set where it was, with its pending edit and the record it shows.
@@ -1003,11 +1461,13 @@ void Recordset::saveOwnersTyping() {
 
 void Recordset::MoveFirst() {
     saveOwnersTyping();
+    loadUntil(0);
     moveTo(count() ? 0 : -1);
 }
 
 void Recordset::MoveLast() {
     saveOwnersTyping();
+    loadAll();
     moveTo(count() ? qint64(count()) - 1 : -1);
 }
 
@@ -1027,7 +1487,8 @@ void Recordset::MovePrevious() {
 
 void Recordset::setAbsolutePosition(int position) {
     saveOwnersTyping();
-    if (position < 0 || position >= RecordCount())
+    loadUntil(position);
+    if (position < 0 || position >= qint64(count()))
         throw Error(ErrInvalidArgument, QCoreApplication::translate("platform::Recordset", "Invalid argument: no record at position %1.").arg(position));
     moveTo(position);
 }
@@ -1040,6 +1501,7 @@ QByteArray Recordset::Bookmark() const {
 
 void Recordset::setBookmark(const QByteArray& b) {
     saveOwnersTyping();
+    loadAll();
     Identity id;
     const qint64 pos = decode(b.constData(), b.size(), id) && id.size() == source_->identity.size() ? keys_.find(id, pos_) : -1;
     if (pos < 0) throw Error(ErrInvalidBookmark);
@@ -1161,9 +1623,9 @@ void Recordset::requireCurrent() const {
 
 QVariant Recordset::value(int i) const {
     checkIndex(i);
-    if (editMode_ != EditNone) return buffer_[i];
+    if (editMode_ != EditNone) return sql::shownValue(buffer_[i]);
     requireCurrent();
-    return currentRow()[i];
+    return sql::shownValue(currentRow()[i]);
 }
 
 QVariant Recordset::value(const QString& name) const {
@@ -1315,7 +1777,7 @@ void Recordset::Edit() {
     if (editMode_ == EditAdd) {
         discardPending();
         notifyState(true);
-    emit currentChanged();
+        emit currentChanged();
     }
     requireCurrent();
     // The record as it was read, which is what the user saw: the save checks it is still so.
@@ -1328,50 +1790,101 @@ void Recordset::Edit() {
     notifyState();
 }
 
-Error Recordset::changedError(const Identity& id, const QVariantList& read, const std::vector<int>& checked,
-                              const QString& action) const {
+// What a save or a delete found in place of the record that was read.
+struct Recordset::Conflict {
+    enum Kind { Gone, Replaced, Changed } kind = Gone;
+    QVariantList now;            // the record as it is now, unless gone
+    std::vector<int> changed;    // the columns that hold other bytes than were read
+    bool overlaps = false;       // a field the user changed is among them
+};
+
+Recordset::Conflict Recordset::conflictOf(const Identity& id, const QVariantList& read) const {
     const Source& s = *source_;
-    QVariantList now;
-    if (!readRow(id, now))
-        return Error(ErrDataChanged, action == u"saved"
-            ? QCoreApplication::translate("platform::Recordset",
-                  "Data has changed: another user deleted this record after it was read, so it was not saved. Your "
-                  "change stays on screen until you move to another record.")
-            : QCoreApplication::translate("platform::Recordset",
-                  "Data has changed: another user deleted this record after it was read, so it was not deleted."),
-            {ErrorCause::DeletedByOther, s.table});
-    QStringList changed;
-    for (int c : checked)
-        if (c < now.size() && c < read.size() && !sameValue(now[c], read[c]))
-            changed << QLatin1Char('\'') + (c < s.fields.size() ? s.fields[c] : s.columns[c]) + QLatin1Char('\'');
-    const QString what = changed.isEmpty() ? QCoreApplication::translate("platform::Recordset", "this record")
-                         : changed.size() == 1 ? QCoreApplication::translate("platform::Recordset", "the field %1 of this record").arg(changed[0])
-                                               : QCoreApplication::translate("platform::Recordset", "the fields %1 of this record").arg(changed.join(QStringLiteral(", ")));
-    ErrorCause cause{ErrorCause::ChangedByOther, s.table};
-    for (const QString& f : changed) cause.fields << f.mid(1, f.size() - 2);
-    if (action == u"saved")
-        return Error(ErrDataChanged, QCoreApplication::translate("platform::Recordset",
-            "Data has changed: another user changed %1 after it was read, so it was not saved. Save again to replace "
-            "their change with yours, or cancel to see it as it is now.").arg(what), cause);
-    return Error(ErrDataChanged, QCoreApplication::translate("platform::Recordset",
-        "Data has changed: another user changed %1 after it was read, so it was not deleted. Move to another record and "
-        "back to see it as it is now.").arg(what), cause);
+    Conflict c;
+    if (!readRow(id, c.now)) return c;
+    c.kind = Conflict::Changed;
+    const int n = int(std::min({qsizetype(s.columns.size()), c.now.size(), read.size()}));
+    for (int col = 0; col < n; ++col)
+        if (!sameValue(c.now[col], read[col])) c.changed.push_back(col);
+    const auto changed = [&](int col) { return std::find(c.changed.begin(), c.changed.end(), col) != c.changed.end(); };
+    // Another row number under the same key: the record was deleted and another added. Where
+    // the key is the row number itself, or the engine gave the deleted number again, a record
+    // of which every other column changed is taken for another record under that key.
+    int others = 0, othersChanged = 0;
+    for (int col = 0; col < n; ++col) {
+        if (col == s.rowIdColumn || s.identity.contains(s.columns[col], Qt::CaseInsensitive)) continue;
+        ++others;
+        if (changed(col)) ++othersChanged;
+    }
+    if ((s.rowIdColumn >= 0 && changed(s.rowIdColumn)) || (others > 0 && othersChanged == others)) c.kind = Conflict::Replaced;
+    for (int col : c.changed)
+        if (col < fieldCount() && size_t(col) < dirty_.size() && dirty_[size_t(col)]) c.overlaps = true;
+    return c;
 }
 
-// After a save refused because someone else changed the record, the user has been told: the
-// record as it is now becomes what the edit is checked against, so saving again keeps the
-// user's change over the other one, while cancelling or moving shows the other one. A record
-// someone else deleted is gone from the set; the typing stays on screen until the next move.
-void Recordset::settleConflict(const Identity& id) {
-    QVariantList now;
-    bool found = false;
-    try {
-        found = readRow(id, now);
-    } catch (const Error&) {
-        return;   // unreadable now: the next save checks again
+namespace {
+
+// A value as a message shows it: quoted, cut when long.
+QString quotedValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QCoreApplication::translate("platform::Recordset", "empty");
+    if (v.typeId() == QMetaType::QByteArray) return QCoreApplication::translate("platform::Recordset", "(binary data)");
+    QString t = sql::shownValue(v).toString();
+    constexpr int kShown = 40;
+    if (t.size() > kShown) {
+        int cut = kShown;
+        if (t[cut - 1].isHighSurrogate()) --cut;
+        t = t.left(cut) + QChar(0x2026);
     }
-    if (found) {
-        original_ = now;
+    return u'\'' + t + u'\'';
+}
+
+}  // namespace
+
+Error Recordset::conflictError(const Conflict& c, bool deleting) const {
+    const Source& s = *source_;
+    if (c.kind != Conflict::Changed)
+        return Error(ErrDataChanged, deleting
+            ? QCoreApplication::translate("platform::Recordset",
+                  "Data has changed: another user deleted this record after it was read, so it was not deleted.")
+            : QCoreApplication::translate("platform::Recordset",
+                  "Data has changed: another user deleted this record after it was read, so it was not saved. Your "
+                  "change stays on screen until you move to another record."),
+            {ErrorCause::DeletedByOther, s.table});
+    QStringList named;
+    ErrorCause cause{ErrorCause::ChangedByOther, s.table};
+    for (int col : c.changed) {
+        const QString name = col < s.fields.size() ? s.fields[col] : s.columns[col];
+        named << QCoreApplication::translate("platform::Recordset", "'%1' (now %2)").arg(name, quotedValue(c.now[col]));
+        cause.fields << name;
+    }
+    const QString what = named.isEmpty() ? QCoreApplication::translate("platform::Recordset", "this record")
+                         : named.size() == 1 ? QCoreApplication::translate("platform::Recordset", "the field %1 of this record").arg(named[0])
+                                             : QCoreApplication::translate("platform::Recordset", "the fields %1 of this record").arg(named.join(QStringLiteral(", ")));
+    if (deleting)
+        return Error(ErrDataChanged, QCoreApplication::translate("platform::Recordset",
+            "Data has changed: another user changed %1 after it was read, so it was not deleted. Move to another record "
+            "and back to see it as it is now.").arg(what), cause);
+    if (c.overlaps || named.isEmpty())
+        return Error(ErrDataChanged, QCoreApplication::translate("platform::Recordset",
+            "Data has changed: another user changed %1 after it was read, so it was not saved. Save again to replace "
+            "their change with yours, or cancel to see the record as it is now.").arg(what), cause);
+    return Error(ErrDataChanged, QCoreApplication::translate("platform::Recordset",
+        "Data has changed: another user changed %1 after it was read, so it was not saved. Save again to keep both "
+        "their change and yours, or cancel to see the record as it is now.").arg(what), cause);
+}
+
+// After a save or delete refused because someone else changed the record, the user has been
+// told. A record changed: what is there now becomes what the edit is checked against, and the
+// fields the user did not change show it, so saving again writes the user's fields over the
+// record as it is now, keeping the other change. A record deleted, or replaced by another under
+// its key, is gone from the set; the typing stays on screen until the next move.
+void Recordset::settleConflict(const Conflict& c) {
+    if (c.kind == Conflict::Changed) {
+        emit rowChanged(pos_);   // as it is now
+        if (editMode_ != EditInProgress) return;
+        original_ = c.now;
+        for (int i = 0; i < fieldCount() && i < c.now.size(); ++i)
+            if (!dirty_[size_t(i)]) buffer_[i] = c.now[i];
         return;
     }
     discardPending();
@@ -1385,6 +1898,7 @@ void Recordset::settleConflict(const Identity& id) {
 void Recordset::Update() {
     if (editMode_ == EditNone) throw Error(ErrUpdateWithoutEdit);
     requireUpdatable();
+    settleReads();
     const Source& s = *source_;
     std::vector<int> written;
     for (int i = 0; i < fieldCount(); ++i)
@@ -1397,53 +1911,49 @@ void Recordset::Update() {
             "one of them; nothing was written.").arg(QString::number(rows), s.table));
     };
     if (editMode_ == EditInProgress) {
+        requireCurrent();
         const Identity id = identityAt(pos_);
         if (written.empty()) {
             lastModified_ = keys_.encodedAt(size_t(pos_));
             discardPending();
             notifyState(true);
-    emit currentChanged();
+        emit currentChanged();
             return;
         }
-        // Written only where the fields being saved still hold what was read; a table without
-        // a key checks every column, since its row number may now name another row.
-        std::vector<int> checked = written;
-        if (s.rowNumber) {
-            checked.clear();
-            for (int c = 0; c < s.columns.size(); ++c) checked.push_back(c);
-        }
+        // Written only where the record is still, column by column and byte for byte, what was
+        // read; only the fields the user changed are written.
         QString text = QStringLiteral("UPDATE ") + s.tableSql + QStringLiteral(" SET ");
         for (size_t k = 0; k < written.size(); ++k)
             text += (k ? QStringLiteral(", ") : QString()) + q(s.columns[written[k]]) + QStringLiteral(" = ?");
         text += QStringLiteral(" WHERE ") + s.identityMatch;
-        for (int c : checked) text += QStringLiteral(" AND ") + q(s.columns[c]) + QStringLiteral(" IS ? COLLATE BINARY");
+        for (const QString& c : s.columns) text += QStringLiteral(" AND ") + q(c) + QStringLiteral(" IS ? COLLATE BINARY");
         text += QStringLiteral(" RETURNING ") + s.identityList;
         Identity newId;
         QVariantList newRow;
         bool found = false;
-        bool conflict = false;
+        std::optional<Conflict> conflict;
         try {
             db_->transaction([&] {
                 Statement st(*db_, text);
                 int b = 1;
                 for (int i : written) st.bind(b++, buffer_[i]);
                 for (const QVariant& v : id) st.bind(b++, v);
-                for (int c : checked) st.bind(b++, original_[c]);
+                for (const QVariant& v : original_) st.bind(b++, v);
                 qsizetype rows = 0;
                 while (st.step(context))
                     if (rows++ == 0)
                         for (int c = 0; c < n; ++c) newId << st.column(c);
                 st.reset();
                 if (rows == 0) {
-                    conflict = true;
-                    throw changedError(id, original_, checked, QStringLiteral("saved"));
+                    conflict = conflictOf(id, original_);
+                    throw conflictError(*conflict, false);
                 }
                 if (rows > 1) throw tooMany(rows);
                 // Read back inside the transaction: what triggers and the column types made of it.
                 found = readRow(newId, newRow);
             });
         } catch (const Error&) {
-            if (conflict) settleConflict(id);
+            if (conflict) settleConflict(*conflict);
             throw;
         }
         // A changed primary key: the record is followed to its new key.
@@ -1511,31 +2021,37 @@ void Recordset::CancelUpdate(int) {
 void Recordset::Delete() {
     requireUpdatable();
     if (editMode_ == EditAdd) throw Error(ErrNoCurrentRecord);
+    settleReads();
     requireCurrent();
     const Source& s = *source_;
     const QVariantList row = currentRow();
     const Identity id = identityAt(pos_);
-    // Deleted only while the record is still as it was read.
-    std::vector<int> checked;
+    // Deleted only while the record is still, byte for byte, as it was read.
     QString text = QStringLiteral("DELETE FROM ") + s.tableSql + QStringLiteral(" WHERE ") + s.identityMatch;
-    for (int c = 0; c < s.columns.size(); ++c) {
-        checked.push_back(c);
-        text += QStringLiteral(" AND ") + q(s.columns[c]) + QStringLiteral(" IS ? COLLATE BINARY");
+    for (const QString& c : s.columns) text += QStringLiteral(" AND ") + q(c) + QStringLiteral(" IS ? COLLATE BINARY");
+    std::optional<Conflict> conflict;
+    try {
+        db_->transaction([&] {
+            Statement st(*db_, text);
+            st.bindAll(id);
+            st.bindAll(row, int(id.size()) + 1);
+            // The row number lets a refusal name only the tables whose records refer to this one.
+            const bool byRowNumber = (s.rowNumber || s.info.keyIsRowNumber) && keys_.integral();
+            st.step(sql::WriteContext{sql::WriteContext::Delete, s.table, byRowNumber ? keys_.intAt(size_t(pos_)) : 0});
+            st.reset();
+            const int changes = sqlite3_changes(db_->handle());
+            if (changes == 0) {
+                conflict = conflictOf(id, row);
+                throw conflictError(*conflict, true);
+            }
+            if (changes > 1)
+                throw Error(ErrReadOnly, QCoreApplication::translate("platform::Recordset",
+                    "Cannot delete: %1 records of the table '%2' share this record's key and values; nothing was deleted.").arg(QString::number(changes), s.table));
+        });
+    } catch (const Error&) {
+        if (conflict) settleConflict(*conflict);
+        throw;
     }
-    db_->transaction([&] {
-        Statement st(*db_, text);
-        st.bindAll(id);
-        st.bindAll(row, int(id.size()) + 1);
-        // The row number lets a refusal name only the tables whose records refer to this one.
-        const bool byRowNumber = (s.rowNumber || s.info.keyIsRowNumber) && keys_.integral();
-        st.step(sql::WriteContext{sql::WriteContext::Delete, s.table, byRowNumber ? keys_.intAt(size_t(pos_)) : 0});
-        st.reset();
-        const int changes = sqlite3_changes(db_->handle());
-        if (changes == 0) throw changedError(id, row, checked, QStringLiteral("deleted"));
-        if (changes > 1)
-            throw Error(ErrReadOnly, QCoreApplication::translate("platform::Recordset",
-                "Cannot delete: %1 records of the table '%2' share this record's key and values; nothing was deleted.").arg(QString::number(changes), s.table));
-    });
     discardPending();
     keys_.erase(size_t(pos_));
     currentDeleted_ = true;

@@ -2,23 +2,51 @@
 // A record set: the rows of a record source (a table, a saved query or SQL text) with one
 // current record, moved through, edited, added to and deleted from.
 //
-// A set holds a keyset: the identity of each of its rows in the set's order, and reads the
-// current row's fields by identity with one cached statement. A row's identity is its table's
-// primary key; a table without one is identified by its row number, which the engine may
-// renumber (VACUUM), so saves to such a table also require every column to hold what was read.
-// While every identity is one integer (a rowid or an integer key) the keyset holds 8 bytes a
-// row; other keys are kept encoded in one buffer, still found by position at once.
+// Identity. A set holds a keyset: the identity of each of its rows in the set's order, and
+// reads the current row's fields by identity with one cached statement. A row's identity is its
+// table's primary key; a table without one is identified by its row number, which the engine may
+// renumber (VACUUM). While every identity is one integer (a rowid or an integer key) the keyset
+// holds 8 bytes a row; other keys are kept encoded, still found by position at once.
 //
-// A SELECT over one table (with WHERE, ORDER BY, chosen columns) keeps a keyset of that table
-// and can be updated. Other queries, saved queries and tables that give no stable identity are
-// copied once, when the set opens, into a temporary table of the connection (kept in the
-// engine's temporary storage, not in this process's memory); the keyset runs over that copy in
-// the query's order. Such a set cannot be updated; the sets opened from it share the copy,
-// which goes when the last of them does.
+// Whole-row condition. A row is read whole: every column of its table, and its row number too
+// where that is not its key. Every save and every delete is one transaction, conditional on the
+// identity and on every column still holding exactly the stored bytes that were read; otherwise
+// it is refused with 3197 and nothing is written. A record deleted and replaced by another under
+// the same key is thus told as deleted, never saved onto the newcomer: its row number differs,
+// or, where the key is the row number itself (or the table has none), every other column does.
+// A record someone else changed is told once, naming what they changed; saving again writes
+// only the fields the user changed, so both changes are kept.
 //
-// Every save is one transaction and conditional on what was read: an edit writes only if the
-// fields it changes still hold the values read, a delete only if the record is still as read.
-// Otherwise it is refused with 3197 and nothing is written.
+// Stored bytes. Text that is not UTF-8 (Latin-1 from older programs) is kept as the bytes stored
+// (sql::StoredText): compared and written back unchanged, and shown as Latin-1.
+//
+// Reading in steps. Opening reads the first screen of identities in the set's order and the first
+// record; the rest is read from the event loop in short steps, or at once where a caller needs it
+// (MoveLast, a position or bookmark further on, readRows, any write). A set in its table's own
+// order is read in chunks that start after the last row number read, so that no read
+// transaction stays open between steps; a set in any other order is read at once, the engine
+// having to make the order whole anyway; a copy is read as it is made. RecordCount is exact
+// whenever it is read: a whole table's set counts its rows, any other reads its keyset to the
+// end. The keyset grows in blocks that never move, so its peak is what it keeps. Every write on
+// the connection first finishes the reads still going on (sql::Database::finishReads).
+//
+// Copies. A SELECT over one table (with WHERE, ORDER BY, chosen columns) keeps a keyset of that
+// table and can be updated. Other queries, saved queries and tables that give no stable identity
+// are copied, row by row in their order, into a temporary table of the connection (kept in the
+// engine's temporary storage, not in this process's memory); the keyset runs over that copy. Such
+// a set cannot be updated; the sets opened from it share the copy, which goes when the last of
+// them does.
+//
+// Bounds. A record source that never ends cannot hang the form. The environment sets them, read
+// as a set opens: TAVRION_MAX_RECORDS, the most records a copied record source may give (default
+// 10,000,000); TAVRION_READ_WAIT_S, the longest that one call of the engine may take while a set
+// is read, filtered or sorted (default 60 s), enforced by the engine's progress handler. At run
+// time Esc stops a set that has been reading for more than a second. A set stopped so, or by a
+// failure of the engine while it reads in steps, is empty from then on and its owner is told.
+//
+// The SQL a set issues is made in few places: Source and SnapshotTable (the statements the sets
+// of one source share, and the copy), load(), keysetSql() and RecordCount() (the keyset: read at
+// once, in chunks, or counted), Update() and Delete() (the conditional writes).
 #include "platform/data/database.h"
 #include "platform/data/query_dialect.h"
 
@@ -26,9 +54,12 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QTimer;
 
 // The C library's EOF macro would otherwise swallow the published member of that name.
 #ifdef Q_MOC_RUN
@@ -46,6 +77,9 @@ class RecordsetOwner {
 public:
     virtual bool hasPendingTyping() const = 0;
     virtual void savePendingTyping() = 0;   // throws when the data refuse it
+    // The set could not be read to its end while it was read in steps (a bound, Esc, the engine):
+    // it is empty now. Called from the event loop.
+    virtual void recordsetFailed(const Error&) {}
 
 protected:
     ~RecordsetOwner() = default;
@@ -112,12 +146,14 @@ public:
     enum EditModeValue { EditNone = 0, EditInProgress = 1, EditAdd = 2 };
 
     // Opens a record source: a table or saved query by name (brackets allowed) or SQL text.
-    // Throws 3078 for a name the database lacks, 3075 for SQL it refuses.
+    // Throws 3078 for a name the database lacks, 3075 for SQL it refuses, 3000 for a source that
+    // passes a bound before its first screen is read.
     static std::shared_ptr<Recordset> open(std::shared_ptr<sql::Database> db, const QString& recordSource,
                                            bool readOnly = false);
     ~Recordset() override;
 
-    int RecordCount() const { return int(count()); }
+    // Exact: counts the whole table, or reads the rest of the keyset, when it is not all read yet.
+    int RecordCount() const;
     // EditInProgress also while the owner holds typing that no Edit or AddNew began.
     int EditMode() const {
         return editMode_ == EditNone && owner_ && owner_->hasPendingTyping() ? int(EditInProgress) : editMode_;
@@ -127,8 +163,8 @@ public:
     // At most one owner: the data control that shows the set. A set without one moves as asked.
     RecordsetOwner* owner() const { return owner_; }
     void setOwner(RecordsetOwner* o) { owner_ = o; }
-    bool isBOF() const { return count() == 0 || pos_ < 0; }
-    bool isEOF() const { return count() == 0 || pos_ >= qint64(count()); }
+    bool isBOF() const;
+    bool isEOF() const;
     // An addition in progress is no record of the set yet: it has no position.
     int AbsolutePosition() const { return hasCurrent() && editMode_ != EditAdd ? int(pos_) : -1; }
     void setAbsolutePosition(int position);   // 3001 outside 0 .. RecordCount-1
@@ -151,10 +187,12 @@ public:
     Q_INVOKABLE void MovePrevious();   // 3021 when already before the first record
     Q_INVOKABLE void AddNew();
     Q_INVOKABLE void Edit();
-    // 3197 when another user changed the fields being saved, or deleted the record, since it
-    // was read; the edit stays pending.
+    // 3197 when the record is no longer as it was read. Changed by another user: the edit stays
+    // pending, now checked against the record as it is, so that saving again keeps both changes
+    // (or the user's, for a field both changed). Deleted or replaced: it leaves the set, and
+    // nothing is pending.
     Q_INVOKABLE void Update();
-    // 3197 when the record is no longer as it was read.
+    // 3197 when the record is no longer as it was read; deleted or replaced, it leaves the set.
     Q_INVOKABLE void Delete();
     // Discards what is pending and reads the current record anew.
     Q_INVOKABLE void CancelUpdate(int updateType = 1);
@@ -167,6 +205,14 @@ public:
     // A new record set over the same source with this set's rows, narrowed by Filter and
     // ordered by Sort when they are set; its first record is current.
     std::shared_ptr<Recordset> openRecordset() const;
+    // A new record set over the record source as this set was opened from it, without the
+    // filters and orders this set and its sources added: what opening the source again gives,
+    // without reading what the source is again.
+    std::shared_ptr<Recordset> openSource() const;
+
+    // Whether the whole keyset has been read; what stopped reading it, if anything did.
+    bool fullyRead() const { return !loader_; }
+    const std::optional<Error>& readError() const { return readError_; }
 
     // Fields of the current record (or of the pending edit or addition).
     int fieldCount() const;
@@ -178,7 +224,8 @@ public:
     FieldKind fieldKind(int i) const;
     bool hasCurrent() const;                     // a record, or a pending addition, to show
     bool isCurrentDeleted() const { return currentDeleted_; }   // the current record went meanwhile
-    QVariant value(int i) const;                 // 3021 without a current record
+    // 3021 without a current record. Stored text that is not UTF-8 comes as its Latin-1 reading.
+    QVariant value(int i) const;
     QVariant value(const QString& name) const;   // 3265 for a missing field
     // 3020 without Edit or AddNew; 3421 for a value the field's type cannot take. A text is
     // stored as its column's declared type (integer, real, numeric, Boolean, date), read in
@@ -189,10 +236,14 @@ public:
 
     // The field values of the rows at positions first .. first+count-1 of the set, clamped to
     // it, read without moving the current record or touching a pending edit. A row deleted
-    // through another set since this one opened comes back as an empty list.
+    // through another set since this one opened comes back as an empty list. Values as shown
+    // (see value()).
     std::vector<QVariantList> readRows(qint64 first, qint64 count) const;
     // The rows whose identities have been read: those readRows() reaches at no further cost.
     qint64 loadedCount() const { return qint64(count()); }
+    // Reads up to `rows` more identities of a keyset still being read (rowsInserted tells of
+    // them); nothing once it is all read.
+    void readAhead(qint64 rows);
     // The type the field's column declares, as the Qt type its values are taken as (a date,
     // a Boolean, a whole number, a text...); invalid where any value goes (no declared type,
     // a numeric one, a computed field).
@@ -250,12 +301,31 @@ private:
     enum class Kind { Table, Snapshot };
     struct SnapshotTable;
     struct Source;
+    struct Loader;
+    struct Conflict;
     using Identity = QVariantList;   // the values of a row's identity columns
+
+    // Values in blocks of a fixed size that never move once made: the keyset grows without
+    // copying what it holds.
+    template <class T>
+    class Blocks {
+    public:
+        size_t size() const { return size_; }
+        const T& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+        void push_back(const T& v);
+        void erase(size_t i);   // the values after it move down by one
+
+    private:
+        static constexpr size_t kBlock = 65536;
+        std::vector<std::unique_ptr<T[]>> blocks_;
+        size_t size_ = 0;
+    };
 
     // Identities in the set's order, each found by its position in constant time.
     class Keyset {
     public:
-        size_t size() const { return general_ ? offsets_.size() - 1 : ints_.size(); }
+        size_t size() const { return general_ ? entries_.size() : ints_.size(); }
         // One integer for each row (bindable as it is) rather than encoded values.
         bool integral() const { return !general_; }
         qint64 intAt(size_t i) const { return ints_[i]; }
@@ -264,7 +334,7 @@ private:
         void append(const Identity& id);
         void appendInt(qint64 k) {
             if (general_) return append({QVariant(qlonglong(k))});
-            if (!ints_.empty() && k <= ints_.back()) ascending_ = false;
+            if (ints_.size() && k <= ints_[ints_.size() - 1]) ascending_ = false;
             ints_.push_back(k);
         }
         void replace(size_t i, const Identity& id);
@@ -273,21 +343,46 @@ private:
         qint64 find(const Identity& id, qint64 hint) const;
 
     private:
+        // Where an encoded identity is: its block of bytes, its offset there and its length.
+        struct Entry {
+            quint32 block, offset, length;
+        };
         void generalise();
-        std::vector<qint64> ints_;
+        void appendEncoded(const QByteArray& e);
+        const char* bytesOf(const Entry& e) const { return bytes_[e.block].get() + e.offset; }
+        Blocks<qint64> ints_;
         bool ascending_ = true;          // ints_ strictly ascending, so lookups may bisect
         bool general_ = false;
-        QByteArray blob_;                // encoded identities, one after another
-        std::vector<qsizetype> offsets_{0};
+        Blocks<Entry> entries_;
+        std::vector<std::unique_ptr<char[]>> bytes_;   // encoded identities, one after another
+        size_t bytesUsed_ = 0, bytesCapacity_ = 0;     // of the last block
     };
 
     Recordset() = default;
-    size_t count() const { return keys_.size(); }
-    // Reads the keyset and the first row; true when an identity had an empty (NULL) value.
-    bool load();
+    size_t count() const { return keys_.size(); }   // the identities read so far
+    // Opens the keyset's statement and reads the first screen and the first row; throws what
+    // stopped it.
+    void load();
+    QString keysetSql() const;
+    void appendIdentity(const sql::Statement& st, int first);
+    // Reading the rest of the keyset: up to `rows` more identities (all when rows < 0), throwing
+    // what stops them; readMore() instead empties the set and tells its owner (fail()).
+    void readMoreOrThrow(qint64 rows);
+    void readMore(qint64 rows);
+    // Reads until the position exists or the keyset ends; loadAll() to the end.
+    void loadUntil(qint64 pos) const;
+    void loadAll() const { loadUntil(-2); }
+    void finishLoading();
+    void stopLoading();
+    void scheduleLoading();
+    void loadStep();
+    void fail(const Error& e);
+    void reportFailure();
+    // Writes need the whole keyset and the connection's reads finished.
+    void settleReads();
     void moveTo(qint64 pos);
     void saveOwnersTyping();
-    void settleConflict(const Identity& id);
+    void settleConflict(const Conflict& c);
     void discardPending();
     void requireUpdatable() const;
     void requireCurrent() const;
@@ -300,10 +395,9 @@ private:
     void bindIdentity(sql::Statement& st, int first, qint64 pos) const;
     Identity identityAt(qint64 pos) const { return keys_.at(size_t(pos)); }
     QVariant convert(int field, const QVariant& v) const;
-    // The refusal of a save that found the record no longer as it was read.
-    // `checked` are the columns of `read` that the save required to be unchanged.
-    Error changedError(const Identity& id, const QVariantList& read, const std::vector<int>& checked,
-                       const QString& action) const;
+    // What became of a record that a save or a delete found no longer as `read`.
+    Conflict conflictOf(const Identity& id, const QVariantList& read) const;
+    Error conflictError(const Conflict& c, bool deleting) const;
     int checkIndex(int i) const;
 
     std::shared_ptr<sql::Database> db_;
@@ -332,6 +426,11 @@ private:
     mutable QVariantList cacheRow_;
     std::shared_ptr<Recordset> lastOpened_;
     RecordsetOwner* owner_ = nullptr;
+    // While the keyset is still being read (declared last: it goes first).
+    std::unique_ptr<Loader> loader_;
+    QTimer* loadTimer_ = nullptr;
+    mutable std::optional<qint64> total_;   // the whole table's count, taken while reading
+    std::optional<Error> readError_;
 };
 
 }  // namespace platform

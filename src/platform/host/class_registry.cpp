@@ -20,6 +20,43 @@ const EnumInfo* ClassInfo::enumeration(const QString& type) const {
     return nullptr;
 }
 
+QString ClassInfo::helpOf(const QString& property) const {
+    if (const MemberInfo* m = member(property); m && !m->help.isEmpty()) return m->help;
+    for (const auto& [name, help] : propertyHelp)
+        if (name.compare(property, Qt::CaseInsensitive) == 0) return help;
+    return commonPropertyHelp(property);
+}
+
+QString commonPropertyHelp(const QString& property) {
+    static const struct {
+        const char* name;
+        const char* help;
+    } common[] = {
+        {"Name", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The name by which code and other controls (a DataSource, a navigator's NomeDB) know the control; unique on the form, but for the elements of a control array.")},
+        {"Index", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The element's index in a control array, from 0; blank for a control of its own. Elements share their name and tell their index to the events they raise.")},
+        {"Left", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The distance of its left edge from its container's, in twips (15 a pixel).")},
+        {"Top", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The distance of its top edge from its container's, in twips (15 a pixel).")},
+        {"Width", QT_TRANSLATE_NOOP("platform::PropertyHelp", "Its width, in twips (15 a pixel).")},
+        {"Height", QT_TRANSLATE_NOOP("platform::PropertyHelp", "Its height, in twips (15 a pixel).")},
+        {"Visible", QT_TRANSLATE_NOOP("platform::PropertyHelp", "Whether it shows at run time; the designer shows it either way.")},
+        {"Enabled", QT_TRANSLATE_NOOP("platform::PropertyHelp", "Whether it answers the mouse and the keyboard; a control that does not is drawn greyed.")},
+        {"ToolTipText", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The text shown while the pointer rests on it.")},
+        {"BackColor", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The colour of its background.")},
+        {"ForeColor", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The colour of its text.")},
+        {"Font", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The font of its text; a control given none takes its container's, and follows it when that changes.")},
+        {"MousePointer", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The mouse pointer over it: 0 the default, 1 an arrow, 3 an I-beam, 11 an hourglass.")},
+        {"Tag", QT_TRANSLATE_NOOP("platform::PropertyHelp", "Any text, for the program's own use.")},
+        {"TabIndex", QT_TRANSLATE_NOOP("platform::PropertyHelp", "Its place in the tab order, from 0; a label's access key reaches the control that follows it there.")},
+        {"TabStop", QT_TRANSLATE_NOOP("platform::PropertyHelp", "Whether Tab stops at it; a click still gives it the focus.")},
+        {"DataSource", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The data control it is bound to, by name.")},
+        {"DataField", QT_TRANSLATE_NOOP("platform::PropertyHelp", "The field of the data control's records that it shows, and where what is typed into it is saved.")},
+        {"DataChanged", QT_TRANSLATE_NOOP("platform::PropertyHelp", "Whether its value changed since the current record was shown.")},
+    };
+    for (const auto& c : common)
+        if (property.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return QString::fromUtf8(c.help);
+    return {};
+}
+
 ClassRegistry& ClassRegistry::instance() {
     static ClassRegistry r;
     return r;
@@ -53,6 +90,10 @@ Control* ClassRegistry::create(const QString& progId, QWidget* parent) const {
         throw Error(ErrFormFile, QCoreApplication::translate("platform::ClassRegistry", "the class \"%1\" cannot be created").arg(progId));
     Control* ctl = c->create(parent);
     ctl->setClassName(c->progId);
+    if (c->newSize.isValid()) {
+        ctl->setWidth(c->newSize.width());
+        ctl->setHeight(c->newSize.height());
+    }
     return ctl;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QPair>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -51,6 +53,17 @@ struct ClassInfo {
     // block that places one.
     QString summary = {};
     QString example = {};
+    // A class without a member table: what each of its own properties does, in English, each
+    // text marked with QT_TRANSLATE_NOOP("platform::PropertyHelp", ...) so that the designer
+    // shows it translated. What every control has is told once, by commonPropertyHelp.
+    QList<QPair<QString, QString>> propertyHelp = {};
+    // The size, in twips, of a new control whose form file gives none (and that a designer
+    // places); empty for a class that sizes itself.
+    QSize newSize = {};
+
+    // What a property does, in English: the member table's help string, propertyHelp, or
+    // commonPropertyHelp; empty when nothing says.
+    QString helpOf(const QString& property) const;
 
     const MemberInfo* member(const QString& name) const;   // regardless of letter case
     const EnumInfo* enumeration(const QString& type) const;
@@ -70,6 +83,9 @@ public:
 private:
     QList<ClassInfo> classes_;
 };
+
+// What a property that every control has does (Left, Visible, DataSource, ...), in English.
+QString commonPropertyHelp(const QString& property);
 
 // The type test: whether obj is of the registered class (or derives from it).
 bool typeIs(const QObject* obj, const QString& progId);

@@ -45,27 +45,37 @@ Form* Control::form() const {
     return nullptr;
 }
 
-int Control::Left() const { return units::pixelsToTwips(x()); }
-int Control::Top() const { return units::pixelsToTwips(y()); }
-int Control::Width() const { return units::pixelsToTwips(width()); }
-int Control::Height() const { return units::pixelsToTwips(height()); }
+int Control::Kept::read(int px) const { return px == pixels ? twips : units::pixelsToTwips(px); }
+
+int Control::Left() const { return left_.read(x()); }
+int Control::Top() const { return top_.read(y()); }
+int Control::Width() const { return width_.read(width()); }
+int Control::Height() const { return height_.read(height()); }
 
 // Positions and sizes beyond what a screen shows are clamped (see units.h). A hidden widget
 // gets its move and resize events only when shown: the setters tell of the change at once.
 void Control::setLeft(int twips) {
-    QWidget::move(units::twipsToPixels(units::clampPosition(twips)), y());
+    const int t = units::clampPosition(twips);
+    left_ = {t, units::twipsToPixels(t)};
+    QWidget::move(left_.pixels, y());
     notifyGeometry();
 }
 void Control::setTop(int twips) {
-    QWidget::move(x(), units::twipsToPixels(units::clampPosition(twips)));
+    const int t = units::clampPosition(twips);
+    top_ = {t, units::twipsToPixels(t)};
+    QWidget::move(x(), top_.pixels);
     notifyGeometry();
 }
 void Control::setWidth(int twips) {
-    resize(units::twipsToPixels(units::clampSize(twips)), height());
+    const int t = units::clampSize(twips);
+    width_ = {t, units::twipsToPixels(t)};
+    resize(width_.pixels, height());
     notifyGeometry();
 }
 void Control::setHeight(int twips) {
-    resize(width(), units::twipsToPixels(units::clampSize(twips)));
+    const int t = units::clampSize(twips);
+    height_ = {t, units::twipsToPixels(t)};
+    resize(width(), height_.pixels);
     notifyGeometry();
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <climits>
 #include <optional>
 
 namespace platform {
@@ -152,6 +153,7 @@ public:
 
     // Where a form file placed the control, as "file:line"; empty for a control made in code.
     QString sourceLocation() const;
+    int sourceLine() const { return sourceLine_; }
     void setSourceLocation(const QString& file, int line);
 
     // Asked before the form unloads, by code or by its close button; false keeps the form open.
@@ -227,6 +229,15 @@ private:
     QFont fontTold_;
     QString sourceFile_;
     int sourceLine_ = 0;
+    // The twips last set for each of Left, Top, Width and Height, and the pixels they gave:
+    // read back as set while the widget still stands there (5900 stays 5900, not the 5895 of
+    // its whole pixels); once Qt moved or sized it otherwise, its pixels count.
+    struct Kept {
+        int twips = 0;
+        int pixels = INT_MIN;
+        int read(int px) const;
+    };
+    Kept left_, top_, width_, height_;
 };
 
 }  // namespace platform

@@ -34,15 +34,20 @@ Form::~Form() {
     if (modalLoop_) modalLoop_->quit();
 }
 
-int Form::Width() const { return units::pixelsToTwips(width()); }
-int Form::Height() const { return units::pixelsToTwips(height()); }
+// As a control's: the twips set read back as set while the window keeps the size they gave.
 // A hidden window hears of its new size only when shown: the setters tell of it at once.
+int Form::Width() const { return width() == keptWidth_.second ? keptWidth_.first : units::pixelsToTwips(width()); }
+int Form::Height() const { return height() == keptHeight_.second ? keptHeight_.first : units::pixelsToTwips(height()); }
 void Form::setWidth(int twips) {
-    resize(units::twipsToPixels(units::clampSize(twips)), height());
+    const int t = units::clampSize(twips);
+    keptWidth_ = {t, units::twipsToPixels(t)};
+    resize(keptWidth_.second, height());
     notifySize();
 }
 void Form::setHeight(int twips) {
-    resize(width(), units::twipsToPixels(units::clampSize(twips)));
+    const int t = units::clampSize(twips);
+    keptHeight_ = {t, units::twipsToPixels(t)};
+    resize(width(), keptHeight_.second);
     notifySize();
 }
 
@@ -193,10 +198,37 @@ void Form::setVisible(bool visible) {
             if (c) c->formLoaded();
             if (!self) return;
         }
+        applyTabOrder();
         reportBindingMistakes();
         if (!self) return;
     }
     QWidget::setVisible(visible);
+}
+
+// Tab follows TabIndex, once a form gives one (until then the order in which the controls were
+// placed, which is the form's order): each control's widgets that take the focus by Tab, in
+// the order they had among themselves, one control after the other.
+void Form::applyTabOrder() {
+    const QList<Control*> order = controls_.inTabOrder();
+    if (std::all_of(order.begin(), order.end(), [](const Control* c) { return c->TabIndex() == 0; })) return;
+    QList<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) chain << w;
+    QWidget* previous = nullptr;
+    for (Control* c : order) {
+        for (QWidget* w : std::as_const(chain)) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->isWindow() || w->focusProxy()) continue;
+            // Its own widgets, not those of another control placed inside it (a frame's).
+            Control* owner = nullptr;
+            for (QWidget* x = w; x && x != this; x = x->parentWidget())
+                if (auto* xc = qobject_cast<Control*>(x); xc && xc->collection() == &controls_) {
+                    owner = xc;
+                    break;
+                }
+            if (owner != c) continue;
+            if (previous) QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
 }
 
 // Controls made on the form as plain child widgets (by code that uic generated from a .ui

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -118,6 +119,7 @@ private:
     bool routeAccessKey(QChar c);
     Control* accessKeyOwner(QChar c) const;
     void reportBindingMistakes();
+    void applyTabOrder();
     // Enter or Esc pressed in `focus`: presses the default or cancel control unless the focused
     // widget uses the key itself; true when pressed.
     bool routeDefaultKey(QWidget* focus, QKeyEvent* e);
@@ -135,6 +137,7 @@ private:
     int widthTold_ = 0, heightTold_ = 0;
     QFont fontTold_;
     QString captionTold_;
+    std::pair<int, int> keptWidth_{0, -1}, keptHeight_{0, -1};   // twips as set, and their pixels
 };
 
 // The form a widget sits on, if any.

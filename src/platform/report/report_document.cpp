@@ -2,6 +2,7 @@
 
 #include "platform/data/query_dialect.h"
 #include "platform/host/error.h"
+#include "platform/host/whole_file.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -476,21 +476,23 @@ bool ReportDocument::render(QPagedPaintDevice& device, int from, int to, const P
 }
 
 bool ReportDocument::exportPdf(const QString& path, const Progress& progress) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(ErrPathFileAccess, QCoreApplication::translate("platform::ReportDocument", "Path/File access error: cannot write '%1': %2").arg(path, file.errorString()));
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(UnitsPerInch);
-        pdf.setTitle(title_);
-        pdf.setCreator(QStringLiteral("Tavrion"));
-        if (!render(pdf, 0, pageCount() - 1, progress)) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit())
-        throw Error(ErrPathFileAccess, QCoreApplication::translate("platform::ReportDocument", "Path/File access error: cannot write '%1': %2").arg(path, file.errorString()));
+    // The file is replaced only once the whole PDF is on the disk; a full disk leaves it as it was.
+    bool stopped = false;
+    QString why;
+    const bool written = writeWholeFile(
+        path,
+        [&](QIODevice& file) {
+            QPdfWriter pdf(&file);
+            pdf.setResolution(UnitsPerInch);
+            pdf.setTitle(title_);
+            pdf.setCreator(QStringLiteral("Tavrion"));
+            stopped = !render(pdf, 0, pageCount() - 1, progress);
+            return !stopped;
+        },
+        &why);
+    if (stopped) return false;
+    if (!written)
+        throw Error(ErrPathFileAccess, QCoreApplication::translate("platform::ReportDocument", "Path/File access error: cannot write '%1': %2").arg(path, why));
     return true;
 }
 

@@ -44,6 +44,29 @@ TEST(LikePattern, WildcardsListsAndCase) {
     }
 }
 
+TEST(LikePattern, CharactersAreCodePointsAndBytesThatAreNoUtf8StandForThemselves) {
+    struct Case { const char* pattern; QByteArray value; bool match; };
+    const Case cases[] = {
+        // Outside the Basic Multilingual Plane a character is still one character.
+        {"?", "\xF0\x9F\x98\x80", true},              {"a?b", "a\xF0\x9F\x98\x80" "b", true},
+        {"??", "\xF0\x9F\x98\x80", false},            {"*\xF0\x9F\x98\x80*", "x\xF0\x9F\x98\x80y", true},
+        // Letters beyond the Latin ones fold too; accented capitals in the middle of a text.
+        {"*ΣΟΦ*", "σοφία", true},                       {"*CITTÀ*", "la città eterna", true},
+        {"[à-ù]", "Ò", true},                            {"*ÉL*", "Élise", true},
+        // Latin-1 bytes left by an older program: each is one character of its own.
+        {"Citt?", "Citt\xE0", true},                     {"Citt?", "Citt\xE0\xE0", false},
+        {"*tt[!a]", "Citt\xE0", true},                   {"Citt\xE0", "Citt\xE0", true},
+        {"citt\xE0", "CITT\xE0", true},                 {"Città", "Citt\xE0", false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray pattern(c.pattern);
+        EXPECT_EQ(LikePattern(pattern.constData(), int(pattern.size())).matchesUtf8(c.value.constData(), int(c.value.size())), c.match)
+            << c.pattern << " ~ " << c.value.toStdString();
+        if (platform::sql::isUtf8(c.value.constData(), c.value.size()) && platform::sql::isUtf8(pattern.constData(), pattern.size()))
+            EXPECT_EQ(LikePattern(QString::fromUtf8(pattern)).matches(QString::fromUtf8(c.value)), c.match) << c.pattern;
+    }
+}
+
 // A plain dynamic-programming matcher over pattern tokens, to hold the fast one against.
 struct RefToken { char kind; char ch; };   // kind: 'c' char, '?', '#', '*', 's' [ab], 'n' [!a]
 bool referenceMatch(const std::vector<RefToken>& p, const std::string& s) {
@@ -133,6 +156,10 @@ TEST(LikePattern, LongPatternsAgainstLongTexts) {
         ADD_FAILURE() << "accepted";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), ErrSyntax);
+        // The refusal says why without repeating the 50 KB it refuses.
+        EXPECT_LT(e.description().size(), 300) << e.description().size();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("[Nome] like 'aaa"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("longer than 50000 bytes"))) << e.description().toStdString();
     }
     EXPECT_NO_THROW(platform::sql::translateFilter(
         QStringLiteral("[Nome] like '%1'").arg(QString(platform::sql::kMaxLikePatternBytes, u'a'))));

@@ -8,7 +8,9 @@
 #include "platform/data/database.h"
 #include "platform/data/recordset.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <functional>
 #include <thread>
 
@@ -259,6 +261,147 @@ TEST_F(EngineTest, EmptyAndForeignFilesAreLeftUntouched) {
         EXPECT_EQ(e.number(), ErrDatabase);
         EXPECT_TRUE(e.description().contains(QStringLiteral("is not a database"))) << e.description().toStdString();
         EXPECT_EQ(datatest::fileHash(text), textHash);
+    }
+}
+
+TEST_F(EngineTest, AHotJournalBesideADatabaseOpenedReadOnlyIsToldAsSuch) {
+    // A program stops halfway through a change: its journal stays beside the file, which is as
+    // it was halfway. Copying both while the change is open leaves such a pair.
+    const QString copy = dir.filePath(QStringLiteral("interrotto.sqlite"));
+    {
+        sqlite3* w = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &w), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(w, "PRAGMA cache_size = 10; BEGIN; UPDATE Brani SET Titolo = 'cambiato';"
+                                  "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 3000) "
+                                  "INSERT INTO Registro SELECT hex(randomblob(300)) FROM c;", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+        sqlite3_close(w);
+    }
+    const QByteArray before = datatest::fileHash(copy);
+    const Error e = errorOf([&] { sql::Database::open(copy, {true, false, 100}); });
+    EXPECT_EQ(e.number(), ErrDatabase);
+    EXPECT_TRUE(e.description().contains(QStringLiteral("left its journal 'interrotto.sqlite-journal'"))) << e.description().toStdString();
+    EXPECT_TRUE(e.description().contains(QStringLiteral("with write access"))) << e.description().toStdString();
+    EXPECT_FALSE(e.description().contains(QStringLiteral("Cannot update"))) << e.description().toStdString();
+    EXPECT_EQ(datatest::fileHash(copy), before);
+    // Opened once to write, the journal is rolled back: the file is as before the change, and
+    // opens read-only again.
+    EXPECT_NO_THROW(sql::Database::open(copy, {false, false, 100}));
+    EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-journal")));
+    auto db = sql::Database::open(copy, {true, false, 100});
+    auto rs = Recordset::open(db, QStringLiteral("Brani"));
+    EXPECT_EQ(rs->value("Titolo").toString(), QStringLiteral("Amore mio"));
+}
+
+// A disk of a few hundred kilobytes: the engine's files in one folder, which together may not
+// grow past a budget, through a file system of the engine's (a VFS) put in front of its own.
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, qint64 budget) {
+        folder_ = folder;
+        budget_ = budget;
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "tavrion_small_disk";
+        vfs_.szOsFile = int(sizeof(File)) + real_->szOsFile;
+        vfs_.xOpen = &SmallDisk::open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SmallDisk() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+    // Space given back, as when the user deletes another file.
+    void grow(qint64 bytes) { budget_ += bytes; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static qint64 used() {
+        qint64 sum = 0;
+        for (const QFileInfo& f : QDir(folder_).entryInfoList(QDir::Files)) sum += f.size();
+        return sum;
+    }
+    static sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+        auto* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = real_->xOpen(real_, name, file->real, flags, outFlags);
+        file->base.pMethods = file->real->pMethods ? &methods_ : nullptr;
+        return rc;
+    }
+    static int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+        sqlite3_int64 size = 0;
+        realOf(f)->pMethods->xFileSize(realOf(f), &size);
+        if (offset + amount > size && used() + (offset + amount - size) > budget_) return SQLITE_FULL;
+        return realOf(f)->pMethods->xWrite(realOf(f), data, amount, offset);
+    }
+    static int close(sqlite3_file* f) { return realOf(f)->pMethods->xClose(realOf(f)); }
+    static inline QString folder_;
+    static inline qint64 budget_ = 0;
+    static inline sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    static const sqlite3_io_methods methods_;
+};
+
+const sqlite3_io_methods SmallDisk::methods_ = {
+    3,
+    &SmallDisk::close,
+    [](sqlite3_file* f, void* d, int n, sqlite3_int64 o) { return realOf(f)->pMethods->xRead(realOf(f), d, n, o); },
+    &SmallDisk::write,
+    [](sqlite3_file* f, sqlite3_int64 n) { return realOf(f)->pMethods->xTruncate(realOf(f), n); },
+    [](sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); },
+    [](sqlite3_file* f, sqlite3_int64* n) { return realOf(f)->pMethods->xFileSize(realOf(f), n); },
+    [](sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); },
+    [](sqlite3_file* f, int l) { return realOf(f)->pMethods->xUnlock(realOf(f), l); },
+    [](sqlite3_file* f, int* r) { return realOf(f)->pMethods->xCheckReservedLock(realOf(f), r); },
+    [](sqlite3_file* f, int op, void* a) { return realOf(f)->pMethods->xFileControl(realOf(f), op, a); },
+    [](sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); },
+    [](sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); },
+    [](sqlite3_file* f, int pg, int sz, int ext, void volatile** p) { return realOf(f)->pMethods->xShmMap(realOf(f), pg, sz, ext, p); },
+    [](sqlite3_file* f, int off, int n, int flags) { return realOf(f)->pMethods->xShmLock(realOf(f), off, n, flags); },
+    [](sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); },
+    [](sqlite3_file* f, int del) { return realOf(f)->pMethods->xShmUnmap(realOf(f), del); },
+    [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return realOf(f)->pMethods->xFetch(realOf(f), o, n, p); },
+    [](sqlite3_file* f, sqlite3_int64 o, void* p) { return realOf(f)->pMethods->xUnfetch(realOf(f), o, p); },
+};
+
+TEST_F(EngineTest, AfterAFullDiskSavesGoOnOnceThereIsRoomAgain) {
+    // The journal of WAL mode took every free byte of a small disk: once room is given back,
+    // saves go on as they do with the rollback journal, until the records themselves fill it.
+    for (const char* mode : {"DELETE", "WAL"}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir disk;
+        const QString file = disk.filePath(QStringLiteral("piccolo.sqlite"));
+        datatest::execSql(file, (QByteArray("PRAGMA journal_mode = ") + mode + "; CREATE TABLE Note (ID INTEGER PRIMARY KEY, Testo TEXT);").constData());
+        SmallDisk small(disk.path(), 200 * 1024);
+        auto db = sql::Database::open(file, {});
+        auto rs = Recordset::open(db, QStringLiteral("Note"));
+        const QString text(1000, u'x');
+        auto save = [&] {
+            return !tavtest::failureOf([&] {
+                rs->AddNew();
+                rs->setValue("Testo", text);
+                rs->Update();
+            });
+        };
+        int saved = 0;
+        while (saved < 5000 && save()) ++saved;
+        rs->CancelUpdate(1);
+        EXPECT_GT(saved, 0);
+        EXPECT_LT(saved, 5000);
+        const int full = datatest::queryText(file, "SELECT count(*) FROM Note").toInt();
+        // Room for about 150 such records, net: 100 are saved.
+        small.grow(150 * 1024);
+        int after = 0;
+        while (after < 100 && save()) ++after;
+        EXPECT_EQ(after, 100);
+        rs.reset();
+        db.reset();
+        EXPECT_EQ(datatest::queryText(file, "SELECT count(*) FROM Note"), QString::number(full + after));
     }
 }
 

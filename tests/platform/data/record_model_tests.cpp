@@ -419,8 +419,10 @@ TEST_F(RecordModelTest, RowsAreReadWhenAViewAsksForThem) {
     grid->setDataSource(QStringLiteral("Data1"));
     grid->move(0, 0, 4500, 3000);
     open();
+    QTRY_VERIFY_WITH_TIMEOUT(data->recordset()->fullyRead(), 20000);
     auto* m = static_cast<RecordModel*>(model());
     EXPECT_EQ(m->rowCount(), 200000);
+    EXPECT_FALSE(m->canFetchMore({}));
     EXPECT_EQ(m->rowsRead(), 0);
     QTableView view;
     view.setModel(m);
@@ -438,6 +440,50 @@ TEST_F(RecordModelTest, RowsAreReadWhenAViewAsksForThem) {
     click(Data::Last);
     EXPECT_EQ(currentRow(), 199999);
     EXPECT_LE(grid->rowsRead(), 200);
+}
+
+// A keyset read in steps from the event loop: the model has the rows read so far, says it can
+// fetch more until the set is all read, and takes the rows as they come (inserted at its end);
+// a view's fetchMore reads the next ones at once.
+TEST_F(RecordModelTest, AKeysetReadInStepsComesInAsItIsRead) {
+    execSql(path, R"sql(
+        CREATE TABLE Molti (ID INTEGER PRIMARY KEY, Nome TEXT);
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000)
+        INSERT INTO Molti SELECT i, 'Nome ' || i FROM n;
+    )sql");
+    data->setRecordSource(QStringLiteral("Molti"));
+    auto* m = static_cast<RecordModel*>(model());   // made before the set opens
+    Tester tester(m, Fatal);
+    QList<std::pair<int, int>> inserted;
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, m, [&](const QModelIndex&, int first, int last) { inserted.push_back({first, last}); });
+    data->formLoaded();   // opens the set: the first screen of it is read
+    auto rs = data->recordset();
+    ASSERT_FALSE(rs->fullyRead());
+    const int first = m->rowCount();
+    EXPECT_EQ(first, rs->loadedCount());
+    EXPECT_LT(first, 60000);
+    EXPECT_TRUE(m->canFetchMore({}));
+    EXPECT_EQ(currentRow(), 0);
+
+    // A view scrolled to the end fetches more: the next rows, now.
+    m->fetchMore({});
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0].first, first);
+    EXPECT_EQ(m->rowCount(), rs->loadedCount());
+    EXPECT_GT(m->rowCount(), first);
+    EXPECT_EQ(m->data(m->index(m->rowCount() - 1, 1)).toString(), QStringLiteral("Nome %1").arg(m->rowCount()));
+
+    // The rest comes from the event loop, each step's rows at the end.
+    QTRY_VERIFY_WITH_TIMEOUT(rs->fullyRead(), 20000);
+    EXPECT_EQ(m->rowCount(), 60000);
+    EXPECT_FALSE(m->canFetchMore({}));
+    int expected = first;
+    for (const auto& [from, to] : inserted) {
+        EXPECT_EQ(from, expected);
+        expected = to + 1;
+    }
+    EXPECT_EQ(expected, 60000);
+    EXPECT_EQ(rs->RecordCount(), 60000);
 }
 
 }  // namespace

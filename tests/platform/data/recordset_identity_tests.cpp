@@ -67,7 +67,7 @@ TEST_F(IdentityTest, TwoUsersEditingOneFieldTheSecondIsRefusedAndKeepsTyping) {
     EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 2"), QStringLiteral("Annamaria"));
 }
 
-TEST_F(IdentityTest, TwoUsersEditingDifferentFieldsBothKeepTheirChange) {
+TEST_F(IdentityTest, TwoUsersEditingDifferentFieldsAreToldOnceAndKeepBothChanges) {
     auto a = Recordset::open(connect(), QStringLiteral("Contatti"));
     auto b = Recordset::open(connect(), QStringLiteral("Contatti"));
     a->setAbsolutePosition(1);
@@ -77,74 +77,133 @@ TEST_F(IdentityTest, TwoUsersEditingDifferentFieldsBothKeepTheirChange) {
     a->setValue("Nome", QStringLiteral("Annalisa"));
     b->setValue("Email", QStringLiteral("anna@nuova.it"));
     a->Update();
+    const QByteArray before = fileHash(path);
+    // The second is told what the first changed, with its value, and nothing is written.
+    const auto e = failureOf([&] { b->Update(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), ErrDataChanged);
+    EXPECT_TRUE(e->description().contains(QLatin1String("the field 'Nome' (now 'Annalisa')"))) << e->description().toStdString();
+    EXPECT_TRUE(e->description().contains(QLatin1String("keep both"))) << e->description().toStdString();
+    EXPECT_FALSE(e->description().contains(QLatin1String("Email"))) << e->description().toStdString();
+    EXPECT_EQ(fileHash(path), before);
+    // The edit stays, now showing the other's value in the field it did not change.
+    EXPECT_EQ(b->EditMode(), Recordset::EditInProgress);
+    EXPECT_EQ(b->value("Nome").toString(), QStringLiteral("Annalisa"));
+    EXPECT_EQ(b->value("Email").toString(), QStringLiteral("anna@nuova.it"));
+    // Saving again writes only the field it changed: both changes are kept.
     b->Update();
     EXPECT_EQ(stored("SELECT Nome || ' ' || Email FROM Contatti WHERE ID = 2"), QStringLiteral("Annalisa anna@nuova.it"));
-    // The saved record reads as it is stored now, both changes in it.
     EXPECT_EQ(b->value("Nome").toString(), QStringLiteral("Annalisa"));
 }
 
 TEST_F(IdentityTest, ARecordChangedOrDeletedByAnotherProgramIsNotSavedOver) {
-    // The set shows a record; another program changes the file; the user saves or deletes.
+    // The set shows a record; another program changes the file; the user saves or deletes. A
+    // record deleted, or deleted and replaced by another under its key, is told as deleted and
+    // leaves the set; one changed is told with what changed and stays.
     struct Case {
         const char* what;
+        const char* table;
         int position;
         const char* other;
         bool deleting;
         const char* says;
+        bool gone;   // the record leaves the set
     };
     const Case cases[] = {
-        {"deleted, then edited", 1, "DELETE FROM Contatti WHERE ID = 2", false, "deleted"},
-        {"deleted, then deleted", 1, "DELETE FROM Contatti WHERE ID = 2", true, "deleted"},
-        // Deleting the last record and adding one gives the new record the same key.
-        {"key reused, then edited", 5, "DELETE FROM Contatti WHERE ID = 6; INSERT INTO Contatti (Nome, Cognome) VALUES ('Nuovo', 'Utente')",
-         false, "'Nome'"},
-        {"key reused, then deleted", 5, "DELETE FROM Contatti WHERE ID = 6; INSERT INTO Contatti (Nome, Cognome) VALUES ('Nuovo', 'Utente')",
-         true, "changed"},
-        {"another field changed, then deleted", 1, "UPDATE Contatti SET Email = 'altra@ex.it' WHERE ID = 2", true, "'Email'"},
+        {"deleted, then edited", "Contatti", 1, "DELETE FROM Contatti WHERE ID = 2", false, "deleted", true},
+        {"deleted, then deleted", "Contatti", 1, "DELETE FROM Contatti WHERE ID = 2", true, "deleted", true},
+        // Deleting the last record and adding one gives the new record the same key. Where the
+        // key is the row number, a record of which every other field differs is another record.
+        {"integer key reused, then edited", "Contatti", 5,
+         "DELETE FROM Contatti WHERE ID = 6; INSERT INTO Contatti (Nome, Cognome, Citta, Email, Codice, Attivo) "
+         "VALUES ('Nuovo', 'Utente', 'Roma', 'nuovo@ex.it', 'Z9', 1)", false,
+         "deleted", true},
+        {"integer key reused, then deleted", "Contatti", 5,
+         "DELETE FROM Contatti WHERE ID = 6; INSERT INTO Contatti (Nome, Cognome, Citta, Email, Codice, Attivo) "
+         "VALUES ('Nuovo', 'Utente', 'Roma', 'nuovo@ex.it', 'Z9', 1)", true,
+         "deleted", true},
+        // A text key: the new record has another row number, though every field but one is the same.
+        {"text key reused, then edited", "Articoli", 1,
+         "DELETE FROM Articoli WHERE Codice = 'B2'; INSERT INTO Articoli VALUES ('B2', 'dado', 'nuovo')", false, "deleted", true},
+        {"text key renamed and reused", "Articoli", 1,
+         "UPDATE Articoli SET Codice = 'B9' WHERE Codice = 'B2'; INSERT INTO Articoli VALUES ('B2', 'dado', NULL)", false,
+         "deleted", true},
+        {"another field changed, then edited", "Contatti", 1, "UPDATE Contatti SET Email = 'altra@ex.it' WHERE ID = 2", false,
+         "'Email' (now 'altra@ex.it')", false},
+        {"another field changed, then deleted", "Contatti", 1, "UPDATE Contatti SET Email = 'altra@ex.it' WHERE ID = 2", true,
+         "'Email' (now 'altra@ex.it')", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();
-        auto rs = open(QStringLiteral("Contatti"));
+        execSql(path, "CREATE TABLE Articoli (Codice TEXT PRIMARY KEY, Descrizione TEXT, Note TEXT);"
+                      "INSERT INTO Articoli VALUES ('A1', 'vite', NULL), ('B2', 'dado', NULL), ('C3', 'rondella', NULL);");
+        const QString table = QString::fromUtf8(c.table);
+        const char* field = table == u"Articoli" ? "Descrizione" : "Nome";
+        auto rs = open(table);
+        const int records = rs->RecordCount();
         rs->setAbsolutePosition(c.position);
-        const QString shown = rs->value("Nome").toString();
+        const QString shown = rs->value(field).toString();
         execSql(path, c.other);
         const QByteArray before = fileHash(path);
         const auto e = failureOf([&] {
             if (c.deleting) return rs->Delete();
             rs->Edit();
-            rs->setValue("Nome", QStringLiteral("Mio"));
+            rs->setValue(field, QStringLiteral("Mio"));
             rs->Update();
         });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->number(), ErrDataChanged);
         EXPECT_TRUE(e->description().contains(QLatin1String(c.says))) << e->description().toStdString();
         EXPECT_EQ(fileHash(path), before);
-        const bool gone = QByteArray(c.other).startsWith("DELETE FROM Contatti WHERE ID = 2");
-        if (gone && !c.deleting) {
-            // The edit of a record that is gone cannot be saved: the record leaves the set,
-            // nothing stays pending, and the next move goes where it is asked to.
-            EXPECT_EQ(rs->RecordCount(), 5);
+        if (c.gone) {
+            // Nothing is pending that a second save could write onto the newcomer, and the next
+            // move goes where it is asked to.
+            EXPECT_EQ(rs->RecordCount(), records - 1);
             EXPECT_FALSE(rs->hasCurrent());
             EXPECT_EQ(rs->EditMode(), Recordset::EditNone);
-            rs->MoveNext();
-            EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Luca"));
+            EXPECT_EQ(failureOf([&] { rs->Update(); })->number(), ErrUpdateWithoutEdit);
+            EXPECT_EQ(fileHash(path), before);
+            rs->MoveFirst();
+            EXPECT_EQ(rs->AbsolutePosition(), 0);
             continue;
         }
-        EXPECT_EQ(rs->RecordCount(), 6);
+        EXPECT_EQ(rs->RecordCount(), records);
         EXPECT_EQ(rs->AbsolutePosition(), c.position);
-        if (!c.deleting) EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Mio"));   // the typing stays
-        else EXPECT_EQ(rs->value("Nome").toString(), shown);
-        // A move there again shows the file as it is.
-        rs->MoveFirst();
-        rs->setAbsolutePosition(c.position);
-        if (gone)
-            EXPECT_EQ(failureOf([&] { rs->value("Nome"); })->number(), ErrNoCurrentRecord);
-        else if (QByteArray(c.other).startsWith("DELETE"))
-            EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("Nuovo"));
-        else
+        if (!c.deleting) {
+            EXPECT_EQ(rs->value(field).toString(), QStringLiteral("Mio"));   // the typing stays
             EXPECT_EQ(rs->value("Email").toString(), QStringLiteral("altra@ex.it"));
+            rs->Update();   // told once: both changes are kept
+            EXPECT_EQ(stored("SELECT Nome || ' ' || Email FROM Contatti WHERE ID = 2"), QStringLiteral("Mio altra@ex.it"));
+        } else {
+            EXPECT_EQ(rs->value(field).toString(), shown);
+            // A move there again shows the file as it is.
+            rs->MoveFirst();
+            rs->setAbsolutePosition(c.position);
+            EXPECT_EQ(rs->value("Email").toString(), QStringLiteral("altra@ex.it"));
+        }
     }
+}
+
+TEST_F(IdentityTest, SavingAgainAfterARefusalNeverLandsOnANewcomer) {
+    // Told of a change, the user saves again; meanwhile the record was deleted and another, the
+    // same to the letter, added under its key: its row number tells it, so the second save is
+    // told as deleted and writes nothing.
+    execSql(path, "CREATE TABLE Articoli (Codice TEXT PRIMARY KEY, Descrizione TEXT, Note TEXT);"
+                  "INSERT INTO Articoli VALUES ('A1', 'vite', NULL), ('B2', 'dado', NULL), ('C3', 'rondella', NULL);");
+    auto rs = open(QStringLiteral("Articoli"));
+    rs->setAbsolutePosition(1);
+    rs->Edit();
+    rs->setValue("Note", QStringLiteral("mia"));
+    execSql(path, "UPDATE Articoli SET Descrizione = 'dado M6' WHERE Codice = 'B2'");
+    EXPECT_EQ(failureOf([&] { rs->Update(); })->number(), ErrDataChanged);
+    execSql(path, "DELETE FROM Articoli WHERE Codice = 'B2'; INSERT INTO Articoli VALUES ('B2', 'dado M6', NULL);");
+    const QByteArray before = fileHash(path);
+    const auto e = failureOf([&] { rs->Update(); });
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->description().contains(QLatin1String("deleted"))) << e->description().toStdString();
+    EXPECT_EQ(fileHash(path), before);
+    EXPECT_EQ(stored("SELECT ifnull(Note, 'none') FROM Articoli WHERE Codice = 'B2'"), QStringLiteral("none"));
 }
 
 TEST_F(IdentityTest, WithoutAKeyARowThatMovedIsNotSavedOver) {
@@ -158,23 +217,34 @@ TEST_F(IdentityTest, WithoutAKeyARowThatMovedIsNotSavedOver) {
     execSql(path, "DELETE FROM Note WHERE Testo = 'r3'; VACUUM;");
     ASSERT_EQ(stored("SELECT Testo FROM Note WHERE rowid = 5"), QStringLiteral("r6"));
     const QByteArray before = fileHash(path);
-    // Only the row's values tell r6, now under r5's row number, from r5.
+    // Only the row's values tell r6, now under r5's row number, from r5: every one differs, so
+    // r5 is taken for gone, for a save as for a delete.
     rs->Edit();
     rs->setValue("Valore", 50);
-    EXPECT_EQ(failureOf([&] { rs->Update(); })->number(), ErrDataChanged);
-    EXPECT_EQ(failureOf([&] { rs->Delete(); })->number(), ErrDataChanged);
+    const auto saved = failureOf([&] { rs->Update(); });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->number(), ErrDataChanged);
+    EXPECT_TRUE(saved->description().contains(QLatin1String("deleted"))) << saved->description().toStdString();
     EXPECT_EQ(fileHash(path), before);
-    EXPECT_EQ(rs->value("Valore").toInt(), 50);
-    rs->CancelUpdate(1);
+    EXPECT_FALSE(rs->hasCurrent());
+    rs->MoveFirst();
+    rs->setAbsolutePosition(4);   // r7, now under r6's row number
+    ASSERT_EQ(rs->value("Testo").toString(), QStringLiteral("r7"));
+    execSql(path, "UPDATE Note SET Testo = 'R7' WHERE Testo = 'r7'");
+    const QByteArray changed = fileHash(path);
+    const auto deleted = failureOf([&] { rs->Delete(); });
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE(deleted->description().contains(QLatin1String("'Testo' (now 'R7')"))) << deleted->description().toStdString();
+    EXPECT_EQ(fileHash(path), changed);
     // A row that did not move is still saved, and deleted, as usual.
     rs->setAbsolutePosition(0);
     rs->Edit();
     rs->setValue("Valore", 10);
     rs->Update();
-    EXPECT_EQ(stored("SELECT group_concat(Testo || '=' || Valore, ' ') FROM Note"), QStringLiteral("r1=10 r2=2 r4=4 r5=5 r6=6 r7=7"));
+    EXPECT_EQ(stored("SELECT group_concat(Testo || '=' || Valore, ' ') FROM Note"), QStringLiteral("r1=10 r2=2 r4=4 r5=5 r6=6 R7=7"));
     rs->setAbsolutePosition(1);
     rs->Delete();
-    EXPECT_EQ(stored("SELECT group_concat(Testo, ' ') FROM Note"), QStringLiteral("r1 r4 r5 r6 r7"));
+    EXPECT_EQ(stored("SELECT group_concat(Testo, ' ') FROM Note"), QStringLiteral("r1 r4 r5 r6 R7"));
 }
 
 TEST_F(IdentityTest, AColumnNamedRowidIsNoIdentity) {
@@ -356,6 +426,75 @@ TEST_F(IdentityTest, EmptyKeyValuesFallBackToTheRowNumber) {
     rs->setValue("Nome", QStringLiteral("due"));
     rs->Update();
     EXPECT_EQ(stored("SELECT group_concat(Nome, ' ') FROM Vecchia"), QStringLiteral("primo due terzo"));
+}
+
+// Bytes that are not UTF-8, written by an older program with the C API: "José" and "Città" in
+// Latin-1, in a keyed table, a table without a key, and a text key.
+TEST_F(IdentityTest, TextThatIsNotUtf8IsShownAsLatin1AndNeverLocksTheRecord) {
+    execSql(path, "CREATE TABLE Vecchi (ID INTEGER PRIMARY KEY, Nome TEXT, Citta TEXT);"
+                  "CREATE TABLE Senza (Nome TEXT, Citta TEXT);"
+                  "CREATE TABLE Sigle (Nome TEXT PRIMARY KEY, Citta TEXT);");
+    {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &c), SQLITE_OK);
+        for (const char* table : {"Vecchi", "Senza", "Sigle"}) {
+            sqlite3_stmt* st = nullptr;
+            const std::string sql = std::string("INSERT INTO ") + table + " (Nome, Citta) VALUES (?, ?)";
+            ASSERT_EQ(sqlite3_prepare_v2(c, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+            static const char* const rows[][2] = {{"Jos\xe9", "Citt\xe0"}, {"Anna", "Roma"}};
+            for (const auto& row : rows) {
+                sqlite3_bind_text(st, 1, row[0], -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 2, row[1], -1, SQLITE_TRANSIENT);
+                ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(c);
+    }
+    for (const char* table : {"Vecchi", "Senza", "Sigle"}) {
+        SCOPED_TRACE(table);
+        const std::string t = table;
+        auto rs = open(QString::fromUtf8(table));
+        ASSERT_TRUE(rs->Updatable());
+        EXPECT_EQ(rs->value("Nome").toString(), QStringLiteral("José"));
+        EXPECT_EQ(rs->value("Citta").toString(), QStringLiteral("Città"));
+        EXPECT_EQ(rs->readRows(0, 1).at(0).value(rs->fieldIndex("Citta")).toString(), QStringLiteral("Città"));
+        // Another field saved: the Latin-1 one is written back as it was, byte for byte.
+        rs->Edit();
+        rs->setValue("Citta", QStringLiteral("Milano"));
+        rs->Update();
+        EXPECT_EQ(stored(("SELECT hex(Nome) || ' ' || Citta FROM " + t + " WHERE rowid = 1").c_str()), QStringLiteral("4A6F73E9 Milano"));
+        // The field itself, changed, is written in UTF-8.
+        rs->Edit();
+        rs->setValue("Nome", QStringLiteral("Josè"));
+        rs->Update();
+        EXPECT_EQ(stored(("SELECT hex(Nome) FROM " + t + " WHERE rowid = 1").c_str()), QStringLiteral("4A6F73C3A8"));
+        // And a record holding such bytes can be deleted.
+        execSql(path, ("UPDATE " + t + " SET Citta = CAST(X'43697474E0' AS TEXT) WHERE rowid = 2").c_str());
+        rs->MoveLast();
+        EXPECT_EQ(rs->value("Citta").toString(), QStringLiteral("Città"));
+        rs->Delete();
+        EXPECT_EQ(stored(("SELECT count(*) FROM " + t).c_str()), QStringLiteral("1"));
+    }
+    // Through a form: the boxes show the text, and only what the user typed is written.
+    execSql(path, "INSERT INTO Vecchi (ID, Nome, Citta) VALUES (5, CAST(X'4A6F73E9' AS TEXT), CAST(X'43697474E0' AS TEXT))");
+    Form form;
+    form.setDirectory(dir.path());
+    auto* data = form.add<Data>(QStringLiteral("Data1"));
+    data->setDatabaseName(QStringLiteral("test.sqlite"));
+    data->setRecordSource(QStringLiteral("SELECT * FROM Vecchi WHERE ID = 5"));
+    auto* nome = form.add<datatest::BoundBox>(QStringLiteral("txtNome"));
+    nome->setDataSource(QStringLiteral("Data1"));
+    nome->setDataField(QStringLiteral("Nome"));
+    auto* citta = form.add<datatest::BoundBox>(QStringLiteral("txtCitta"));
+    citta->setDataSource(QStringLiteral("Data1"));
+    citta->setDataField(QStringLiteral("Citta"));
+    data->Refresh();
+    EXPECT_EQ(citta->text, QStringLiteral("Città"));
+    nome->type(QStringLiteral("Giuseppe"));
+    data->SaveBoundRecord();
+    EXPECT_EQ(stored("SELECT Nome || ' ' || hex(Citta) FROM Vecchi WHERE ID = 5"), QStringLiteral("Giuseppe 43697474E0"));
 }
 
 }  // namespace

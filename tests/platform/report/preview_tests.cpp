@@ -1,6 +1,7 @@
 // The report control driven as a navigator drives it, and its preview window: navigation,
 // zoom, orientation, pages drawn only when looked at, PDF export with its progress and cancel,
 // and printing through the dialogs' seam.
+#include "common/file_size_limit.h"
 #include "report_fixture.h"
 
 #include "common/errors.h"
@@ -417,6 +418,33 @@ TEST_F(PreviewTest, ACancelledExportLeavesNoFile) {
     QFile kept(pdf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("vecchio"));
+}
+
+// A disk with no room (a file-size limit here) refuses the export with the reason, and the PDF
+// that was there stays byte for byte, whatever part of the new one was written.
+TEST_F(PreviewTest, AnExportOnAFullDiskLeavesTheFileAsItWas) {
+    open(2000);   // pages enough for a PDF of more than 4 KB
+    const QString pdf = dir.filePath(QStringLiteral("pieno.pdf"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("vecchio");
+    }
+    for (const rlim_t room : {rlim_t(0), rlim_t(4096)}) {
+        SCOPED_TRACE(room);
+        const tavtest::FileSizeLimit full(room);
+        try {
+            window()->document().exportPdf(pdf, [](int, int) { return true; });
+            ADD_FAILURE() << "exported on a full disk";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.number(), platform::ErrPathFileAccess);
+            EXPECT_TRUE(e.description().contains(pdf)) << qPrintable(e.description());
+        }
+    }
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("vecchio"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files), QStringList{QStringLiteral("pieno.pdf")});
 }
 
 TEST_F(PreviewTest, AnnullaInTheProgressDialogAndClosingStopTheExport) {

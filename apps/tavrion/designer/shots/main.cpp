@@ -1,14 +1,18 @@
 // Makes the README's pictures of the designer, offscreen, from copies of the examples:
-//   tavrion_designer_shots EXAMPLES_DIR OUT_DIR
+//   tavrion_designer_shots EXAMPLES_DIR OUT_DIR [TAVRION]
 // writes designer.png (the button gallery, one button selected, its properties in the grid),
 // designer-rubrica.png (the address book, two text boxes selected and being moved, the
 // colour drop-down of the grid open) and designer-selezione-db.png (the address book's
-// navigator selected, its property page "Selezione DB" open with a data control clicked).
+// navigator selected, its property page "Selezione DB" open with a data control clicked),
+// designer-format.png (the Format menu open on Align), designer-tab-order.png (the tab-order
+// mode after three clicks) and, given the tavrion program, designer-run.png (F5 on a form
+// with a binding mistake, the mistake in the dock).
 #include "apps/tavrion/designer/design_surface.h"
 #include "apps/tavrion/designer/designer_window.h"
 #include "apps/tavrion/designer/form_designer.h"
 #include "apps/tavrion/designer/property_editors.h"
 #include "apps/tavrion/designer/property_grid.h"
+#include "apps/tavrion/designer/test_run.h"
 
 #include "button/ax_button.h"
 #include "navigator/navrel.h"
@@ -17,6 +21,7 @@
 #include "platform/host/form.h"
 #include "platform/host/property_page.h"
 #include "platform/host/test_services.h"
+#include "platform/host/whole_file.h"
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/widgets.h"
 #include "support/registration.h"
@@ -25,6 +30,7 @@
 #include <QDir>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +48,7 @@ void settle() {
 }
 
 bool save(const QImage& img, const QString& path) {
-    if (!img.save(path)) {
+    if (!platform::writeWholeImage(path, img)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -94,8 +100,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LANGUAGE", "it");   // the pictures show what an Italian user sees, whatever the desktop
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tavrion_designer_shots EXAMPLES_DIR OUT_DIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: tavrion_designer_shots EXAMPLES_DIR OUT_DIR [TAVRION]\n");
         return 2;
     }
     const QString examples = QString::fromLocal8Bit(argv[1]);
@@ -176,6 +182,78 @@ int main(int argc, char** argv) {
         ok = save(grabWithDialog(&w, dialog), out.filePath(QStringLiteral("designer-selezione-db.png"))) && ok;
         dialog->reject();
         settle();
+    }
+    {
+        // The Format menu open on its Align submenu, three labels of the address book selected.
+        QTemporaryDir dir;
+        const QString folder = copyExample(examples, dir, QStringLiteral("rubrica"));
+        designer::DesignerWindow w(QDir(folder).filePath(QStringLiteral("rubrica.form")));
+        w.show();
+        settle();
+        designer::FormDesigner* d = w.designer();
+        designer::DesignSurface* s = w.surface();
+        QWidget* layer = s->layer();
+        const char* names[] = {"lblNome", "lblCognome", "lblCitta"};
+        for (int i = 0; i < 3; ++i) {
+            auto* c = d->form()->controls().find(QString::fromLatin1(names[i]));
+            if (!c) return 1;
+            QTest::mouseClick(layer, Qt::LeftButton, i ? Qt::ControlModifier : Qt::NoModifier, s->rectOf(c).center());
+        }
+        settle();
+        QMenu* format = nullptr;
+        for (QAction* a : w.menuBar()->actions())
+            if (a->menu() && a->menu()->actions().contains(w.action(QStringLiteral("lock")))) format = a->menu();
+        QMenu* align = w.findChild<QMenu*>(QStringLiteral("alignMenu"));
+        if (!format || !align) return 1;
+        const QRect item = w.menuBar()->actionGeometry(format->menuAction());
+        format->popup(w.mapToGlobal(item.bottomLeft()));
+        settle();
+        format->setActiveAction(align->menuAction());
+        QImage shot = w.grab().toImage();
+        {
+            QPainter p(&shot);
+            const QPoint at = w.menuBar()->mapTo(&w, item.bottomLeft());
+            p.drawImage(at, format->grab().toImage());
+            const QRect sub = format->actionGeometry(align->menuAction());
+            p.drawImage(at + QPoint(format->width() - 4, sub.top()), align->grab().toImage());
+        }
+        ok = save(shot, out.filePath(QStringLiteral("designer-format.png"))) && ok;
+        format->close();
+    }
+    {
+        // The tab-order mode, after three clicks.
+        QTemporaryDir dir;
+        const QString folder = copyExample(examples, dir, QStringLiteral("rubrica"));
+        designer::DesignerWindow w(QDir(folder).filePath(QStringLiteral("rubrica.form")));
+        w.show();
+        settle();
+        designer::FormDesigner* d = w.designer();
+        designer::DesignSurface* s = w.surface();
+        w.action(QStringLiteral("tabOrderMode"))->trigger();
+        for (const char* name : {"txtEmail", "txtNome", "txtCognome"}) {
+            auto* c = d->form()->controls().find(QString::fromLatin1(name));
+            if (!c) return 1;
+            QTest::mouseClick(s->layer(), Qt::LeftButton, Qt::NoModifier, s->rectOf(c).center());
+        }
+        settle();
+        ok = save(w.grab().toImage(), out.filePath(QStringLiteral("designer-tab-order.png"))) && ok;
+    }
+    if (argc > 3) {
+        // F5 with a binding mistake: its line in the dock. Needs the tavrion program.
+        QTemporaryDir dir;
+        const QString folder = copyExample(examples, dir, QStringLiteral("rubrica"));
+        designer::DesignerWindow w(QDir(folder).filePath(QStringLiteral("rubrica.form")));
+        w.show();
+        settle();
+        designer::FormDesigner* d = w.designer();
+        d->select({d->form()->controls().find(QStringLiteral("txtEmail"))});
+        d->setProperty(QStringLiteral("DataField"), QStringLiteral("Mail"));
+        w.testRun()->program = QString::fromLocal8Bit(argv[3]);
+        w.testRun()->extraArguments = {QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("run.png"))};
+        w.action(QStringLiteral("start"))->trigger();
+        for (int i = 0; i < 300 && w.testRun()->isRunning(); ++i) QTest::qWait(50);
+        settle();
+        ok = save(w.grab().toImage(), out.filePath(QStringLiteral("designer-run.png"))) && ok;
     }
     return ok ? 0 : 1;
 }
