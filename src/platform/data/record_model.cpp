@@ -294,6 +294,19 @@ bool RecordModel::setData(const QModelIndex& index, const QVariant& value, int r
     return true;
 }
 
+bool RecordModel::submit() {
+    const QPointer<Data> data = data_;
+    const std::shared_ptr<Recordset> rs = rows_.recordset();
+    if (!data || !rs || data->recordset() != rs || rs->EditMode() == Recordset::EditNone) return true;
+    try {
+        data->SaveBoundRecord();
+    } catch (const platform::Error& e) {
+        if (data) data->reportError(e);
+        return false;
+    }
+    return true;
+}
+
 // --- the current row ---
 
 RecordSelection::RecordSelection(RecordModel* model, Data* data) : QItemSelectionModel(model, model), model_(model), data_(data) {}

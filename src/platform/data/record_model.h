@@ -44,6 +44,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Saves what is still pending on the current record (an edit the data refused before, what
+    // was typed into the form): a mapper's submit() and a view's closed editor end here. A
+    // refusal returns false and raises the data control's Error event.
+    bool submit() override;
     // A keyset still being read gives the rows read so far, and more as they come.
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;

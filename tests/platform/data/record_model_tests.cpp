@@ -352,6 +352,27 @@ TEST_F(RecordModelTest, SetDataConvertsSavesAndMakesTheRecordCurrent) {
     EXPECT_FALSE(model()->setData(model()->index(3, field("Codice")), QStringLiteral("x"), Qt::DisplayRole));
 }
 
+// submit() (a mapper's last step, a view's closed editor) saves what is pending on the current
+// record: an edit refused before is tried again, and told again when refused.
+TEST_F(RecordModelTest, SubmitSavesWhatIsStillPending) {
+    auto* cognome = bind(QStringLiteral("txtCognome"), QStringLiteral("Cognome"));
+    open();
+    ErrorLog errors(data);
+    EXPECT_TRUE(model()->submit()) << "nothing pending";
+    EXPECT_FALSE(model()->setData(model()->index(0, field("Cognome")), QString()));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_FALSE(model()->submit());
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors.raised[1], errors.raised[0]);
+    // Typed into a bound box instead: saved by submit, as a move would.
+    data->recordset()->CancelUpdate();
+    type(cognome, "Rossetti");
+    EXPECT_TRUE(model()->submit());
+    EXPECT_EQ(queryText(path, "SELECT Cognome FROM Contatti WHERE ID = 1"), "Rossetti");
+    EXPECT_EQ(cell(0, field("Cognome")).toString(), "Rossetti");
+    EXPECT_EQ(errors.size(), 2);
+}
+
 TEST_F(RecordModelTest, AReadOnlySetTellsWhyOnSetData) {
     data->setRecordSource(QStringLiteral("Romani"));
     open();
