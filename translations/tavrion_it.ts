@@ -1056,10 +1056,6 @@ Un clic, poi un clic (o un rettangolo) sul form</translation>
         <translation>Il nome &apos;%1&apos; non si può scrivere tra parentesi quadre.</translation>
     </message>
     <message>
-        <source>The field name &apos;%1&apos; cannot be written between brackets.</source>
-        <translation>Il nome del campo &apos;%1&apos; non si può scrivere tra parentesi quadre.</translation>
-    </message>
-    <message>
         <source> (element 0 of a control array is named &apos;%1&apos;)</source>
         <translation> (l&apos;elemento 0 di una matrice di controlli si chiama &apos;%1&apos;)</translation>
     </message>
@@ -1484,6 +1480,14 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>The database server cannot be reached.</source>
         <translation>Il server del database non è raggiungibile.</translation>
+    </message>
+    <message>
+        <source>An event handler failed.</source>
+        <translation>Un gestore di evento non è riuscito.</translation>
+    </message>
+    <message>
+        <source>Error %1: %2</source>
+        <translation>Errore %1: %2</translation>
     </message>
 </context>
 <context>
@@ -2498,6 +2502,10 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>&apos;%1&apos; is no pattern of Format.</source>
         <translation>&apos;%1&apos; non è un modello di Format.</translation>
+    </message>
+    <message>
+        <source>a text literal holds half of a character</source>
+        <translation>un testo tra virgolette contiene metà di un carattere</translation>
     </message>
 </context>
 <context>

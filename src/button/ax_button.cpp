@@ -6,6 +6,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/host/class_registry.h"
 #include "platform/host/dispatch.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 #include "platform/host/units.h"
 #include "support/frm_about.h"
@@ -519,21 +520,24 @@ void axButton::onKeyUp(int KeyCode, int Shift) {
 
 // Input is accepted before the button hears of it, so that Qt does not hand an event on to
 // the parent of a button its handler destroyed.
+// A failure of a handler of the events raised from here is told here: Qt called us.
 void axButton::keyPressEvent(QKeyEvent* e) {
     e->accept();
-    const QPointer<axButton> self(this);
-    if (const int code = platform::keyCodeOf(e)) onKeyDown(code, platform::shiftOf(e->modifiers()));
-    if (!self) return;
-    if (const int ascii = platform::keyAsciiOf(e)) {
-        qint16 KeyAscii = qint16(ascii);
-        emit KeyPress(KeyAscii);
-    }
+    platform::fromQt(this, [this, e] {
+        const QPointer<axButton> self(this);
+        if (const int code = platform::keyCodeOf(e)) onKeyDown(code, platform::shiftOf(e->modifiers()));
+        if (!self) return;
+        if (const int ascii = platform::keyAsciiOf(e)) {
+            qint16 KeyAscii = qint16(ascii);
+            emit KeyPress(KeyAscii);
+        }
+    });
 }
 
 void axButton::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
     if (!e->isAutoRepeat())
-        if (const int code = platform::keyCodeOf(e)) onKeyUp(code, platform::shiftOf(e->modifiers()));
+        if (const int code = platform::keyCodeOf(e)) platform::fromQt(this, [&] { onKeyUp(code, platform::shiftOf(e->modifiers())); });
 }
 
 // The mouse's other buttons (back, forward) press nothing.
@@ -543,12 +547,16 @@ void axButton::mousePressEvent(QMouseEvent* e) {
         return;
     }
     e->accept();
-    onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    platform::fromQt(this, [this, e] {
+        onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    });
 }
 
 void axButton::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
-    onMouseMove(platform::buttonsOf(e->buttons()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    platform::fromQt(this, [this, e] {
+        onMouseMove(platform::buttonsOf(e->buttons()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    });
 }
 
 void axButton::mouseReleaseEvent(QMouseEvent* e) {
@@ -557,7 +565,9 @@ void axButton::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     e->accept();
-    onMouseUp(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    platform::fromQt(this, [this, e] {
+        onMouseUp(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    });
 }
 
 void axButton::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -567,8 +577,10 @@ void axButton::mouseDoubleClickEvent(QMouseEvent* e) {
     }
     e->accept();
     // The second press of a left double click arrives as DblClick, not as a press.
-    if (e->button() == Qt::LeftButton) emit DblClick();
-    else onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    platform::fromQt(this, [this, e] {
+        if (e->button() == Qt::LeftButton) emit DblClick();
+        else onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    });
 }
 
 void axButton::AccessKeyPress(int /*KeyAscii*/) {

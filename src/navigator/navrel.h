@@ -181,6 +181,7 @@ private:
     void fillFieldList();
     QString chosenField() const;
     void listMatches();
+    void showSearchRefusal(const QString& why);   // empty: the search was made
     // The print panel (navrel_print.cpp).
     void openPrintPanel();
     void OACLabel1_Click();
@@ -209,6 +210,22 @@ private:
     void saveBound(const QString& refusedStatus);
     void fail(const platform::Error& e);
     void raise(void (Navrel::*event)());
+    // Runs a call of the data control or of its record set, which raises events to the host
+    // (Reposition, the bound boxes' Change): a handler that destroyed the navigator meanwhile
+    // ends the command with Gone, whether the call returned or failed.
+    template <class F>
+    void act(F&& call) {
+        const QPointer<Navrel> self(this);
+        try {
+            call();
+        } catch (const Gone&) {
+            throw;
+        } catch (...) {
+            if (!self) throw Gone{};
+            throw;
+        }
+        if (!self) throw Gone{};
+    }
     // Writes the status line and tells whoever listens (statusChanged): may throw Gone.
     void setStatus(const QString& text);
     void setEnabledRange(int from, int to, bool enabled);

@@ -7,6 +7,7 @@
 #include "platform/host/control_collection.h"
 #include "platform/host/form.h"
 #include "platform/host/nearest_name.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 #include "platform/host/translations.h"
 
@@ -252,10 +253,24 @@ void Data::formLoaded() {
     const QPointer<Data> self(this);
     try {
         Refresh();
-    } catch (const platform::Error& e) {
+    } catch (...) {
         // Opening on show has no caller to fail to: the user is told, the set stays none.
-        if (self) reportError(e);
+        if (self) reportError(errorOf(std::current_exception()));
     }
+}
+
+void Data::reportError(const platform::Error& e) {
+    const QPointer<Data> self(this);
+    int response = ErrorDisplay;
+    const platform::Error* outer = std::exchange(reported_, &e);
+    try {
+        emit Error(e.number(), response);
+    } catch (...) {
+        response = ErrorDisplay;
+    }
+    if (self) reported_ = outer;
+    if (!self || response == ErrorContinue) return;
+    MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
 }
 
 QString Data::bindingMistake(const Control* bound) const {
@@ -354,14 +369,6 @@ QItemSelectionModel* Data::selectionModel() {
         selection_->follow();
     }
     return selection_;
-}
-
-void Data::reportError(const platform::Error& e) {
-    const QPointer<Data> self(this);
-    qint16 response = DataErrDisplay;
-    emit Error(e.number(), e.description(), response);
-    if (!self || response == DataErrContinue) return;
-    MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
 }
 
 void Data::setRecordsetObject(platform::Recordset* rs) {
@@ -489,7 +496,7 @@ void Data::onArrow(Arrow a) {
     const std::shared_ptr<platform::Recordset> held = current_;
     if (!held) return;
     platform::Recordset& rs = *held;
-    try {
+    fromQtReporting([&] {
         // A pending edit or addition is saved even when nothing was typed into it.
         if (rs.EditMode() != platform::Recordset::EditNone) {
             SaveBoundRecord();
@@ -510,9 +517,9 @@ void Data::onArrow(Arrow a) {
             if (self && current_ == held && rs.isEOF()) rs.MoveLast();
             break;
         }
-    } catch (const platform::Error& e) {
+    }, [&](const platform::Error& e) {
         if (self) reportError(e);
-    }
+    });
 }
 
 void Data::recordsetFailed(const platform::Error& e) { MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this); }
@@ -538,7 +545,8 @@ bool Data::canClose() {
     try {
         SaveBoundRecord();
         return true;
-    } catch (const platform::Error& e) {
+    } catch (...) {
+        const platform::Error e = errorOf(std::current_exception());
         if (!self) return true;
         // The form stays open for the user to correct the record, unless they choose to lose it.
         const int answer = MsgBox(BoxText{tr("%1\n\nClose without saving the changes?").arg(e.description()), causeLine(e)},

@@ -36,8 +36,8 @@ class Data : public Control, public RecordsetOwner {
 
 public:
     enum Arrow { First, Previous, Next, Last };
-    // What an Error handler answers in Response: the data control shows the message, or not.
-    enum ErrorResponse { DataErrContinue = 0, DataErrDisplay = 1 };
+    // What a handler of Error answers in its Response.
+    enum { ErrorContinue = 0, ErrorDisplay = 1 };
 
     explicit Data(QWidget* parent = nullptr);
     ~Data() override;
@@ -86,10 +86,13 @@ public:
     // asked for; owned by this control.
     QAbstractTableModel* itemModel();
     QItemSelectionModel* selectionModel();
-    // Tells of a refusal that reaches no caller (a move by the arrows or by a view, a value
-    // set through the item model): raises Error with its number and text, then shows them
-    // unless the handler answered DataErrContinue.
+    // Raises Error, then shows the failure unless its handler took it (the item model's and
+    // its current row's refusals, which reach no caller, are told so too). A handler that fails
+    // itself leaves the failure shown.
     void reportError(const platform::Error& e);
+    // While Error is raised, the failure it tells of: its text and cause, for a handler that
+    // tells the user itself; null at any other time.
+    const platform::Error* reportedError() const { return reported_; }
 
     // Bound controls changed since they were given the current record (or the addition).
     // Typing with no record to store it in (before the first, after the last, on a deleted
@@ -111,8 +114,13 @@ public:
 signals:
     // The current record changed.
     void Reposition();
-    // The data refused what the user did where no code receives the failure (see reportError).
-    void Error(int DataErr, const QString& Description, qint16& Response);
+    // A failure that no code of the host's called for and can be told of: the user's arrows
+    // (a refused save before the move, a move the engine refused), a record source that does not
+    // open as the form opens, a handler of Reposition or of a bound control that failed on the
+    // way, a value set through the item model or a row chosen in its views that the data
+    // refused. Response comes as ErrorDisplay, which shows the failure in a message box; a handler
+    // that has told the user itself answers ErrorContinue.
+    void Error(int DataErr, int& Response);
     // The published properties' new values (see Control).
     void captionChanged(const QString& Caption);
     void connectChanged(const QString& Connect);
@@ -148,6 +156,7 @@ private:
     QMetaObject::Connection currentConnection_;
     RecordModel* model_ = nullptr;
     RecordSelection* selection_ = nullptr;
+    const platform::Error* reported_ = nullptr;   // while Error is raised
     // What each bound control reported right after it was given the current record.
     QHash<const Control*, QVariant> shown_;
     bool showing_ = false;     // the bound controls are being given a record

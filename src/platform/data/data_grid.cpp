@@ -5,6 +5,7 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 
 #include <QAbstractTableModel>
@@ -184,7 +185,11 @@ public:
         e->setFrame(false);
         DataGrid* g = g_;
         connect(e, &QLineEdit::textEdited, g, [g, e] {
-            if (g->editor_ == e) g->editorTyped();
+            if (g->editor_ != e) return;
+            const QPointer<DataGrid> alive(g);
+            ++g->typingInEditor_;
+            fromQt(g, [g] { g->editorTyped(); });
+            if (alive) --g->typingInEditor_;
         });
         g_->editorOpened(e, index, const_cast<GridDelegate*>(this));
         return e;
@@ -378,8 +383,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         if (state() == EditingState) return QTableView::keyPressEvent(e);
         if (e->matches(QKeySequence::Paste)) {
-            g_->paste(this);
-            return e->accept();
+            e->accept();
+            fromQt(g_, [this] { g_->paste(this); });   // its handlers may destroy the grid
+            return;
         }
         if (e->matches(QKeySequence::Copy)) {
             g_->copy(this);
@@ -518,6 +524,12 @@ DataGrid::DataGrid(QWidget* parent) : Control(parent) {
 }
 
 DataGrid::~DataGrid() {
+    // Destroyed by a handler of the typing in a cell: Qt's code of the editor is still running
+    // further up the stack and goes on using it, so it outlives the grid until then.
+    if (typingInEditor_ > 0 && editor_) {
+        editor_->setParent(nullptr);
+        editor_->deleteLater();
+    }
     // The views go before the model and the selection they share. Each is out of the list
     // before it goes: the splitter lays out the others as it leaves, and the grid hears that.
     std::vector<GridView*> views;
@@ -605,7 +617,9 @@ bool DataGrid::moveRecordTo(qint64 position) {
         }
         if (!data || data->recordset() != rs) return false;
         rs->setAbsolutePosition(int(position));
-    } catch (const Error& e) {
+    } catch (...) {
+        // Refused, or a handler of the move failed: the grid is where the user asked for it.
+        const Error e = errorOf(std::current_exception());
         if (!self) return false;
         tell(e.description());
         if (self) placeCurrentIndex();
@@ -619,8 +633,8 @@ void DataGrid::cancelRowEdit() {
     const QPointer<DataGrid> self(this);
     try {
         rs_->CancelUpdate(1);   // the data control shows the stored record again, the grid too
-    } catch (const Error& e) {
-        if (self) tell(e.description());
+    } catch (...) {
+        if (self) tell(errorOf(std::current_exception()).description());
     }
 }
 
@@ -730,20 +744,22 @@ void DataGrid::placeCurrentIndex() {
 
 // --- editing ---
 
-void DataGrid::writeField(int column, const QString& text) {
+bool DataGrid::writeField(int column, const QString& text) {
     if (!rs_ || currentRecord() < 0) throw Error(ErrNoCurrentRecord);
     if (!rs_->Updatable()) rs_->Edit();   // says why the set cannot be changed
-    if (cellText(valueAt(currentRecord(), column)) == text) return;   // nothing changed
+    if (cellText(valueAt(currentRecord(), column)) == text) return false;   // nothing changed
     if (rs_->ownEditMode() == Recordset::EditNone) rs_->Edit();
     // An emptied cell leaves its field empty (NULL), as an emptied text box does.
     rs_->setValue(column, text.isEmpty() ? QVariant() : QVariant(text));
     wroteRow_ = true;
-    markEdited();
+    // Marked quietly: the typing was told as it began, a paste is told once it is done.
+    setDataChanged(true);
     const qint64 row = currentRecord() - top_;
     if (row >= 0 && row < model_->rows()) {
         emit model_->dataChanged(model_->index(int(row), 0), model_->index(int(row), fields_ - 1));
         emit model_->headerDataChanged(Qt::Vertical, int(row), int(row));
     }
+    return true;
 }
 
 bool DataGrid::flushEditor(bool tellUser) {
@@ -801,7 +817,9 @@ void DataGrid::editorTyped() {
     if (editorEdited_) return;
     editorEdited_ = true;
     // Counted as typing from now on, so that any move of the record set saves it first.
-    markEdited();
+    const QPointer<DataGrid> self(this);
+    markEdited();   // its handler may destroy the grid
+    if (!self) return;
     for (GridView* v : views_) v->verticalHeader()->viewport()->update();
 }
 
@@ -815,18 +833,21 @@ void DataGrid::paste(GridView* view) {
     if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
     // Tab-separated values fill the cells of the row from the current one, within the split.
     const QStringList parts = text.split(QLatin1Char('\t'));
-    const QPointer<DataGrid> self(this);
     int column = c.column();
+    bool wrote = false;
     for (const QString& part : parts) {
         if (!columnInSplit(column, split)) break;
         try {
-            writeField(column, part);
+            wrote = writeField(column, part) || wrote;
         } catch (const Error& e) {
+            const QPointer<DataGrid> self(this);
+            if (wrote) markEdited();
             if (self) tell(e.description());
             return;
         }
         ++column;
     }
+    if (wrote) markEdited();   // last: its handler may destroy the grid
 }
 
 void DataGrid::copy(GridView*) {

@@ -194,8 +194,9 @@ private:
     int rowHeight() const;
 
     // --- editing ---
-    // Writes a cell's text into the current record's pending edit; throws what is refused.
-    void writeField(int column, const QString& text);
+    // Writes a cell's text into the current record's pending edit, raising no event; false
+    // when the field already held it. Throws what is refused.
+    bool writeField(int column, const QString& text);
     // The editor's text written (shown to the user when refused, unless quiet); false when refused.
     bool flushEditor(bool tell);
     void dropEditor();
@@ -258,6 +259,7 @@ private:
     bool editorEdited_ = false;
     bool wroteRow_ = false;   // the grid wrote into the current record since it was shown
     QVariantList splitLayoutTold_;
+    int typingInEditor_ = 0;  // handlers of the typing in the open editor now running
 };
 
 // Registers "DataGrid" with the class registry.

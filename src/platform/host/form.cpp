@@ -3,6 +3,7 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 #include "platform/host/units.h"
 #include "platform/host/user_control.h"
@@ -164,15 +165,25 @@ bool Form::unload() {
     }
     if (unloaded_) return true;   // a handler unloaded it meanwhile
     unloaded_ = true;
-    emit Unload();
-    if (!self) return true;
-    hide();
-    if (modalLoop_) modalLoop_->quit();
+    // The form goes even when a handler of Unload fails; the failure follows.
+    std::exception_ptr failed;
+    try {
+        emit Unload();
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (self) {
+        hide();
+        if (modalLoop_) modalLoop_->quit();
+    }
+    if (failed) std::rethrow_exception(failed);
     return true;
 }
 
 void Form::closeEvent(QCloseEvent* e) {
-    e->setAccepted(unload());
+    bool closes = true;
+    fromQt(this, [&] { closes = unload(); });
+    e->setAccepted(closes);
 }
 
 void Form::showEvent(QShowEvent* e) {
@@ -192,7 +203,8 @@ void Form::setVisible(bool visible) {
         if (userMode_) listChildControls(this);
         const QPointer<Form> self(this);
         unloaded_ = false;
-        emit Load();
+        // Shown from Qt's show(): a Load handler's failure is told here, and the form opens.
+        fromQt(this, [this] { emit Load(); });
         if (!self || unloaded_) return;   // a Load handler deleted or unloaded the form
         for (const QPointer<Control>& c : guarded(controls_.all())) {
             if (c) c->formLoaded();
@@ -328,7 +340,9 @@ bool Form::routeDefaultKey(QWidget* focus, QKeyEvent* e) {
     // The control with the focus hears neither the press nor its release.
     routedKey_ = e->key();
     e->accept();
-    press(target, enter ? 13 : 27);   // its handler may destroy this form
+    // From a key Qt delivered: a failure of the control's handler is told at the control. Its
+    // handler may destroy this form.
+    fromQt(target, [&] { press(target, enter ? 13 : 27); });
     return true;
 }
 
@@ -357,7 +371,7 @@ bool Form::routeAccessKey(QChar ch) {
     if (!c) return false;
     if (auto* u = qobject_cast<UserControl*>(c)) {
         if (u->focusPolicy() != Qt::NoFocus) u->setFocus(Qt::ShortcutFocusReason);
-        u->AccessKeyPress(ch.unicode());
+        fromQt(u, [&] { u->AccessKeyPress(ch.unicode()); });
     } else if (Control* target = c->accessKeyTarget(ch)) {
         target->setFocus(Qt::ShortcutFocusReason);
     }

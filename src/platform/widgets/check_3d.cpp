@@ -158,7 +158,7 @@ void Button3D::paintOption(QPainter& p, const QRect& r) {
 
 Check3D::Check3D(QWidget* parent) : InnerControl(parent), button_(new Button3D(Button3D::CheckKind, this)) {
     // A user's click toggles between unchecked and checked; only code sets grayed.
-    connect(button_, &QAbstractButton::clicked, this, [this] {
+    onInner(button_, &QAbstractButton::clicked, [this](bool) {
         value_ = value_ == Checked ? Unchecked : Checked;
         button_->setState(value_);
         const QPointer<Check3D> alive(this);
@@ -176,9 +176,10 @@ Check3D::Check3D(QWidget* parent) : InnerControl(parent), button_(new Button3D(B
 
 void Check3D::setCaption(const QString& c) {
     const auto was = Caption();
+    const QPointer<Check3D> self(this);
     caption_ = c;
     button_->setText(c);   // registers the access key
-    if (Caption() != was) emit captionChanged(Caption());
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void Check3D::setValue(int v) {
@@ -192,9 +193,10 @@ void Check3D::setValue(int v) {
 
 void Check3D::setAlignment(int a) {
     const auto was = Alignment();
+    const QPointer<Check3D> self(this);
     alignment_ = a;
     button_->setBoxOnRight(a == 1);
-    if (Alignment() != was) emit alignmentChanged(Alignment());
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 // A Boolean field reads true as checked, an integer 2 as grayed; NULL shows unchecked.
@@ -212,7 +214,7 @@ void Check3D::setBoundValue(const QVariant& v) {
 // ---------------------------------------------------------------------------------------------
 
 Option3D::Option3D(QWidget* parent) : InnerControl(parent), button_(new Button3D(Button3D::OptionKind, this)) {
-    connect(button_, &QAbstractButton::clicked, this, [this] {
+    onInner(button_, &QAbstractButton::clicked, [this](bool) {
         const QPointer<Option3D> alive(this);
         take(true, true);
         if (!alive) return;
@@ -226,9 +228,10 @@ Option3D::Option3D(QWidget* parent) : InnerControl(parent), button_(new Button3D
 
 void Option3D::setCaption(const QString& c) {
     const auto was = Caption();
+    const QPointer<Option3D> self(this);
     caption_ = c;
     button_->setText(c);
-    if (Caption() != was) emit captionChanged(Caption());
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void Option3D::take(bool v, bool byUser) {
@@ -265,9 +268,10 @@ void Option3D::setValue(bool v) {
 
 void Option3D::setAlignment(int a) {
     const auto was = Alignment();
+    const QPointer<Option3D> self(this);
     alignment_ = a;
     button_->setBoxOnRight(a == 1);
-    if (Alignment() != was) emit alignmentChanged(Alignment());
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 void Option3D::setBoundValue(const QVariant& v) {

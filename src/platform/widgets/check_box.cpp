@@ -21,7 +21,7 @@ void whiteIndicator(QWidget* w) {
 CheckBox::CheckBox(QWidget* parent) : InnerControl(parent), box_(new QCheckBox(this)) {
     box_->setTristate(true);
     // A user's click toggles between unchecked and checked; only code sets grayed.
-    connect(box_, &QCheckBox::clicked, this, [this] {
+    onInner(box_, &QCheckBox::clicked, [this](bool) {
         value_ = value_ == Checked ? Unchecked : Checked;
         showValue(value_);
         const QPointer<CheckBox> self(this);
@@ -48,9 +48,10 @@ void CheckBox::showValue(int v) {
 
 void CheckBox::setCaption(const QString& c) {
     const auto was = Caption();
+    const QPointer<CheckBox> self(this);
     caption_ = c;
     box_->setText(c);
-    if (Caption() != was) emit captionChanged(Caption());
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void CheckBox::setValue(int v) {
@@ -64,9 +65,10 @@ void CheckBox::setValue(int v) {
 
 void CheckBox::setAlignment(int a) {
     const auto was = Alignment();
+    const QPointer<CheckBox> self(this);
     alignment_ = a;
     box_->setLayoutDirection(a == 1 ? Qt::RightToLeft : Qt::LeftToRight);
-    if (Alignment() != was) emit alignmentChanged(Alignment());
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 // A Boolean field reads true as checked; NULL shows unchecked. Showing a record is no click.
@@ -87,7 +89,7 @@ void CheckBox::setBoundValue(const QVariant& v) {
 OptionButton::OptionButton(QWidget* parent) : InnerControl(parent), radio_(new QRadioButton(this)) {
     // The buttons sit in separate controls, so Qt's own exclusion cannot see them.
     radio_->setAutoExclusive(false);
-    connect(radio_, &QRadioButton::clicked, this, [this] {
+    onInner(radio_, &QRadioButton::clicked, [this](bool) {
         const QPointer<OptionButton> self(this);
         take(true);
         if (self) emit Click();
@@ -105,9 +107,10 @@ void OptionButton::applyColors() {
 
 void OptionButton::setCaption(const QString& c) {
     const auto was = Caption();
+    const QPointer<OptionButton> self(this);
     caption_ = c;
     radio_->setText(c);
-    if (Caption() != was) emit captionChanged(Caption());
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void OptionButton::take(bool v) {
@@ -140,9 +143,10 @@ void OptionButton::setValue(bool v) {
 
 void OptionButton::setAlignment(int a) {
     const auto was = Alignment();
+    const QPointer<OptionButton> self(this);
     alignment_ = a;
     radio_->setLayoutDirection(a == 1 ? Qt::RightToLeft : Qt::LeftToRight);
-    if (Alignment() != was) emit alignmentChanged(Alignment());
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 }  // namespace platform

@@ -18,8 +18,9 @@ bool ComboBox::Locked() const { return combo()->locked(); }
 
 void ComboBox::setLocked(bool l) {
     const auto was = Locked();
+    const QPointer<ComboBox> self(this);
     combo()->setLocked(l);
-    if (Locked() != was) emit lockedChanged(Locked());
+    if (self && Locked() != was) emit lockedChanged(Locked());
 }
 
 void ComboBox::setBoundValue(const QVariant& v) {

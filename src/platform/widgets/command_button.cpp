@@ -10,7 +10,7 @@ namespace platform {
 
 CommandButton::CommandButton(QWidget* parent) : InnerControl(parent), button_(new QPushButton(this)) {
     button_->setAutoDefault(false);
-    connect(button_, &QPushButton::clicked, this, [this] { emit Click(); });
+    onInner(button_, &QPushButton::clicked, [this](bool) { emit Click(); });
     setInner(button_);
     setFocusProxy(button_);
     setFocusPolicy(Qt::StrongFocus);
@@ -18,9 +18,10 @@ CommandButton::CommandButton(QWidget* parent) : InnerControl(parent), button_(ne
 
 void CommandButton::setCaption(const QString& c) {
     const auto was = Caption();
+    const QPointer<CommandButton> self(this);
     caption_ = c;
     button_->setText(c);   // '&' marks the access key
-    if (Caption() != was) emit captionChanged(Caption());
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 bool CommandButton::Default() const {

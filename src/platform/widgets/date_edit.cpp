@@ -161,6 +161,7 @@ void DateEdit::setBoundValue(const QVariant& v) {
         const auto m = isoStart.match(s);
         ok = parse(m.hasMatch() ? m.captured(1) : s, &d);
     }
+    const QPointer<DateEdit> self(this);
     if (ok) {
         showDate(d);
     } else {
@@ -170,7 +171,7 @@ void DateEdit::setBoundValue(const QVariant& v) {
         committed_ = v.toString();
         setEditorText(committed_, false);
     }
-    setDataChanged(false);
+    if (self) setDataChanged(false);
 }
 
 bool DateEdit::commitText() {
@@ -216,8 +217,8 @@ void DateEdit::showCalendar() {
         calendar_->setFirstDayOfWeek(Qt::Monday);
         calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         layout->addWidget(calendar_);
-        connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::pick);
-        connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::pick);
+        for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+            connect(calendar_, signal, this, [this](const QDate& d) { fromQt(this, [&] { pick(d); }); });
     }
     const QVariant now = Value();
     calendar_->setSelectedDate(now.isValid() ? now.toDate() : QDate::currentDate());

@@ -1,5 +1,7 @@
 #include "platform/widgets/image.h"
 
+#include "platform/host/qt_boundary.h"
+
 #include "platform/widgets/widgets.h"
 
 #include <QMouseEvent>
@@ -14,26 +16,29 @@ Image::Image(QWidget* parent) : Control(parent) {
 
 void Image::setPicture(const PicturePtr& p) {
     const auto was = Picture();
+    const QPointer<Image> self(this);
     picture_ = p;
     fit();
     update();
-    if (Picture() != was) emit pictureChanged(Picture());
+    if (self && Picture() != was) emit pictureChanged(Picture());
 }
 
 void Image::setStretch(bool s) {
     const auto was = Stretch();
+    const QPointer<Image> self(this);
     stretch_ = s;
     fit();
     update();
-    if (Stretch() != was) emit stretchChanged(Stretch());
+    if (self && Stretch() != was) emit stretchChanged(Stretch());
 }
 
 void Image::setBorderStyle(int b) {
     const auto was = BorderStyle();
+    const QPointer<Image> self(this);
     borderStyle_ = b;
     fit();
     update();
-    if (BorderStyle() != was) emit borderStyleChanged(BorderStyle());
+    if (self && BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 // Without Stretch the control takes the size of its picture.
@@ -66,7 +71,7 @@ void Image::mouseReleaseEvent(QMouseEvent* e) {
     Control::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
-        emit Click();
+        fromQt(this, [this] { emit Click(); });
     }
 }
 

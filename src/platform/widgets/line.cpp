@@ -16,48 +16,55 @@ Line::Line(QWidget* parent) : Control(parent) {
 
 void Line::setX1(int v) {
     const auto was = X1();
+    const QPointer<Line> self(this);
     x1_ = v;
     place();
-    if (X1() != was) emit x1Changed(X1());
+    if (self && X1() != was) emit x1Changed(X1());
 }
 void Line::setY1(int v) {
     const auto was = Y1();
+    const QPointer<Line> self(this);
     y1_ = v;
     place();
-    if (Y1() != was) emit y1Changed(Y1());
+    if (self && Y1() != was) emit y1Changed(Y1());
 }
 void Line::setX2(int v) {
     const auto was = X2();
+    const QPointer<Line> self(this);
     x2_ = v;
     place();
-    if (X2() != was) emit x2Changed(X2());
+    if (self && X2() != was) emit x2Changed(X2());
 }
 void Line::setY2(int v) {
     const auto was = Y2();
+    const QPointer<Line> self(this);
     y2_ = v;
     place();
-    if (Y2() != was) emit y2Changed(Y2());
+    if (self && Y2() != was) emit y2Changed(Y2());
 }
 
 void Line::setBorderColor(quint32 c) {
     const auto was = BorderColor();
+    const QPointer<Line> self(this);
     borderColor_ = c;
     update();
-    if (BorderColor() != was) emit borderColorChanged(BorderColor());
+    if (self && BorderColor() != was) emit borderColorChanged(BorderColor());
 }
 
 void Line::setBorderWidth(int w) {
     const auto was = BorderWidth();
+    const QPointer<Line> self(this);
     borderWidth_ = std::max(1, w);
     place();
-    if (BorderWidth() != was) emit borderWidthChanged(BorderWidth());
+    if (self && BorderWidth() != was) emit borderWidthChanged(BorderWidth());
 }
 
 void Line::setBorderStyle(int s) {
     const auto was = BorderStyle();
+    const QPointer<Line> self(this);
     borderStyle_ = s;
     update();
-    if (BorderStyle() != was) emit borderStyleChanged(BorderStyle());
+    if (self && BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 // The bounding box of the pixels the line sets: both end points included, BorderWidth pixels thick.

@@ -246,28 +246,32 @@ void ListBox::setListIndex(int index) {
         return;
     }
     // A change of ListIndex from code raises Click like a user's choice.
-    sel->setCurrentIndex(model_->index(index), multiSelect_ == MultiSelectNone ? QItemSelectionModel::ClearAndSelect
-                                                                                : QItemSelectionModel::NoUpdate);
+    throughQt([&] {
+        sel->setCurrentIndex(model_->index(index), multiSelect_ == MultiSelectNone ? QItemSelectionModel::ClearAndSelect
+                                                                                    : QItemSelectionModel::NoUpdate);
+    });
 }
 
 int ListBox::SelCount() const { return int(list_->selectionModel()->selectedIndexes().size()); }
 
 void ListBox::setMultiSelect(int m) {
     const auto was = MultiSelect();
+    const QPointer<ListBox> self(this);
     multiSelect_ = m;
     switch (m) {
         case MultiSelectSimple: list_->setSelectionMode(QAbstractItemView::MultiSelection); break;
         case MultiSelectExtended: list_->setSelectionMode(QAbstractItemView::ExtendedSelection); break;
         default: list_->setSelectionMode(QAbstractItemView::SingleSelection); break;
     }
-    if (MultiSelect() != was) emit multiSelectChanged(MultiSelect());
+    if (self && MultiSelect() != was) emit multiSelectChanged(MultiSelect());
 }
 
 void ListBox::setColumns(int n) {
     const auto was = Columns();
+    const QPointer<ListBox> self(this);
     columns_ = std::max(0, n);
     layoutColumns();
-    if (Columns() != was) emit columnsChanged(Columns());
+    if (self && Columns() != was) emit columnsChanged(Columns());
 }
 
 void ListBox::setWidestEntry(const QString& sample) {

@@ -1,5 +1,7 @@
 #include "platform/widgets/mask_edit.h"
 
+#include <QPointer>
+
 #include <optional>
 
 namespace platform {
@@ -153,8 +155,9 @@ QVariant MaskEdit::boundValue() const {
 }
 
 void MaskEdit::setBoundValue(const QVariant& v) {
+    const QPointer<MaskEdit> self(this);
     setText(v.isValid() && !v.isNull() ? v.toString() : QString());
-    setDataChanged(false);
+    if (self) setDataChanged(false);
 }
 
 }  // namespace platform

@@ -51,8 +51,9 @@ void TextBox::applySettings() {
     if (line_) {
         line_->setReadOnly(locked_);
         line_->setAlignment(horizontalAlignment(alignment_) | Qt::AlignVCenter);
-        line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
         line_->setFrame(borderStyle_ != 0);
+        // Last: a shorter MaxLength cuts the text, and Change may destroy this box.
+        throughQt([&] { line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767); });
     } else if (plain_) {
         plain_->setReadOnly(locked_);
         // Read-only hides the caret and refuses keyboard selection; keep both, as a locked box
@@ -106,10 +107,16 @@ QString TextBox::Text() const { return last_; }
 
 void TextBox::setText(const QString& t) {
     if (t == last_) return;
-    byCode_ = true;
-    if (line_) line_->setText(t);
-    else plain_->setPlainText(t);
-    byCode_ = false;
+    const QPointer<TextBox> self(this);
+    {
+        const ScopedValue byCode(this, byCode_, true);
+        // The editor's change raises Change, whose handler may destroy this box, or fail.
+        throughQt([&] {
+            if (line_) line_->setText(t);
+            else plain_->setPlainText(t);
+        });
+    }
+    if (!self) return;
     // A single-line box may have cut the text at its line end or MaxLength.
     onTextChanged();
 }
@@ -122,9 +129,10 @@ void TextBox::setBoundValue(const QVariant& v) {
 
 void TextBox::setLocked(bool l) {
     const auto was = Locked();
+    const QPointer<TextBox> self(this);
     locked_ = l;
     applySettings();
-    if (Locked() != was) emit lockedChanged(Locked());
+    if (self && Locked() != was) emit lockedChanged(Locked());
 }
 
 void TextBox::setMultiLine(bool m) {
@@ -132,30 +140,34 @@ void TextBox::setMultiLine(bool m) {
     if (m == multiLine_) return;
     multiLine_ = m;
     const bool focused = inner() && inner()->hasFocus();
+    const QPointer<TextBox> self(this);
     build();
-    if (focused) inner()->setFocus();
-    if (MultiLine() != was) emit multiLineChanged(MultiLine());
+    if (self && focused) inner()->setFocus();
+    if (self && MultiLine() != was) emit multiLineChanged(MultiLine());
 }
 
 void TextBox::setAlignment(int a) {
     const auto was = Alignment();
+    const QPointer<TextBox> self(this);
     alignment_ = a;
     applySettings();
-    if (Alignment() != was) emit alignmentChanged(Alignment());
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 void TextBox::setMaxLength(int n) {
     const auto was = MaxLength();
+    const QPointer<TextBox> self(this);
     maxLength_ = std::max(0, n);
     applySettings();
-    if (MaxLength() != was) emit maxLengthChanged(MaxLength());
+    if (self && MaxLength() != was) emit maxLengthChanged(MaxLength());
 }
 
 void TextBox::setBorderStyle(int b) {
     const auto was = BorderStyle();
+    const QPointer<TextBox> self(this);
     borderStyle_ = b;
     applySettings();
-    if (BorderStyle() != was) emit borderStyleChanged(BorderStyle());
+    if (self && BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 int TextBox::SelStart() const {
@@ -196,14 +208,15 @@ void TextBox::setSelLength(int n) { select(SelStart(), n); }
 
 void TextBox::setSelText(const QString& t) {
     const int start = SelStart();
-    byCode_ = true;
-    if (line_) {
-        line_->insert(t);   // replaces the selection, if any
-    } else {
-        plain_->textCursor().insertText(t);
-    }
-    byCode_ = false;
     const QPointer<TextBox> self(this);
+    {
+        const ScopedValue byCode(this, byCode_, true);
+        throughQt([&] {
+            if (line_) line_->insert(t);   // replaces the selection, if any
+            else plain_->textCursor().insertText(t);
+        });
+    }
+    if (!self) return;
     onTextChanged();
     if (self) select(start + int(t.size()), 0);
 }

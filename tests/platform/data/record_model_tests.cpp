@@ -31,10 +31,12 @@ namespace {
 
 using Tester = QAbstractItemModelTester;
 
-// The data control's Error events: number and text, in order.
+// The data control's Error events: number and text (the failure it tells of), in order.
 struct ErrorLog {
     explicit ErrorLog(Data* d) {
-        QObject::connect(d, &Data::Error, &context, [this](int number, const QString& text, qint16&) { raised.push_back({number, text}); });
+        QObject::connect(d, &Data::Error, &context, [this, d](int number, int&) {
+            raised.push_back({number, d->reportedError() ? d->reportedError()->description() : QString()});
+        });
     }
     qsizetype size() const { return raised.size(); }
     bool isEmpty() const { return raised.isEmpty(); }
@@ -310,8 +312,8 @@ TEST_F(RecordModelTest, ARefusedValueRaisesErrorOnceAsABoundBoxWouldGetIt) {
     }
     EXPECT_EQ(queryText(path, "SELECT Cognome || Attivo || Email FROM Contatti WHERE ID = 1"), "Rossi1mario@ex.it");
 
-    // A handler that answers DataErrContinue has told the user itself: no box.
-    QObject::connect(data, &Data::Error, data, [](int, const QString&, qint16& response) { response = Data::DataErrContinue; });
+    // A handler that answers ErrorContinue has told the user itself: no box.
+    QObject::connect(data, &Data::Error, data, [](int, int& response) { response = Data::ErrorContinue; });
     box->shown.clear();
     EXPECT_FALSE(model()->setData(model()->index(0, field("Cognome")), QString()));
     EXPECT_TRUE(box->shown.isEmpty());
