@@ -3,6 +3,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -155,8 +156,9 @@ void RecordModel::fetchMore(const QModelIndex& parent) {
     // The next rows of a keyset still being read: rowsInserted brings them in.
     try {
         rs->readAhead(kFetch);
-    } catch (const platform::Error&) {
-        // A set that fails to read on is emptied and its owner told.
+    } catch (...) {
+        // A set that fails to read on is emptied and its owner told; a handler of the rows that
+        // came that failed goes no further than here.
     }
 }
 
@@ -255,8 +257,9 @@ bool RecordModel::moveTo(int row) {
         }
         if (data->recordset() != rs) return false;
         rs->setAbsolutePosition(int(position));
-    } catch (const platform::Error& e) {
-        if (data) data->reportError(e);
+    } catch (...) {
+        // Qt called for it: no failure goes back into Qt; the user is told, once.
+        if (data) data->reportError(platform::errorOf(std::current_exception()));
         return false;
     }
     return self && data && data->recordset() == rs && rs->AbsolutePosition() == position;
@@ -287,8 +290,9 @@ bool RecordModel::setData(const QModelIndex& index, const QVariant& value, int r
         rs->setValue(field, v);
         // Saved as the data control saves: with what was typed into the form's boxes.
         data->SaveBoundRecord();
-    } catch (const platform::Error& e) {
-        if (data) data->reportError(e);
+    } catch (...) {
+        // Qt called for it: no failure goes back into Qt; the user is told, once.
+        if (data) data->reportError(platform::errorOf(std::current_exception()));
         return false;
     }
     return true;
@@ -300,8 +304,9 @@ bool RecordModel::submit() {
     if (!data || !rs || data->recordset() != rs || rs->EditMode() == Recordset::EditNone) return true;
     try {
         data->SaveBoundRecord();
-    } catch (const platform::Error& e) {
-        if (data) data->reportError(e);
+    } catch (...) {
+        // Qt called for it: no failure goes back into Qt; the user is told, once.
+        if (data) data->reportError(platform::errorOf(std::current_exception()));
         return false;
     }
     return true;

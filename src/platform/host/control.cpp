@@ -4,6 +4,7 @@
 #include "platform/host/control_collection.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/units.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,21 @@ bool Control::event(QEvent* e) {
     const bool r = QWidget::event(e);
     switch (e->type()) {
         case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::EnabledChange:
+        case QEvent::ToolTipChange:
+        case QEvent::FontChange:
+            // Qt called for the event: a failing handler of a NOTIFY signal is told here.
+            fromQt(this, [&] { notifyAfter(e); });
+            break;
+        default: break;
+    }
+    return r;
+}
+
+void Control::notifyAfter(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Move:
         case QEvent::Resize: notifyGeometry(); break;
         case QEvent::EnabledChange: notifyEnabled(); break;
         case QEvent::ToolTipChange:
@@ -122,7 +138,6 @@ bool Control::event(QEvent* e) {
             break;
         default: break;
     }
-    return r;
 }
 
 void Control::setTag(const QString& t) {

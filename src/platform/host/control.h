@@ -193,6 +193,8 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    // The NOTIFY signals of what Qt changed by itself (moved, resized, enabled, tooltip, font).
+    void notifyAfter(QEvent* e);
     virtual void applyColors();
     void markEdited();
     // Emits enabledChanged when Enabled differs from what was last told (own setting changes that

@@ -63,6 +63,19 @@ void Form::notifySize() {
 bool Form::event(QEvent* e) {
     const bool r = QWidget::event(e);
     switch (e->type()) {
+        case QEvent::Resize:
+        case QEvent::WindowTitleChange:
+        case QEvent::FontChange:
+            // Qt called for the event: a failing handler of a NOTIFY signal is told here.
+            fromQt(this, [&] { notifyAfter(e); });
+            break;
+        default: break;
+    }
+    return r;
+}
+
+void Form::notifyAfter(QEvent* e) {
+    switch (e->type()) {
         case QEvent::Resize: notifySize(); break;
         case QEvent::WindowTitleChange:
             if (windowTitle() != captionTold_) {
@@ -78,7 +91,6 @@ bool Form::event(QEvent* e) {
             break;
         default: break;
     }
-    return r;
 }
 
 void Form::setBackColor(quint32 c) {

@@ -115,6 +115,7 @@ protected:
 private:
     void notifyAmbient(const QString& name);
     void notifySize();
+    void notifyAfter(QEvent* e);
     void listChildControls(QWidget* parent);
     bool routeAccessKey(QChar c);
     Control* accessKeyOwner(QChar c) const;

@@ -3,6 +3,7 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/form.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_preview.h"
 
@@ -34,7 +35,7 @@ void Report::notifyShowPreview() {
 }
 
 bool Report::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == preview_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) notifyShowPreview();
+    if (watched == preview_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) fromQt(this, [this] { notifyShowPreview(); });
     return Control::eventFilter(watched, e);
 }
 
