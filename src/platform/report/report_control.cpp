@@ -35,7 +35,9 @@ void Report::notifyShowPreview() {
 }
 
 bool Report::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == preview_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) fromQt(this, [this] { notifyShowPreview(); });
+    // Compared as an object: the preview may be half gone (its own parts first) as it hides.
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && watched == previewObject_.data())
+        fromQt(this, [this] { notifyShowPreview(); });
     return Control::eventFilter(watched, e);
 }
 
@@ -75,6 +77,7 @@ void Report::run() {
     if (reused) preview_->setDocument(std::move(doc));
     else {
         preview_ = new ReportPreview(std::move(doc), this);
+        previewObject_ = preview_.data();
         preview_->installEventFilter(this);
     }
     applyWindowState();

@@ -83,6 +83,7 @@ private:
     QPointer<Data> direct_;
     QPointer<ReportPreview> preview_;
     QDate date_;
+    QPointer<QObject> previewObject_;   // the same, as the events' filter sees it
     int showPreviewTold_ = 0;
 };
 
