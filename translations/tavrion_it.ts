@@ -1608,6 +1608,42 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>The value of the field %1 is not %2.</source>
         <translation>Il valore del campo %1 non è %2.</translation>
     </message>
+    <message>
+        <source>A rule of the table does not accept the value of the field %1.</source>
+        <translation>Una regola della tabella non accetta il valore del campo %1.</translation>
+    </message>
+    <message>
+        <source>A rule of the table does not accept the values of the fields %1.</source>
+        <translation>Una regola della tabella non accetta i valori dei campi %1.</translation>
+    </message>
+    <message>
+        <source>Meanwhile another user changed the field %1 of this record.</source>
+        <translation>Nel frattempo un altro utente ha modificato il campo %1 di questa voce.</translation>
+    </message>
+    <message>
+        <source>Meanwhile another user changed the fields %1 of this record.</source>
+        <translation>Nel frattempo un altro utente ha modificato i campi %1 di questa voce.</translation>
+    </message>
+    <message>
+        <source>Save again to keep both changes, or cancel to see the record as it is now.</source>
+        <translation>Salvare di nuovo per tenere entrambe le modifiche, o annullare per vedere la voce com&apos;è ora.</translation>
+    </message>
+    <message>
+        <source>Save again to replace their change with yours, or cancel to see the record as it is now.</source>
+        <translation>Salvare di nuovo per sostituire la sua modifica con la propria, o annullare per vedere la voce com&apos;è ora.</translation>
+    </message>
+    <message>
+        <source>%1 is now empty</source>
+        <translation>%1 ora è vuoto</translation>
+    </message>
+    <message>
+        <source>%1 is now %2</source>
+        <translation>%1 ora è %2</translation>
+    </message>
+    <message>
+        <source>Meanwhile another user changed this record: %1.</source>
+        <translation>Nel frattempo un altro utente ha modificato questa voce: %1.</translation>
+    </message>
 </context>
 <context>
     <name>platform::Form</name>

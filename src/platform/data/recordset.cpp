@@ -1824,9 +1824,9 @@ Recordset::Conflict Recordset::conflictOf(const Identity& id, const QVariantList
 
 namespace {
 
-// A value as a message shows it: quoted, cut when long.
-QString quotedValue(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return QCoreApplication::translate("platform::Recordset", "empty");
+// A value as a message shows it, cut when long; a null string for Null.
+QString shownText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QString();
     if (v.typeId() == QMetaType::QByteArray) return QCoreApplication::translate("platform::Recordset", "(binary data)");
     QString t = sql::shownValue(v).toString();
     constexpr int kShown = 40;
@@ -1835,7 +1835,13 @@ QString quotedValue(const QVariant& v) {
         if (t[cut - 1].isHighSurrogate()) --cut;
         t = t.left(cut) + QChar(0x2026);
     }
-    return u'\'' + t + u'\'';
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+// The same, quoted.
+QString quotedValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QCoreApplication::translate("platform::Recordset", "empty");
+    return u'\'' + shownText(v) + u'\'';
 }
 
 }  // namespace
@@ -1856,7 +1862,9 @@ Error Recordset::conflictError(const Conflict& c, bool deleting) const {
         const QString name = col < s.fields.size() ? s.fields[col] : s.columns[col];
         named << QCoreApplication::translate("platform::Recordset", "'%1' (now %2)").arg(name, quotedValue(c.now[col]));
         cause.fields << name;
+        cause.values << shownText(c.now[col]);
     }
+    if (!deleting && !named.isEmpty()) cause.retry = c.overlaps ? ErrorCause::RetryReplaces : ErrorCause::RetryKeepsBoth;
     const QString what = named.isEmpty() ? QCoreApplication::translate("platform::Recordset", "this record")
                          : named.size() == 1 ? QCoreApplication::translate("platform::Recordset", "the field %1 of this record").arg(named[0])
                                              : QCoreApplication::translate("platform::Recordset", "the fields %1 of this record").arg(named.join(QStringLiteral(", ")));
