@@ -46,7 +46,7 @@ void Navrel::buildActions() {
     for (int i = 0; i < ButtonCount; ++i) {
         button::axButton* b = buttons_[i];
         auto* a = new QAction(this);
-        a->setObjectName(QStringLiteral("sdButton1(%1)").arg(i));
+        a->setObjectName(QStringLiteral("sdButton1Action(%1)").arg(i));
         a->setText(commandName(i));
         a->setIcon(iconOf(i));
         a->setShortcut(defaultShortcut(i));

@@ -336,6 +336,21 @@ TEST(QtModelExample, QtsOwnWidgetsShowEditAndMoveThroughTheAddressBook) {
     EXPECT_EQ(nome->text(), table->model()->index(4, 1).data().toString());
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Voce n° 5 di 300"));
 
+    // Aggiungi from the menu: a new contact at the end of the table, shown empty, named by typing.
+    for (QAction* a : record->actions())
+        if (a->text() == QStringLiteral("Aggiungi")) a->trigger();
+    EXPECT_EQ(table->model()->rowCount(), 301);
+    EXPECT_EQ(table->currentIndex().row(), 300);
+    EXPECT_EQ(nome->text(), QString());
+    nome->setFocus();
+    typeOver(nome, QStringLiteral("Nuova"));
+    cognome->setFocus();
+    typeOver(cognome, QStringLiteral("Voce"));
+    telefono->setFocus();
+    EXPECT_EQ(stored("SELECT Nome || ' ' || Cognome FROM Contatti ORDER BY ID DESC LIMIT 1"), QStringLiteral("Nuova Voce"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Voce n° 301 di 301"));
+    table->setCurrentIndex(table->model()->index(4, 1));
+
     // A surname the data refuse: told once, kept in its box; the window asks before it closes.
     cognome->setFocus();
     typeOver(cognome, QString());
