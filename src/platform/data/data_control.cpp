@@ -1,6 +1,7 @@
 #include "platform/data/data_control.h"
 
 #include "platform/data/data_grid.h"
+#include "platform/data/record_model.h"
 
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
@@ -182,6 +183,9 @@ Data::Data(QWidget* parent) : Control(parent) {
 }
 
 Data::~Data() {
+    // The model and its views go while this control is still whole.
+    delete std::exchange(model_, nullptr);
+    selection_ = nullptr;   // the model's
     disconnect(currentConnection_);
     if (current_ && current_->owner() == this) current_->setOwner(nullptr);
     release(std::move(current_));
@@ -197,7 +201,42 @@ void Data::release(std::shared_ptr<platform::Recordset> rs) const {
 }
 
 QString Data::Caption() const { return caption_->text(); }
-void Data::setCaption(const QString& c) { caption_->setText(c); }
+
+void Data::setCaption(const QString& c) {
+    if (c == caption_->text()) return;
+    caption_->setText(c);
+    emit captionChanged(c);
+}
+
+void Data::setConnect(const QString& c) {
+    if (c == connect_) return;
+    connect_ = c;
+    emit connectChanged(c);
+}
+
+void Data::setDatabaseName(const QString& d) {
+    if (d == databaseName_) return;
+    databaseName_ = d;
+    emit databaseNameChanged(d);
+}
+
+void Data::setRecordSource(const QString& s) {
+    if (s == recordSource_) return;
+    recordSource_ = s;
+    emit recordSourceChanged(s);
+}
+
+void Data::setExclusive(bool e) {
+    if (e == exclusive_) return;
+    exclusive_ = e;
+    emit exclusiveChanged(e);
+}
+
+void Data::setReadOnly(bool r) {
+    if (r == readOnly_) return;
+    readOnly_ = r;
+    emit readOnlyChanged(r);
+}
 
 QString Data::resolvedDatabasePath() const {
     if (const Form* f = form()) return f->resolvePath(databaseName_);
@@ -205,7 +244,7 @@ QString Data::resolvedDatabasePath() const {
 }
 
 void Data::attached() {
-    if (caption_->text().isEmpty()) caption_->setText(Name());
+    if (caption_->text().isEmpty()) setCaption(Name());
 }
 
 void Data::formLoaded() {
@@ -223,11 +262,13 @@ void Data::formLoaded() {
 void Data::reportError(const platform::Error& e) {
     const QPointer<Data> self(this);
     int response = ErrorDisplay;
+    const platform::Error* outer = std::exchange(reported_, &e);
     try {
         emit Error(e.number(), response);
     } catch (...) {
         response = ErrorDisplay;
     }
+    if (self) reported_ = outer;
     if (!self || response == ErrorContinue) return;
     MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
 }
@@ -289,7 +330,13 @@ void Data::setRecordset(std::shared_ptr<platform::Recordset> rs) {
         current_->setOwner(this);
         currentConnection_ = connect(current_.get(), &platform::Recordset::currentChanged, this, &Data::onCurrentChanged);
     }
+    const bool replaced = old != current_;
     release(std::move(old));
+    if (model_) model_->follow(current_);
+    if (replaced) {
+        emit recordsetChanged(current_.get());
+        if (!self) return;
+    }
     onCurrentChanged();
 }
 
@@ -301,7 +348,27 @@ void Data::onCurrentChanged() {
     }};
     showCurrent();
     if (!self) return;
+    if (selection_) {
+        selection_->follow();
+        if (!self) return;
+    }
     emit Reposition();
+}
+
+QAbstractTableModel* Data::itemModel() {
+    if (!model_) {
+        model_ = new RecordModel(this);
+        model_->follow(current_);
+    }
+    return model_;
+}
+
+QItemSelectionModel* Data::selectionModel() {
+    if (!selection_) {
+        selection_ = new RecordSelection(static_cast<RecordModel*>(itemModel()), this);
+        selection_->follow();
+    }
+    return selection_;
 }
 
 void Data::setRecordsetObject(platform::Recordset* rs) {
@@ -349,6 +416,21 @@ void Data::showCurrent() {
         if (!self || showSerial_ != serial) return;
         if (c) shown_.insert(c, c->boundValue());
     }
+    showing_ = false;
+    if (current_) watchTyping(bound);
+}
+
+// EditMode counts what was typed into the bound controls: the set hears when typing begins,
+// and when a show ends it, for those who watch EditMode.
+void Data::watchTyping(const QList<QPointer<Control>>& bound) {
+    if (!current_->watchesEditMode()) return;
+    for (const QPointer<Control>& c : bound)
+        if (c) connect(c, &Control::boundValueEdited, this, &Data::onBoundValueEdited, Qt::UniqueConnection);
+    current_->ownerTypingChanged();
+}
+
+void Data::onBoundValueEdited() {
+    if (current_) current_->ownerTypingChanged();
 }
 
 bool Data::hasPendingTyping() const {

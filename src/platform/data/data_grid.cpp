@@ -461,6 +461,7 @@ GridSplit::GridSplit(DataGrid* grid) : QObject(grid), grid_(grid) {}
 void GridSplit::setLocked(bool l) {
     locked_ = l;
     grid_->splitLockChanged(Index());
+    grid_->notifySplits();
 }
 
 void GridSplit::setColumnCount(int n) {
@@ -574,7 +575,7 @@ void DataGrid::follow() {
     const int fields = rs ? rs->fieldCount() : 0;
     QStringList names;
     for (int i = 0; i < fields; ++i) names << rs->fieldName(i);
-    cache_.clear();
+    rows_.setRecordset(rs);
     if (names != fieldNames_) {
         rs_ = std::move(rs);
         count_ = count;
@@ -645,54 +646,23 @@ void DataGrid::tell(const QString& what) {
 
 const QVariantList* DataGrid::cachedRow(qint64 record) const {
     if (!rs_ || record < 0 || record >= count_) return nullptr;
-    const qint64 have = qint64(cache_.size());
-    if (record < cacheFirst_ || record >= cacheFirst_ + have) {
-        // A jump (or the first screen) reads just the screen; scrolling on from the rows held
-        // reads a screen ahead in that direction as well, so that the next steps read nothing.
-        const qint64 screen = std::max(screenRows_, 1);
-        const qint64 end = cacheFirst_ + have;
-        qint64 first = record, n = screen;
-        if (have > 0 && record >= end && record < end + screen) {
-            n = 2 * screen;
-        } else if (have > 0 && record < cacheFirst_ && record >= cacheFirst_ - screen) {
-            first = record - screen;
-            n = 2 * screen;
-        } else if (record >= top_ && record < top_ + screen) {
-            first = top_;
-        }
-        first = std::max<qint64>(0, first);
-        try {
-            cache_ = rs_->readRows(first, n);
-        } catch (const Error&) {
-            cache_.clear();   // the engine refused the read (a locked file): shown empty for now
-            return nullptr;
-        }
-        cacheFirst_ = first;
-        rowsRead_ += qint64(cache_.size());
+    const qint64 first = rows_.heldFirst(), held = rows_.heldCount();
+    const QVariantList* row = rows_.row(record, screenRows_, top_);
+    if (rows_.heldFirst() != first || rows_.heldCount() != held) {
         // The laid-out texts of rows no longer held go with them: the cache stays a few
         // screens' cells, whatever the size of the table.
-        const qint64 last = cacheFirst_ + qint64(cache_.size());
+        const qint64 from = rows_.heldFirst(), to = from + rows_.heldCount();
         for (auto it = texts_.begin(); it != texts_.end();) {
-            if (it->first.first < cacheFirst_ || it->first.first >= last) it = texts_.erase(it);
+            if (it->first.first < from || it->first.first >= to) it = texts_.erase(it);
             else ++it;
         }
-        if (record >= cacheFirst_ + qint64(cache_.size())) return nullptr;
     }
-    return &cache_[size_t(record - cacheFirst_)];
+    return row;
 }
 
 QVariant DataGrid::valueAt(qint64 record, int column) const {
-    // The current record shows its pending edit: what the user typed, not yet saved.
-    if (rs_ && record == currentRecord() && rs_->ownEditMode() == Recordset::EditInProgress) {
-        try {
-            return rs_->value(column);
-        } catch (const Error&) {
-            return {};
-        }
-    }
-    const QVariantList* row = cachedRow(record);
-    if (!row || column < 0 || column >= row->size()) return {};
-    return (*row)[column];
+    if (!cachedRow(record) && !(rs_ && record == currentRecord())) return {};
+    return rows_.value(record, column, screenRows_, top_);
 }
 
 const QStaticText& DataGrid::laidOutText(qint64 record, int column, const QString& text, int width,
@@ -954,6 +924,35 @@ void DataGrid::rebuildSplits() {
 void DataGrid::applySplitColumns() {
     for (size_t i = 0; i < views_.size(); ++i)
         for (int c = 0; c < fields_; ++c) views_[i]->setColumnHidden(c, !columnInSplit(c, int(i)));
+    notifySplits();
+}
+
+void DataGrid::notifySplits() {
+    const QPointer<DataGrid> self(this);
+    std::vector<QPointer<GridSplit>> splits(splitList_.begin(), splitList_.end());
+    for (const QPointer<GridSplit>& s : splits) {
+        if (!self) return;
+        if (!s || s->Index() < 0) continue;
+        const bool locked = s->Locked();
+        const int count = s->ColumnCount(), first = s->FirstColumn(), index = s->Index();
+        const bool l = std::exchange(s->lockedTold_, locked) != locked;
+        const bool c = std::exchange(s->columnCountTold_, count) != count;
+        const bool f = std::exchange(s->firstColumnTold_, first) != first;
+        const bool i = std::exchange(s->indexTold_, index) != index;
+        if (l) emit s->lockedChanged(locked);
+        if (c && s) emit s->columnCountChanged(count);
+        if (f && s) emit s->firstColumnChanged(first);
+        if (i && s) emit s->indexChanged(index);
+    }
+    if (!self) return;
+    const int n = splits_->Count();
+    if (std::exchange(splits_->countTold_, n) != n) emit splits_->countChanged(n);
+    if (!self) return;
+    const QVariantList layout = SplitLayout();
+    if (layout != splitLayoutTold_) {
+        splitLayoutTold_ = layout;
+        emit splitLayoutChanged(layout);
+    }
 }
 
 void DataGrid::autosizeColumns() {

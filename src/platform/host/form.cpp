@@ -11,6 +11,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
+#include <utility>
 #include <QDir>
 #include <QHash>
 #include <QKeyEvent>
@@ -23,6 +25,9 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window), controls_(this) {
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     setBackColor(backColor_);
     directory_ = QDir::currentPath();
+    widthTold_ = Width();
+    heightTold_ = Height();
+    fontTold_ = font();
 }
 
 Form::~Form() {
@@ -31,25 +36,71 @@ Form::~Form() {
 }
 
 // As a control's: the twips set read back as set while the window keeps the size they gave.
+// A hidden window hears of its new size only when shown: the setters tell of it at once.
 int Form::Width() const { return width() == keptWidth_.second ? keptWidth_.first : units::pixelsToTwips(width()); }
 int Form::Height() const { return height() == keptHeight_.second ? keptHeight_.first : units::pixelsToTwips(height()); }
 void Form::setWidth(int twips) {
     const int t = units::clampSize(twips);
     keptWidth_ = {t, units::twipsToPixels(t)};
     resize(keptWidth_.second, height());
+    notifySize();
 }
 void Form::setHeight(int twips) {
     const int t = units::clampSize(twips);
     keptHeight_ = {t, units::twipsToPixels(t)};
     resize(width(), keptHeight_.second);
+    notifySize();
+}
+
+void Form::notifySize() {
+    const int w = Width(), h = Height();
+    const bool width = std::exchange(widthTold_, w) != w, height = std::exchange(heightTold_, h) != h;
+    const QPointer<Form> self(this);
+    if (width) emit widthChanged(w);
+    if (height && self) emit heightChanged(h);
+}
+
+bool Form::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+        case QEvent::Resize:
+        case QEvent::WindowTitleChange:
+        case QEvent::FontChange:
+            // Qt called for the event: a failing handler of a NOTIFY signal is told here.
+            fromQt(this, [&] { notifyAfter(e); });
+            break;
+        default: break;
+    }
+    return r;
+}
+
+void Form::notifyAfter(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Resize: notifySize(); break;
+        case QEvent::WindowTitleChange:
+            if (windowTitle() != captionTold_) {
+                captionTold_ = windowTitle();
+                emit captionChanged(captionTold_);
+            }
+            break;
+        case QEvent::FontChange:
+            if (font() != fontTold_) {
+                fontTold_ = font();
+                emit fontChanged(fontTold_);
+            }
+            break;
+        default: break;
+    }
 }
 
 void Form::setBackColor(quint32 c) {
+    const bool changed = c != backColor_;
     backColor_ = c;
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(c));
     setPalette(p);
     setAutoFillBackground(true);
+    if (changed) emit backColorChanged(c);
 }
 
 void Form::setFont_(const QFont& f) {
@@ -79,6 +130,18 @@ void Form::setDefaultControl(Control* c) {
     defaultControl_ = c;
     for (Control* x : {old, c})
         if (auto* u = qobject_cast<UserControl*>(x)) u->AmbientChanged(QStringLiteral("DisplayAsDefault"));
+    const QPointer<Control> was(old), now(c);
+    if (was) was->formRolesChanged();
+    if (now) now->formRolesChanged();
+}
+
+void Form::setCancelControl(Control* c) {
+    Control* old = cancelControl_;
+    if (old == c) return;
+    cancelControl_ = c;
+    const QPointer<Control> was(old), now(c);
+    if (was) was->formRolesChanged();
+    if (now) now->formRolesChanged();
 }
 
 void Form::notifyAmbient(const QString& name) {

@@ -22,14 +22,20 @@ ClickLabel::ClickLabel(QWidget* parent) : InnerControl(parent), label_(new QLabe
 }
 
 void ClickLabel::setCaption(const QString& c) {
+    const auto was = Caption();
+    const QPointer<ClickLabel> self(this);
     caption_ = c;
     label_->setText(displayText(c));
     setAccessibleName(displayText(c).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void ClickLabel::setAlignment(int a) {
+    const auto was = Alignment();
+    const QPointer<ClickLabel> self(this);
     alignment_ = a;
     label_->setAlignment(horizontalAlignment(a) | Qt::AlignVCenter);
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 // The hover look underlines the caption of the inner label only, so Font keeps what was set.

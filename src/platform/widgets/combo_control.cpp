@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <utility>
 
 namespace platform {
 
@@ -74,6 +75,7 @@ ComboControl::ComboControl(QWidget* parent) : InnerControl(parent), combo_(new L
         }
         if (!self) return;
         showText();
+        if (i < 0) notifyList();
         if (i >= 0) {
             const bool user = byCode_ == 0;
             textMaybeChanged();
@@ -125,6 +127,7 @@ void ComboControl::AddItem(const QString& item, int index) {
         if (editable()) combo_->setEditText(edit);
     }
     showText();
+    notifyList();
 }
 
 void ComboControl::RemoveItem(int index) {
@@ -245,6 +248,7 @@ void ComboControl::setEditable(bool e) {
     }
     applyColors();
     showText();
+    notifyList();
 }
 
 void ComboControl::applyColors() {
@@ -253,10 +257,23 @@ void ComboControl::applyColors() {
 }
 
 void ComboControl::textMaybeChanged() {
+    const QPointer<ComboControl> self(this);
+    notifyList();
+    if (!self) return;
     const QString now = Text();
     if (now == lastText_) return;
     lastText_ = now;
-    emit Change();
+    emit textChanged(now);
+    if (self) emit Change();
+}
+
+void ComboControl::notifyList() {
+    const int index = ListIndex(), count = ListCount();
+    const bool indexChanged = std::exchange(listIndexTold_, index) != index;
+    const bool countChanged = std::exchange(listCountTold_, count) != count;
+    const QPointer<ComboControl> self(this);
+    if (countChanged) emit listCountChanged(count);
+    if (indexChanged && self) emit listIndexChanged(index);
 }
 
 // A non-editable list with no current entry still shows a text written from code.

@@ -116,6 +116,17 @@ void DateEdit::setValue(const QVariant& v) {
 
 QString DateEdit::Text() const { return lineEdit()->text(); }
 
+// Value follows the text: a date typed is the value before it is committed.
+void DateEdit::editorTextChanged() {
+    const QPointer<DateEdit> self(this);
+    emit textChanged(Text());
+    if (!self) return;
+    const QVariant v = Value();
+    if (v == valueTold_) return;
+    valueTold_ = v;
+    emit valueChanged(v);
+}
+
 void DateEdit::setText(const QString& t) { setValue(t); }
 
 void DateEdit::showDate(const QDate& d) {

@@ -95,14 +95,20 @@ EditControl::EditControl(QWidget* parent) : InnerControl(parent), line_(new Edit
 EditControl::~EditControl() { line_->detach(); }
 
 void EditControl::setLocked(bool l) {
+    const auto was = Locked();
+    const QPointer<EditControl> self(this);
     locked_ = l;
     // Read-only keeps selection, copying and the caret, and refuses every change by the user.
     line_->setReadOnly(l);
+    if (self && Locked() != was) emit lockedChanged(Locked());
 }
 
 void EditControl::setAlignment(int a) {
+    const auto was = Alignment();
+    const QPointer<EditControl> self(this);
     alignment_ = a;
     line_->setAlignment(horizontalAlignment(a) | Qt::AlignVCenter);
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 void EditControl::setEditorText(const QString& t, bool byUser) {
@@ -120,6 +126,8 @@ void EditControl::onTextChanged() {
     if (now == last_) return;
     last_ = now;
     const QPointer<EditControl> alive(this);
+    editorTextChanged();
+    if (!alive) return;
     if (byCode_ == 0) markEdited();
     if (!alive) return;
     emit Change();

@@ -12,13 +12,19 @@ Frame::Frame(QWidget* parent) : InnerControl(parent), box_(new QGroupBox(this)) 
 }
 
 void Frame::setCaption(const QString& c) {
+    const auto was = Caption();
+    const QPointer<Frame> self(this);
     caption_ = c;
     box_->setTitle(c);
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void Frame::setBorderStyle(int b) {
+    const auto was = BorderStyle();
+    const QPointer<Frame> self(this);
     borderStyle_ = b;
     box_->setFlat(b == 0);
+    if (self && BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 void Frame::mouseReleaseEvent(QMouseEvent* e) {

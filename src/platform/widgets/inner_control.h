@@ -38,7 +38,7 @@ protected:
     void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
     // Called after the font changed (AutoSize labels re-measure here).
-    virtual void fontChanged() {}
+    virtual void fontApplied() {}
     // Edit boxes show the button face behind their text while disabled; set before setInner.
     bool faceWhenDisabled_ = false;
 

@@ -32,6 +32,8 @@ MaskEdit::MaskEdit(QWidget* parent) : EditControl(parent) {}
 // The positions of a mask, parsed as Qt parses it: the part before the first ';' is the mask;
 // case marks and brackets take no position; '\' makes the next character a literal.
 void MaskEdit::setMask(const QString& m) {
+    const auto was = Mask();
+    const QPointer<MaskEdit> self(this);
     const QString before = valueText(false);
     const bool hadMask = !slots_.isEmpty();
     mask_ = m;
@@ -51,12 +53,16 @@ void MaskEdit::setMask(const QString& m) {
         }
     }
     applyMask(hadMask ? before : lineEdit()->text());
+    if (self && Mask() != was) emit maskChanged(Mask());
 }
 
 void MaskEdit::setPromptChar(const QString& c) {
+    const auto was = PromptChar();
+    const QPointer<MaskEdit> self(this);
     const QString before = valueText(false);
     prompt_ = c.isEmpty() ? QLatin1Char(' ') : c.at(0);
     applyMask(before);
+    if (self && PromptChar() != was) emit promptCharChanged(PromptChar());
 }
 
 // Gives the editor the mask with the prompt character, then the value laid out on it.
@@ -107,6 +113,12 @@ QString MaskEdit::layOut(const QString& value) const {
     if (auto r = fill(clipText_)) return *r;
     if (auto r = fill(!clipText_)) return *r;
     return value;
+}
+
+void MaskEdit::setClipText(bool c) {
+    if (c == clipText_) return;
+    clipText_ = c;
+    emit clipTextChanged(c);
 }
 
 QString MaskEdit::Text() const { return lineEdit()->displayText(); }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <utility>
 
 namespace platform {
 
@@ -25,12 +26,16 @@ void TextBox::build() {
         plain_->setTabChangesFocus(true);
         plain_->setPlainText(text);
         onInner(plain_, &QPlainTextEdit::textChanged, [this] { onTextChanged(); });
+        onInner(plain_, &QPlainTextEdit::cursorPositionChanged, [this] { notifySelection(); });
+        onInner(plain_, &QPlainTextEdit::selectionChanged, [this] { notifySelection(); });
         setInner(plain_);
     } else {
         line_ = new QLineEdit(this);
         // A single-line box shows the first line of a multi-line text.
         line_->setText(text);
         onInner(line_, &QLineEdit::textChanged, [this](const QString&) { onTextChanged(); });
+        onInner(line_, &QLineEdit::cursorPositionChanged, [this](int, int) { notifySelection(); });
+        onInner(line_, &QLineEdit::selectionChanged, [this] { notifySelection(); });
         setInner(line_);
     }
     // A new widget joins the end of its window's tab order: the editor goes back to where
@@ -78,8 +83,24 @@ void TextBox::onTextChanged() {
     if (now == last_) return;
     last_ = now;
     const QPointer<TextBox> self(this);
+    emit textChanged(now);
+    if (!self) return;
+    notifySelection();
+    if (!self) return;
     if (!byCode_) markEdited();
     if (self) emit Change();
+}
+
+void TextBox::notifySelection() {
+    const int start = SelStart(), length = SelLength();
+    const QString text = SelText();
+    const bool startChanged = std::exchange(selStartTold_, start) != start;
+    const bool lengthChanged = std::exchange(selLengthTold_, length) != length;
+    const bool selectedChanged = std::exchange(selTextTold_, text) != text;
+    const QPointer<TextBox> self(this);
+    if (startChanged) emit selStartChanged(start);
+    if (lengthChanged && self) emit selLengthChanged(length);
+    if (selectedChanged && self) emit selTextChanged(text);
 }
 
 QString TextBox::Text() const { return last_; }
@@ -107,32 +128,46 @@ void TextBox::setBoundValue(const QVariant& v) {
 }
 
 void TextBox::setLocked(bool l) {
+    const auto was = Locked();
+    const QPointer<TextBox> self(this);
     locked_ = l;
     applySettings();
+    if (self && Locked() != was) emit lockedChanged(Locked());
 }
 
 void TextBox::setMultiLine(bool m) {
+    const auto was = MultiLine();
     if (m == multiLine_) return;
     multiLine_ = m;
     const bool focused = inner() && inner()->hasFocus();
     const QPointer<TextBox> self(this);
     build();
     if (self && focused) inner()->setFocus();
+    if (self && MultiLine() != was) emit multiLineChanged(MultiLine());
 }
 
 void TextBox::setAlignment(int a) {
+    const auto was = Alignment();
+    const QPointer<TextBox> self(this);
     alignment_ = a;
     applySettings();
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 void TextBox::setMaxLength(int n) {
+    const auto was = MaxLength();
+    const QPointer<TextBox> self(this);
     maxLength_ = std::max(0, n);
     applySettings();
+    if (self && MaxLength() != was) emit maxLengthChanged(MaxLength());
 }
 
 void TextBox::setBorderStyle(int b) {
+    const auto was = BorderStyle();
+    const QPointer<TextBox> self(this);
     borderStyle_ = b;
     applySettings();
+    if (self && BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 int TextBox::SelStart() const {
