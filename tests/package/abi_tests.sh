@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The installed libraries keep the ABI of the baseline in abi/, and the check sees a break
+# (run by ctest after the build):
+#   abi_tests.sh BUILD_DIR SOURCE_DIR LIBDIR
+# installs BUILD_DIR into a clean temporary prefix, checks it, then checks copies of the button
+# library built with planted changes.
+set -euo pipefail
+build=$1 src=$2 libdir=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+include=$prefix/include/tavrion
+fail() { echo "abi_tests: $*" >&2; exit 1; }
+step() { echo "== $*"; }
+
+step "install into a clean prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+step "the installed libraries against the baseline"
+"$src/scripts/abi" check "$prefix/$libdir" "$include"
+
+step "copies of the button library with planted changes"
+planted=$work/planted
+# plant CASE SOVERSION: the button's sources in planted/CASE, to be changed there.
+plant() {
+  mkdir -p "$planted/$1/src"
+  cp -r "$src/src/button" "$planted/$1/src/"
+  rm "$planted/$1/src/button/CMakeLists.txt"
+  echo "$2" > "$planted/$1/soversion"
+}
+# insert_after FILE LINE TEXT: TEXT on a line of its own after LINE, which FILE has exactly once.
+insert_after() {
+  local file=$1 line=$2 text=$3
+  [ "$(grep -cxF -- "$line" "$file")" -eq 1 ] || fail "$file has no single line '$line' to plant after"
+  awk -v line="$line" -v text="$text" '{ print } $0 == line { print text }' "$file" > "$file.new"
+  mv "$file.new" "$file"
+}
+# delete_line FILE LINE: takes out LINE, which FILE has exactly once.
+delete_line() {
+  local file=$1 line=$2
+  [ "$(grep -cxF -- "$line" "$file")" -eq 1 ] || fail "$file has no single line '$line' to take out"
+  grep -vxF -- "$line" "$file" > "$file.new" || true
+  mv "$file.new" "$file"
+}
+button=src/button
+
+# A data member added to the installed class.
+plant public_member 1
+insert_after "$planted/public_member/$button/ax_button.h" "    std::unique_ptr<Private> d;" "    int planted_ = 0;"
+# The same, with the soname bumped.
+plant announced 2
+cp "$planted/public_member/$button/ax_button.h" "$planted/announced/$button/ax_button.h"
+# A published method taken out of the class.
+plant removed_function 1
+delete_line "$planted/removed_function/$button/ax_button.h" "    Q_INVOKABLE void ShowAbout();"
+delete_line "$planted/removed_function/$button/ax_button.cpp" "void axButton::ShowAbout() { support::showAbout(this); }"
+# A function kept out of the library's exports, its sources as they are.
+plant hidden_function 1
+echo '{ global: *; local: _ZN6button8axButton7RefreshEv; };' > "$planted/hidden_function/exports.map"
+# What the private part is for: a member and a routine added to it; and a function added.
+plant private_part 1
+insert_after "$planted/private_part/$button/ax_button_p.h" "    axButton* const q;" $'    int planted_ = 0;\n    int plantedHelper() const;'
+insert_after "$planted/private_part/$button/ax_button.h" "    Q_INVOKABLE void ShowAbout();" "    int plantedAddition() const;"
+cat >> "$planted/private_part/$button/ax_button.cpp" <<'CPP'
+int button::axButton::Private::plantedHelper() const { return planted_; }
+int button::axButton::plantedAddition() const { return d->plantedHelper(); }
+CPP
+
+cmake -S "$src/tests/package/abi" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_PREFIX_PATH="$prefix" -DPLANTED="$planted" > "$work/log" 2>&1 || { cat "$work/log"; fail "configuring the copies failed"; }
+cmake --build "$work/build" -j "${TAVRION_JOBS:-2}" > "$work/log" 2>&1 || { cat "$work/log"; fail "building the copies failed"; }
+
+# expect CASE passes|fails TEXT...: the check of that copy ends as said, and its report holds
+# each TEXT.
+expect() {
+  local case=$1 outcome=$2 status=0
+  shift 2
+  "$src/scripts/abi" check "$work/build/$case" "$include" button > "$work/$case.out" 2>&1 || status=$?
+  sed 's/^/  /' "$work/$case.out"
+  case $outcome in
+    passes) [ "$status" -eq 0 ] || fail "$case: the check failed" ;;
+    fails) [ "$status" -eq 1 ] || fail "$case: the check ended with status $status, not 1" ;;
+  esac
+  local text
+  for text in "$@"; do
+    grep -qF -- "$text" "$work/$case.out" || fail "$case: the check does not say '$text'"
+  done
+}
+expect public_member fails "an ABI break that its soname libtavrion_button.so.1 does not announce" \
+  "'int planted_'" "type size changed"
+# abidiff names a removed function by its declaration, or by its symbol alone where abidw found
+# no declaration for that symbol in the debug information (as for ShowAbout today).
+expect removed_function fails "an ABI break that its soname libtavrion_button.so.1 does not announce" \
+  "1 Removed function" "ShowAbout"
+expect hidden_function fails "an ABI break that its soname libtavrion_button.so.1 does not announce" \
+  "1 Removed function symbol" "_ZN6button8axButton7RefreshEv"
+expect announced passes "changed, as its soname libtavrion_button.so.2 announces"
+expect private_part passes "additions only" "button::axButton::plantedAddition()"
+if grep -q "plantedHelper\|planted_" "$work/private_part.out"; then fail "private_part: the private part's change is reported"; fi
+echo "abi_tests: all checks passed"
