@@ -206,7 +206,9 @@ void Navrel::Show() {
         if (found && !data) return;
         watchData(data);
         setStatus(rs()->RecordCount() != 0 ? tx("Voce n°") + QStringLiteral(" 1") : tx("Archivio vuoto"));
+        // The report reads the same database: a file, or the same server (its Connect).
         dbcr_->setDatabaseName(dati().DatabaseName());
+        dbcr_->setConnect(dati().Connect());
     } catch (const Error&) {
         // Attaching ends silently at the first step that fails.
     } catch (const Gone&) {

@@ -54,6 +54,17 @@ protected:
     ~KeySink() = default;
 };
 
+// A source's rows by identity, with the statement that reads one kept ready.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    // The row's columns (EngineSource::columns, in order); false when no row has the identity.
+    virtual bool read(const Identity& id, QVariantList& row) = 0;
+    virtual bool read(qint64 key, QVariantList& row) { return read(Identity{QVariant(qlonglong(key))}, row); }
+    // Several rows at once, in the order of `ids`; an empty list for one that is gone.
+    virtual void readMany(const std::vector<Identity>& ids, std::vector<QVariantList>& rows) = 0;
+};
+
 // The identities of a set's rows in its order, read a step at a time.
 class KeyStream {
 public:
@@ -64,17 +75,9 @@ public:
     // How many identities the stream gives in all, where the engine can count them without
     // reading them; nothing otherwise (or when counting fails).
     virtual std::optional<qint64> count() { return std::nullopt; }
-};
-
-// A source's rows by identity, with the statement that reads one kept ready.
-class RowReader {
-public:
-    virtual ~RowReader() = default;
-    // The row's columns (EngineSource::columns, in order); false when no row has the identity.
-    virtual bool read(const Identity& id, QVariantList& row) = 0;
-    virtual bool read(qint64 key, QVariantList& row) { return read(Identity{QVariant(qlonglong(key))}, row); }
-    // Several rows at once, in the order of `ids`; an empty list for one that is gone.
-    virtual void readMany(const std::vector<Identity>& ids, std::vector<QVariantList>& rows) = 0;
+    // The rows its identities stand for, where they are its own (a copy made for this set alone)
+    // rather than the source's.
+    virtual std::unique_ptr<RowReader> ownRows() { return nullptr; }
 };
 
 class EngineSource : public std::enable_shared_from_this<EngineSource> {

@@ -1,5 +1,6 @@
 #include "platform/data/recordset.h"
 
+#include "platform/data/decimal.h"
 #include "platform/data/sqlite_engine.h"
 
 #include <QCoreApplication>
@@ -140,6 +141,29 @@ std::optional<double> parseReal(const QString& s) {
     if (!ok && s.contains(user.decimalPoint())) d = user.toDouble(s, &ok);
     if (!ok || !std::isfinite(d)) return std::nullopt;
     return d;
+}
+
+// The same text as an exact decimal: its digits as typed, the locale's decimal separator made a
+// point, its grouping dropped where the locale allows it.
+std::optional<sql::Decimal> parseDecimal(const QString& s) {
+    const QLocale user, c = QLocale::c();
+    bool ok = false;
+    auto digits = [&](const QLocale& l, bool grouped) {
+        QString t = s;
+        if (grouped) t.remove(l.groupSeparator());
+        t.replace(l.decimalPoint(), QStringLiteral("."));
+        if (l.negativeSign() != QStringLiteral("-")) t.replace(l.negativeSign(), QStringLiteral("-"));
+        return sql::Decimal::fromString(t);
+    };
+    strict(user).toDouble(s, &ok);
+    if (ok) return digits(user, false);
+    strict(c).toDouble(s, &ok);
+    if (ok) return digits(c, false);
+    if (s.contains(user.decimalPoint())) {
+        user.toDouble(s, &ok);
+        if (ok) return digits(user, true);
+    }
+    return std::nullopt;
 }
 
 std::optional<qint64> parseInteger(const QString& s) {
@@ -489,6 +513,7 @@ void Recordset::load() {
             throw;
         }
     }
+    if (std::unique_ptr<sql::RowReader> own = stream->ownRows()) reader_ = std::move(own);
     loader_ = std::make_unique<Loader>();
     loader_->stream = std::move(stream);
     // Writes on the connection come after the whole keyset; a failure then empties this set.
@@ -883,7 +908,20 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
     }
     case FieldType::Real:
     case FieldType::Numeric: {
-        if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
+        if (type == FieldType::Numeric && source_->typedValues) {
+            // A server's numeric keeps exactly the digits typed, never through a double.
+            if (v.metaType() == QMetaType::fromType<sql::Decimal>()) return v;
+            std::optional<sql::Decimal> d;
+            if (id == QMetaType::Bool) d = sql::Decimal::fromString(v.toBool() ? u"1" : u"0");
+            else if (isIntegerType(id) || id == QMetaType::ULongLong || id == QMetaType::ULong) d = sql::Decimal::fromString(v.toString());
+            else if ((id == QMetaType::Double || id == QMetaType::Float) && std::isfinite(v.toDouble()))
+                d = sql::Decimal::fromString(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+            else if (text) d = parseDecimal(s);
+            if (!d) throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a number"));
+            return QVariant::fromValue(*d);
+        }
+        if (id == QMetaType::Bool) return type == FieldType::Real && source_->typedValues ? QVariant(v.toBool() ? 1.0 : 0.0)
+                                                                                        : QVariant(qlonglong(v.toBool() ? 1 : 0));
         if (number) {
             if ((id == QMetaType::Double || id == QMetaType::Float) && !std::isfinite(v.toDouble())) throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a number"));
             return type == FieldType::Real ? QVariant(v.toDouble()) : v;
@@ -901,6 +939,14 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
         throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a number"));
     }
     case FieldType::Boolean: {
+        if (source_->typedValues) {
+            // A server's Boolean is one.
+            if (id == QMetaType::Bool) return v;
+            if (number) return v.toDouble() != 0;
+            if (text)
+                if (const auto b = parseBoolean(s)) return *b;
+            throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a Boolean (true or false)"));
+        }
         if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
         if (number) return qlonglong(v.toDouble() != 0 ? 1 : 0);
         if (text)
@@ -910,8 +956,9 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
     case FieldType::Date:
     case FieldType::DateTime:
     case FieldType::Time: {
-        // Numbers stay as they are: an application may keep dates as day or second counts.
-        if (number) return v;
+        // Numbers stay as they are: an application may keep dates in a file as day or second
+        // counts. A server's date is a date.
+        if (number && !source_->typedValues) return v;
         std::optional<QDateTime> dt;
         if (id == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
         else if (id == QMetaType::QDateTime) dt = v.toDateTime();
@@ -922,6 +969,11 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
             dt = parseDateTime(s);
         }
         if (!dt || !dt->isValid()) throw refuse(type == FieldType::Time ? QT_TRANSLATE_NOOP("platform::Recordset", "a time") : QT_TRANSLATE_NOOP("platform::Recordset", "a date"));
+        if (source_->typedValues) {
+            if (type == FieldType::Date) return dt->date();
+            if (type == FieldType::Time) return dt->time();
+            return *dt;
+        }
         // Kept as text in the form the engine's date functions read.
         if (type == FieldType::Date) return dt->date().toString(QStringLiteral("yyyy-MM-dd"));
         if (type == FieldType::Time) return dt->time().toString(QStringLiteral("HH:mm:ss"));

@@ -144,14 +144,23 @@ TableInfo findTable(Connection& c, const QString& name) {
             "The name '%1' fits several tables that differ only in letter case: %2. Write it as the server spells it, in double quotes.")
                                         .arg(name, quotedList(names)));
     }
+    return describeTable(c, found[0].oid);
+}
+
+TableInfo describeTable(Connection& c, unsigned oid) {
     TableInfo t;
-    t.oid = found[0].oid;
-    t.schema = found[0].schema;
-    t.name = found[0].name;
-    t.kind = found[0].kind;
+    const Result rel = c.exec(QStringLiteral(
+        "SELECT n.nspname, c.relname, c.relkind FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE c.oid = $1"), {qlonglong(oid)});
+    if (rel.rows() == 0)
+        throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Postgres", "The database has no table numbered %1 any more.").arg(oid));
+    t.oid = oid;
+    t.schema = rel.text(0, 0);
+    t.name = rel.text(0, 1);
+    t.kind = rel.text(0, 2).toLatin1().at(0);
     const Result cols = c.exec(QStringLiteral(
         "SELECT a.attname, a.atttypid, a.attnotnull, a.attidentity <> '', a.attgenerated <> '', "
-        "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), ''), pg_catalog.format_type(a.atttypid, NULL) "
+        "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), ''), pg_catalog.format_type(a.atttypid, NULL), a.attnum "
         "FROM pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
         "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"), {qlonglong(t.oid)});
     for (int i = 0; i < cols.rows(); ++i) {
@@ -163,6 +172,7 @@ TableInfo findTable(Connection& c, const QString& name) {
         col.generated = cols.value(i, 4).toBool();
         col.defaultExpression = col.generated ? QString() : cols.text(i, 5);
         col.typeName = cols.text(i, 6);
+        col.number = cols.text(i, 7).toInt();
         t.columns.push_back(col);
     }
     const Result pk = c.exec(QStringLiteral(
@@ -212,12 +222,19 @@ QString whereClause(const TableInfo& t, const QStringList& where, int first) {
     QStringList conditions;
     for (int i = 0; i < where.size(); ++i) {
         const int c = t.column(where[i]);
-        const unsigned type = c >= 0 ? t.columns[size_t(c)].type : 0;
-        const QString p = u'$' + QString::number(first + i);
+        const ColumnInfo* col = c >= 0 ? &t.columns[size_t(c)] : nullptr;
+        const unsigned type = col ? col->type : 0;
+        // The value as the column's own type, so that it compares as the stored one does (a
+        // real read as a double is a real again; a text is the column's text type).
+        const QString p = col ? QStringLiteral("CAST($") + QString::number(first + i) + QStringLiteral(" AS ") + col->typeName + u')'
+                              : u'$' + QString::number(first + i);
         // Names are joined by concatenation: whatever a name holds, it stays one quoted name.
         const QString name = quoteIdentifier(where[i]);
-        if (comparedAsText(type))
-            conditions << QStringLiteral("CAST(") + name + QStringLiteral(" AS text) IS NOT DISTINCT FROM CAST(") + p + QStringLiteral(" AS text)");
+        if (col && col->inPrimaryKey)   // never Null: equality, which the key's index serves
+            conditions << name + QStringLiteral(" = ") + p;
+        else if (comparedAsText(type))
+            conditions << QStringLiteral("CAST(") + name + QStringLiteral(" AS text) IS NOT DISTINCT FROM CAST($") +
+                              QString::number(first + i) + QStringLiteral(" AS text)");
         else if (type == OidTimestamp || type == OidTimestampTz)   // as read: to the millisecond
             conditions << QStringLiteral("date_trunc('milliseconds', ") + name + QStringLiteral(") IS NOT DISTINCT FROM ") + p;
         else if (type == OidTime)
@@ -229,6 +246,8 @@ QString whereClause(const TableInfo& t, const QStringList& where, int first) {
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 }  // namespace
+
+QString whereRecord(const TableInfo& t, const QStringList& where, int first) { return whereClause(t, where, first); }
 
 QString updateWhere(const TableInfo& t, const QStringList& set, const QStringList& where) {
     QStringList assignments;

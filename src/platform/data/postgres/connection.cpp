@@ -268,6 +268,8 @@ void Connection::setUpSession() {
     collation_ = r.rows() > 0 ? r.text(0, 0) : QString();
 }
 
+bool Connection::connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+
 void Connection::ensureConnected() {
     if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
     if (conn_) ++losses_;   // lost without a statement finding out
@@ -369,6 +371,7 @@ void Connection::fail(pg_result* res, const WriteContext* context) {
         lost_ = inTransaction_;
         throw unreachable(why);
     }
+    if (state == "57014") ++timeouts_;
     // A transaction with a refused statement can only be rolled back: it is, now, so that the
     // refusal's texts can read the catalog; what the caller runs in it before its own rollback
     // is refused rather than run outside it.

@@ -124,11 +124,15 @@ public:
     // The connect text with its password taken out, for messages and logs.
     QString redactedConnect() const;
     pg_conn* handle() const { return conn_; }
+    // A session is open and was not found lost.
+    bool connected() const;
     // How many times the connection was made again after the server went away.
     int reconnects() const { return reconnects_; }
     // How many sessions were lost: what a session held (a cursor, a prepared statement) is
     // gone once this has changed.
     int losses() const { return losses_; }
+    // How many statements the server stopped because they ran longer than statement_timeout.
+    int timeouts() const { return timeouts_; }
 
 private:
     Connection() = default;
@@ -147,6 +151,7 @@ private:
     QString host_, port_, database_, user_, collation_;
     int reconnects_ = 0;
     int losses_ = 0;
+    int timeouts_ = 0;
     bool inTransaction_ = false;
     bool lost_ = false;      // the server went away during the transaction
     bool aborted_ = false;   // a refusal ended the transaction; only its rollback may follow
