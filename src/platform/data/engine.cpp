@@ -27,6 +27,29 @@ QString schemeOf(const QString& connect) {
 
 bool namesServer(const QString& connect) { return !schemeOf(connect).isEmpty(); }
 
+QString shownConnect(const QString& connect) {
+    if (!namesServer(connect)) return connect;
+    QString out = connect;
+    // The parameters first, from the end, so that the places found before stay where they are.
+    const qsizetype query = out.indexOf(u'?');
+    if (query >= 0) {
+        QStringList params = out.mid(query + 1).split(u'&');
+        for (QString& p : params)
+            if (p.startsWith(QLatin1String("password="), Qt::CaseInsensitive) && p.size() > 9) p = p.left(9) + QStringLiteral("***");
+        out = out.left(query + 1) + params.join(u'&');
+    }
+    const qsizetype start = out.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = out.size();
+    for (const QChar stop : {u'/', u'?'})
+        if (const qsizetype i = out.indexOf(stop, start); i >= 0 && i < end) end = i;
+    const qsizetype at = out.lastIndexOf(u'@', end - 1);
+    if (at >= start) {
+        const qsizetype colon = out.indexOf(u':', start);
+        if (colon >= 0 && colon < at) out.replace(colon + 1, at - colon - 1, QStringLiteral("***"));
+    }
+    return out;
+}
+
 void registerEngine(const QStringList& schemes, EngineFactory factory) {
     for (const QString& s : schemes) factories()[s.toLower()] = factory;
 }

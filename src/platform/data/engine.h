@@ -167,6 +167,10 @@ public:
 // DatabaseName; an empty Connect, or one of the classic settings such as "Access" or ";", does not.
 bool namesServer(const QString& connect);
 
+// The Connect as it may be shown: any password it holds (the URI's user:password@, a password=
+// parameter) replaced by "***".
+QString shownConnect(const QString& connect);
+
 // Engines for servers, by the scheme of their URIs ("postgresql", "postgres").
 using EngineFactory = std::function<std::shared_ptr<Engine>(const QString& connect, const EngineOptions& options)>;
 void registerEngine(const QStringList& schemes, EngineFactory factory);

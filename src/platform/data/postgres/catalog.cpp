@@ -348,6 +348,12 @@ bool isKeyword(const QString& w) {
         QStringLiteral("any"), QStringLiteral("exists"), QStringLiteral("with"), QStringLiteral("values"), QStringLiteral("limit"),
         QStringLiteral("offset"), QStringLiteral("asc"), QStringLiteral("desc"), QStringLiteral("using"), QStringLiteral("end"),
         QStringLiteral("intersect"), QStringLiteral("except"), QStringLiteral("returning"), QStringLiteral("set"),
+        QStringLiteral("null"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("nulls"), QStringLiteral("first"),
+        QStringLiteral("last"), QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("inner"), QStringLiteral("outer"),
+        QStringLiteral("full"), QStringLiteral("cross"), QStringLiteral("natural"), QStringLiteral("lateral"), QStringLiteral("fetch"),
+        QStringLiteral("only"), QStringLiteral("rows"), QStringLiteral("row"), QStringLiteral("collate"), QStringLiteral("escape"),
+        QStringLiteral("similar"), QStringLiteral("over"), QStringLiteral("partition"), QStringLiteral("filter"), QStringLiteral("some"),
+        QStringLiteral("interval"), QStringLiteral("current_date"), QStringLiteral("current_timestamp"), QStringLiteral("current_time"),
     };
     return words.contains(w.toLower());
 }
@@ -385,11 +391,76 @@ QString resolveBracketedNames(Connection& c, const QString& sql) {
     std::vector<TableInfo> tables;
     std::vector<std::pair<QString, size_t>> aliases;   // an alias and its table's place in `tables`
     bool inFrom = false;
+    auto noteAlias = [&](size_t last) {
+        // [Contatti] AS c, [Contatti] c: the columns of c are the table's.
+        size_t a = last + 1;
+        if (a < n && pieces[a].kind == SqlPiece::Word && text(a).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0) ++a;
+        if (a < n && pieces[a].kind == SqlPiece::Word && !isKeyword(text(a))) aliases.emplace_back(text(a), tables.size() - 1);
+    };
     for (size_t i = 0; i < n; ++i) {
         if (pieces[i].kind == SqlPiece::Word) {
             const QString w = text(i).toLower();
-            if (w == u"from" || w == u"join") inFrom = true;
-            else if (isKeyword(w)) inFrom = false;
+            if (w == u"from" || w == u"join") {
+                inFrom = true;
+                continue;
+            }
+            if (isKeyword(w)) {
+                inFrom = false;
+                continue;
+            }
+            // A table written bare where FROM, JOIN or a comma of the FROM list puts one: the
+            // server reads it in lower case; where no table has that name but one has it in
+            // another case (as a file would find it), that one is meant.
+            if (!inFrom || i == 0 || done[i]) continue;
+            const QString before = text(i - 1).toLower();
+            if ((before != u"from" && before != u"join" && before != u",") || (i + 1 < n && text(i + 1) == u"(")) continue;
+            const bool qualified = isDot(i + 1) && i + 2 < n && (pieces[i + 2].kind == SqlPiece::Word || pieces[i + 2].kind == SqlPiece::Bracket);
+            const size_t last = qualified ? i + 2 : i;
+            QString asRead, loose;
+            bool bracketed = false;
+            for (size_t k = i; k <= last; k += 2) {
+                if (k > i) asRead += u'.', loose += u'.';
+                if (pieces[k].kind == SqlPiece::Bracket) {
+                    bracketed = true;
+                    asRead += text(k);
+                    loose += text(k);
+                } else {
+                    asRead += quoteIdentifier(text(k).toLower());
+                    loose += text(k);
+                }
+            }
+            std::optional<TableInfo> info;
+            bool asWritten = false;
+            try {
+                info = findTable(c, asRead);
+                asWritten = !bracketed;
+            } catch (const Error&) {
+                try {
+                    info = findTable(c, loose);
+                } catch (const Error&) {
+                    // No such table, or several: left for the server to say so.
+                }
+            }
+            if (!info) continue;
+            if (!asWritten) edits.push_back({pieces[i].begin, pieces[last].end, info->sql()});
+            for (size_t k = i; k <= last; ++k) done[k] = true;
+            tables.push_back(*info);
+            noteAlias(last);
+            continue;
+        }
+        if (pieces[i].kind == SqlPiece::Verbatim && inFrom && i > 0 && text(i).startsWith(u'"')) {
+            // A table in double quotes is the server's as written; its columns are found as the
+            // others' are.
+            const QString before = text(i - 1).toLower();
+            if (before != u"from" && before != u"join" && before != u",") continue;
+            const bool qualified = isDot(i + 1) && i + 2 < n && pieces[i + 2].kind == SqlPiece::Verbatim && text(i + 2).startsWith(u'"');
+            const size_t last = qualified ? i + 2 : i;
+            try {
+                tables.push_back(findTable(c, sql.mid(pieces[i].begin, pieces[last].end - pieces[i].begin)));
+                noteAlias(last);
+            } catch (const Error&) {
+                // Left for the server to say so.
+            }
             continue;
         }
         if (pieces[i].kind != SqlPiece::Bracket || !isName[i] || !inFrom || i == 0) continue;
@@ -402,10 +473,7 @@ QString resolveBracketedNames(Connection& c, const QString& sql) {
             edits.push_back({pieces[i].begin, pieces[last].end, info.sql()});
             for (size_t k = i; k <= last; ++k) done[k] = true;
             tables.push_back(info);
-            // [Contatti] AS c, [Contatti] c: the columns of c are the table's.
-            size_t a = last + 1;
-            if (a < n && pieces[a].kind == SqlPiece::Word && text(a).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0) ++a;
-            if (a < n && pieces[a].kind == SqlPiece::Word && !isKeyword(text(a))) aliases.emplace_back(text(a), tables.size() - 1);
+            noteAlias(last);
         } catch (const Error&) {
             // No such table: quoted as written below, for the server to say so.
         }
@@ -451,6 +519,53 @@ QString resolveBracketedNames(Connection& c, const QString& sql) {
             if (found.size() == 1) out = quoteIdentifier(found[0]);
         }
         edits.push_back({pieces[i].begin, pieces[i].end, out});
+    }
+    // Names written bare that the server, reading them in lower case, would not find: a table's
+    // name before a dot, or a column of the tables (of the qualifier's, or of the one among them
+    // that has it) in another case, as a file would find it. A name the server finds as written
+    // is left as it is: only a statement that would fail changes.
+    QStringList outputAliases;
+    for (size_t i = 1; i < n; ++i)
+        if (pieces[i].kind == SqlPiece::Word && pieces[i - 1].kind == SqlPiece::Word && text(i - 1).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0)
+            outputAliases << text(i).toLower();
+    auto isAlias = [&](const QString& w) {
+        for (const auto& [a, index] : aliases)
+            if (a.compare(w, Qt::CaseInsensitive) == 0) return true;
+        return outputAliases.contains(w.toLower());
+    };
+    auto hasColumn = [](const TableInfo& t, const QString& exact) {
+        return std::any_of(t.columns.begin(), t.columns.end(), [&](const ColumnInfo& col) { return col.name == exact; });
+    };
+    for (size_t i = 0; i < n && !tables.empty(); ++i) {
+        if (pieces[i].kind != SqlPiece::Word || done[i]) continue;
+        const QString w = text(i);
+        // Not a keyword, an alias, a function, a type (x::type, DATE '...') or an alias being made.
+        if (isKeyword(w) || isAlias(w) || (i + 1 < n && text(i + 1) == u"(") || (i > 0 && text(i - 1) == u":")) continue;
+        if (i + 1 < n && pieces[i + 1].kind == SqlPiece::Verbatim && text(i + 1).startsWith(u'\'')) continue;
+        if (i > 0 && pieces[i - 1].kind == SqlPiece::Word && text(i - 1).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0) continue;
+        if (isDot(i + 1)) {
+            // A qualifier: a table of the FROM list, written in another case.
+            for (const TableInfo& t : tables)
+                if (t.name.compare(w, Qt::CaseInsensitive) == 0 && t.name != w.toLower()) {
+                    edits.push_back({pieces[i].begin, pieces[i].end, quoteIdentifier(t.name)});
+                    break;
+                }
+            continue;
+        }
+        std::vector<const TableInfo*> candidates;
+        if (i > 1 && isDot(i - 1)) {
+            const QString qualifier = pieces[i - 2].kind == SqlPiece::Bracket ? nameOf(i - 2) : text(i - 2);
+            if (const TableInfo* t = tableNamed(qualifier)) candidates.push_back(t);
+            else continue;   // a schema's table, a record's field: not a column of the list
+        } else {
+            for (const TableInfo& t : tables) candidates.push_back(&t);
+        }
+        if (std::any_of(candidates.begin(), candidates.end(), [&](const TableInfo* t) { return hasColumn(*t, w.toLower()); })) continue;
+        QStringList found;
+        for (const TableInfo* t : candidates)
+            for (const ColumnInfo& col : t->columns)
+                if (col.name.compare(w, Qt::CaseInsensitive) == 0 && !found.contains(col.name)) found << col.name;
+        if (found.size() == 1) edits.push_back({pieces[i].begin, pieces[i].end, quoteIdentifier(found[0])});
     }
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
     QString result;

@@ -320,9 +320,9 @@ Result Connection::describe(const QString& sql) {
 Result Connection::run(const QString& sql, const QVariantList& params, const WriteContext* context, bool prepared) {
     // A statement of a transaction that the server lost is not sent to a new session: the
     // transaction's earlier statements went with the old one.
-    if (lost_)
+    if (lost_ && !translating_)
         throw unreachable(QCoreApplication::translate("platform::Postgres", "the connection was lost during the transaction"));
-    if (aborted_)
+    if (aborted_ && !translating_)
         throw Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The database reported an error: %1")
                                      .arg(QCoreApplication::translate("platform::Postgres", "the transaction was ended by a refusal before this statement")));
     ensureConnected();
@@ -379,7 +379,11 @@ void Connection::fail(pg_result* res, const WriteContext* context) {
         PQclear(PQexec(conn_, "ROLLBACK"));
         aborted_ = inTransaction_;
     }
-    throw translateRefusal(*this, res, context);
+    // The refusal's texts read the catalog, on the session that the rollback left idle.
+    translating_ = true;
+    Error e = translateRefusal(*this, res, context);
+    translating_ = false;
+    throw e;
 }
 
 }  // namespace platform::sql::postgres

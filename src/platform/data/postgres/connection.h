@@ -155,6 +155,7 @@ private:
     bool inTransaction_ = false;
     bool lost_ = false;      // the server went away during the transaction
     bool aborted_ = false;   // a refusal ended the transaction; only its rollback may follow
+    bool translating_ = false;   // reading the catalog for a refusal's texts
     std::unordered_map<std::string, std::string> prepared_;   // SQL and parameter types -> name
 };
 

@@ -217,6 +217,8 @@ private:
         return e.kind == Expr::Boolean ? QStringLiteral("CAST(%1 AS integer)").arg(use(e)) : use(e);
     }
     QString asText(const Expr& e) {
+        // A Boolean reads as a file keeps one, 1 or 0, so that a pattern finds it the same there.
+        if (e.kind == Expr::Boolean) return QStringLiteral("CAST(CAST(%1 AS integer) AS text)").arg(use(e));
         return e.kind == Expr::Text && !e.textLiteral && !constant(e) ? use(e) : QStringLiteral("CAST(%1 AS text)").arg(use(e));
     }
     QString lowered(const Expr& e) { return QStringLiteral("lower(%1%2)").arg(asText(e), collate_); }
