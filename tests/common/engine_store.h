@@ -14,6 +14,8 @@
 #include "platform/data/postgres/pg_engine.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QString>
@@ -217,6 +219,31 @@ public:
         }
     }
     PGconn* raw() const { return conn_ ? conn_->get() : nullptr; }
+
+    // The line of a form file's data control that reaches the rows.
+    QString formSetting() const {
+        if (engine_ == Engine::Sqlite) return QStringLiteral("DatabaseName = \"%1\"").arg(fileName_);
+        return QStringLiteral("Connect = \"%1\"").arg(uri_);
+    }
+    // Everything stored, to tell that nothing was written: the file's bytes; the server's rows
+    // of every table, in order.
+    QByteArray fingerprint() const {
+        if (engine_ == Engine::Sqlite) {
+            QFile f(path_);
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+        }
+        QByteArray out;
+        PGresult* tables = PQexec(raw(), "SELECT quote_ident(relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                         "WHERE nspname = 'public' AND relkind = 'r' ORDER BY relname");
+        for (int i = 0; i < PQntuples(tables); ++i) {
+            const QByteArray t = PQgetvalue(tables, i, 0);
+            PGresult* rows = PQexec(raw(), "SELECT string_agg(x::text, '|' ORDER BY x::text) FROM " + t + " x");
+            out += t + ':' + QByteArray(PQntuples(rows) ? PQgetvalue(rows, 0, 0) : "") + '\n';
+            PQclear(rows);
+        }
+        PQclear(tables);
+        return out;
+    }
 
 private:
     // The names of the public schema's tables and columns that a bare word would not reach.
