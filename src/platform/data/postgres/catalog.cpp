@@ -160,7 +160,8 @@ TableInfo describeTable(Connection& c, unsigned oid) {
     t.kind = rel.text(0, 2).toLatin1().at(0);
     const Result cols = c.exec(QStringLiteral(
         "SELECT a.attname, a.atttypid, a.attnotnull, a.attidentity <> '', a.attgenerated <> '', "
-        "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), ''), pg_catalog.format_type(a.atttypid, NULL), a.attnum "
+        "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), ''), pg_catalog.format_type(a.atttypid, NULL), a.attnum, "
+        "pg_catalog.format_type(a.atttypid, a.atttypmod) "
         "FROM pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
         "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"), {qlonglong(t.oid)});
     for (int i = 0; i < cols.rows(); ++i) {
@@ -173,6 +174,7 @@ TableInfo describeTable(Connection& c, unsigned oid) {
         col.defaultExpression = col.generated ? QString() : cols.text(i, 5);
         col.typeName = cols.text(i, 6);
         col.number = cols.text(i, 7).toInt();
+        col.declaredType = cols.text(i, 8);
         t.columns.push_back(col);
     }
     const Result pk = c.exec(QStringLiteral(
@@ -226,7 +228,7 @@ QString whereClause(const TableInfo& t, const QStringList& where, int first) {
         const unsigned type = col ? col->type : 0;
         // The value as the column's own type, so that it compares as the stored one does (a
         // real read as a double is a real again; a text is the column's text type).
-        const QString p = col ? QStringLiteral("CAST($") + QString::number(first + i) + QStringLiteral(" AS ") + col->typeName + u')'
+        const QString p = col ? QStringLiteral("CAST($") + QString::number(first + i) + QStringLiteral(" AS ") + col->declaredType + u')'
                               : u'$' + QString::number(first + i);
         // Names are joined by concatenation: whatever a name holds, it stays one quoted name.
         const QString name = quoteIdentifier(where[i]);

@@ -18,6 +18,7 @@ struct ColumnInfo {
     QString name;
     unsigned type = 0;              // the type's OID
     QString typeName;               // as the server writes it, without modifiers ("numeric")
+    QString declaredType;           // with them ("numeric(12,2)", "character(5)"): what a value is cast to
     bool notNull = false;
     bool identity = false;          // GENERATED ... AS IDENTITY
     bool generated = false;         // GENERATED ALWAYS AS (...) STORED: never written

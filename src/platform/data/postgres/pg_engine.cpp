@@ -203,8 +203,8 @@ void PgSource::makeStatements() {
     QStringList match, arrays, names, join, selected;
     for (int i = 0; i < identity.size(); ++i) {
         const ColumnInfo& col = info.columns[size_t(info.column(identity[i]))];
-        match << q(col.name) + QStringLiteral(" = CAST($") + QString::number(i + 1) + QStringLiteral(" AS ") + col.typeName + u')';
-        arrays << QStringLiteral("CAST($") + QString::number(i + 1) + QStringLiteral(" AS ") + col.typeName + QStringLiteral("[])");
+        match << q(col.name) + QStringLiteral(" = CAST($") + QString::number(i + 1) + QStringLiteral(" AS ") + col.declaredType + u')';
+        arrays << QStringLiteral("CAST($") + QString::number(i + 1) + QStringLiteral(" AS ") + col.declaredType + QStringLiteral("[])");
         names << QStringLiteral("k") + QString::number(i + 1);
         join << QStringLiteral("t.") + q(col.name) + QStringLiteral(" = k.k") + QString::number(i + 1);
     }
