@@ -107,14 +107,25 @@ NameResolver TableInfo::resolver() const {
     };
 }
 
+namespace {
+// A relation's columns, their types and their places in the primary key, into `t`.
+void readColumns(Connection& c, TableInfo& t);
+}  // namespace
+
 TableInfo findTable(Connection& c, const QString& name) {
     std::vector<NamePart> parts = splitName(name);
     if (parts.empty() || parts.size() > 2 || parts.back().text.isEmpty())
         throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Recordset", "The database has no table or query named '%1'.").arg(name));
     const NamePart relation = parts.back();
     const std::optional<NamePart> schema = parts.size() == 2 ? std::optional<NamePart>(parts[0]) : std::nullopt;
+    // The candidates with what the user may do with each: found and described in two statements
+    // with the columns' (readColumns).
     QString sql = QStringLiteral(
-        "SELECT c.oid, n.nspname, c.relname, c.relkind, coalesce(array_position(current_schemas(true), n.nspname), 0) "
+        "SELECT c.oid, n.nspname, c.relname, c.relkind, coalesce(array_position(current_schemas(true), n.nspname), 0), "
+        "has_table_privilege(c.oid, 'SELECT') OR has_any_column_privilege(c.oid, 'SELECT'), "
+        "has_table_privilege(c.oid, 'INSERT') OR has_any_column_privilege(c.oid, 'INSERT'), "
+        "has_table_privilege(c.oid, 'UPDATE') OR has_any_column_privilege(c.oid, 'UPDATE'), "
+        "has_table_privilege(c.oid, 'DELETE') "
         "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
         "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND %1 AND ").arg(nameCondition(QStringLiteral("c.relname"), QStringLiteral("$1"), c.textCollation()));
     QVariantList args{relation.text};
@@ -125,11 +136,11 @@ TableInfo findTable(Connection& c, const QString& name) {
         sql += QStringLiteral("n.nspname = ANY (current_schemas(true))");
     }
     sql += QStringLiteral(" ORDER BY 5, 2, 3");
-    const Result r = c.exec(sql, args);
-    struct Candidate { unsigned oid; QString schema, name; char kind; int rank; };
+    const Result r = c.execPrepared(sql, args);
+    struct Candidate { unsigned oid; QString schema, name; char kind; int rank; int row; };
     std::vector<Candidate> found;
     for (int i = 0; i < r.rows(); ++i) {
-        Candidate k{r.text(i, 0).toUInt(), r.text(i, 1), r.text(i, 2), r.text(i, 3).toLatin1().at(0), r.text(i, 4).toInt()};
+        Candidate k{r.text(i, 0).toUInt(), r.text(i, 1), r.text(i, 2), r.text(i, 3).toLatin1().at(0), r.text(i, 4).toInt(), i};
         if (!matches(relation, k.name) || (schema && !matches(*schema, k.schema))) continue;
         // The first schema of the search path that has the name hides the later ones.
         if (!schema && !found.empty() && k.rank != found.front().rank) break;
@@ -144,26 +155,57 @@ TableInfo findTable(Connection& c, const QString& name) {
             "The name '%1' fits several tables that differ only in letter case: %2. Write it as the server spells it, in double quotes.")
                                         .arg(name, quotedList(names)));
     }
-    return describeTable(c, found[0].oid);
+    TableInfo t;
+    t.oid = found[0].oid;
+    t.schema = found[0].schema;
+    t.name = found[0].name;
+    t.kind = found[0].kind;
+    const int row = found[0].row;
+    t.canSelect = r.value(row, 5).toBool();
+    t.canInsert = r.value(row, 6).toBool();
+    t.canUpdate = r.value(row, 7).toBool();
+    t.canDelete = r.value(row, 8).toBool();
+    readColumns(c, t);
+    return t;
 }
 
 TableInfo describeTable(Connection& c, unsigned oid) {
+    // Two statements, as a record source is described at every open: the relation with what the
+    // user may do with it, then its columns with their places in the primary key.
     TableInfo t;
-    const Result rel = c.exec(QStringLiteral(
-        "SELECT n.nspname, c.relname, c.relkind FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE c.oid = $1"), {qlonglong(oid)});
+    // Column privileges count too: a user who may change some fields may edit.
+    const Result rel = c.execPrepared(QStringLiteral(
+        "SELECT n.nspname, c.relname, c.relkind, "
+        "has_table_privilege(c.oid, 'SELECT') OR has_any_column_privilege(c.oid, 'SELECT'), "
+        "has_table_privilege(c.oid, 'INSERT') OR has_any_column_privilege(c.oid, 'INSERT'), "
+        "has_table_privilege(c.oid, 'UPDATE') OR has_any_column_privilege(c.oid, 'UPDATE'), "
+        "has_table_privilege(c.oid, 'DELETE') "
+        "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = $1::oid"), {qlonglong(oid)});
     if (rel.rows() == 0)
         throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Postgres", "The database has no table numbered %1 any more.").arg(oid));
     t.oid = oid;
     t.schema = rel.text(0, 0);
     t.name = rel.text(0, 1);
     t.kind = rel.text(0, 2).toLatin1().at(0);
-    const Result cols = c.exec(QStringLiteral(
+    t.canSelect = rel.value(0, 3).toBool();
+    t.canInsert = rel.value(0, 4).toBool();
+    t.canUpdate = rel.value(0, 5).toBool();
+    t.canDelete = rel.value(0, 6).toBool();
+    readColumns(c, t);
+    return t;
+}
+
+namespace {
+void readColumns(Connection& c, TableInfo& t) {
+    const Result cols = c.execPrepared(QStringLiteral(
         "SELECT a.attname, a.atttypid, a.attnotnull, a.attidentity <> '', a.attgenerated <> '', "
         "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), ''), pg_catalog.format_type(a.atttypid, NULL), a.attnum, "
-        "pg_catalog.format_type(a.atttypid, a.atttypmod) "
+        "pg_catalog.format_type(a.atttypid, a.atttypmod), "
+        "coalesce((SELECT k.ord FROM pg_catalog.pg_index i CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
+        "WHERE i.indrelid = a.attrelid AND i.indisprimary AND k.attnum = a.attnum), 0) "
         "FROM pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-        "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"), {qlonglong(t.oid)});
+        "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"), {qlonglong(t.oid)});
+    std::vector<std::pair<int, QString>> key;
     for (int i = 0; i < cols.rows(); ++i) {
         ColumnInfo col;
         col.name = cols.text(i, 0);
@@ -175,29 +217,16 @@ TableInfo describeTable(Connection& c, unsigned oid) {
         col.typeName = cols.text(i, 6);
         col.number = cols.text(i, 7).toInt();
         col.declaredType = cols.text(i, 8);
+        if (const int place = cols.text(i, 9).toInt(); place > 0) {
+            col.inPrimaryKey = true;
+            key.emplace_back(place, col.name);
+        }
         t.columns.push_back(col);
     }
-    const Result pk = c.exec(QStringLiteral(
-        "SELECT a.attname FROM pg_catalog.pg_index i CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
-        "JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
-        "WHERE i.indrelid = $1 AND i.indisprimary ORDER BY k.ord"), {qlonglong(t.oid)});
-    for (int i = 0; i < pk.rows(); ++i) {
-        t.primaryKey << pk.text(i, 0);
-        for (ColumnInfo& col : t.columns)
-            if (col.name == pk.text(i, 0)) col.inPrimaryKey = true;
-    }
-    // Column privileges count too: a user who may change some fields may edit.
-    const Result priv = c.exec(QStringLiteral(
-        "SELECT has_table_privilege($1::oid, 'SELECT') OR has_any_column_privilege($1::oid, 'SELECT'), "
-        "has_table_privilege($1::oid, 'INSERT') OR has_any_column_privilege($1::oid, 'INSERT'), "
-        "has_table_privilege($1::oid, 'UPDATE') OR has_any_column_privilege($1::oid, 'UPDATE'), "
-        "has_table_privilege($1::oid, 'DELETE')"), {qlonglong(t.oid)});
-    t.canSelect = priv.value(0, 0).toBool();
-    t.canInsert = priv.value(0, 1).toBool();
-    t.canUpdate = priv.value(0, 2).toBool();
-    t.canDelete = priv.value(0, 3).toBool();
-    return t;
+    std::sort(key.begin(), key.end());
+    for (const auto& k : key) t.primaryKey << k.second;
 }
+}  // namespace
 
 QString insertReturning(const TableInfo& t, const QStringList& columns, const QStringList& returning) {
     QString sql = QStringLiteral("INSERT INTO ") + t.sql();

@@ -284,6 +284,23 @@ void Connection::begin(const char* mode) {
     aborted_ = false;
 }
 
+void Connection::begin(const char* mode, const QStringList& localSettings) {
+    if (localSettings.isEmpty()) return begin(mode);
+    if (lost_ || aborted_) return begin(mode);   // refused as any statement would be
+    ensureConnected();
+    QString script = mode ? QStringLiteral("BEGIN ") + QLatin1String(mode) : QStringLiteral("BEGIN");
+    for (const QString& s : localSettings) script += QStringLiteral("; SET LOCAL ") + s;
+    PGresult* res = PQexec(conn_, script.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+        inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+        fail(res, nullptr);
+    }
+    PQclear(res);
+    inTransaction_ = true;
+    lost_ = false;
+    aborted_ = false;
+}
+
 void Connection::commit() {
     exec(QStringLiteral("COMMIT"));
     inTransaction_ = false;

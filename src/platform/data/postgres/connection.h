@@ -108,6 +108,9 @@ public:
     // A transaction begun and ended by hand, for one that lasts across calls (a cursor's);
     // `mode` is one of BEGIN's fixed options ("ISOLATION LEVEL REPEATABLE READ READ ONLY").
     void begin(const char* mode = nullptr);
+    // The same with SET LOCAL statements of fixed text (no value of anyone's), sent together with
+    // the BEGIN: one round trip.
+    void begin(const char* mode, const QStringList& localSettings);
     void commit();
     void rollback() noexcept;
 

@@ -19,11 +19,11 @@ KeysetCursor::KeysetCursor(std::shared_ptr<Connection> c, const QString& select,
 }
 
 void KeysetCursor::declare(const QString& select, const QVariantList& params, int timeoutMs) {
-    c_->begin("ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    // The planner is told that the first rows matter most.
+    QStringList settings{QStringLiteral("cursor_tuple_fraction TO 0.01")};
+    if (timeoutMs > 0) settings << QStringLiteral("statement_timeout TO ") + QString::number(timeoutMs);
+    c_->begin("ISOLATION LEVEL REPEATABLE READ READ ONLY", settings);
     try {
-        // The planner is told that the first rows matter most.
-        c_->exec(QStringLiteral("SET LOCAL cursor_tuple_fraction TO 0.01"));
-        if (timeoutMs > 0) c_->exec(QStringLiteral("SET LOCAL statement_timeout TO ") + QString::number(timeoutMs));
         c_->exec(QStringLiteral("DECLARE tavrion_keyset NO SCROLL CURSOR FOR ") + select, params);
     } catch (...) {
         c_->rollback();

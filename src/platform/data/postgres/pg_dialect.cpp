@@ -293,9 +293,13 @@ QString translateSort(const QString& sort, const Dialect& dialect) {
                                        .arg(QCoreApplication::translate("platform::Postgres", "a name is missing after a dot in '%1'").arg(sort)));
         const ResolvedName r = dialect.resolve(k.name);
         // Nulls first, as the file engine puts them: before every value going up, after going down.
+        // A text is always written so, even where it holds no Null, to be the order of the index
+        // that serves it, (column COLLATE "it-x-icu" NULLS FIRST, key); any other column that
+        // holds no Null without, so that a plain index on it (its primary key's) serves.
         QString key = r.sql + (r.kind == Expr::Text ? collate : QString());
-        if (k.direction == SortKey::Descending) key += r.nullable ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC");
-        else if (r.nullable) key += QStringLiteral(" NULLS FIRST");
+        const bool nulls = r.nullable || r.kind == Expr::Text;
+        if (k.direction == SortKey::Descending) key += nulls ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC");
+        else if (nulls) key += QStringLiteral(" NULLS FIRST");
         keys << key;
     }
     return keys.join(QStringLiteral(", "));

@@ -252,7 +252,7 @@ bool PgKeys::read(qint64 rows, KeySink& sink) {
             const bool whole = rows < 0;
             const qint64 probe = whole ? -1 : std::max<qint64>(rows, kScreen);
             const Result r = engine.reading([&] {
-                return c.exec(whole ? select_ : select_ + QStringLiteral(" LIMIT ") + QString::number(probe + 1), params_);
+                return c.execPrepared(whole ? select_ : select_ + QStringLiteral(" LIMIT ") + QString::number(probe + 1), params_);
             });
             if (whole || r.rows() <= probe) {
                 append(r, sink);
