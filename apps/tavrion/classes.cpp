@@ -3,7 +3,6 @@
 #include "button/ax_button.h"
 #include "navigator/navrel.h"
 #include "platform/data/data_control.h"
-#include "platform/data/postgres/pg_engine.h"
 #include "platform/widgets/widgets.h"
 #include "support/frm_about.h"
 #include "support/registration.h"
@@ -16,8 +15,6 @@ void registerClasses() {
     support::registerSupportClasses();
     button::registerButtonClasses();
     navigator::registerNavigatorClasses();
-    // Forms whose Connect names a PostgreSQL server.
-    platform::sql::postgres::registerEngine();
 }
 
 int showAbout(const QString& screenshot, void (*whenShown)(QWidget*, const QString&, int*)) {

@@ -3,7 +3,6 @@
 #include "apps/tavrion/designer/design_commands.h"
 
 #include "platform/data/data_control.h"
-#include "platform/data/postgres/connect_string.h"
 #include "platform/host/class_registry.h"
 #include "platform/host/control.h"
 #include "platform/host/dispatch.h"
@@ -360,7 +359,7 @@ bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& na
 QStringList FormDesigner::passwordWarnings() const {
     QStringList out;
     for (const Control* c : controls())
-        if (const auto* data = qobject_cast<const platform::Data*>(c); data && platform::sql::postgres::holdsPassword(data->Connect()))
+        if (const auto* data = qobject_cast<const platform::Data*>(c); data && platform::sql::connectHoldsPassword(data->Connect()))
             out << QCoreApplication::translate("designer::FormDesigner",
                        "The Connect of %1 holds a password, which the form file keeps for anyone who reads it: give the "
                        "password in the password file (~/.pgpass) and take it out of Connect").arg(data->objectName());

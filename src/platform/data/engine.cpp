@@ -3,8 +3,12 @@
 #include "platform/data/sqlite_engine.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <algorithm>
+#include <dlfcn.h>
 #include <map>
 
 namespace platform::sql {
@@ -26,6 +30,8 @@ QString schemeOf(const QString& connect) {
 }  // namespace
 
 bool namesServer(const QString& connect) { return !schemeOf(connect).isEmpty(); }
+
+bool connectHoldsPassword(const QString& connect) { return shownConnect(connect) != connect; }
 
 QString shownConnect(const QString& connect) {
     if (!namesServer(connect)) return connect;
@@ -59,13 +65,60 @@ bool hasEngineFor(const QString& connect) {
     return !scheme.isEmpty() && factories().count(scheme) > 0;
 }
 
+namespace {
+
+// The engines' libraries by scheme: loaded when a Connect first names one, so that a program
+// whose forms read files never loads a server's client library. Each registers itself as it loads.
+QString engineLibrary(const QString& scheme) {
+    if (scheme == u"postgresql" || scheme == u"postgres") return QStringLiteral("tavrion_postgres");
+    return {};
+}
+
+// Where this library lies: an engine's library is beside it once installed, in a folder of its
+// own below it in the build tree.
+QString dataFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&namesServer), &info) == 0 || !info.dli_fname) return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+// Loads the library of a scheme's engine; the reason it could not, or nothing.
+QString loadEngine(const QString& scheme) {
+    const QString base = engineLibrary(scheme);
+    if (base.isEmpty()) return QCoreApplication::translate("platform::Engine", "no engine of this program knows it");
+    const QString file = QStringLiteral("lib%1.so.1").arg(base);
+    const QString folder = dataFolder();
+    QStringList candidates;
+    if (!folder.isEmpty()) {
+        candidates << QDir(folder).filePath(file);
+        const QString below = base.mid(base.indexOf(u'_') + 1);   // build/src/platform/data/postgres/
+        candidates << QDir(folder).filePath(below + u'/' + file);
+    }
+    candidates << file;   // the loader's own search
+    QString why;
+    for (const QString& path : candidates) {
+        if (path.contains(u'/') && !QFileInfo::exists(path)) continue;
+        QLibrary lib(path);
+        if (lib.load()) return {};   // kept loaded: its engine stays registered
+        why = lib.errorString();
+    }
+    return why.isEmpty() ? QCoreApplication::translate("platform::Engine", "%1 was not found").arg(file) : why;
+}
+
+}  // namespace
+
 std::shared_ptr<Engine> openServer(const QString& connect, const EngineOptions& options) {
     const QString scheme = schemeOf(connect);
-    const auto it = factories().find(scheme);
-    if (scheme.isEmpty() || it == factories().end())
-        throw Error(ErrServerUnreachable, QCoreApplication::translate("platform::Engine",
-            "The Connect names a database server by '%1://', which this program has no engine for: a PostgreSQL server "
-            "is named by postgresql://, with the program built with its engine (Tavrion::Postgres).").arg(scheme));
+    auto it = factories().find(scheme);
+    if (!scheme.isEmpty() && it == factories().end()) {
+        const QString why = loadEngine(scheme);
+        it = factories().find(scheme);
+        if (it == factories().end())
+            throw Error(ErrServerUnreachable, QCoreApplication::translate("platform::Engine",
+                "The Connect names a database server by '%1://', whose engine cannot be loaded: %2").arg(scheme, why));
+    }
+    if (scheme.isEmpty())
+        throw Error(ErrServerUnreachable, QCoreApplication::translate("platform::Engine", "The Connect names no database server."));
     EngineOptions o = options;
     if (o.lockWaitMs < 0) o.lockWaitMs = defaultLockWaitMs();
     return it->second(connect, o);

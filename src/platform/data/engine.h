@@ -170,14 +170,19 @@ bool namesServer(const QString& connect);
 // The Connect as it may be shown: any password it holds (the URI's user:password@, a password=
 // parameter) replaced by "***".
 QString shownConnect(const QString& connect);
+// Whether it holds one, so that whoever writes it into a form file can be warned.
+bool connectHoldsPassword(const QString& connect);
 
-// Engines for servers, by the scheme of their URIs ("postgresql", "postgres").
+// Engines for servers, by the scheme of their URIs ("postgresql", "postgres"). An engine's library
+// registers its engine as it loads; openServer loads it the first time a Connect names its scheme
+// (libtavrion_postgres.so.1, beside this library), so that a program that reads only files never
+// loads a server's client library.
 using EngineFactory = std::function<std::shared_ptr<Engine>(const QString& connect, const EngineOptions& options)>;
 void registerEngine(const QStringList& schemes, EngineFactory factory);
 bool hasEngineFor(const QString& connect);
 
-// The engine of a server Connect; throws 3151 when no engine is loaded for its scheme, and what
-// the engine throws when the server cannot be reached.
+// The engine of a server Connect; throws 3151 when no engine can be loaded for its scheme, and
+// what the engine throws when the server cannot be reached.
 std::shared_ptr<Engine> openServer(const QString& connect, const EngineOptions& options);
 // A SQLite file (sql::Database::open).
 std::shared_ptr<Engine> openFile(const QString& path, const EngineOptions& options);
