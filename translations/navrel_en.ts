@@ -211,5 +211,9 @@
         <source></source>
         <translation>Change cancelled</translation>
     </message>
+    <message id="Ricerca non possibile">
+        <source></source>
+        <translation>Search not possible</translation>
+    </message>
 </context>
 </TS>

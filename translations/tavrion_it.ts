@@ -1060,10 +1060,6 @@ Un clic, poi un clic (o un rettangolo) sul form</translation>
         <translation>Il nome &apos;%1&apos; non si può scrivere tra parentesi quadre.</translation>
     </message>
     <message>
-        <source>The field name &apos;%1&apos; cannot be written between brackets.</source>
-        <translation>Il nome del campo &apos;%1&apos; non si può scrivere tra parentesi quadre.</translation>
-    </message>
-    <message>
         <source> (element 0 of a control array is named &apos;%1&apos;)</source>
         <translation> (l&apos;elemento 0 di una matrice di controlli si chiama &apos;%1&apos;)</translation>
     </message>
@@ -1508,6 +1504,14 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>The database server cannot be reached.</source>
         <translation>Il server del database non è raggiungibile.</translation>
     </message>
+    <message>
+        <source>An event handler failed.</source>
+        <translation>Un gestore di evento non è riuscito.</translation>
+    </message>
+    <message>
+        <source>Error %1: %2</source>
+        <translation>Errore %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>platform::ErrorCause</name>
@@ -1626,6 +1630,42 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>The value of the field %1 is not %2.</source>
         <translation>Il valore del campo %1 non è %2.</translation>
+    </message>
+    <message>
+        <source>A rule of the table does not accept the value of the field %1.</source>
+        <translation>Una regola della tabella non accetta il valore del campo %1.</translation>
+    </message>
+    <message>
+        <source>A rule of the table does not accept the values of the fields %1.</source>
+        <translation>Una regola della tabella non accetta i valori dei campi %1.</translation>
+    </message>
+    <message>
+        <source>Meanwhile another user changed the field %1 of this record.</source>
+        <translation>Nel frattempo un altro utente ha modificato il campo %1 di questa voce.</translation>
+    </message>
+    <message>
+        <source>Meanwhile another user changed the fields %1 of this record.</source>
+        <translation>Nel frattempo un altro utente ha modificato i campi %1 di questa voce.</translation>
+    </message>
+    <message>
+        <source>Save again to keep both changes, or cancel to see the record as it is now.</source>
+        <translation>Salvare di nuovo per tenere entrambe le modifiche, o annullare per vedere la voce com&apos;è ora.</translation>
+    </message>
+    <message>
+        <source>Save again to replace their change with yours, or cancel to see the record as it is now.</source>
+        <translation>Salvare di nuovo per sostituire la sua modifica con la propria, o annullare per vedere la voce com&apos;è ora.</translation>
+    </message>
+    <message>
+        <source>%1 is now empty</source>
+        <translation>%1 ora è vuoto</translation>
+    </message>
+    <message>
+        <source>%1 is now %2</source>
+        <translation>%1 ora è %2</translation>
+    </message>
+    <message>
+        <source>Meanwhile another user changed this record: %1.</source>
+        <translation>Nel frattempo un altro utente ha modificato questa voce: %1.</translation>
     </message>
 </context>
 <context>
@@ -2553,6 +2593,10 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>&apos;%1&apos; is no pattern of Format.</source>
         <translation>&apos;%1&apos; non è un modello di Format.</translation>
+    </message>
+    <message>
+        <source>a text literal holds half of a character</source>
+        <translation>un testo tra virgolette contiene metà di un carattere</translation>
     </message>
 </context>
 <context>

@@ -165,6 +165,8 @@ QList<QMetaMethod> ownMethods(const QMetaObject* meta, bool wantSignals) {
     for (int i = firstOwnMethod(meta); i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
         if (m.access() != QMetaMethod::Public) continue;
+        // A property's NOTIFY signal is no event: the property's entry covers it.
+        if (m.methodType() == QMetaMethod::Signal && platform::isNotifySignal(meta, i)) continue;
         if ((m.methodType() == QMetaMethod::Signal) == wantSignals) out << m;
     }
     return out;

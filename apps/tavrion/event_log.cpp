@@ -86,6 +86,7 @@ QList<QMetaMethod> eventsOf(const platform::Control* c) {
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
         if (m.methodType() != QMetaMethod::Signal) continue;
+        if (platform::isNotifySignal(meta, i)) continue;   // a property's, no event
         const bool own = i >= platform::Control::staticMetaObject.methodCount();
         if (published.isEmpty() ? own : published.contains(QString::fromLatin1(m.name()))) out << m;
     }

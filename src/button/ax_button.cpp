@@ -6,6 +6,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/host/class_registry.h"
 #include "platform/host/dispatch.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 #include "platform/host/units.h"
 #include "support/frm_about.h"
@@ -69,89 +70,120 @@ void axButton::setFont_(const QFont& f) {
 // --- the button's own properties ------------------------------------------------------------
 
 void axButton::setPicture(const PicturePtr& p) {
+    const auto was = Picture();
     picture_ = p;
     if (!notify(QStringLiteral("Picture"))) return;
     DrawButton();
+    if (Picture() != was) emit pictureChanged(Picture());
 }
 
 void axButton::setPictureAlign(int a) {
+    const auto was = PictureAlign();
     pictureAlign_ = a;
     if (!notify(QStringLiteral("PictureAlign"))) return;
     DrawButton();
+    if (PictureAlign() != was) emit pictureAlignChanged(PictureAlign());
 }
 
 void axButton::setCaption(const QString& c) {
+    const auto was = Caption();
     caption_ = c;
     if (!notify(QStringLiteral("Caption"))) return;
     SetAccessKey();
     DrawButton();
     updateAccessibleName();
+    if (Caption() != was) emit captionChanged(Caption());
 }
 
 void axButton::setMaskColor(quint32 c) {
+    const auto was = MaskColor();
     maskColor_ = c;
     if (!notify(QStringLiteral("MaskColor"))) return;
     DrawButton();
+    if (MaskColor() != was) emit maskColorChanged(MaskColor());
 }
 
 void axButton::setStyle(int s) {
+    const vbuStyle was = Style();
+    const bool stop = TabStop();   // a push style is a tab stop unless set otherwise
     style_ = s;
     applyTabStop();
     if (!notify(QStringLiteral("Style"))) return;
     DrawButton();
+    const QPointer<axButton> self(this);
+    if (Style() != was) emit styleChanged(Style());
+    if (self && TabStop() != stop) emit tabStopChanged(TabStop());
 }
 
 void axButton::setDropDown(bool d) {
+    const auto was = DropDown();
     dropDown_ = d;
     if (!notify(QStringLiteral("DropDown"))) return;
     DrawButton();
+    if (DropDown() != was) emit dropDownChanged(DropDown());
 }
 
 void axButton::setColorLightShadow(quint32 c) {
-    if (c != colorLightShadow_) {
+    const bool changed = c != colorLightShadow_;
+    if (changed) {
         colorLightShadow_ = c;
         DrawButton();
     }
+    const QPointer<axButton> self(this);
     PropertyChanged(QStringLiteral("ColorLightShadow"));
+    if (changed && self) emit colorLightShadowChanged(c);
 }
 
 void axButton::setColorDarkShadow(quint32 c) {
-    if (c != colorDarkShadow_) {
+    const bool changed = c != colorDarkShadow_;
+    if (changed) {
         colorDarkShadow_ = c;
         DrawButton();
     }
+    const QPointer<axButton> self(this);
     PropertyChanged(QStringLiteral("ColorDarkShadow"));
+    if (changed && self) emit colorDarkShadowChanged(c);
 }
 
 void axButton::setColorHighlight(quint32 c) {
-    if (c != colorHighlight_) {
+    const bool changed = c != colorHighlight_;
+    if (changed) {
         colorHighlight_ = c;
         DrawButton();
     }
+    const QPointer<axButton> self(this);
     PropertyChanged(QStringLiteral("ColorHighlight"));
+    if (changed && self) emit colorHighlightChanged(c);
 }
 
 void axButton::setDownPicture(const PicturePtr& p) {
+    const bool changed = p != downPicture_;
     downPicture_ = p;
-    PropertyChanged(QStringLiteral("DownPicture"));
+    if (!notify(QStringLiteral("DownPicture"))) return;
+    if (changed) emit downPictureChanged(p);
 }
 
 void axButton::setFlatPicture(const PicturePtr& p) {
+    const bool changed = p != flatPicture_;
     flatPicture_ = p;
     DrawButton();
-    PropertyChanged(QStringLiteral("FlatPicture"));
+    if (!notify(QStringLiteral("FlatPicture"))) return;
+    if (changed) emit flatPictureChanged(p);
 }
 
 void axButton::setShowFlatGrey(bool g) {
+    const auto was = ShowFlatGrey();
     showFlatGrey_ = g;
     if (!notify(QStringLiteral("ShowFlatGrey"))) return;
     DrawButton();
+    if (ShowFlatGrey() != was) emit showFlatGreyChanged(ShowFlatGrey());
 }
 
 // --- groups and value --------------------------------------------------------------------------
 
 void axButton::setValue(bool v) {
-    if (v != value_) {
+    const bool changed = v != value_;
+    if (changed) {
         value_ = v;
         if (style_ == UpDownButton) {
             if (!UpdateGroup()) return;
@@ -160,11 +192,13 @@ void axButton::setValue(bool v) {
         }
         updateAccessibleState();
     }
-    PropertyChanged(QStringLiteral("Value"));
+    if (!notify(QStringLiteral("Value"))) return;
+    if (changed) emit valueChanged(value_);
 }
 
 void axButton::setButtonGroup(const QString& g) {
-    if (g != buttonGroup_) {
+    const bool changed = g != buttonGroup_;
+    if (changed) {
         buttonGroup_ = g;
         if (style_ == UpDownButton) {
             if (!UpdateGroup()) return;
@@ -172,11 +206,13 @@ void axButton::setButtonGroup(const QString& g) {
             DrawButton();
         }
     }
-    PropertyChanged(QStringLiteral("ButtonGroup"));
+    if (!notify(QStringLiteral("ButtonGroup"))) return;
+    if (changed) emit buttonGroupChanged(buttonGroup_);
 }
 
 void axButton::setButtonGroupDefault(bool d) {
-    if (d != buttonGroupDefault_) {
+    const bool changed = d != buttonGroupDefault_;
+    if (changed) {
         buttonGroupDefault_ = d;
         if (style_ == UpDownButton) {
             if (!ReleaseGroupDefault() || !UpdateGroup()) return;
@@ -184,11 +220,13 @@ void axButton::setButtonGroupDefault(bool d) {
             DrawButton();
         }
     }
-    PropertyChanged(QStringLiteral("ButtonGroupDefault"));
+    if (!notify(QStringLiteral("ButtonGroupDefault"))) return;
+    if (changed) emit buttonGroupDefaultChanged(buttonGroupDefault_);
 }
 
 void axButton::setButtonGroupDefault2(bool d) {
-    if (d != buttonGroupDefault2_) {
+    const bool changed = d != buttonGroupDefault2_;
+    if (changed) {
         buttonGroupDefault2_ = d;
         if (style_ == UpDownButton) {
             if (!ReleaseGroupDefault2() || !UpdateGroup()) return;
@@ -196,7 +234,8 @@ void axButton::setButtonGroupDefault2(bool d) {
             DrawButton();
         }
     }
-    PropertyChanged(QStringLiteral("ButtonGroupDefault2"));
+    if (!notify(QStringLiteral("ButtonGroupDefault2"))) return;
+    if (changed) emit buttonGroupDefault2Changed(buttonGroupDefault2_);
 }
 
 QList<QPointer<QObject>> axButton::members() const {
@@ -439,6 +478,8 @@ void axButton::onMouseUp(int Button, int Shift, double X, double Y) {
         value_ = !value_;
         if (!UpdateGroup()) return;
         updateAccessibleState();
+        emit valueChanged(value_);
+        if (!self) return;
     }
     DrawButton();
     if (st_.PressedPart == 0 && inside && (!dropDown_ || a.x < float(w - 10)) && isPushStyle()) {
@@ -479,21 +520,24 @@ void axButton::onKeyUp(int KeyCode, int Shift) {
 
 // Input is accepted before the button hears of it, so that Qt does not hand an event on to
 // the parent of a button its handler destroyed.
+// A failure of a handler of the events raised from here is told here: Qt called us.
 void axButton::keyPressEvent(QKeyEvent* e) {
     e->accept();
-    const QPointer<axButton> self(this);
-    if (const int code = platform::keyCodeOf(e)) onKeyDown(code, platform::shiftOf(e->modifiers()));
-    if (!self) return;
-    if (const int ascii = platform::keyAsciiOf(e)) {
-        qint16 KeyAscii = qint16(ascii);
-        emit KeyPress(KeyAscii);
-    }
+    platform::fromQt(this, [this, e] {
+        const QPointer<axButton> self(this);
+        if (const int code = platform::keyCodeOf(e)) onKeyDown(code, platform::shiftOf(e->modifiers()));
+        if (!self) return;
+        if (const int ascii = platform::keyAsciiOf(e)) {
+            qint16 KeyAscii = qint16(ascii);
+            emit KeyPress(KeyAscii);
+        }
+    });
 }
 
 void axButton::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
     if (!e->isAutoRepeat())
-        if (const int code = platform::keyCodeOf(e)) onKeyUp(code, platform::shiftOf(e->modifiers()));
+        if (const int code = platform::keyCodeOf(e)) platform::fromQt(this, [&] { onKeyUp(code, platform::shiftOf(e->modifiers())); });
 }
 
 // The mouse's other buttons (back, forward) press nothing.
@@ -503,12 +547,16 @@ void axButton::mousePressEvent(QMouseEvent* e) {
         return;
     }
     e->accept();
-    onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    platform::fromQt(this, [this, e] {
+        onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    });
 }
 
 void axButton::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
-    onMouseMove(platform::buttonsOf(e->buttons()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    platform::fromQt(this, [this, e] {
+        onMouseMove(platform::buttonsOf(e->buttons()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    });
 }
 
 void axButton::mouseReleaseEvent(QMouseEvent* e) {
@@ -517,7 +565,9 @@ void axButton::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     e->accept();
-    onMouseUp(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    platform::fromQt(this, [this, e] {
+        onMouseUp(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    });
 }
 
 void axButton::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -527,8 +577,10 @@ void axButton::mouseDoubleClickEvent(QMouseEvent* e) {
     }
     e->accept();
     // The second press of a left double click arrives as DblClick, not as a press.
-    if (e->button() == Qt::LeftButton) emit DblClick();
-    else onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    platform::fromQt(this, [this, e] {
+        if (e->button() == Qt::LeftButton) emit DblClick();
+        else onMouseDown(platform::buttonOf(e->button()), platform::shiftOf(e->modifiers()), e->position().x(), e->position().y());
+    });
 }
 
 void axButton::AccessKeyPress(int /*KeyAscii*/) {

@@ -32,26 +32,24 @@ Q_ENUM_NS(envbuPictureAlign)
 class axButton : public platform::UserControl {
     Q_OBJECT
     // Interface order; the registry's member table repeats it with DISPIDs and help strings.
-    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE setForeColor)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled_)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
-    Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture)
-    Q_PROPERTY(button::envbuPictureAlign PictureAlign READ PictureAlign WRITE setPictureAlign)
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(quint32 MaskColor READ MaskColor WRITE setMaskColor)
-    Q_PROPERTY(button::vbuStyle Style READ Style WRITE setStyle)
-    Q_PROPERTY(bool DropDown READ DropDown WRITE setDropDown)
-    Q_PROPERTY(quint32 ColorLightShadow READ ColorLightShadow WRITE setColorLightShadow)
-    Q_PROPERTY(quint32 ColorDarkShadow READ ColorDarkShadow WRITE setColorDarkShadow)
-    Q_PROPERTY(quint32 ColorHighlight READ ColorHighlight WRITE setColorHighlight)
-    Q_PROPERTY(platform::PicturePtr DownPicture READ DownPicture WRITE setDownPicture)
-    Q_PROPERTY(platform::PicturePtr FlatPicture READ FlatPicture WRITE setFlatPicture)
-    Q_PROPERTY(bool ShowFlatGrey READ ShowFlatGrey WRITE setShowFlatGrey)
-    Q_PROPERTY(QString ButtonGroup READ ButtonGroup WRITE setButtonGroup)
-    Q_PROPERTY(bool ButtonGroupDefault READ ButtonGroupDefault WRITE setButtonGroupDefault)
-    Q_PROPERTY(bool ButtonGroupDefault2 READ ButtonGroupDefault2 WRITE setButtonGroupDefault2)
-    Q_PROPERTY(bool Value READ Value WRITE setValue)
+    // BackColor, ForeColor, Enabled and Font come first: they are platform::Control's, whose
+    // setters this class overrides, and notify through its signals.
+    Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture NOTIFY pictureChanged)
+    Q_PROPERTY(button::envbuPictureAlign PictureAlign READ PictureAlign WRITE setPictureAlign NOTIFY pictureAlignChanged)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(quint32 MaskColor READ MaskColor WRITE setMaskColor NOTIFY maskColorChanged)
+    Q_PROPERTY(button::vbuStyle Style READ Style WRITE setStyle NOTIFY styleChanged)
+    Q_PROPERTY(bool DropDown READ DropDown WRITE setDropDown NOTIFY dropDownChanged)
+    Q_PROPERTY(quint32 ColorLightShadow READ ColorLightShadow WRITE setColorLightShadow NOTIFY colorLightShadowChanged)
+    Q_PROPERTY(quint32 ColorDarkShadow READ ColorDarkShadow WRITE setColorDarkShadow NOTIFY colorDarkShadowChanged)
+    Q_PROPERTY(quint32 ColorHighlight READ ColorHighlight WRITE setColorHighlight NOTIFY colorHighlightChanged)
+    Q_PROPERTY(platform::PicturePtr DownPicture READ DownPicture WRITE setDownPicture NOTIFY downPictureChanged)
+    Q_PROPERTY(platform::PicturePtr FlatPicture READ FlatPicture WRITE setFlatPicture NOTIFY flatPictureChanged)
+    Q_PROPERTY(bool ShowFlatGrey READ ShowFlatGrey WRITE setShowFlatGrey NOTIFY showFlatGreyChanged)
+    Q_PROPERTY(QString ButtonGroup READ ButtonGroup WRITE setButtonGroup NOTIFY buttonGroupChanged)
+    Q_PROPERTY(bool ButtonGroupDefault READ ButtonGroupDefault WRITE setButtonGroupDefault NOTIFY buttonGroupDefaultChanged)
+    Q_PROPERTY(bool ButtonGroupDefault2 READ ButtonGroupDefault2 WRITE setButtonGroupDefault2 NOTIFY buttonGroupDefault2Changed)
+    Q_PROPERTY(bool Value READ Value WRITE setValue NOTIFY valueChanged)
     // Qt Designer's faces of the button's own colours and pictures, not published (see
     // platform::Control, which has those of BackColor and ForeColor).
     Q_PROPERTY(QColor MaskColorRgb READ MaskColorRgb WRITE setMaskColorRgb SCRIPTABLE false)
@@ -200,6 +198,26 @@ signals:
     void MouseDown(qint16& Button, qint16& Shift, float& x, float& y);
     void MouseMove(qint16& Button, qint16& Shift, float& x, float& y);
     void MouseUp(qint16& Button, qint16& Shift, float& x, float& y);
+
+    // Not published events: the properties' new values, once for each change, whoever made it
+    // (code, a click on a toggle, a member of its group); BackColor, ForeColor, Enabled and
+    // Font notify through platform::Control's signals.
+    void pictureChanged(const platform::PicturePtr& Picture);
+    void pictureAlignChanged(button::envbuPictureAlign PictureAlign);
+    void captionChanged(const QString& Caption);
+    void maskColorChanged(quint32 MaskColor);
+    void styleChanged(button::vbuStyle Style);
+    void dropDownChanged(bool DropDown);
+    void colorLightShadowChanged(quint32 ColorLightShadow);
+    void colorDarkShadowChanged(quint32 ColorDarkShadow);
+    void colorHighlightChanged(quint32 ColorHighlight);
+    void downPictureChanged(const platform::PicturePtr& DownPicture);
+    void flatPictureChanged(const platform::PicturePtr& FlatPicture);
+    void showFlatGreyChanged(bool ShowFlatGrey);
+    void buttonGroupChanged(const QString& ButtonGroup);
+    void buttonGroupDefaultChanged(bool ButtonGroupDefault);
+    void buttonGroupDefault2Changed(bool ButtonGroupDefault2);
+    void valueChanged(bool Value);
 
 protected:
     // The container's input reaches the button here, in pixels.

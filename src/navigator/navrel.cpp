@@ -98,11 +98,7 @@ void Navrel::buildToolbar() {
         if (t.index == 9 || t.index == 10) bag.setRaw(QStringLiteral("Enabled"), false);
         b->move(t.left, 60, t.width, 375);
         b->restore(&bag);
-        // The tooltip names the button's key too.
-        if (t.tooltip) {
-            const QString key = shortcutText(t.index);
-            b->setToolTipText(tx(t.tooltip) + (key.isEmpty() ? QString() : QStringLiteral(" (") + key + u')'));
-        }
+        if (t.tooltip) b->setToolTipText(toolTipOf(t.index));
         if (t.index == 5) b->setVisible_(false);
         // Clicking a toolbar button leaves the keyboard focus where the user was typing;
         // Tab still reaches the buttons.
@@ -134,6 +130,19 @@ void Navrel::buildToolbar() {
     label1_->setBackStyle(0);
     label1_->setStatusLine(true);
     markStatusLine(label1_);
+}
+
+QString Navrel::commandName(int index) const {
+    for (const ToolbarButton& t : kToolbar)
+        if (t.index == index && t.tooltip) return tx(t.tooltip);
+    return {};
+}
+
+// The tooltip names the button's key too.
+QString Navrel::toolTipOf(int index) const {
+    const QString name = commandName(index);
+    const QString key = shortcutText(index);
+    return name.isEmpty() || key.isEmpty() ? name : name + QStringLiteral(" (") + key + u')';
 }
 
 button::axButton* Navrel::sdButton1(int index) const {
@@ -189,8 +198,17 @@ void Navrel::LeggiDB(const QString& Nome, QObject* Txt, QObject* Txt1) {
 
 void Navrel::setNomeDB(const QString& n) {
     // No check and no attaching: the name takes effect at the next show.
+    const bool changed = n != nomeDB_;
     nomeDB_ = n;
+    const QPointer<Navrel> self(this);
     PropertyChanged(QStringLiteral("NomeDB"));
+    if (changed && self) emit nomeDBChanged(nomeDB_);
+}
+
+void Navrel::setControlliDisattivati(bool d) {
+    if (d == controlliDisattivati_) return;
+    controlliDisattivati_ = d;
+    emit controlliDisattivatiChanged(d);
 }
 
 // --- the container's notifications -------------------------------------------------------------

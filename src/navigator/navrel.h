@@ -10,9 +10,13 @@
 #include "platform/data/data_control.h"
 #include "platform/host/user_control.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <memory>
+
+class QAction;
+class QKeySequence;
 
 namespace platform {
 class Label;
@@ -29,8 +33,8 @@ namespace navigator {
 class Navrel : public platform::UserControl {
     Q_OBJECT
     // Interface order; the registry's member table repeats it with the DISPIDs.
-    Q_PROPERTY(bool ControlliDisattivati READ ControlliDisattivati WRITE setControlliDisattivati)
-    Q_PROPERTY(QString NomeDB READ NomeDB WRITE setNomeDB)
+    Q_PROPERTY(bool ControlliDisattivati READ ControlliDisattivati WRITE setControlliDisattivati NOTIFY controlliDisattivatiChanged)
+    Q_PROPERTY(QString NomeDB READ NomeDB WRITE setNomeDB NOTIFY nomeDBChanged)
 
 public:
     static constexpr const char* ProgId = "Tavrion.Navrel";
@@ -45,7 +49,7 @@ public:
 
     // --- published members ------------------------------------------------------------------
     bool ControlliDisattivati() const { return controlliDisattivati_; }
-    void setControlliDisattivati(bool d) { controlliDisattivati_ = d; }
+    void setControlliDisattivati(bool d);
     Q_INVOKABLE void TrovaDBControlli(QObject* ListB);
     QString NomeDB() const { return nomeDB_; }
     void setNomeDB(const QString& n);
@@ -67,6 +71,21 @@ public:
 
     // The handler of sdButton1's Click, as the container delivers it with the element's index.
     void sdButton1_Click(qint16& Index);
+
+    // --- the toolbar's commands as actions ------------------------------------------------------
+    // Each toolbar command as a QAction, for an application's menus, context menus and its own
+    // toolbars (navrel_actions.cpp): the button's picture, its Italian text, its tooltip (the
+    // button's, which names the key) and its key, enabled exactly while the button is.
+    // Triggering one is a click on the button: the same command, events, status texts and boxes.
+    // The toolbar's keys are the actions' shortcuts: set another, or none, and the navigator
+    // takes that key instead. It routes them itself, as it does with the toolbar (to the
+    // navigator of the focused control, leaving a key the focused widget uses to it), in its
+    // own window and in every window that shows one of its actions (a menu of the application's
+    // main window), so their context is Qt::WidgetShortcut. Index as sdButton1's: 0 to 10, where
+    // 5, the hidden element, has no command and stays invisible. Made when first asked for;
+    // owned by the navigator.
+    QAction* action(int index);
+    QList<QAction*> commandActions();   // the eleven, by index: commandActions()[i] is action(i)
 
     // --- language ------------------------------------------------------------------------------
     // The navigator speaks Italian on every desktop: its status line, boxes (and their buttons),
@@ -138,6 +157,9 @@ signals:
     // Not one of the published events: the status line's text changed, as assistive technology
     // is told. A C++ host may mirror or log it.
     void statusChanged(const QString& text);
+    // The published properties' new values (see platform::Control).
+    void controlliDisattivatiChanged(bool ControlliDisattivati);
+    void nomeDBChanged(const QString& NomeDB);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -159,6 +181,7 @@ private:
     void fillFieldList();
     QString chosenField() const;
     void listMatches();
+    void showSearchRefusal(const QString& why);   // empty: the search was made
     // The print panel (navrel_print.cpp).
     void openPrintPanel();
     void OACLabel1_Click();
@@ -187,6 +210,22 @@ private:
     void saveBound(const QString& refusedStatus);
     void fail(const platform::Error& e);
     void raise(void (Navrel::*event)());
+    // Runs a call of the data control or of its record set, which raises events to the host
+    // (Reposition, the bound boxes' Change): a handler that destroyed the navigator meanwhile
+    // ends the command with Gone, whether the call returned or failed.
+    template <class F>
+    void act(F&& call) {
+        const QPointer<Navrel> self(this);
+        try {
+            call();
+        } catch (const Gone&) {
+            throw;
+        } catch (...) {
+            if (!self) throw Gone{};
+            throw;
+        }
+        if (!self) throw Gone{};
+    }
     // Writes the status line and tells whoever listens (statusChanged): may throw Gone.
     void setStatus(const QString& text);
     void setEnabledRange(int from, int to, bool enabled);
@@ -198,10 +237,22 @@ private:
 
     // Keyboard (navrel_keys.cpp): the form's shortcuts for the toolbar.
     bool handleShortcut(QObject* watched, QKeyEvent* e);
-    bool takesKeys() const;
-    Navrel* keyTarget(QWidget* focus) const;
+    // Whether the navigator takes keys typed in `window`: at run time, shown there or with one
+    // of its actions shown there.
+    bool takesKeysIn(const QWidget* window) const;
+    Navrel* keyTarget(QWidget* focus, const QWidget* window) const;
+    // The toolbar button whose key `e` is, or -1.
+    int commandOfKey(const QKeyEvent* e) const;
     // The key of toolbar button `index` as its tooltip shows it ("Ctrl+Home"); empty for none.
-    static QString shortcutText(int index);
+    QString shortcutText(int index) const;
+    static QKeySequence defaultShortcut(int index);
+    // The command's name ("Avanti"); the button's tooltip: its name, and its key when it has one.
+    QString commandName(int index) const;
+    QString toolTipOf(int index) const;
+    // Actions (navrel_actions.cpp).
+    void buildActions();
+    void keyChanged(int index);
+    QAction* actions_[ButtonCount] = {};
 
     void watchData(platform::Data* d);
     void updateCountTip();

@@ -1,9 +1,10 @@
 // The toolbar from the keyboard: a key acts as a click on its button, the very same command,
-// while that button is enabled and the navigator visible at run time. A key that the focused
-// widget uses itself stays with that widget. With several navigators on a form a key drives
-// the one the focus belongs to: the navigator that holds the focus, or the one attached to the
-// data control the focused control is bound to; a key that two navigators could take drives
-// neither. Every shortcut of the toolbar is listed here, in one table.
+// while that button is enabled and the navigator takes keys: at run time, in the window it is
+// shown in and in any window that shows one of its actions (navrel_actions.cpp). A key that the
+// focused widget uses itself stays with that widget. With several navigators on a form a key
+// drives the one the focus belongs to: the navigator that holds the focus, or the one attached
+// to the data control the focused control is bound to; a key that two navigators could take
+// drives neither. The keys are the actions' shortcuts; the table below gives their defaults.
 #include "navigator/navrel.h"
 
 #include "button/ax_button.h"
@@ -13,11 +14,13 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -31,29 +34,44 @@ struct Shortcut {
     int key;
     Qt::KeyboardModifiers modifiers;
     int index;
-    KeyUse use;   // what a focused widget would use the key for
 };
 
 // Delete takes Ctrl+Shift+Del: Ctrl+Del deletes a word in every editor, so it would never reach
 // the toolbar from a bound box.
 constexpr Shortcut kShortcuts[] = {
-    {Qt::Key_Home, Qt::ControlModifier, 0, Moves},
-    {Qt::Key_PageUp, Qt::NoModifier, 1, Moves},
-    {Qt::Key_PageDown, Qt::NoModifier, 2, Moves},
-    {Qt::Key_End, Qt::ControlModifier, 3, Moves},
-    {Qt::Key_F, Qt::ControlModifier, 4, Other},
-    {Qt::Key_N, Qt::ControlModifier, 6, Other},
-    {Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier, 7, Other},
-    {Qt::Key_F2, Qt::NoModifier, 8, Other},
-    {Qt::Key_S, Qt::ControlModifier, 9, Other},
-    {Qt::Key_Escape, Qt::NoModifier, 10, Other},
+    {Qt::Key_Home, Qt::ControlModifier, 0},
+    {Qt::Key_PageUp, Qt::NoModifier, 1},
+    {Qt::Key_PageDown, Qt::NoModifier, 2},
+    {Qt::Key_End, Qt::ControlModifier, 3},
+    {Qt::Key_F, Qt::ControlModifier, 4},
+    {Qt::Key_N, Qt::ControlModifier, 6},
+    {Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier, 7},
+    {Qt::Key_F2, Qt::NoModifier, 8},
+    {Qt::Key_S, Qt::ControlModifier, 9},
+    {Qt::Key_Escape, Qt::NoModifier, 10},
 };
 
-const Shortcut* shortcutFor(const QKeyEvent* e) {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    for (const Shortcut& s : kShortcuts)
-        if (e->key() == s.key && mods == s.modifiers) return &s;
-    return nullptr;
+// What a focused widget would use the key for: the arrows and the page and document moves
+// move in what scrolls or has a list.
+KeyUse useOf(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: return Moves;
+        default: return Other;
+    }
+}
+
+// The window a widget that shows an action belongs to: a menu's is the window of what it
+// drops from (a menu bar, a tool button, the widget a context menu belongs to).
+const QWidget* ownerWindow(const QWidget* w) {
+    while (qobject_cast<const QMenu*>(w) && w->parentWidget()) w = w->parentWidget();
+    return w->window();
 }
 
 // Whether the focused widget does something of its own with the key. Page keys and the
@@ -92,10 +110,26 @@ platform::Data* dataOf(platform::Control* c, const platform::ControlCollection* 
 
 }  // namespace
 
-QString Navrel::shortcutText(int index) {
+QKeySequence Navrel::defaultShortcut(int index) {
     for (const Shortcut& s : kShortcuts)
-        if (s.index == index) return QKeySequence(QKeyCombination(s.modifiers, Qt::Key(s.key))).toString(QKeySequence::PortableText);
+        if (s.index == index) return QKeySequence(QKeyCombination(s.modifiers, Qt::Key(s.key)));
     return {};
+}
+
+// The action's keys once it is made (the application may have changed them); the default until.
+QString Navrel::shortcutText(int index) const {
+    const QKeySequence k = index >= 0 && index < ButtonCount && actions_[index] ? actions_[index]->shortcut() : defaultShortcut(index);
+    return k.toString(QKeySequence::PortableText);
+}
+
+int Navrel::commandOfKey(const QKeyEvent* e) const {
+    const QKeyCombination pressed(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key()));
+    for (int i = 0; i < ButtonCount; ++i) {
+        const QList<QKeySequence> keys = actions_[i] ? actions_[i]->shortcuts() : QList<QKeySequence>{defaultShortcut(i)};
+        for (const QKeySequence& k : keys)
+            if (k.count() == 1 && k[0] == pressed) return i;
+    }
+    return -1;
 }
 
 bool Navrel::eventFilter(QObject* watched, QEvent* e) {
@@ -103,15 +137,24 @@ bool Navrel::eventFilter(QObject* watched, QEvent* e) {
     return platform::UserControl::eventFilter(watched, e);
 }
 
-bool Navrel::takesKeys() const { return isVisible() && Ambient().UserMode; }
+bool Navrel::takesKeysIn(const QWidget* w) const {
+    if (!w || !Ambient().UserMode) return false;
+    if (isVisible() && window() == w) return true;
+    for (QAction* a : actions_) {
+        if (!a) continue;
+        for (QObject* o : a->associatedObjects())
+            if (auto* shown = qobject_cast<QWidget*>(o); shown && ownerWindow(shown) == w) return true;
+    }
+    return false;
+}
 
-// The navigator that a key typed with the focus at `focus` (null: the form) drives.
-Navrel* Navrel::keyTarget(QWidget* focus) const {
+// The navigator that a key typed in `window` with the focus at `focus` (null: the window) drives.
+Navrel* Navrel::keyTarget(QWidget* focus, const QWidget* window) const {
     platform::ControlCollection* host = hostControls();
-    if (!host) return takesKeys() ? const_cast<Navrel*>(this) : nullptr;
+    if (!host) return takesKeysIn(window) ? const_cast<Navrel*>(this) : nullptr;
     QList<Navrel*> navigators;
     for (platform::Control* c : host->all())
-        if (auto* n = qobject_cast<Navrel*>(c); n && n->takesKeys()) navigators << n;
+        if (auto* n = qobject_cast<Navrel*>(c); n && n->takesKeysIn(window)) navigators << n;
     platform::Control* focused = formControlOf(focus, host);
     if (auto* n = qobject_cast<Navrel*>(focused)) return navigators.contains(n) ? n : nullptr;
     Navrel* found = nullptr;
@@ -129,19 +172,20 @@ Navrel* Navrel::keyTarget(QWidget* focus) const {
 }
 
 bool Navrel::handleShortcut(QObject* watched, QKeyEvent* e) {
-    const Shortcut* s = shortcutFor(e);
-    if (!s) return false;
+    const int command = commandOfKey(e);
+    if (command < 0) return false;
     // A key press goes to the focus widget first; it is judged once, there.
     auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || target->window() != window()) return false;
+    if (!target) return false;
+    const QWidget* w = target->window();
     QWidget* focus = QApplication::focusWidget();
-    if (focus ? target != focus : target != window()) return false;
-    if (!takesKeys()) return false;
-    button::axButton* b = buttons_[s->index];
+    if (focus ? target != focus : target != w) return false;
+    if (!takesKeysIn(w)) return false;
+    button::axButton* b = buttons_[command];
     if (!b->isVisibleTo(this) || !b->isEnabled()) return false;
-    if (focus && focusUses(focus, e, s->use)) return false;
-    if (keyTarget(focus) != this) return false;
-    qint16 index = qint16(s->index);
+    if (focus && focusUses(focus, e, useOf(e))) return false;
+    if (keyTarget(focus, w) != this) return false;
+    qint16 index = qint16(command);
     sdButton1_Click(index);
     return true;
 }

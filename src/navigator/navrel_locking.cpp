@@ -96,15 +96,18 @@ void pass(Navrel* nav, bool locking) {
 }  // namespace
 
 void Navrel::DisattivaDBControlli() {
-    controlliDisattivati_ = true;
     const QPointer<Navrel> self(this);
+    setControlliDisattivati(true);
+    if (!self) return;
     for (int j : {9, 10})
         if (self) standAlone([&] { buttons_[j]->setEnabled_(false); });
     if (self) pass(this, true);
 }
 
 void Navrel::AttivaDBControlli() {
-    controlliDisattivati_ = false;
+    const QPointer<Navrel> self(this);
+    setControlliDisattivati(false);
+    if (!self) return;
     // The toolbar keeps the state its commands last gave it.
     pass(this, false);
 }

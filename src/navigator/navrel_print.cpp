@@ -9,6 +9,7 @@
 #include "platform/data/recordset.h"
 #include "platform/host/dispatch.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_preview.h"   // completes the control's QPointer to its window
@@ -171,7 +172,7 @@ void Navrel::OACLabel1_Click() {
         dbcr_->setRecordSource(query);
         try {
             dbcr_->Refresh();
-        } catch (const Error&) {
+        } catch (...) {
             dbcr_->setRecordSource(before);
             dbcr_->setDatabaseName(databaseBefore);
             dbcr_->setConnect(connectBefore);
@@ -179,7 +180,8 @@ void Navrel::OACLabel1_Click() {
         }
         if (!self) return;
         platform::setPropertyById(cr_, platform::Report::DispidShowPreview, QVariant::fromValue<qint16>(1));
-    } catch (const Error& e) {
+    } catch (...) {
+        const Error e = platform::errorOf(std::current_exception());
         if (!self) return;
         platform::MsgBox(tx("Non è possibile preparare l'anteprima di stampa della sorgente dati %1.").arg(quoted(source)),
                          platform::vbExclamation, tx("Anteprima di stampa"), tx("Errore %1: %2").arg(e.number()).arg(e.description()),

@@ -7,18 +7,23 @@
 
 #include "button/ax_button.h"
 #include "platform/data/data_control.h"
+#include "platform/data/query_dialect.h"
 #include "platform/data/recordset.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/widgets/check_3d.h"
 #include "platform/widgets/check_box.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/list_box.h"
 #include "platform/widgets/panel_3d.h"
 #include "platform/widgets/text_box.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+
+#include <optional>
 
 namespace navigator {
 
@@ -30,14 +35,8 @@ namespace {
 constexpr const char* kSearchOnly[] = {"Label3", "Label4", "Text1", "Label5", "List1"};
 constexpr const char* kSortOnly[] = {"Label6", "Label7", "Option1", "Option2"};
 
-// A field's name as filters and sorts write it. The dialect ends a bracketed name at its first
-// "]" and has no way to escape one, so the rest of such a name would be read as part of the
-// expression, perhaps as another column: the name is refused instead.
-QString bracketed(const QString& field) {
-    if (field.contains(u']'))
-        throw Error(platform::ErrSyntax, QCoreApplication::translate("navigator::Navrel", "The field name '%1' cannot be written between brackets.").arg(field));
-    return u'[' + field + u']';
-}
+// A field's name as filters and sorts write it: between brackets, a "]" of it doubled.
+QString bracketed(const QString& field) { return platform::sql::bracketName(field); }
 
 // A text literal of the dialect, which binds it: every apostrophe doubled.
 QString literal(QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; }
@@ -114,8 +113,9 @@ void Navrel::ComboBox1_Click() {
         } else if (function == tx("Stampa")) {
             openPrintPanel();
         }
-    } catch (const Error& e) {
-        if (self) fail(e);
+    } catch (...) {
+        // A refusal, or a handler of the host that failed on the way.
+        if (self) fail(platform::errorOf(std::current_exception()));
     }
 }
 
@@ -148,28 +148,46 @@ void Navrel::Text1_Change() {
     const QString field = chosenField();
     if (field.isEmpty()) return;
     // Bound controls' and the data control's handlers run inside these steps and may end the
-    // navigator; a step that fails is skipped and the next one runs.
+    // navigator; a step that fails is skipped and the next one runs. A handler of the host that
+    // fails on the way is told once the search is done.
     const QPointer<Navrel> self(this);
-    const auto step = [&self](auto&& action) {
+    std::exception_ptr handlerFailed;
+    const auto step = [&self, &handlerFailed](auto&& action) {
         if (!self) return;
         try {
             action();
         } catch (const Error&) {
+        } catch (...) {
+            if (!handlerFailed) handlerFailed = std::current_exception();
         }
     };
+    const auto tell = [&] {
+        if (self && handlerFailed) fail(platform::errorOf(handlerFailed));
+    };
+    // Why no filtered set could be made (a text the engine cannot take, a locked file, no data
+    // control): the search lists nothing, rather than the records of a set it did not filter.
+    std::optional<Error> refused;
     // The full record set is not rebuilt and shown first: the filter goes straight onto the
     // record source as the current set was opened from it, which gives the same records.
     std::shared_ptr<platform::Recordset> full;
-    step([&] { full = rs()->openSource(); });
+    step([&] {
+        try {
+            full = rs()->openSource();
+        } catch (const Error& e) {
+            refused = e;
+            throw;
+        }
+    });
     step([&] {
         if (!full) return;
         try {
             full->setFilter(containsFilter(field, shownKind(full->fieldKind(full->fieldIndex(field)), dati(), field), text1_->Text()));
             dati().setRecordset(full->openRecordset());
             if (self) panelSet_ = dati().recordset();   // a handler may have ended the navigator
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // As after a rebuild: the full set stays, without the filter it could not use,
             // which would make the next sort of that set fail too.
+            refused = e;
             full->setFilter(QString());
             if (self) dati().setRecordset(full);
             throw;
@@ -177,8 +195,21 @@ void Navrel::Text1_Change() {
     });
     if (!self) return;
     list1_->Clear();
-    step([&] { listMatches(); });
-    step([&] { rs()->setAbsolutePosition(0); });
+    showSearchRefusal(refused ? refused->description() : QString());
+    if (!refused) {
+        step([&] { listMatches(); });
+        step([&] { rs()->setAbsolutePosition(0); });
+    }
+    tell();
+}
+
+// The title of the results says when the search could not be made, its tooltip why; the panel
+// shows no box of its own.
+void Navrel::showSearchRefusal(const QString& why) {
+    auto* title = qobject_cast<platform::Label*>(ownControls().find(QStringLiteral("Label5")));
+    if (!title) return;
+    title->setCaption(why.isEmpty() ? tx("Risultati ricerca...") : tx("Ricerca non possibile"));
+    title->setToolTipText(why);
 }
 
 // The result list as walking the set from its current record with EOF and MoveNext lists it:
@@ -231,8 +262,9 @@ void Navrel::List1_Click() {
         // An entry that no record of the set stands for (the set was rebuilt since) goes nowhere.
         if (k < 0 || k >= r->RecordCount()) return;
         r->setAbsolutePosition(k);
-    } catch (const Error& e) {
-        if (self) fail(e);
+    } catch (...) {
+        // A refusal, or a handler of the host that failed on the way.
+        if (self) fail(platform::errorOf(std::current_exception()));
     }
 }
 
@@ -253,12 +285,13 @@ void Navrel::sort(bool descending) {
             dati().setRecordset(r->openRecordset());
             if (!self) return;   // a handler ended the navigator
             panelSet_ = dati().recordset();
-        } catch (const Error&) {
+        } catch (...) {
             r->setSort(before);
             throw;
         }
-    } catch (const Error& e) {
-        if (self) fail(e);
+    } catch (...) {
+        // A refusal, or a handler of the host that failed on the way.
+        if (self) fail(platform::errorOf(std::current_exception()));
     }
 }
 
@@ -273,8 +306,9 @@ void Navrel::sdButton2_Click() {
     panel2_->setVisible_(false);
     try {
         dati().Refresh();
-    } catch (const Error& e) {
-        if (self) fail(e);
+    } catch (...) {
+        // A refusal, or a handler of the host that failed on the way.
+        if (self) fail(platform::errorOf(std::current_exception()));
     }
     if (!self) return;
     list1_->Clear();

@@ -7,6 +7,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 #include "platform/host/translations.h"
 #include "platform/widgets/drop_down_list.h"
@@ -28,10 +29,9 @@ void Navrel::sdButton1_Click(qint16& Index) {
         return;
     } catch (const Gone&) {
         return;   // a handler destroyed the navigator: nothing of it may be touched
-    } catch (const platform::Error& e) {
-        failure = e;
-    } catch (const std::exception& e) {
-        failure = platform::Error(0, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        // A refusal of the data, or a handler of the host that failed on the way.
+        failure = platform::errorOf(std::current_exception());
     }
     // A handler that destroyed the navigator and then failed leaves nobody to report to.
     if (self) fail(*failure);
@@ -114,6 +114,9 @@ void Navrel::saveBound(const QString& refusedStatus) {
         setStatus(refusedStatus);
         setEnabledRange(9, 10, true);
         throw;
+    } catch (...) {
+        if (!self) throw Gone{};   // a handler failed, and destroyed the navigator first
+        throw;
     }
     if (!self) throw Gone{};
 }
@@ -144,7 +147,7 @@ void Navrel::setEnabledRange(int from, int to, bool enabled) {
 void Navrel::moveFirst() {
     savePending();
     raise(&Navrel::BeforeMoveFirst);
-    rs()->MoveFirst();
+    act([&] { rs()->MoveFirst(); });
     setStatus(tx("Inizio archivio"));
     platform::Beep();
     raise(&Navrel::AfterMoveFirst);
@@ -154,11 +157,11 @@ void Navrel::moveFirst() {
 void Navrel::movePrevious() {
     savePending();
     raise(&Navrel::BeforeMovePrevious);
-    rs()->MovePrevious();
+    act([&] { rs()->MovePrevious(); });
     setStatus(tx("Voce n°") + positionText());
     if (rs()->isBOF()) {
         setStatus(tx("Inizio archivio"));
-        rs()->MoveNext();
+        act([&] { rs()->MoveNext(); });
         platform::Beep();
     }
     raise(&Navrel::AfterMovePrevious);
@@ -168,11 +171,11 @@ void Navrel::movePrevious() {
 void Navrel::moveNext() {
     savePending();
     raise(&Navrel::BeforeMoveNext);
-    rs()->MoveNext();
+    act([&] { rs()->MoveNext(); });
     setStatus(tx("Voce n°") + positionText());
     if (rs()->isEOF()) {
         setStatus(tx("Fine archivio"));
-        rs()->MovePrevious();
+        act([&] { rs()->MovePrevious(); });
         platform::Beep();
     }
     raise(&Navrel::AfterMoveNext);
@@ -182,7 +185,7 @@ void Navrel::moveNext() {
 void Navrel::moveLast() {
     savePending();
     raise(&Navrel::BeforeMoveLast);
-    rs()->MoveLast();
+    act([&] { rs()->MoveLast(); });
     setStatus(tx("Fine archivio"));
     platform::Beep();
     raise(&Navrel::AfterMoveLast);
@@ -203,17 +206,17 @@ void Navrel::openPanel() {
 void Navrel::addRecord() {
     saveBound(tx("Modifica non salvata"));
     raise(&Navrel::BeforeAdd);
-    rs()->AddNew();
+    act([&] { rs()->AddNew(); });
     raise(&Navrel::BeforeUpdate);
     // The new record, with what the bound controls and the BeforeUpdate handler put in it, is
     // stored at once and becomes the current one. When the data refuse it (a required field
     // without a default), it stays pending, cleared for typing, for Salva to store or Annulla
     // to discard.
     saveBound(tx("Nuova voce"));
-    {
+    act([&] {
         const std::shared_ptr<platform::Recordset> r = rs();
         r->setBookmark(r->LastModified());
-    }
+    });
     setStatus(tx("Nuova voce"));
     raise(&Navrel::AfterAdd);
     setEnabledRange(9, 10, true);
@@ -230,8 +233,8 @@ void Navrel::deleteRecord() {
     // The box is modal: anything may have happened meanwhile, the navigator's end included.
     if (!self) throw Gone{};
     if (answer == platform::vbYes) {
-        rs()->Delete();
-        dati().Refresh();
+        act([&] { rs()->Delete(); });
+        act([&] { dati().Refresh(); });
         setStatus(tx("Voce eliminata"));
         raise(&Navrel::AfterDelete);
     } else {
@@ -246,7 +249,7 @@ void Navrel::editRecord() {
     setStatus(tx("Modifica voce"));
     setEnabledRange(0, 7, false);
     setEnabledRange(9, 10, true);
-    rs()->Edit();
+    act([&] { rs()->Edit(); });
     raise(&Navrel::AfterEdit);
 }
 
@@ -260,8 +263,10 @@ void Navrel::saveEdit() {
     const bool adding = rs()->ownEditMode() == platform::Recordset::EditAdd;
     saveBound(tx("Modifica non salvata"));
     if (adding) {
-        const std::shared_ptr<platform::Recordset> r = rs();
-        r->setBookmark(r->LastModified());
+        act([&] {
+            const std::shared_ptr<platform::Recordset> r = rs();
+            r->setBookmark(r->LastModified());
+        });
     }
     raise(&Navrel::AfterUpdate);
 }
@@ -270,7 +275,7 @@ void Navrel::cancelEdit() {
     setStatus(tx("Modifica annullata"));
     setEnabledRange(0, 7, true);
     setEnabledRange(9, 10, false);
-    rs()->CancelUpdate(1);
+    act([&] { rs()->CancelUpdate(1); });
 }
 
 }  // namespace navigator

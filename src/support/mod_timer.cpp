@@ -49,8 +49,14 @@ void TimerProc(int timerId) {
         object = owned.get();
     if (!object) return;   // already ending
     ++object->ticking_;
+    // Ends the tick on every way out, a failing handler's included.
+    struct Tick {
+        objTimer* object;
+        ~Tick() {
+            if (--object->ticking_ == 0 && object->released_) delete object;
+        }
+    } tick{object};
     object->RaiseTimer();
-    if (--object->ticking_ == 0 && object->released_) delete object;
 }
 
 }  // namespace support::modTimer

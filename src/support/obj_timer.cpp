@@ -3,6 +3,8 @@
 #include "support/mod_timer.h"
 #include "support/registration.h"
 
+#include <QSignalBlocker>
+
 namespace support {
 
 std::shared_ptr<objTimer> objTimer::create() {
@@ -27,6 +29,7 @@ objTimer::objTimer(Passkey) {
 }
 
 objTimer::~objTimer() {
+    const QSignalBlocker quiet(this);   // nobody hears of a timer going
     setEnabled(false);
     modTimer::dropSlot(handle_);
 }
@@ -43,12 +46,14 @@ void objTimer::setEnabled(bool on) {
         enabled_ = false;
         modTimer::TimerList()->Remove(timerId_);
     }
+    emit enabledChanged(enabled_);
 }
 
 void objTimer::setInterval(int ms) {
     if (ms == interval_) return;
     interval_ = ms;
     if (enabled_) modTimer::ResetTimer(interval_, timerId_);
+    emit intervalChanged(ms);
 }
 
 }  // namespace support

@@ -16,8 +16,8 @@ void TimerProc(int timerId);
 
 class objTimer final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int Interval READ Interval WRITE setInterval)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
+    Q_PROPERTY(int Interval READ Interval WRITE setInterval NOTIFY intervalChanged)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled NOTIFY enabledChanged)
 
     struct Passkey {
         explicit Passkey() = default;
@@ -39,6 +39,9 @@ public:
 
 signals:
     void Timer();
+    // The properties' new values, once for each change.
+    void intervalChanged(int Interval);
+    void enabledChanged(bool Enabled);
 
 private:
     friend void modTimer::TimerProc(int timerId);

@@ -4,6 +4,7 @@
 // build turns any use of the destroyed button into a failure.
 #include "button_fixture.h"
 
+#include "platform/host/error.h"
 #include "platform/host/test_services.h"
 
 #include <QPointer>
@@ -68,11 +69,15 @@ Connect on(Signal signal) {
     return [signal](Scene& s, const std::function<void()>& kill) { QObject::connect(s.b, signal, s.b, kill); };
 }
 
+// Who raised the event: the user through the window, code (a setter), or the test's own timers.
+enum Raised { ByUser, ByCode, ByTestTimer };
+
 struct Case {
     const char* what;
     Connect connect;
     std::function<void(Scene&)> gesture;
     std::function<void(Scene&)> setup = [](Scene&) {};
+    Raised raised = ByUser;
 };
 
 const Case cases[] = {
@@ -97,7 +102,8 @@ const Case cases[] = {
          s.hover();
          s.pointer->over.clear();
          s.timers->advance(50);
-     }},
+     },
+     [](Scene&) {}, ByTestTimer},
     {"KeyDown", on(&axButton::KeyDown), [](Scene& s) { s.type(Qt::Key_Space); }},
     {"KeyPress", on(&axButton::KeyPress), [](Scene& s) { s.type(Qt::Key_Space); }},
     {"Click from the space bar", on(&axButton::Click), [](Scene& s) { s.type(Qt::Key_Space); }},
@@ -116,7 +122,7 @@ const Case cases[] = {
          s.partner->setValue(true);
      }},
     {"the container's notification of a setter", on(&axButton::propertyChanged),
-     [](Scene& s) { s.b->setCaption(QStringLiteral("&Altro")); }},
+     [](Scene& s) { s.b->setCaption(QStringLiteral("&Altro")); }, [](Scene&) {}, ByCode},
 };
 
 class ButtonReentry : public ::testing::TestWithParam<std::tuple<int, bool>> {};
@@ -151,13 +157,63 @@ TEST_P(ButtonReentry, AHandlerDestroysTheButtonOrItsForm) {
     QApplication::processEvents();
 }
 
+std::string caseName(int i) {
+    std::string name;
+    for (const char* p = cases[i].what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySource, ButtonReentry,
                          ::testing::Combine(::testing::Range(0, int(std::size(cases))), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<ButtonReentry::ParamType>& info) {
-                             std::string name;
-                             for (const char* p = cases[std::get<0>(info.param)].what; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name + (std::get<1>(info.param) ? "_Form" : "_Button");
+                             return caseName(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_Form" : "_Button");
                          });
+
+// A handler that fails: what the user did is told in a box over the button, and nothing goes
+// back into Qt; a setter called by code fails with the handler's failure. (The test's timers
+// call the button from the test itself, with no Qt in between, so they are left out.)
+class ButtonFailure : public ::testing::TestWithParam<int> {};
+
+TEST_P(ButtonFailure, AFailingHandlerIsToldOrFailsTheCall) {
+    const Case& c = cases[GetParam()];
+    platform::testing::MessageBoxGuard box;
+    Scene s;
+    s.b = s.f.add(QStringLiteral("b"), 0, 10, 10, 60, 30);
+    c.setup(s);
+    ASSERT_TRUE(s.f.show());
+    s.f.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.f.form.get()));
+    int handled = 0;
+    c.connect(s, [&] {
+        if (handled++ == 0) throw platform::Error(platform::ErrInvalidCall, QStringLiteral("Il gestore non riesce"));
+    });
+    QString caught;
+    try {
+        c.gesture(s);
+    } catch (const platform::Error& e) {
+        caught = e.description();
+    }
+    EXPECT_GE(handled, 1);
+    if (c.raised == ByCode) {
+        EXPECT_EQ(caught, QStringLiteral("Il gestore non riesce"));
+        EXPECT_TRUE(box->shown.isEmpty());
+    } else {
+        EXPECT_EQ(caught, QString());
+        ASSERT_EQ(box->shown.size(), 1);
+        EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Il gestore non riesce"));
+        EXPECT_EQ(box->shown[0].title, QStringLiteral("b"));
+    }
+}
+
+std::vector<int> throughQt() {
+    std::vector<int> out;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        if (cases[i].raised != ByTestTimer) out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySource, ButtonFailure, ::testing::ValuesIn(throughQt()),
+                         [](const ::testing::TestParamInfo<int>& info) { return caseName(info.param); });
 
 }  // namespace

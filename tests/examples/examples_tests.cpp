@@ -1,6 +1,7 @@
 // The example forms, opened offscreen as a new user opens them, on copies of their files.
 #include "button/ax_button.h"
 #include "common/examples.h"
+#include "common/sqlite_file.h"
 #include "common/typing.h"
 #include "navigator/navrel.h"
 #include "platform/data/data_control.h"
@@ -18,7 +19,12 @@
 #include "support/registration.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
@@ -32,6 +38,8 @@ using tavtest::typeOver;
 
 // examples/cpp/contatti.cpp
 std::unique_ptr<platform::Form> makeContatti(const QString& database);
+// examples/qt-model/qt_model.cpp
+std::unique_ptr<QMainWindow> makeRubricaWindow(const QString& database);
 
 namespace {
 
@@ -206,6 +214,7 @@ TEST(CppExample, TheReadmeShowsExactlyTheExampleTheTestsBuild) {
     const struct { const char* file; const char* path; const char* language; } blocks[] = {
         {"examples/cpp/contatti.cpp", TAVRION_CONTATTI_CPP, "cpp"},
         {"examples/cpp/CMakeLists.txt", TAVRION_CONTATTI_CMAKE, "cmake"},
+        {"examples/qt-model/qt_model.cpp", TAVRION_QT_MODEL_CPP, "cpp"},
     };
     for (const auto& b : blocks) {
         QFile example(QString::fromUtf8(b.path));
@@ -265,4 +274,93 @@ TEST(CppExample, BuildsItsFormWithNothingOverlappingAndSavesThroughTheNavigator)
     data->Refresh();
     QTest::mouseClick(toolbar(2), Qt::LeftButton);
     EXPECT_EQ(text(*form, "txtNome"), QStringLiteral("Ginevra"));
+}
+
+// The plain Qt window over the address book: Qt's table, mapper and drop-down over the data
+// control's item model, the navigator's commands in its menu and their keys in the window.
+TEST(QtModelExample, QtsOwnWidgetsShowEditAndMoveThroughTheAddressBook) {
+    registerAll();
+    platform::testing::MessageBoxGuard box;
+    QTemporaryDir dir;
+    const QString folder = tavtest::copyExample(dir, QStringLiteral("rubrica"));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString db = QDir(folder).filePath(QStringLiteral("rubrica.sqlite"));
+    auto window = makeRubricaWindow(db);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* table = window->findChild<QTableView*>(QStringLiteral("tblContatti"));
+    auto* nome = window->findChild<QLineEdit*>(QStringLiteral("txtNome"));
+    auto* cognome = window->findChild<QLineEdit*>(QStringLiteral("txtCognome"));
+    auto* telefono = window->findChild<QLineEdit*>(QStringLiteral("txtTelefono"));
+    auto* citta = window->findChild<QComboBox*>(QStringLiteral("cboCitta"));
+    auto* record = window->findChild<QMenu*>(QStringLiteral("mnuRecord"));
+    ASSERT_TRUE(table && nome && cognome && telefono && citta && record);
+    const auto stored = [&](const char* sql) { return tavtest::queryText(db, sql); };
+
+    EXPECT_EQ(table->model()->rowCount(), 300);
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_EQ(nome->text(), QStringLiteral("Giovanni"));
+    EXPECT_EQ(citta->currentText(), QStringLiteral("Bologna"));
+    EXPECT_EQ(QString::number(citta->count()), stored("SELECT count(DISTINCT Città) FROM Contatti"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Voce n° 1 di 300"));
+
+    // The menu: the toolbar's commands in its order and groups.
+    QStringList items;
+    for (QAction* a : record->actions()) items << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    EXPECT_EQ(items, QStringList({"Primo", "Indietro", "Avanti", "Ultimo", "|", "Aggiungi", "Elimina", "|", "Modifica", "Salva", "Annulla", "|",
+                                  "Cerca,ordina,stampa..."}));
+
+    // Typed into a box and left: saved, and the table shows it.
+    nome->setFocus();
+    typeOver(nome, QStringLiteral("Gianni"));
+    cognome->setFocus();
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Gianni"));
+    EXPECT_EQ(table->model()->index(0, 1).data().toString(), QStringLiteral("Gianni"));
+    // A city picked from the list.
+    citta->setFocus();
+    citta->setCurrentIndex(citta->findText(QStringLiteral("Roma")));
+    emit citta->activated(citta->currentIndex());
+    EXPECT_EQ(stored("SELECT Città FROM Contatti WHERE ID = 1"), QStringLiteral("Roma"));
+
+    // The navigator's keys in the window, the menu's commands, a row of the table.
+    telefono->setFocus();
+    QTest::keyClick(telefono, Qt::Key_PageDown);
+    EXPECT_EQ(nome->text(), QStringLiteral("Giuseppe"));
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    for (QAction* a : record->actions())
+        if (a->text() == QStringLiteral("Ultimo")) a->trigger();
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Voce n° 300 di 300"));
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(4, 1));
+    EXPECT_EQ(nome->text(), table->model()->index(4, 1).data().toString());
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Voce n° 5 di 300"));
+
+    // Aggiungi from the menu: a new contact at the end of the table, shown empty, named by typing.
+    for (QAction* a : record->actions())
+        if (a->text() == QStringLiteral("Aggiungi")) a->trigger();
+    EXPECT_EQ(table->model()->rowCount(), 301);
+    EXPECT_EQ(table->currentIndex().row(), 300);
+    EXPECT_EQ(nome->text(), QString());
+    nome->setFocus();
+    typeOver(nome, QStringLiteral("Nuova"));
+    cognome->setFocus();
+    typeOver(cognome, QStringLiteral("Voce"));
+    telefono->setFocus();
+    EXPECT_EQ(stored("SELECT Nome || ' ' || Cognome FROM Contatti ORDER BY ID DESC LIMIT 1"), QStringLiteral("Nuova Voce"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Voce n° 301 di 301"));
+    table->setCurrentIndex(table->model()->index(4, 1));
+
+    // A surname the data refuse: told once, kept in its box; the window asks before it closes.
+    cognome->setFocus();
+    typeOver(cognome, QString());
+    telefono->setFocus();
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_EQ(cognome->text(), QString());
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 5"), QStringLiteral("Barbieri"));
+    EXPECT_EQ(table->model()->index(4, 2).data().toString(), QString()) << "the edit, pending";
+    box->answers = {platform::vbNo};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(box->shown.size(), 3u) << "the refusal again, then the question";
+    EXPECT_TRUE(window->isVisible());
 }

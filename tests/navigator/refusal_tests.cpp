@@ -294,9 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT Eta FROM Clienti WHERE ID = 2", "35",
                     9, "La regola «eta_positiva» della tabella non accetta il valore.", typeInto("Eta", "36"), "36", "Eta", "36", "Eta", "35"},
         RefusalCase{"UnnamedRule", "Clienti", 2, edit(typeInto("Sconto", "80")), 9,
-                    "Modifica non salvata", "11111111111", 1, "Una regola della tabella non accetta il valore.",
+                    "Modifica non salvata", "11111111111", 1, "Una regola della tabella non accetta il valore del campo «Sconto».",
                     "SELECT CAST(Sconto AS INTEGER) FROM Clienti WHERE ID = 2", "10",
-                    9, "Una regola della tabella non accetta il valore.", typeInto("Sconto", "20"), "20", "Sconto", "20", "Sconto", "10"},
+                    9, "Una regola della tabella non accetta il valore del campo «Sconto».", typeInto("Sconto", "20"), "20", "Sconto", "20", "Sconto", "10"},
         RefusalCase{"NotOfTheFieldsType", "Clienti", 2, edit(typeInto("Eta", "trenta")), 9,
                     "Modifica non salvata", "11111111111", 1, "Il valore del campo «Età» (campo Eta) non è un numero intero.",
                     "SELECT Eta FROM Clienti WHERE ID = 2", "35",
@@ -307,7 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
                         t.type("FirstName", "Annetta");
                         t.otherWrites("UPDATE Clienti SET FirstName = 'Annina' WHERE ID = 2");
                     }),
-                    9, "Modifica non salvata", "11111111111", 1, "Nel frattempo un altro utente ha modificato questa voce.",
+                    9, "Modifica non salvata", "11111111111", 1,
+                    "Nel frattempo un altro utente ha modificato questa voce: «Nome» (campo FirstName) ora è «Annina». Salvare di "
+                    "nuovo per sostituire la sua modifica con la propria, o annullare per vedere la voce com'è ora.",
                     "SELECT FirstName FROM Clienti WHERE ID = 2", "Annina", 9, "", nullptr, "Annetta", "FirstName", "Annetta",
                     "FirstName", "Annina"},
         // The record is gone: what was typed cannot be saved, Annulla clears it.

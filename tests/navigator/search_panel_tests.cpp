@@ -165,22 +165,40 @@ TEST_P(PanelTest, EachChangeSearchesAfreshAndDropsAnEarlierSort) {
     EXPECT_EQ(ids(), QList<int>({5}));
 }
 
-// A filter the data control cannot use leaves the full set just rebuilt: every record is
-// listed and the first is current. The set keeps no trace of it, so a sort still works.
-TEST_P(PanelTest, AFilterTheDataControlRefusesListsEveryRecord) {
+// A search that cannot be made (a pattern longer than the engine takes, a text holding half of
+// a character) lists nothing, never the records of the set that stayed: the results' title
+// says so and its tooltip why, with no box. The full set just rebuilt stays, so a sort still
+// works, and the next search lists again.
+TEST_P(PanelTest, ARefusedSearchListsNothingAndSaysWhy) {
     openOn();
     function("Cerca");
     field("Cognome");
+    auto* title = w<platform::Label>("Label5");
+    const QString refused[] = {
+        QString(platform::sql::kMaxLikePatternBytes * 6 / 10, u'è'),   // 60,000 bytes
+        QString(QChar(0xD800)),
+        QStringLiteral("ros") + QChar(0xDC00),
+    };
+    for (const QString& text : refused) {
+        SCOPED_TRACE(text.size());
+        search(QStringLiteral("ross"));
+        ASSERT_EQ(ids(), QList<int>({1, 4}));
+        ASSERT_EQ(entries(list1()), results(1, 2));
+        text1()->setText(text);
+        ASSERT_EQ(text1()->Text(), text);
+        EXPECT_EQ(entries(list1()), QStringList());
+        EXPECT_EQ(title->Caption(), QStringLiteral("Ricerca non possibile"));
+        EXPECT_FALSE(title->ToolTipText().isEmpty());
+        EXPECT_EQ(ids(), kEveryone);
+        EXPECT_EQ(currentId(), 1);
+        EXPECT_TRUE(box->shown.isEmpty());
+    }
     search(QStringLiteral("ross"));
-    ASSERT_EQ(ids(), QList<int>({1, 4}));
-    // Longer than a pattern may be: 60,000 bytes, though within what the text box takes.
-    text1()->setText(QString(platform::sql::kMaxLikePatternBytes * 6 / 10, u'è'));
-    ASSERT_EQ(text1()->Text().size(), platform::sql::kMaxLikePatternBytes * 6 / 10);
-    EXPECT_EQ(ids(), kEveryone);
-    EXPECT_EQ(entries(list1()), results(1, 8));
-    EXPECT_EQ(currentId(), 1);
-    EXPECT_TRUE(box->shown.isEmpty());
+    EXPECT_EQ(entries(list1()), results(1, 2));
+    EXPECT_EQ(title->Caption(), QStringLiteral("Risultati ricerca..."));
+    EXPECT_EQ(title->ToolTipText(), QString());
 
+    text1()->setText(QString(QChar(0xD800)));
     function("Ordina");
     field("Cognome");
     clickOption("Option1");
@@ -188,30 +206,58 @@ TEST_P(PanelTest, AFilterTheDataControlRefusesListsEveryRecord) {
     EXPECT_TRUE(box->shown.isEmpty());
 }
 
-// A field whose name holds "]" cannot be written between brackets: a search by it is a
-// filter that cannot be used, a sort by it is refused, and neither ever reads another column.
-TEST_P(PanelTest, AFieldNameWithAClosingBracketNeverReachesAnotherColumn) {
+// A handler of the host that fails under a search (here at every record the search shows) is
+// told once, with the navigator's failure box, when the search is done; the search goes on.
+TEST_P(PanelTest, AFailingHandlerUnderASearchIsToldOnce) {
+    openOn();
+    function("Cerca");
+    field("Cognome");
+    QObject::connect(data, &platform::Data::Reposition, form.get(), [] { throw std::runtime_error("Il gestore non riesce"); });
+    text1()->setText(QStringLiteral("ross"));   // one search
+    EXPECT_EQ(ids(), QList<int>({1, 4}));
+    EXPECT_EQ(entries(list1()), results(1, 2));
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
+    EXPECT_EQ(box->shown[0].detail, QStringLiteral("Il gestore non riesce"));
+}
+
+// A field whose name holds "]" (written between brackets with the "]" doubled) is searched
+// and sorted like any other, and never reads another column, whatever else its name holds.
+TEST_P(PanelTest, AFieldNameWithAClosingBracketIsSearchedAndSorted) {
     store.exec(R"sql(
-        CREATE TABLE "Strani" ("ID" INTEGER PRIMARY KEY, "Nome" TEXT, "Cognome" TEXT, "Email" TEXT, "Nome] like '*ari*' or [Nome" TEXT);
-        INSERT INTO "Strani" VALUES (1, 'Mario', 'Rossi', NULL, 'uno'), (2, 'Anna', 'Neri', NULL, 'due'), (3, 'Ugo', 'Bassi', NULL, 'tre');
+        CREATE TABLE "Strani" ("ID" INTEGER PRIMARY KEY, "Nome" TEXT, "Cognome" TEXT, "Email" TEXT, "Nome] like '*ari*' or [Nome" TEXT,
+                               "Codice]" TEXT, "]]" TEXT);
+        INSERT INTO "Strani" VALUES (1, 'Mario', 'Rossi', NULL, 'uno', 'A1', 'x'), (2, 'Anna', 'Neri', NULL, 'due', 'B2', 'y'),
+                                  (3, 'Ugo', 'Bassi', NULL, 'tre', 'A3', 'x');
     )sql");
     const QString odd = QStringLiteral("Nome] like '*ari*' or [Nome");
     openOn(QStringLiteral("Strani"));
     function("Cerca");
-    pick(comboBox2(), odd);
-    search(QStringLiteral("zzz"));
-    EXPECT_EQ(ids(), QList<int>({1, 2, 3}));   // not Mario alone
-    EXPECT_EQ(entries(list1()), results(1, 3));
+    struct Case { QString field; const char* text; QList<int> matches; };
+    const Case cases[] = {
+        {odd, "u", {1, 2}}, {odd, "zzz", {}}, {odd, "ari", {}},
+        {QStringLiteral("Codice]"), "a", {1, 3}}, {QStringLiteral("]]"), "x", {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString() + " ~ " + c.text);
+        pick(comboBox2(), c.field);
+        search(QString::fromUtf8(c.text));
+        EXPECT_EQ(ids(), c.matches);
+        EXPECT_EQ(entries(list1()), results(1, int(c.matches.size())));
+        EXPECT_EQ(w<platform::Label>("Label5")->Caption(), QStringLiteral("Risultati ricerca..."));
+    }
     EXPECT_TRUE(box->shown.isEmpty());
 
+    clickButton("sdButton2");
+    click(4);
     function("Ordina");
     pick(comboBox2(), odd);
-    const auto set = data->recordset();
     clickOption("Option2");
-    EXPECT_EQ(data->recordset(), set);
-    ASSERT_EQ(box->shown.size(), 1);
-    EXPECT_EQ(box->shown[0].title, "Errore indici correlati");
-    EXPECT_TRUE(box->shown[0].detail.contains(odd));
+    EXPECT_EQ(ids(), QList<int>({1, 3, 2}));   // uno, tre, due
+    pick(comboBox2(), QStringLiteral("Codice]"));
+    clickOption("Option1");
+    EXPECT_EQ(ids(), QList<int>({1, 3, 2}));   // A1, A3, B2
+    EXPECT_TRUE(box->shown.isEmpty());
 }
 
 // Entry k stands for the record at position k of the current set, before a sort and after it.
@@ -362,8 +408,12 @@ TEST_P(PanelTest, TypingIntoTheFormWhileThePanelIsOpenIsNeverLost) {
     EXPECT_EQ(cognome->Text(), "");
     EXPECT_EQ(stored("SELECT Cognome FROM Persone WHERE ID = 1"), "Rossi");
     EXPECT_EQ(currentId(), 1);
-    EXPECT_EQ(entries(list1()), results(1, 1));   // the walk's first move was refused
-    EXPECT_TRUE(box->shown.isEmpty());            // the search tells nothing
+    // No search could be made over a record that cannot be saved: nothing is listed, and the
+    // results' title says so (the refusal behind its tooltip), with no box.
+    EXPECT_EQ(entries(list1()), QStringList());
+    EXPECT_EQ(w<platform::Label>("Label5")->Caption(), QStringLiteral("Ricerca non possibile"));
+    EXPECT_TRUE(w<platform::Label>("Label5")->ToolTipText().contains(QLatin1String("Cognome")));
+    EXPECT_TRUE(box->shown.isEmpty());
 
     // Going to a result or sorting would move too: refused, and said.
     function("Ordina");

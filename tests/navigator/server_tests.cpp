@@ -116,7 +116,9 @@ TEST_P(ServerFormTest, TwoClerksChangeTheSameField) {
     ASSERT_EQ(box->shown.size(), 1);
     EXPECT_TRUE(detail(0).startsWith(QStringLiteral("Errore 3197: "))) << qPrintable(detail(0));
     EXPECT_TRUE(detail(0).contains(QStringLiteral("'Nome' (now 'Mariolino')"))) << qPrintable(detail(0));
-    EXPECT_EQ(box->shown[0].cause, QStringLiteral("Nel frattempo un altro utente ha modificato questa voce."));
+    EXPECT_EQ(box->shown[0].cause, QStringLiteral("Nel frattempo un altro utente ha modificato questa voce: «Nome» ora è «Mariolino». "
+                                                  "Salvare di nuovo per sostituire la sua modifica con la propria, o annullare per vedere "
+                                                  "la voce com'è ora."));
     EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Mariolino"));
     EXPECT_EQ(bruno->box("txtNome")->Text(), QStringLiteral("Marietto"));   // the typing is kept
     EXPECT_EQ(bruno->editMode(), 1);

@@ -593,6 +593,60 @@ TEST_P(NavigatorTest, AReplacedRecordSetIsReadAfresh) {
     EXPECT_TRUE(box->shown.isEmpty());
 }
 
+// A handler of the host that fails ends the command with the navigator's failure box, as a
+// refusal of the data does, whatever it throws and wherever it runs (the navigator's own events,
+// the data control's, a bound box's): AfterButton is not raised, nothing goes back into Qt,
+// and the next command works.
+TEST_P(NavigatorTest, AFailingHandlerEndsTheCommandWithTheFailureBox) {
+    build();
+    show();
+    using Hook = std::function<QMetaObject::Connection(const std::function<void()>&)>;
+    // `commands` before the failing one (whose AfterButton is raised).
+    struct Case { const char* what; Hook hook; std::function<void()> gesture; int commands = 0; };
+    const Case cases[] = {
+        {"BeforeMoveNext", [&](const std::function<void()>& f) { return QObject::connect(nav, &Navrel::BeforeMoveNext, f); },
+         [&] { click(2); }},
+        {"Reposition under Avanti", [&](const std::function<void()>& f) { return QObject::connect(data, &platform::Data::Reposition, f); },
+         [&] { click(2); }},
+        {"a bound box's Change under Ultimo", [&](const std::function<void()>& f) { return QObject::connect(cognome, &platform::TextBox::Change, f); },
+         [&] { click(3); }},
+        {"the status line under Primo",
+         [&](const std::function<void()>& f) { return QObject::connect(nav, &Navrel::statusChanged, [f](const QString& t) { if (!t.isEmpty()) f(); }); },
+         [&] { click(0); }},
+        {"BeforeUpdate under Salva, from Ctrl+S", [&](const std::function<void()>& f) { return QObject::connect(nav, &Navrel::BeforeUpdate, f); },
+         [&] {
+             click(8);
+             nome->lineEdit()->setFocus();
+             QTest::keyClick(nome->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+         },
+         1},
+    };
+    for (const Case& c : cases)
+        for (const bool errorObject : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (errorObject ? ", an error object" : ", another exception"));
+            box->shown.clear();
+            int afterButton = 0;
+            const auto counting = QObject::connect(nav, &Navrel::AfterButton, [&](qint16&) { ++afterButton; });
+            const auto failing = c.hook([errorObject] {
+                if (errorObject) throw platform::Error(platform::ErrInvalidCall, QStringLiteral("Il gestore non riesce"));
+                throw std::runtime_error("Il gestore non riesce");
+            });
+            c.gesture();
+            QObject::disconnect(failing);
+            ASSERT_EQ(box->shown.size(), 1);
+            EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
+            EXPECT_TRUE(box->shown[0].detail.endsWith(QStringLiteral("Il gestore non riesce"))) << qPrintable(box->shown[0].detail);
+            EXPECT_EQ(afterButton, c.commands);
+            const bool pending = nav->sdButton1(10)->Enabled();
+            if (pending) click(10);   // Annulla, where the command stopped with an edit pending
+            click(0);
+            EXPECT_EQ(box->shown.size(), 1);
+            EXPECT_EQ(afterButton, c.commands + (pending ? 2 : 1));
+            EXPECT_EQ(status(), QStringLiteral("Inizio archivio"));
+            QObject::disconnect(counting);
+        }
+}
+
 // Handlers that take the ground away: nothing crashes, and nothing runs after the navigator went.
 TEST_P(NavigatorTest, HandlersThatDestroyTheNavigatorOrItsDataControlOrCloseTheForm) {
     build();

@@ -52,12 +52,18 @@ cp "$src/examples/rubrica/rubrica.sqlite" "$work/"
 # Its programs load the installed libraries, none of the build tree's.
 if ldd "$work/consumer/contatti/contatti" | grep -F "$build/"; then fail "contatti loads libraries of the build tree"; fi
 
-step "the example runs offscreen"
+step "the examples run offscreen"
 "$work/consumer/contatti_check" "$work/rubrica.sqlite" "$work/contatti.png"
-# The example itself keeps running until it is closed.
-status=0
-timeout 3 "$work/consumer/contatti/contatti" "$work/rubrica.sqlite" >/dev/null || status=$?
-[ "$status" -eq 124 ] || fail "contatti ended with status $status before it was closed"
+cp "$src/examples/rubrica/rubrica.sqlite" "$work/rubrica-qt.sqlite"
+"$work/consumer/qt_model_check" "$work/rubrica-qt.sqlite" "$work/qt-model.png"
+[ -s "$work/qt-model.png" ] || fail "no picture of the qt-model window"
+if ldd "$work/consumer/qt-model/qt_model" | grep -F "$build/"; then fail "qt_model loads libraries of the build tree"; fi
+# The examples themselves keep running until they are closed.
+for program in contatti/contatti qt-model/qt_model; do
+  status=0
+  timeout 3 "$work/consumer/$program" "$work/rubrica.sqlite" >/dev/null || status=$?
+  [ "$status" -eq 124 ] || fail "$program ended with status $status before it was closed"
+done
 
 step "a form named by class: the registration call, or linking without --as-needed"
 "$work/consumer/by_name_registered"
@@ -92,7 +98,7 @@ ninja -C "$work/parent/build" -n > "$work/plan"
 for built in libtavrion_navigator.so pc_check; do
   grep -q "Linking CXX .*$built" "$work/plan" || fail "as a subproject, $built is not built"
 done
-if grep -E "Linking CXX .*(_tests|tavrion_qtdesigner_plugin|tavrion_designer|tavrion_navigator_shots|tavrion_effects_sheet|contatti|bin/tavrion|/tavrion$)" "$work/plan"; then
+if grep -E "Linking CXX .*(_tests|tavrion_qtdesigner_plugin|tavrion_designer|tavrion_navigator_shots|tavrion_effects_sheet|contatti|qt_model|bin/tavrion|/tavrion$)" "$work/plan"; then
   fail "as a subproject, more than the libraries is built"
 fi
 echo "package: all checks passed"

@@ -7,6 +7,7 @@
 #include "platform/host/error.h"
 #include "platform/host/test_services.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using support::objTimer;
@@ -246,4 +247,25 @@ TEST(TimerClass, IsPublishedButNotCreatable) {
     EXPECT_EQ(platform::getProperty(t.get(), QStringLiteral("Interval")).toInt(), 40);
     EXPECT_EQ(platform::getProperty(t.get(), QStringLiteral("Enabled")).toBool(), false);
     EXPECT_FALSE(platform::hasProperty(t.get(), QStringLiteral("TimerID")));
+}
+
+// A Timer handler that fails on a tick of the container's own timers (Qt's): the user is told,
+// nothing goes back into Qt, the timer ticks on, and the object still ends when let go.
+TEST(QtTimerTicks, AFailingHandlerIsToldAndTheTimerGoesOn) {
+    platform::testing::MessageBoxGuard box;
+    const qint32 before = registered();
+    std::shared_ptr<objTimer> t = objTimer::create();
+    int ticks = 0;
+    QObject::connect(t.get(), &objTimer::Timer, [&] {
+        if (ticks++ == 0) throw platform::Error(platform::ErrInvalidCall, QStringLiteral("Il gestore non riesce"));
+    });
+    t->setInterval(5);
+    t->setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Il gestore non riesce"));
+    const std::weak_ptr<objTimer> gone = t;
+    t.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(registered(), before);
 }

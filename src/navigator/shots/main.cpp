@@ -175,6 +175,42 @@ int main(int argc, char** argv) {
     }
     ok = save(shot, out.filePath(QStringLiteral("navigator-delete.png"))) && ok;
 
+    // A save the data refuse: a postal code of three digits breaks the table's rule. The box
+    // keeps its fixed text and tells the cause under it; the edit stays pending.
+    {
+        platform::testing::MessageBoxGuard answered;
+        answered->answers = {platform::vbOK};
+        click(nav, 8);
+        auto* postal = qobject_cast<platform::MaskEdit*>(form->controls().find(QStringLiteral("mskCap")));
+        if (!postal) return 1;
+        postal->lineEdit()->setFocus();
+        postal->lineEdit()->selectAll();
+        QTest::keyClick(postal->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(postal->lineEdit(), QStringLiteral("123"));
+        click(nav, 9);
+        if (answered->shown.isEmpty()) return 1;
+        const auto& refused = answered->shown.first();
+        settle();
+        shot = form->grab().toImage();
+        QMessageBox box(form.get());
+        box.setWindowTitle(refused.title);
+        box.setIcon(QMessageBox::Critical);
+        box.setText(refused.prompt);
+        box.setInformativeText(refused.cause);
+        box.addButton(QMessageBox::Ok);
+        box.addButton(QStringLiteral("Dettagli..."), QMessageBox::ActionRole);
+        box.show();
+        settle();
+        const QImage dialog = framed(box.grab().toImage(), refused.title);
+        box.hide();
+        QPainter p(&shot);
+        p.fillRect(shot.rect(), QColor(0, 0, 0, 40));
+        p.drawImage((shot.width() - dialog.width()) / 2, (shot.height() - dialog.height()) / 2 - 20, dialog);
+        p.end();
+        ok = save(shot, out.filePath(QStringLiteral("navigator-refused.png"))) && ok;
+        click(nav, 10);
+    }
+
     // The host locks the form after every command and unlocks it for Modifica and Aggiungi.
     const QMetaObject::Connection locking[] = {
         QObject::connect(nav, &navigator::Navrel::BeforeEdit, nav, &navigator::Navrel::AttivaDBControlli),

@@ -1,11 +1,13 @@
 #include "platform/data/data_control.h"
 
 #include "platform/data/data_grid.h"
+#include "platform/data/record_model.h"
 
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/form.h"
 #include "platform/host/nearest_name.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 #include "platform/host/translations.h"
 
@@ -181,6 +183,9 @@ Data::Data(QWidget* parent) : Control(parent) {
 }
 
 Data::~Data() {
+    // The model and its views go while this control is still whole.
+    delete std::exchange(model_, nullptr);
+    selection_ = nullptr;   // the model's
     disconnect(currentConnection_);
     if (current_ && current_->owner() == this) current_->setOwner(nullptr);
     release(std::move(current_));
@@ -196,7 +201,42 @@ void Data::release(std::shared_ptr<platform::Recordset> rs) const {
 }
 
 QString Data::Caption() const { return caption_->text(); }
-void Data::setCaption(const QString& c) { caption_->setText(c); }
+
+void Data::setCaption(const QString& c) {
+    if (c == caption_->text()) return;
+    caption_->setText(c);
+    emit captionChanged(c);
+}
+
+void Data::setConnect(const QString& c) {
+    if (c == connect_) return;
+    connect_ = c;
+    emit connectChanged(c);
+}
+
+void Data::setDatabaseName(const QString& d) {
+    if (d == databaseName_) return;
+    databaseName_ = d;
+    emit databaseNameChanged(d);
+}
+
+void Data::setRecordSource(const QString& s) {
+    if (s == recordSource_) return;
+    recordSource_ = s;
+    emit recordSourceChanged(s);
+}
+
+void Data::setExclusive(bool e) {
+    if (e == exclusive_) return;
+    exclusive_ = e;
+    emit exclusiveChanged(e);
+}
+
+void Data::setReadOnly(bool r) {
+    if (r == readOnly_) return;
+    readOnly_ = r;
+    emit readOnlyChanged(r);
+}
 
 QString Data::resolvedDatabasePath() const {
     if (const Form* f = form()) return f->resolvePath(databaseName_);
@@ -204,7 +244,7 @@ QString Data::resolvedDatabasePath() const {
 }
 
 void Data::attached() {
-    if (caption_->text().isEmpty()) caption_->setText(Name());
+    if (caption_->text().isEmpty()) setCaption(Name());
 }
 
 void Data::formLoaded() {
@@ -213,10 +253,24 @@ void Data::formLoaded() {
     const QPointer<Data> self(this);
     try {
         Refresh();
-    } catch (const platform::Error& e) {
+    } catch (...) {
         // Opening on show has no caller to fail to: the user is told, the set stays none.
-        if (self) MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
+        if (self) reportError(errorOf(std::current_exception()));
     }
+}
+
+void Data::reportError(const platform::Error& e) {
+    const QPointer<Data> self(this);
+    int response = ErrorDisplay;
+    const platform::Error* outer = std::exchange(reported_, &e);
+    try {
+        emit Error(e.number(), response);
+    } catch (...) {
+        response = ErrorDisplay;
+    }
+    if (self) reported_ = outer;
+    if (!self || response == ErrorContinue) return;
+    MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
 }
 
 QString Data::bindingMistake(const Control* bound) const {
@@ -295,7 +349,13 @@ void Data::setRecordset(std::shared_ptr<platform::Recordset> rs) {
         current_->setOwner(this);
         currentConnection_ = connect(current_.get(), &platform::Recordset::currentChanged, this, &Data::onCurrentChanged);
     }
+    const bool replaced = old != current_;
     release(std::move(old));
+    if (model_) model_->follow(current_);
+    if (replaced) {
+        emit recordsetChanged(current_.get());
+        if (!self) return;
+    }
     onCurrentChanged();
 }
 
@@ -307,7 +367,27 @@ void Data::onCurrentChanged() {
     }};
     showCurrent();
     if (!self) return;
+    if (selection_) {
+        selection_->follow();
+        if (!self) return;
+    }
     emit Reposition();
+}
+
+QAbstractTableModel* Data::itemModel() {
+    if (!model_) {
+        model_ = new RecordModel(this);
+        model_->follow(current_);
+    }
+    return model_;
+}
+
+QItemSelectionModel* Data::selectionModel() {
+    if (!selection_) {
+        selection_ = new RecordSelection(static_cast<RecordModel*>(itemModel()), this);
+        selection_->follow();
+    }
+    return selection_;
 }
 
 void Data::setRecordsetObject(platform::Recordset* rs) {
@@ -355,6 +435,21 @@ void Data::showCurrent() {
         if (!self || showSerial_ != serial) return;
         if (c) shown_.insert(c, c->boundValue());
     }
+    showing_ = false;
+    if (current_) watchTyping(bound);
+}
+
+// EditMode counts what was typed into the bound controls: the set hears when typing begins,
+// and when a show ends it, for those who watch EditMode.
+void Data::watchTyping(const QList<QPointer<Control>>& bound) {
+    if (!current_->watchesEditMode()) return;
+    for (const QPointer<Control>& c : bound)
+        if (c) connect(c, &Control::boundValueEdited, this, &Data::onBoundValueEdited, Qt::UniqueConnection);
+    current_->ownerTypingChanged();
+}
+
+void Data::onBoundValueEdited() {
+    if (current_) current_->ownerTypingChanged();
 }
 
 bool Data::hasPendingTyping() const {
@@ -420,7 +515,7 @@ void Data::onArrow(Arrow a) {
     const std::shared_ptr<platform::Recordset> held = current_;
     if (!held) return;
     platform::Recordset& rs = *held;
-    try {
+    fromQtReporting([&] {
         // A pending edit or addition is saved even when nothing was typed into it.
         if (rs.EditMode() != platform::Recordset::EditNone) {
             SaveBoundRecord();
@@ -441,9 +536,9 @@ void Data::onArrow(Arrow a) {
             if (self && current_ == held && rs.isEOF()) rs.MoveLast();
             break;
         }
-    } catch (const platform::Error& e) {
-        if (self) MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
-    }
+    }, [&](const platform::Error& e) {
+        if (self) reportError(e);
+    });
 }
 
 void Data::recordsetFailed(const platform::Error& e) { MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this); }
@@ -469,7 +564,8 @@ bool Data::canClose() {
     try {
         SaveBoundRecord();
         return true;
-    } catch (const platform::Error& e) {
+    } catch (...) {
+        const platform::Error e = errorOf(std::current_exception());
         if (!self) return true;
         // The form stays open for the user to correct the record, unless they choose to lose it.
         const int answer = MsgBox(BoxText{tr("%1\n\nClose without saving the changes?").arg(e.description()), causeLine(e)},

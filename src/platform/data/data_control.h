@@ -16,24 +16,30 @@
 #include <memory>
 
 class QAbstractButton;
+class QAbstractTableModel;
+class QItemSelectionModel;
 class QLabel;
 
 namespace platform {
 
+class RecordModel;
+class RecordSelection;
 class TextLanguage;
 
 class Data : public Control, public RecordsetOwner {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(QString Connect READ Connect WRITE setConnect)
-    Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE setDatabaseName)
-    Q_PROPERTY(QString RecordSource READ RecordSource WRITE setRecordSource)
-    Q_PROPERTY(bool Exclusive READ Exclusive WRITE setExclusive)
-    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly)
-    Q_PROPERTY(platform::Recordset* Recordset READ recordsetObject WRITE setRecordsetObject)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(QString Connect READ Connect WRITE setConnect NOTIFY connectChanged)
+    Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE setDatabaseName NOTIFY databaseNameChanged)
+    Q_PROPERTY(QString RecordSource READ RecordSource WRITE setRecordSource NOTIFY recordSourceChanged)
+    Q_PROPERTY(bool Exclusive READ Exclusive WRITE setExclusive NOTIFY exclusiveChanged)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
+    Q_PROPERTY(platform::Recordset* Recordset READ recordsetObject WRITE setRecordsetObject NOTIFY recordsetChanged)
 
 public:
     enum Arrow { First, Previous, Next, Last };
+    // What a handler of Error answers in its Response.
+    enum { ErrorContinue = 0, ErrorDisplay = 1 };
 
     explicit Data(QWidget* parent = nullptr);
     ~Data() override;
@@ -41,16 +47,16 @@ public:
     QString Caption() const;
     void setCaption(const QString& c);
     QString Connect() const { return connect_; }
-    void setConnect(const QString& c) { connect_ = c; }
+    void setConnect(const QString& c);
     // A path; a relative one is taken from the form file's directory.
     QString DatabaseName() const { return databaseName_; }
-    void setDatabaseName(const QString& d) { databaseName_ = d; }
+    void setDatabaseName(const QString& d);
     QString RecordSource() const { return recordSource_; }
-    void setRecordSource(const QString& s) { recordSource_ = s; }
+    void setRecordSource(const QString& s);
     bool Exclusive() const { return exclusive_; }
-    void setExclusive(bool e) { exclusive_ = e; }
+    void setExclusive(bool e);
     bool ReadOnly() const { return readOnly_; }
-    void setReadOnly(bool r) { readOnly_ = r; }
+    void setReadOnly(bool r);
 
     // The record set the bound controls show; null when none is open.
     std::shared_ptr<platform::Recordset> recordset() const { return current_; }
@@ -77,6 +83,19 @@ public:
     QString causeLine(const platform::Error& e) const;   // in the language of this control's texts
     QAbstractButton* arrow(Arrow a) const { return arrows_[a]; }
 
+    // The records of the current record set as an item model for Qt's views and mappers, and
+    // the current record as its current row, both ways (see record_model.h). Made when first
+    // asked for; owned by this control.
+    QAbstractTableModel* itemModel();
+    QItemSelectionModel* selectionModel();
+    // Raises Error, then shows the failure unless its handler took it (the item model's and
+    // its current row's refusals, which reach no caller, are told so too). A handler that fails
+    // itself leaves the failure shown.
+    void reportError(const platform::Error& e);
+    // While Error is raised, the failure it tells of: its text and cause, for a handler that
+    // tells the user itself; null at any other time.
+    const platform::Error* reportedError() const { return reported_; }
+
     // Bound controls changed since they were given the current record (or the addition).
     // Typing with no record to store it in (before the first, after the last, on a deleted
     // record) is none: there is nowhere to save it.
@@ -97,12 +116,29 @@ public:
 signals:
     // The current record changed.
     void Reposition();
+    // A failure that no code of the host's called for and can be told of: the user's arrows
+    // (a refused save before the move, a move the engine refused), a record source that does not
+    // open as the form opens, a handler of Reposition or of a bound control that failed on the
+    // way, a value set through the item model or a row chosen in its views that the data
+    // refused. Response comes as ErrorDisplay, which shows the failure in a message box; a handler
+    // that has told the user itself answers ErrorContinue.
+    void Error(int DataErr, int& Response);
+    // The published properties' new values (see Control).
+    void captionChanged(const QString& Caption);
+    void connectChanged(const QString& Connect);
+    void databaseNameChanged(const QString& DatabaseName);
+    void recordSourceChanged(const QString& RecordSource);
+    void exclusiveChanged(bool Exclusive);
+    void readOnlyChanged(bool ReadOnly);
+    void recordsetChanged(platform::Recordset* Recordset);
 
 private:
     void onArrow(Arrow a);
     // Shows the current record and raises Reposition.
     void onCurrentChanged();
     void showCurrent();
+    void watchTyping(const QList<QPointer<Control>>& bound);
+    void onBoundValueEdited();
     void release(std::shared_ptr<platform::Recordset> rs) const;
     // Changed by the user or by code since the control last showed the record.
     bool changedSinceShown(const Control* c) const;
@@ -124,6 +160,9 @@ private:
     std::shared_ptr<platform::Recordset> opened_;
     std::shared_ptr<platform::Recordset> current_;
     QMetaObject::Connection currentConnection_;
+    RecordModel* model_ = nullptr;
+    RecordSelection* selection_ = nullptr;
+    const platform::Error* reported_ = nullptr;   // while Error is raised
     // What each bound control reported right after it was given the current record.
     QHash<const Control*, QVariant> shown_;
     bool showing_ = false;     // the bound controls are being given a record

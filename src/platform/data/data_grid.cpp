@@ -5,6 +5,7 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 
 #include <QAbstractTableModel>
@@ -184,7 +185,11 @@ public:
         e->setFrame(false);
         DataGrid* g = g_;
         connect(e, &QLineEdit::textEdited, g, [g, e] {
-            if (g->editor_ == e) g->editorTyped();
+            if (g->editor_ != e) return;
+            const QPointer<DataGrid> alive(g);
+            ++g->typingInEditor_;
+            fromQt(g, [g] { g->editorTyped(); });
+            if (alive) --g->typingInEditor_;
         });
         g_->editorOpened(e, index, const_cast<GridDelegate*>(this));
         return e;
@@ -378,8 +383,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         if (state() == EditingState) return QTableView::keyPressEvent(e);
         if (e->matches(QKeySequence::Paste)) {
-            g_->paste(this);
-            return e->accept();
+            e->accept();
+            fromQt(g_, [this] { g_->paste(this); });   // its handlers may destroy the grid
+            return;
         }
         if (e->matches(QKeySequence::Copy)) {
             g_->copy(this);
@@ -455,6 +461,7 @@ GridSplit::GridSplit(DataGrid* grid) : QObject(grid), grid_(grid) {}
 void GridSplit::setLocked(bool l) {
     locked_ = l;
     grid_->splitLockChanged(Index());
+    grid_->notifySplits();
 }
 
 void GridSplit::setColumnCount(int n) {
@@ -517,6 +524,12 @@ DataGrid::DataGrid(QWidget* parent) : Control(parent) {
 }
 
 DataGrid::~DataGrid() {
+    // Destroyed by a handler of the typing in a cell: Qt's code of the editor is still running
+    // further up the stack and goes on using it, so it outlives the grid until then.
+    if (typingInEditor_ > 0 && editor_) {
+        editor_->setParent(nullptr);
+        editor_->deleteLater();
+    }
     // The views go before the model and the selection they share. Each is out of the list
     // before it goes: the splitter lays out the others as it leaves, and the grid hears that.
     std::vector<GridView*> views;
@@ -562,7 +575,7 @@ void DataGrid::follow() {
     const int fields = rs ? rs->fieldCount() : 0;
     QStringList names;
     for (int i = 0; i < fields; ++i) names << rs->fieldName(i);
-    cache_.clear();
+    rows_.setRecordset(rs);
     if (names != fieldNames_) {
         rs_ = std::move(rs);
         count_ = count;
@@ -604,7 +617,9 @@ bool DataGrid::moveRecordTo(qint64 position) {
         }
         if (!data || data->recordset() != rs) return false;
         rs->setAbsolutePosition(int(position));
-    } catch (const Error& e) {
+    } catch (...) {
+        // Refused, or a handler of the move failed: the grid is where the user asked for it.
+        const Error e = errorOf(std::current_exception());
         if (!self) return false;
         tell(e.description());
         if (self) placeCurrentIndex();
@@ -618,8 +633,8 @@ void DataGrid::cancelRowEdit() {
     const QPointer<DataGrid> self(this);
     try {
         rs_->CancelUpdate(1);   // the data control shows the stored record again, the grid too
-    } catch (const Error& e) {
-        if (self) tell(e.description());
+    } catch (...) {
+        if (self) tell(errorOf(std::current_exception()).description());
     }
 }
 
@@ -631,54 +646,23 @@ void DataGrid::tell(const QString& what) {
 
 const QVariantList* DataGrid::cachedRow(qint64 record) const {
     if (!rs_ || record < 0 || record >= count_) return nullptr;
-    const qint64 have = qint64(cache_.size());
-    if (record < cacheFirst_ || record >= cacheFirst_ + have) {
-        // A jump (or the first screen) reads just the screen; scrolling on from the rows held
-        // reads a screen ahead in that direction as well, so that the next steps read nothing.
-        const qint64 screen = std::max(screenRows_, 1);
-        const qint64 end = cacheFirst_ + have;
-        qint64 first = record, n = screen;
-        if (have > 0 && record >= end && record < end + screen) {
-            n = 2 * screen;
-        } else if (have > 0 && record < cacheFirst_ && record >= cacheFirst_ - screen) {
-            first = record - screen;
-            n = 2 * screen;
-        } else if (record >= top_ && record < top_ + screen) {
-            first = top_;
-        }
-        first = std::max<qint64>(0, first);
-        try {
-            cache_ = rs_->readRows(first, n);
-        } catch (const Error&) {
-            cache_.clear();   // the engine refused the read (a locked file): shown empty for now
-            return nullptr;
-        }
-        cacheFirst_ = first;
-        rowsRead_ += qint64(cache_.size());
+    const qint64 first = rows_.heldFirst(), held = rows_.heldCount();
+    const QVariantList* row = rows_.row(record, screenRows_, top_);
+    if (rows_.heldFirst() != first || rows_.heldCount() != held) {
         // The laid-out texts of rows no longer held go with them: the cache stays a few
         // screens' cells, whatever the size of the table.
-        const qint64 last = cacheFirst_ + qint64(cache_.size());
+        const qint64 from = rows_.heldFirst(), to = from + rows_.heldCount();
         for (auto it = texts_.begin(); it != texts_.end();) {
-            if (it->first.first < cacheFirst_ || it->first.first >= last) it = texts_.erase(it);
+            if (it->first.first < from || it->first.first >= to) it = texts_.erase(it);
             else ++it;
         }
-        if (record >= cacheFirst_ + qint64(cache_.size())) return nullptr;
     }
-    return &cache_[size_t(record - cacheFirst_)];
+    return row;
 }
 
 QVariant DataGrid::valueAt(qint64 record, int column) const {
-    // The current record shows its pending edit: what the user typed, not yet saved.
-    if (rs_ && record == currentRecord() && rs_->ownEditMode() == Recordset::EditInProgress) {
-        try {
-            return rs_->value(column);
-        } catch (const Error&) {
-            return {};
-        }
-    }
-    const QVariantList* row = cachedRow(record);
-    if (!row || column < 0 || column >= row->size()) return {};
-    return (*row)[column];
+    if (!cachedRow(record) && !(rs_ && record == currentRecord())) return {};
+    return rows_.value(record, column, screenRows_, top_);
 }
 
 const QStaticText& DataGrid::laidOutText(qint64 record, int column, const QString& text, int width,
@@ -760,20 +744,22 @@ void DataGrid::placeCurrentIndex() {
 
 // --- editing ---
 
-void DataGrid::writeField(int column, const QString& text) {
+bool DataGrid::writeField(int column, const QString& text) {
     if (!rs_ || currentRecord() < 0) throw Error(ErrNoCurrentRecord);
     if (!rs_->Updatable()) rs_->Edit();   // says why the set cannot be changed
-    if (cellText(valueAt(currentRecord(), column)) == text) return;   // nothing changed
+    if (cellText(valueAt(currentRecord(), column)) == text) return false;   // nothing changed
     if (rs_->ownEditMode() == Recordset::EditNone) rs_->Edit();
     // An emptied cell leaves its field empty (NULL), as an emptied text box does.
     rs_->setValue(column, text.isEmpty() ? QVariant() : QVariant(text));
     wroteRow_ = true;
-    markEdited();
+    // Marked quietly: the typing was told as it began, a paste is told once it is done.
+    setDataChanged(true);
     const qint64 row = currentRecord() - top_;
     if (row >= 0 && row < model_->rows()) {
         emit model_->dataChanged(model_->index(int(row), 0), model_->index(int(row), fields_ - 1));
         emit model_->headerDataChanged(Qt::Vertical, int(row), int(row));
     }
+    return true;
 }
 
 bool DataGrid::flushEditor(bool tellUser) {
@@ -831,7 +817,9 @@ void DataGrid::editorTyped() {
     if (editorEdited_) return;
     editorEdited_ = true;
     // Counted as typing from now on, so that any move of the record set saves it first.
-    markEdited();
+    const QPointer<DataGrid> self(this);
+    markEdited();   // its handler may destroy the grid
+    if (!self) return;
     for (GridView* v : views_) v->verticalHeader()->viewport()->update();
 }
 
@@ -845,18 +833,21 @@ void DataGrid::paste(GridView* view) {
     if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
     // Tab-separated values fill the cells of the row from the current one, within the split.
     const QStringList parts = text.split(QLatin1Char('\t'));
-    const QPointer<DataGrid> self(this);
     int column = c.column();
+    bool wrote = false;
     for (const QString& part : parts) {
         if (!columnInSplit(column, split)) break;
         try {
-            writeField(column, part);
+            wrote = writeField(column, part) || wrote;
         } catch (const Error& e) {
+            const QPointer<DataGrid> self(this);
+            if (wrote) markEdited();
             if (self) tell(e.description());
             return;
         }
         ++column;
     }
+    if (wrote) markEdited();   // last: its handler may destroy the grid
 }
 
 void DataGrid::copy(GridView*) {
@@ -933,6 +924,35 @@ void DataGrid::rebuildSplits() {
 void DataGrid::applySplitColumns() {
     for (size_t i = 0; i < views_.size(); ++i)
         for (int c = 0; c < fields_; ++c) views_[i]->setColumnHidden(c, !columnInSplit(c, int(i)));
+    notifySplits();
+}
+
+void DataGrid::notifySplits() {
+    const QPointer<DataGrid> self(this);
+    std::vector<QPointer<GridSplit>> splits(splitList_.begin(), splitList_.end());
+    for (const QPointer<GridSplit>& s : splits) {
+        if (!self) return;
+        if (!s || s->Index() < 0) continue;
+        const bool locked = s->Locked();
+        const int count = s->ColumnCount(), first = s->FirstColumn(), index = s->Index();
+        const bool l = std::exchange(s->lockedTold_, locked) != locked;
+        const bool c = std::exchange(s->columnCountTold_, count) != count;
+        const bool f = std::exchange(s->firstColumnTold_, first) != first;
+        const bool i = std::exchange(s->indexTold_, index) != index;
+        if (l) emit s->lockedChanged(locked);
+        if (c && s) emit s->columnCountChanged(count);
+        if (f && s) emit s->firstColumnChanged(first);
+        if (i && s) emit s->indexChanged(index);
+    }
+    if (!self) return;
+    const int n = splits_->Count();
+    if (std::exchange(splits_->countTold_, n) != n) emit splits_->countChanged(n);
+    if (!self) return;
+    const QVariantList layout = SplitLayout();
+    if (layout != splitLayoutTold_) {
+        splitLayoutTold_ = layout;
+        emit splitLayoutChanged(layout);
+    }
 }
 
 void DataGrid::autosizeColumns() {

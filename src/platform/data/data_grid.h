@@ -15,6 +15,7 @@
 // Splits: the columns are shown in one or more side-by-side views, each over a range of the
 // fields, with its own horizontal scrolling and its own Locked, which refuses every edit in it
 // (typing, paste) and still lets the user select and copy.
+#include "platform/data/record_rows.h"
 #include "platform/host/control.h"
 
 #include <QFont>
@@ -47,10 +48,10 @@ class RowHeader;
 
 class GridSplit : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
-    Q_PROPERTY(int ColumnCount READ ColumnCount WRITE setColumnCount)
-    Q_PROPERTY(int FirstColumn READ FirstColumn)
-    Q_PROPERTY(int Index READ Index)
+    Q_PROPERTY(bool Locked READ Locked WRITE setLocked NOTIFY lockedChanged)
+    Q_PROPERTY(int ColumnCount READ ColumnCount WRITE setColumnCount NOTIFY columnCountChanged)
+    Q_PROPERTY(int FirstColumn READ FirstColumn NOTIFY firstColumnChanged)
+    Q_PROPERTY(int Index READ Index NOTIFY indexChanged)
 
 public:
     explicit GridSplit(DataGrid* grid);
@@ -63,16 +64,27 @@ public:
     int FirstColumn() const;
     int Index() const;
 
+signals:
+    // The properties' new values: FirstColumn and Index also when a split before this one
+    // changes, comes or goes.
+    void lockedChanged(bool Locked);
+    void columnCountChanged(int ColumnCount);
+    void firstColumnChanged(int FirstColumn);
+    void indexChanged(int Index);
+
 private:
     friend class DataGrid;
     DataGrid* grid_;
     bool locked_ = false;
     int columnCount_ = 0;
+    // As last told.
+    bool lockedTold_ = false;
+    int columnCountTold_ = 0, firstColumnTold_ = 0, indexTold_ = -1;
 };
 
 class GridSplits : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int Count READ Count)
+    Q_PROPERTY(int Count READ Count NOTIFY countChanged)
 
 public:
     explicit GridSplits(DataGrid* grid);
@@ -84,15 +96,20 @@ public:
     // 9 outside 0 .. Count-1; 5 for the only split, since a grid has at least one.
     Q_INVOKABLE void Remove(const QVariant& index);
 
+signals:
+    void countChanged(int Count);
+
 private:
+    friend class DataGrid;
     DataGrid* grid_;
+    int countTold_ = 1;
 };
 
 class DataGrid : public Control {
     Q_OBJECT
-    Q_PROPERTY(platform::GridSplits* Splits READ splitsObject STORED false)
+    Q_PROPERTY(platform::GridSplits* Splits READ splitsObject STORED false CONSTANT)
     // The splits as a form file gives them: a list of tables { ColumnCount = n, Locked = b }.
-    Q_PROPERTY(QVariantList SplitLayout READ SplitLayout WRITE setSplitLayout)
+    Q_PROPERTY(QVariantList SplitLayout READ SplitLayout WRITE setSplitLayout NOTIFY splitLayoutChanged)
 
 public:
     explicit DataGrid(QWidget* parent = nullptr);
@@ -113,7 +130,7 @@ public:
     qint64 topRecord() const { return top_; }
     int screenRows() const { return screenRows_; }
     // Rows the record set has been asked for since the grid was made (reads of windows).
-    qint64 rowsRead() const { return rowsRead_; }
+    qint64 rowsRead() const { return rows_.rowsRead(); }
 
     // Bound to a data control, it shows the whole record set rather than one field.
     bool isBindable() const override { return true; }
@@ -129,6 +146,9 @@ public:
     // Named on a form already shown, it shows that data control's set at once rather than at
     // the data control's next move.
     void setDataSource(const QString& s) override;
+
+signals:
+    void splitLayoutChanged(const QVariantList& SplitLayout);
 
 protected:
     void applyColors() override;
@@ -174,8 +194,9 @@ private:
     int rowHeight() const;
 
     // --- editing ---
-    // Writes a cell's text into the current record's pending edit; throws what is refused.
-    void writeField(int column, const QString& text);
+    // Writes a cell's text into the current record's pending edit, raising no event; false
+    // when the field already held it. Throws what is refused.
+    bool writeField(int column, const QString& text);
     // The editor's text written (shown to the user when refused, unless quiet); false when refused.
     bool flushEditor(bool tell);
     void dropEditor();
@@ -196,6 +217,9 @@ private:
     void autosizeColumns();
     void fitSplits();
     void splitLockChanged(int split);
+    // Emits the NOTIFY signals of the splits, of Splits.Count and of SplitLayout for what
+    // changed since told.
+    void notifySplits();
 
     GridSplits* splits_ = nullptr;
     std::vector<GridSplit*> splitList_;
@@ -217,9 +241,7 @@ private:
     bool following_ = false;
     bool sized_ = false;     // columns sized for the current record set
     bool splitsDragged_ = false;
-    mutable qint64 cacheFirst_ = 0;
-    mutable std::vector<QVariantList> cache_;
-    mutable qint64 rowsRead_ = 0;
+    mutable RecordRows rows_{RecordRows::WholeSet};   // the rows on screen and about them, as read
     struct CellText {
         QString text;
         int width = -1;
@@ -236,6 +258,8 @@ private:
     const Recordset* editorRs_ = nullptr;  // and its set
     bool editorEdited_ = false;
     bool wroteRow_ = false;   // the grid wrote into the current record since it was shown
+    QVariantList splitLayoutTold_;
+    int typingInEditor_ = 0;  // handlers of the typing in the open editor now running
 };
 
 // Registers "DataGrid" with the class registry.

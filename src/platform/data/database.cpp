@@ -482,6 +482,20 @@ bool Database::isRuleName(const QString& table, const QString& text) const {
     return found;
 }
 
+QStringList Database::ruleFields(const QString& table, const QString& expression) const {
+    QStringList out;
+    if (table.isEmpty() || expression.isEmpty()) return out;
+    eachRow(db_, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table}, [&](sqlite3_stmt* st) {
+        const QString name = columnText(st, 0);
+        // The name as a word of its own, bare or in any of the engine's quotes.
+        const QRegularExpression named(QStringLiteral("(^|[^\\w])[\"`\\[]?") + QRegularExpression::escape(name) +
+                                           QStringLiteral("[\"`\\]]?($|[^\\w])"),
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        if (named.match(expression).hasMatch()) out << name;
+    });
+    return out;
+}
+
 // The tables that a table's foreign keys refer to.
 QStringList Database::referencedTables(const QString& table) const {
     QStringList out;
@@ -523,6 +537,8 @@ Error Database::translate(int rc, const WriteContext* write, const QString& cont
         // The engine names a rule by its name, or an unnamed one by its expression: only a name
         // is for the user to read.
         if (isRuleName(table, rule)) cause.rule = rule;
+        // An unnamed rule is told by the fields it looks at.
+        else cause.fields = ruleFields(table, rule);
         if (table.isEmpty())
             return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1'.").arg(rule), cause);
         return Error(ErrValidationRule, QCoreApplication::translate("platform::Database",

@@ -140,6 +140,8 @@ private:
     QStringList referringTables(const WriteContext& write) const;
     QStringList referencedTables(const QString& table) const;
     bool isRuleName(const QString& table, const QString& text) const;
+    // The fields of `table` that a rule's expression names, in the table's order.
+    QStringList ruleFields(const QString& table, const QString& expression) const;
     sqlite3* db_ = nullptr;
     mutable std::optional<Error> functionError_;
     std::chrono::steady_clock::time_point busySince_;

@@ -79,12 +79,26 @@ std::vector<Token> tokenize(const QString& s) {
         const QChar c = s[i];
         if (c.isSpace()) { ++i; continue; }
         if (c == u'[') {
-            const int close = int(s.indexOf(u']', i + 1));
-            if (close < 0) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "a name in brackets is not closed"));
-            const QString name = s.mid(i + 1, close - i - 1);
+            // "]]" inside the brackets is one "]" of the name.
+            QString name;
+            int j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (s[j] == u']') {
+                    if (j + 1 < n && s[j + 1] == u']') {
+                        name += u']';
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                name += s[j++];
+            }
+            if (!closed) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "a name in brackets is not closed"));
             if (name.trimmed().isEmpty()) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "an empty name in brackets"));
             out.push_back({Token::Name, name});
-            i = close + 1;
+            i = j + 1;
             continue;
         }
         if (c == u'\'' || c == u'"') {
@@ -100,6 +114,13 @@ std::vector<Token> tokenize(const QString& s) {
                 text += s[j++];
             }
             if (!closed) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "a text literal is not closed"));
+            // Half of a character would reach the engine as some other character, perhaps a
+            // wildcard of a pattern.
+            for (qsizetype k = 0; k < text.size(); ++k) {
+                const bool pair = text[k].isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate();
+                if (pair) ++k;
+                else if (text[k].isSurrogate()) syntaxError(s, QCoreApplication::translate("platform::QueryDialect", "a text literal holds half of a character"));
+            }
             out.push_back({Token::Text, text});
             i = j + 1;
             continue;
@@ -557,6 +578,8 @@ private:
 };
 
 }  // namespace
+
+QString bracketName(const QString& name) { return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']'; }
 
 QString quoteIdentifier(const QString& name) {
     QString q = name;

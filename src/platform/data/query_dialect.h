@@ -57,6 +57,10 @@ QString translateSort(const QString& sort);
 // "name" with embedded quotes doubled.
 QString quoteIdentifier(const QString& name);
 
+// A name as filters and sorts write it: between brackets, each "]" of it doubled
+// ("Codice]" -> "[Codice]]]").
+QString bracketName(const QString& name);
+
 // Whether a record source is SQL text rather than the name of a table or a saved query.
 bool isSqlText(const QString& source);
 

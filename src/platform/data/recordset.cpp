@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QThread>
 #include <QTime>
@@ -261,6 +262,29 @@ Field::Field(Recordset* rs, int index, QObject* parent) : QObject(parent), rs_(r
 QString Field::Name() const { return rs_->fieldName(index_); }
 QVariant Field::Value() const { return rs_->value(index_); }
 void Field::setValue(const QVariant& v) { rs_->setValue(index_, v); }
+
+QVariant Field::shownValue() const {
+    try {
+        return rs_->hasCurrent() ? Value() : QVariant();
+    } catch (const Error&) {
+        return {};   // the record went meanwhile
+    }
+}
+
+void Field::connectNotify(const QMetaMethod& signal) {
+    if (watched_ || signal != QMetaMethod::fromSignal(&Field::valueChanged)) return;
+    watched_ = true;
+    told_ = shownValue();
+    ++rs_->watchedFields_;
+}
+
+void Field::notify() {
+    QVariant now = shownValue();
+    // Told apart by type too: an integer 1 that becomes the text "1" has changed.
+    if (now.metaType() == told_.metaType() && now == told_) return;
+    told_ = now;
+    emit valueChanged(told_);
+}
 
 Fields::Fields(Recordset* rs, const QStringList& names) : QObject(rs), rs_(rs) {
     for (int i = 0; i < names.size(); ++i) items_.push_back(new Field(rs, i, this));
@@ -544,11 +568,19 @@ void Recordset::readMoreOrThrow(qint64 rows) {
 }
 
 void Recordset::readMore(qint64 rows) {
+    const qint64 before = qint64(count());
     try {
         readMoreOrThrow(rows);
     } catch (const Error& e) {
+        if (qint64(count()) > before) emit rowsInserted(before, qint64(count()) - before);
         fail(e);
+        return;
     }
+    if (qint64(count()) > before) emit rowsInserted(before, qint64(count()) - before);
+}
+
+void Recordset::readAhead(qint64 rows) {
+    if (loader_ && rows > 0) readMore(rows);
 }
 
 void Recordset::loadUntil(qint64 pos) const {
@@ -601,11 +633,13 @@ void Recordset::loadStep() {
 void Recordset::fail(const Error& e) {
     stopLoading();
     readError_ = e;
+    const qint64 had = qint64(count());
     keys_ = Keyset();
     total_.reset();
     pos_ = -1;
     currentDeleted_ = false;
     cache_ = Cache::None;
+    if (had > 0) emit rowsRemoved(0, had);
     if (canStep()) QMetaObject::invokeMethod(this, &Recordset::reportFailure, Qt::QueuedConnection);
 }
 
@@ -750,6 +784,7 @@ void Recordset::moveTo(qint64 pos) {
     currentDeleted_ = false;
     cacheRow_ = std::move(row);
     cache_ = !onRecord ? Cache::None : found ? Cache::Held : Cache::Gone;
+    notifyState(true);
     emit currentChanged();
 }
 
@@ -814,6 +849,84 @@ QByteArray Recordset::LastModified() const {
 
 // --- fields ------------------------------------------------------------------------------------
 
+// --- the NOTIFY signals ----------------------------------------------------------------------
+
+void Recordset::setFilter(const QString& f) {
+    if (f == filter_) return;
+    filter_ = f;
+    emit filterChanged(f);
+}
+
+void Recordset::setSort(const QString& s) {
+    if (s == sort_) return;
+    sort_ = s;
+    emit sortChanged(s);
+}
+
+QVariant Recordset::watchedValue(int w) const {
+    switch (w) {
+    case WatchCount: return RecordCount();
+    case WatchEditMode: return EditMode();
+    case WatchBOF: return isBOF();
+    case WatchEOF: return isEOF();
+    case WatchPosition: return AbsolutePosition();
+    case WatchBookmark: return hasCurrent() && editMode_ != EditAdd ? keys_.encodedAt(size_t(pos_)) : QByteArray();
+    case WatchLastModified: return lastModified_.value_or(QByteArray());
+    default: return {};
+    }
+}
+
+void Recordset::connectNotify(const QMetaMethod& signal) {
+    static const QMetaMethod watched[WatchedCount] = {
+        QMetaMethod::fromSignal(&Recordset::recordCountChanged), QMetaMethod::fromSignal(&Recordset::editModeChanged),
+        QMetaMethod::fromSignal(&Recordset::bofChanged),         QMetaMethod::fromSignal(&Recordset::eofChanged),
+        QMetaMethod::fromSignal(&Recordset::absolutePositionChanged), QMetaMethod::fromSignal(&Recordset::bookmarkChanged),
+        QMetaMethod::fromSignal(&Recordset::lastModifiedChanged)};
+    for (int w = 0; w < WatchedCount; ++w)
+        if (signal == watched[w] && !told_[w].watched) told_[w] = {true, watchedValue(w)};
+}
+
+void Recordset::notifyState(bool beforeShow) {
+    const QPointer<Recordset> self(this);
+    for (int w = 0; w < WatchedCount && self; ++w) {
+        if (!told_[w].watched) continue;
+        // The owner's typing is what its controls show until it shows the record, which it
+        // does next and then tells EditMode.
+        if (beforeShow && w == WatchEditMode && owner_) continue;
+        QVariant now = watchedValue(w);
+        if (now == told_[w].value) continue;
+        told_[w].value = now;
+        switch (w) {
+        case WatchCount: emit recordCountChanged(now.toInt()); break;
+        case WatchEditMode: emit editModeChanged(now.toInt()); break;
+        case WatchBOF: emit bofChanged(now.toBool()); break;
+        case WatchEOF: emit eofChanged(now.toBool()); break;
+        case WatchPosition: emit absolutePositionChanged(now.toInt()); break;
+        case WatchBookmark: emit bookmarkChanged(now.toByteArray()); break;
+        case WatchLastModified: emit lastModifiedChanged(now.toByteArray()); break;
+        default: break;
+        }
+    }
+    if (!self || watchedFields_ == 0 || !fields_) return;
+    for (int i = 0; i < fields_->Count() && self; ++i)
+        if (Field* f = fields_->Item(i); f->watched_) f->notify();
+}
+
+QMetaType Recordset::fieldMetaType(int i) const {
+    switch (source_->types[size_t(checkIndex(i))]) {
+    case FieldType::Text: return QMetaType::fromType<QString>();
+    case FieldType::Integer: return QMetaType::fromType<qlonglong>();
+    case FieldType::Real: return QMetaType::fromType<double>();
+    case FieldType::Boolean: return QMetaType::fromType<bool>();
+    case FieldType::Date: return QMetaType::fromType<QDate>();
+    case FieldType::DateTime: return QMetaType::fromType<QDateTime>();
+    case FieldType::Time: return QMetaType::fromType<QTime>();
+    case FieldType::Numeric:
+    case FieldType::Any: break;
+    }
+    return {};
+}
+
 QString Recordset::fieldName(int i) const { return source_->fields[checkIndex(i)]; }
 
 Recordset::FieldKind Recordset::fieldKind(int i) const {
@@ -860,6 +973,8 @@ void Recordset::setValue(int i, const QVariant& v) {
     if (editMode_ == EditNone) throw Error(ErrUpdateWithoutEdit);
     buffer_[i] = convert(i, v);
     dirty_[size_t(i)] = true;
+    if (watchedFields_ > 0)
+        if (Field* f = fields_->Item(i); f->watched_) f->notify();
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v) {
@@ -1014,6 +1129,7 @@ void Recordset::AddNew() {
     buffer_ = QVariantList(fieldCount());
     dirty_.assign(size_t(fieldCount()), false);
     editMode_ = EditAdd;
+    notifyState(true);
     emit currentChanged();
 }
 
@@ -1021,6 +1137,7 @@ void Recordset::Edit() {
     requireUpdatable();
     if (editMode_ == EditAdd) {
         discardPending();
+        notifyState(true);
         emit currentChanged();
     }
     requireCurrent();
@@ -1031,6 +1148,7 @@ void Recordset::Edit() {
     buffer_ = row.mid(0, fieldCount());
     dirty_.assign(size_t(fieldCount()), false);
     editMode_ = EditInProgress;
+    notifyState();
 }
 
 // What a save or a delete found in place of the record that was read.
@@ -1067,9 +1185,9 @@ Recordset::Conflict Recordset::conflictOf(const Identity& id, const QVariantList
 
 namespace {
 
-// A value as a message shows it: quoted, cut when long.
-QString quotedValue(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return QCoreApplication::translate("platform::Recordset", "empty");
+// A value as a message shows it, cut when long; a null string for Null.
+QString shownText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QString();
     if (v.typeId() == QMetaType::QByteArray) return QCoreApplication::translate("platform::Recordset", "(binary data)");
     QString t = sql::shownValue(v).toString();
     constexpr int kShown = 40;
@@ -1078,7 +1196,13 @@ QString quotedValue(const QVariant& v) {
         if (t[cut - 1].isHighSurrogate()) --cut;
         t = t.left(cut) + QChar(0x2026);
     }
-    return u'\'' + t + u'\'';
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+// The same, quoted.
+QString quotedValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QCoreApplication::translate("platform::Recordset", "empty");
+    return u'\'' + shownText(v) + u'\'';
 }
 
 }  // namespace
@@ -1099,7 +1223,9 @@ Error Recordset::conflictError(const Conflict& c, bool deleting) const {
         const QString name = col < s.fields.size() ? s.fields[col] : s.columns[col];
         named << QCoreApplication::translate("platform::Recordset", "'%1' (now %2)").arg(name, quotedValue(c.now[col]));
         cause.fields << name;
+        cause.values << shownText(c.now[col]);
     }
+    if (!deleting && !named.isEmpty()) cause.retry = c.overlaps ? ErrorCause::RetryReplaces : ErrorCause::RetryKeepsBoth;
     const QString what = named.isEmpty() ? QCoreApplication::translate("platform::Recordset", "this record")
                          : named.size() == 1 ? QCoreApplication::translate("platform::Recordset", "the field %1 of this record").arg(named[0])
                                              : QCoreApplication::translate("platform::Recordset", "the fields %1 of this record").arg(named.join(QStringLiteral(", ")));
@@ -1123,6 +1249,7 @@ Error Recordset::conflictError(const Conflict& c, bool deleting) const {
 // its key, is gone from the set; the typing stays on screen until the next move.
 void Recordset::settleConflict(const Conflict& c) {
     if (c.kind == Conflict::Changed) {
+        emit rowChanged(pos_);   // as it is now
         if (editMode_ != EditInProgress) return;
         original_ = c.now;
         for (int i = 0; i < fieldCount() && i < c.now.size(); ++i)
@@ -1133,6 +1260,8 @@ void Recordset::settleConflict(const Conflict& c) {
     eraseKey(size_t(pos_));
     currentDeleted_ = true;
     cache_ = Cache::None;
+    emit rowsRemoved(pos_, 1);
+    notifyState();
 }
 
 void Recordset::Update() {
@@ -1154,7 +1283,8 @@ void Recordset::Update() {
         if (written.empty()) {
             lastModified_ = keys_.encodedAt(size_t(pos_));
             discardPending();
-            emit currentChanged();
+            notifyState(true);
+        emit currentChanged();
             return;
         }
         // Written only where the record is still, column by column, what was read; only the
@@ -1185,6 +1315,7 @@ void Recordset::Update() {
         discardPending();
         cacheRow_ = std::move(newRow);
         cache_ = found ? Cache::Held : Cache::Gone;
+        emit rowChanged(pos_);
     } else {
         Identity newId;
         engine_->transaction([&] {
@@ -1200,7 +1331,9 @@ void Recordset::Update() {
         discardPending();
         // The record that was current before AddNew is current again; its row is still the one read.
         pos_ = addReturnPos_ >= oldCount ? qint64(count()) : addReturnPos_;
+        emit rowsInserted(oldCount, 1);
     }
+    notifyState(true);
     emit currentChanged();
 }
 
@@ -1215,7 +1348,9 @@ void Recordset::CancelUpdate(int) {
     if (onRecord) {
         cacheRow_ = std::move(row);
         cache_ = found ? Cache::Held : Cache::Gone;
+        emit rowChanged(pos_);   // read anew: another user's change shows
     }
+    notifyState(true);
     emit currentChanged();
 }
 
@@ -1249,6 +1384,8 @@ void Recordset::Delete() {
     eraseKey(size_t(pos_));
     currentDeleted_ = true;
     cache_ = Cache::None;
+    emit rowsRemoved(pos_, 1);
+    notifyState(true);
     emit currentChanged();
 }
 

@@ -86,22 +86,35 @@ protected:
 
 class Field : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString Name READ Name)
-    Q_PROPERTY(QVariant Value READ Value WRITE setValue)
+    Q_PROPERTY(QString Name READ Name CONSTANT)
+    Q_PROPERTY(QVariant Value READ Value WRITE setValue NOTIFY valueChanged)
 public:
     Field(Recordset* rs, int index, QObject* parent);
     QString Name() const;
     QVariant Value() const;
     void setValue(const QVariant& v);
 
+signals:
+    // The current record's value of the field, or its pending value, changed (a move, an
+    // edit); Null, and no current record, as an invalid QVariant.
+    void valueChanged(const QVariant& Value);
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
+    friend class Recordset;
+    QVariant shownValue() const;   // Value(), or invalid where that fails
+    void notify();
     Recordset* rs_;
     int index_;
+    bool watched_ = false;
+    QVariant told_;
 };
 
 class Fields : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int Count READ Count)
+    Q_PROPERTY(int Count READ Count CONSTANT)
 public:
     Fields(Recordset* rs, const QStringList& names);
     int Count() const { return int(items_.size()); }
@@ -115,18 +128,18 @@ private:
 
 class Recordset : public QObject, public std::enable_shared_from_this<Recordset> {
     Q_OBJECT
-    Q_PROPERTY(int RecordCount READ RecordCount)
-    Q_PROPERTY(int EditMode READ EditMode)
-    Q_PROPERTY(bool BOF READ isBOF)
-    Q_PROPERTY(bool EOF READ isEOF)
-    Q_PROPERTY(int AbsolutePosition READ AbsolutePosition WRITE setAbsolutePosition)
-    Q_PROPERTY(QByteArray Bookmark READ Bookmark WRITE setBookmark)
-    Q_PROPERTY(QByteArray LastModified READ LastModified)
-    Q_PROPERTY(QString Filter READ Filter WRITE setFilter)
-    Q_PROPERTY(QString Sort READ Sort WRITE setSort)
-    Q_PROPERTY(platform::Fields* Fields READ fields)
-    Q_PROPERTY(bool Updatable READ Updatable)
-    Q_PROPERTY(QString RecordSource READ RecordSource)
+    Q_PROPERTY(int RecordCount READ RecordCount NOTIFY recordCountChanged)
+    Q_PROPERTY(int EditMode READ EditMode NOTIFY editModeChanged)
+    Q_PROPERTY(bool BOF READ isBOF NOTIFY bofChanged)
+    Q_PROPERTY(bool EOF READ isEOF NOTIFY eofChanged)
+    Q_PROPERTY(int AbsolutePosition READ AbsolutePosition WRITE setAbsolutePosition NOTIFY absolutePositionChanged)
+    Q_PROPERTY(QByteArray Bookmark READ Bookmark WRITE setBookmark NOTIFY bookmarkChanged)
+    Q_PROPERTY(QByteArray LastModified READ LastModified NOTIFY lastModifiedChanged)
+    Q_PROPERTY(QString Filter READ Filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(QString Sort READ Sort WRITE setSort NOTIFY sortChanged)
+    Q_PROPERTY(platform::Fields* Fields READ fields CONSTANT)
+    Q_PROPERTY(bool Updatable READ Updatable CONSTANT)
+    Q_PROPERTY(QString RecordSource READ RecordSource CONSTANT)
 
 public:
     enum EditModeValue { EditNone = 0, EditInProgress = 1, EditAdd = 2 };
@@ -161,9 +174,9 @@ public:
     void setBookmark(const QByteArray& b);    // 3159 for a bookmark of no record of this set
     QByteArray LastModified() const;          // 3021 before any save of this set
     QString Filter() const { return filter_; }
-    void setFilter(const QString& f) { filter_ = f; }
+    void setFilter(const QString& f);
     QString Sort() const { return sort_; }
-    void setSort(const QString& s) { sort_ = s; }
+    void setSort(const QString& s);
     platform::Fields* fields() const { return fields_; }
     bool Updatable() const;
     QString RecordSource() const { return recordSource_; }
@@ -230,13 +243,65 @@ public:
     // through another set since this one opened comes back as an empty list. Values as shown
     // (see value()).
     std::vector<QVariantList> readRows(qint64 first, qint64 count) const;
+    // The rows whose identities have been read: those readRows() reaches at no further cost.
+    qint64 loadedCount() const { return qint64(count()); }
+    // Reads up to `rows` more identities of a keyset still being read (rowsInserted tells of
+    // them); nothing once it is all read.
+    void readAhead(qint64 rows);
+    // The type the field's column declares, as the Qt type its values are taken as (a date,
+    // a Boolean, a whole number, a text...); invalid where any value goes (no declared type,
+    // a numeric one, a computed field).
+    QMetaType fieldMetaType(int i) const;
+    // What setValue() would store for `v`; throws what it would refuse.
+    QVariant storedForm(int i, const QVariant& v) const { return convert(checkIndex(i), v); }
 
 signals:
     // The current record changed, or its pending values were replaced (moves, AddNew,
     // CancelUpdate, Delete, a save).
     void currentChanged();
+    // Rows joined the set at `first` (an addition saved, more of the keyset read), left it (a
+    // delete, a record another user deleted), or a row's stored values were written or read
+    // anew. Each is raised after the change, before currentChanged.
+    void rowsInserted(qint64 first, qint64 count);
+    void rowsRemoved(qint64 first, qint64 count);
+    void rowChanged(qint64 position);
+    // The published properties' new values, once for each change, before currentChanged. Those
+    // that follow the current record are watched only once something connects to them, so
+    // that a move costs nothing more for the signals nobody hears.
+    void recordCountChanged(int RecordCount);
+    void editModeChanged(int EditMode);
+    void bofChanged(bool bof);
+    void eofChanged(bool eof);
+    void absolutePositionChanged(int AbsolutePosition);
+    void bookmarkChanged(const QByteArray& Bookmark);
+    void lastModifiedChanged(const QByteArray& LastModified);
+    void filterChanged(const QString& Filter);
+    void sortChanged(const QString& Sort);
+
+public:
+    // What the owner holds changed (typing began in a bound box, or was saved or shown
+    // anew): EditMode may read otherwise.
+    void ownerTypingChanged() { notifyState(); }
+    bool watchesEditMode() const { return told_[WatchEditMode].watched; }
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    friend class Field;
+    // The properties that follow the current record, as last told, for those watched.
+    enum Watched { WatchCount, WatchEditMode, WatchBOF, WatchEOF, WatchPosition, WatchBookmark, WatchLastModified, WatchedCount };
+    QVariant watchedValue(int w) const;
+    // Emits the NOTIFY signal of each watched property that changed since told; beforeShow:
+    // currentChanged follows, and the owner shows the record.
+    void notifyState(bool beforeShow = false);
+    struct Told {
+        bool watched = false;
+        QVariant value;
+    };
+    Told told_[WatchedCount];
+    int watchedFields_ = 0;
+
     struct Loader;
     class Sink;
     struct Conflict;

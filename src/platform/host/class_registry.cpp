@@ -4,6 +4,7 @@
 #include "platform/host/error.h"
 
 #include <QCoreApplication>
+#include <QMetaProperty>
 
 namespace platform {
 
@@ -108,6 +109,12 @@ bool typeIs(const QObject* obj, const QString& progId) {
     if (!c || !c->meta) return false;
     for (const QMetaObject* m = obj->metaObject(); m; m = m->superClass())
         if (m == c->meta) return true;
+    return false;
+}
+
+bool isNotifySignal(const QMetaObject* meta, int methodIndex) {
+    for (int i = 0; meta && i < meta->propertyCount(); ++i)
+        if (meta->property(i).notifySignalIndex() == methodIndex) return true;
     return false;
 }
 

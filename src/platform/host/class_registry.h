@@ -90,4 +90,8 @@ QString commonPropertyHelp(const QString& property);
 // The type test: whether obj is of the registered class (or derives from it).
 bool typeIs(const QObject* obj, const QString& progId);
 
+// Whether the signal at `methodIndex` of `meta` is a property's NOTIFY signal (captionChanged):
+// Qt's machinery beside the published events, which no member table or event list shows.
+bool isNotifySignal(const QMetaObject* meta, int methodIndex);
+
 }  // namespace platform

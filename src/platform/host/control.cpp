@@ -4,17 +4,26 @@
 #include "platform/host/control_collection.h"
 #include "platform/host/error.h"
 #include "platform/host/form.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/units.h"
 
 #include <QCoreApplication>
 #include <QPalette>
+#include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
 Control::Control(QWidget* parent) : QWidget(parent) {
     const QFont f = parent ? parent->font() : QFont();
     setFont(f);
+    leftTold_ = Left();
+    topTold_ = Top();
+    widthTold_ = Width();
+    heightTold_ = Height();
+    enabledTold_ = Enabled();
+    fontTold_ = font();
 }
 
 Control::~Control() {
@@ -44,26 +53,115 @@ int Control::Top() const { return top_.read(y()); }
 int Control::Width() const { return width_.read(width()); }
 int Control::Height() const { return height_.read(height()); }
 
-// Positions and sizes beyond what a screen shows are clamped (see units.h).
+// Positions and sizes beyond what a screen shows are clamped (see units.h). A hidden widget
+// gets its move and resize events only when shown: the setters tell of the change at once.
 void Control::setLeft(int twips) {
     const int t = units::clampPosition(twips);
     left_ = {t, units::twipsToPixels(t)};
     QWidget::move(left_.pixels, y());
+    notifyGeometry();
 }
 void Control::setTop(int twips) {
     const int t = units::clampPosition(twips);
     top_ = {t, units::twipsToPixels(t)};
     QWidget::move(x(), top_.pixels);
+    notifyGeometry();
 }
 void Control::setWidth(int twips) {
     const int t = units::clampSize(twips);
     width_ = {t, units::twipsToPixels(t)};
     resize(width_.pixels, height());
+    notifyGeometry();
 }
 void Control::setHeight(int twips) {
     const int t = units::clampSize(twips);
     height_ = {t, units::twipsToPixels(t)};
     resize(width(), height_.pixels);
+    notifyGeometry();
+}
+
+void Control::notifyGeometry() {
+    // Each value is stored before any signal goes, so that a handler that moves the control
+    // again is told of its own change, once.
+    const int l = Left(), t = Top(), w = Width(), h = Height();
+    const bool left = std::exchange(leftTold_, l) != l, top = std::exchange(topTold_, t) != t;
+    const bool width = std::exchange(widthTold_, w) != w, height = std::exchange(heightTold_, h) != h;
+    const QPointer<Control> self(this);
+    if (left) emit leftChanged(l);
+    if (top && self) emit topChanged(t);
+    if (width && self) emit widthChanged(w);
+    if (height && self) emit heightChanged(h);
+}
+
+void Control::notifyEnabled() {
+    const bool e = Enabled();
+    if (std::exchange(enabledTold_, e) != e) emit enabledChanged(e);
+}
+
+void Control::setEnabled_(bool e) {
+    setEnabled(e);
+    notifyEnabled();
+}
+
+bool Control::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::EnabledChange:
+        case QEvent::ToolTipChange:
+        case QEvent::FontChange:
+            // Qt called for the event: a failing handler of a NOTIFY signal is told here.
+            fromQt(this, [&] { notifyAfter(e); });
+            break;
+        default: break;
+    }
+    return r;
+}
+
+void Control::notifyAfter(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize: notifyGeometry(); break;
+        case QEvent::EnabledChange: notifyEnabled(); break;
+        case QEvent::ToolTipChange:
+            if (toolTip() != toolTipTold_) {
+                toolTipTold_ = toolTip();
+                emit toolTipTextChanged(toolTipTold_);
+            }
+            break;
+        case QEvent::FontChange:
+            if (font() != fontTold_) {
+                fontTold_ = font();
+                emit fontChanged(fontTold_);
+            }
+            break;
+        default: break;
+    }
+}
+
+void Control::setTag(const QString& t) {
+    if (t == tag_) return;
+    tag_ = t;
+    emit tagChanged(tag_);
+}
+
+void Control::setDataSource(const QString& s) {
+    if (s == dataSource_) return;
+    dataSource_ = s;
+    emit dataSourceChanged(dataSource_);
+}
+
+void Control::setDataField(const QString& f) {
+    if (f == dataField_) return;
+    dataField_ = f;
+    emit dataFieldChanged(dataField_);
+}
+
+void Control::setDataChanged(bool c) {
+    if (c == dataChanged_) return;
+    dataChanged_ = c;
+    emit dataChangedChanged(c);
 }
 
 void Control::move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
@@ -74,29 +172,38 @@ void Control::move(int leftTwips, int topTwips, int widthTwips, int heightTwips)
 }
 
 void Control::setVisible_(bool v) {
+    const bool changed = v != visible_;
     visible_ = v;
     QWidget::setVisible(v);
+    if (changed) emit visibleChanged(v);
 }
 
 void Control::setBackColor(quint32 c) {
+    const bool changed = c != backColor_;
     backColor_ = c;
     applyColors();
+    if (changed) emit backColorChanged(c);
 }
 
 void Control::setForeColor(quint32 c) {
+    const bool changed = c != foreColor_;
     foreColor_ = c;
     applyColors();
+    if (changed) emit foreColorChanged(c);
 }
 
 void Control::setTabIndex(int i) {
     if (i == tabIndex_) return;
     tabIndex_ = i;
     if (collection_) collection_->tabOrderChanged();
+    emit tabIndexChanged(i);
 }
 
 void Control::setTabStop(bool t) {
+    const bool was = TabStop();
     tabStop_ = t;
     applyTabStop();
+    if (TabStop() != was) emit tabStopChanged(TabStop());
 }
 
 // Tab and Shift+Tab pass by the widgets that lost their tab focus here; a click still focuses
@@ -132,6 +239,7 @@ void Control::applyColors() {
 }
 
 void Control::setMousePointer(int p) {
+    const bool changed = p != mousePointer_;
     mousePointer_ = p;
     switch (p) {
         case PointerDefault: unsetCursor(); break;
@@ -141,6 +249,7 @@ void Control::setMousePointer(int p) {
         case PointerCustom: setCursor(customPointer_); break;
         default: unsetCursor(); break;
     }
+    if (changed) emit mousePointerChanged(p);
 }
 
 void Control::setCustomPointer(const QCursor& c) {
@@ -159,8 +268,11 @@ void Control::setSourceLocation(const QString& file, int line) {
 }
 
 void Control::markEdited() {
+    const bool changed = !dataChanged_;
     dataChanged_ = true;
-    emit boundValueEdited();
+    const QPointer<Control> self(this);
+    if (changed) emit dataChangedChanged(true);
+    if (self) emit boundValueEdited();
 }
 
 // ---------------------------------------------------------------------------------------------

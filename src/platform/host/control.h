@@ -23,23 +23,23 @@ class Form;
 class Control : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name)
-    Q_PROPERTY(int Left READ Left WRITE setLeft)
-    Q_PROPERTY(int Top READ Top WRITE setTop)
-    Q_PROPERTY(int Width READ Width WRITE setWidth)
-    Q_PROPERTY(int Height READ Height WRITE setHeight)
-    Q_PROPERTY(bool Visible READ Visible WRITE setVisible_)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled_)
-    Q_PROPERTY(QString ToolTipText READ ToolTipText WRITE setToolTipText)
-    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE setForeColor)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
-    Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
-    Q_PROPERTY(QString Tag READ Tag WRITE setTag)
-    Q_PROPERTY(int TabIndex READ TabIndex WRITE setTabIndex)
-    Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop)
-    Q_PROPERTY(QString DataSource READ DataSource WRITE setDataSource)
-    Q_PROPERTY(QString DataField READ DataField WRITE setDataField)
-    Q_PROPERTY(bool DataChanged READ DataChanged WRITE setDataChanged)
+    Q_PROPERTY(int Left READ Left WRITE setLeft NOTIFY leftChanged)
+    Q_PROPERTY(int Top READ Top WRITE setTop NOTIFY topChanged)
+    Q_PROPERTY(int Width READ Width WRITE setWidth NOTIFY widthChanged)
+    Q_PROPERTY(int Height READ Height WRITE setHeight NOTIFY heightChanged)
+    Q_PROPERTY(bool Visible READ Visible WRITE setVisible_ NOTIFY visibleChanged)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled_ NOTIFY enabledChanged)
+    Q_PROPERTY(QString ToolTipText READ ToolTipText WRITE setToolTipText NOTIFY toolTipTextChanged)
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor NOTIFY backColorChanged)
+    Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE setForeColor NOTIFY foreColorChanged)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont_ NOTIFY fontChanged)
+    Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer NOTIFY mousePointerChanged)
+    Q_PROPERTY(QString Tag READ Tag WRITE setTag NOTIFY tagChanged)
+    Q_PROPERTY(int TabIndex READ TabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop NOTIFY tabStopChanged)
+    Q_PROPERTY(QString DataSource READ DataSource WRITE setDataSource NOTIFY dataSourceChanged)
+    Q_PROPERTY(QString DataField READ DataField WRITE setDataField NOTIFY dataFieldChanged)
+    Q_PROPERTY(bool DataChanged READ DataChanged WRITE setDataChanged NOTIFY dataChangedChanged)
     // Qt Designer's faces of the colours: a QColor, and a system colour by name, each setting the
     // whole published colour beside it (pictures have a QPixmap, in the classes that have them).
     // Not scriptable, they are not published: by-name access and form files know only the
@@ -88,9 +88,9 @@ public:
     virtual void setVisible_(bool v);
     // The control's own setting; a disabled container does not change it.
     bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
-    virtual void setEnabled_(bool e) { setEnabled(e); }
+    virtual void setEnabled_(bool e);
     QString ToolTipText() const { return toolTip(); }
-    virtual void setToolTipText(const QString& t) { setToolTip(t); }
+    virtual void setToolTipText(const QString& t) { setToolTip(t); }   // notified by the change event
     quint32 BackColor() const { return backColor_; }
     virtual void setBackColor(quint32 c);
     quint32 ForeColor() const { return foreColor_; }
@@ -110,7 +110,7 @@ public:
     void setMousePointer(int p);
     void setCustomPointer(const QCursor& c);
     QString Tag() const { return tag_; }
-    void setTag(const QString& t) { tag_ = t; }
+    void setTag(const QString& t);
     int TabIndex() const { return tabIndex_; }
     void setTabIndex(int i);
     // Whether Tab and Shift+Tab stop at the control; one that is no stop still takes the focus
@@ -132,11 +132,11 @@ public:
 
     // Binding to a data control: a bindable control shows one field of the current record.
     QString DataSource() const { return dataSource_; }
-    virtual void setDataSource(const QString& s) { dataSource_ = s; }
+    virtual void setDataSource(const QString& s);
     QString DataField() const { return dataField_; }
-    void setDataField(const QString& f) { dataField_ = f; }
+    void setDataField(const QString& f);
     bool DataChanged() const { return dataChanged_; }
-    void setDataChanged(bool c) { dataChanged_ = c; }
+    void setDataChanged(bool c);
     virtual bool isBindable() const { return false; }
     virtual QVariant boundValue() const { return {}; }
     // Shows a field's value (NULL as an invalid QVariant) and clears DataChanged.
@@ -162,6 +162,8 @@ public:
 
     // Called by the container once the control has its name and is listed.
     virtual void attached() {}
+    // The form's default or cancel control became, or stopped being, this one.
+    virtual void formRolesChanged() {}
     // Called once when the form is first shown, after its Load event (a data control opens
     // its record set here, so that Load may still set its database and record source).
     virtual void formLoaded() {}
@@ -169,10 +171,38 @@ public:
 signals:
     // A bindable control emits this when the user changes its value.
     void boundValueEdited();
+    // The published properties' new values, once for each change, whoever made it (code, the
+    // user, the form's layout); setting a property to the value it has emits nothing.
+    void leftChanged(int Left);
+    void topChanged(int Top);
+    void widthChanged(int Width);
+    void heightChanged(int Height);
+    void visibleChanged(bool Visible);
+    void enabledChanged(bool Enabled);
+    void toolTipTextChanged(const QString& ToolTipText);
+    void backColorChanged(quint32 BackColor);
+    void foreColorChanged(quint32 ForeColor);
+    void fontChanged(const QFont& Font);
+    void mousePointerChanged(int MousePointer);
+    void tagChanged(const QString& Tag);
+    void tabIndexChanged(int TabIndex);
+    void tabStopChanged(bool TabStop);
+    void dataSourceChanged(const QString& DataSource);
+    void dataFieldChanged(const QString& DataField);
+    void dataChangedChanged(bool DataChanged);
 
 protected:
+    bool event(QEvent* e) override;
+    // The NOTIFY signals of what Qt changed by itself (moved, resized, enabled, tooltip, font).
+    void notifyAfter(QEvent* e);
     virtual void applyColors();
     void markEdited();
+    // Emits enabledChanged when Enabled differs from what was last told (own setting changes that
+    // leave the widget as enabled as it was send Qt no event).
+    void notifyEnabled();
+    // Emits leftChanged and the others for what moved since last told; a hidden widget that
+    // resizes itself gets Qt's event only when it is shown.
+    void notifyGeometry();
     // Applies TabStop to the control and the widgets that take the focus for it; called again
     // when they change (a rebuilt inner widget, a default that follows another property).
     void applyTabStop();
@@ -194,6 +224,11 @@ private:
     QList<QPointer<QWidget>> untabbed_;   // widgets whose tab focus TabStop false took
     QString dataSource_, dataField_;
     bool dataChanged_ = false;
+    // What the NOTIFY signals last told of the properties Qt changes by itself.
+    int leftTold_ = 0, topTold_ = 0, widthTold_ = 0, heightTold_ = 0;
+    bool enabledTold_ = true;
+    QString toolTipTold_;
+    QFont fontTold_;
     QString sourceFile_;
     int sourceLine_ = 0;
     // The twips last set for each of Left, Top, Width and Height, and the pixels they gave:

@@ -150,8 +150,11 @@ QString causeText(const ErrorCause& cause, const TextLanguage& language,
         if (n == 1) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Another record already has the same value in the field %1.")).arg(fields());
         return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Another record already has the same values in the fields %1.")).arg(fields());
     case ErrorCause::RuleRefused:
-        if (cause.rule.isEmpty()) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "A rule of the table does not accept the value."));
-        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The rule %1 of the table does not accept the value.")).arg(w.quoted(cause.rule));
+        if (!cause.rule.isEmpty())
+            return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The rule %1 of the table does not accept the value.")).arg(w.quoted(cause.rule));
+        if (n == 1) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "A rule of the table does not accept the value of the field %1.")).arg(fields());
+        if (n > 1) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "A rule of the table does not accept the values of the fields %1.")).arg(fields());
+        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "A rule of the table does not accept the value."));
     case ErrorCause::MissingRelated:
         if (!cause.referring.isEmpty())
             return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "The record needs a related record in another table (%1), or records of other tables (%2) refer to it."))
@@ -163,8 +166,26 @@ QString causeText(const ErrorCause& cause, const TextLanguage& language,
         if (cause.tables.isEmpty()) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Records of another table refer to this record."));
         if (cause.tables.size() == 1) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Records of the table %1 refer to this record.")).arg(w.list(cause.tables));
         return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Records of the tables %1 refer to this record.")).arg(w.list(cause.tables));
-    case ErrorCause::ChangedByOther:
-        return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Meanwhile another user changed this record."));
+    case ErrorCause::ChangedByOther: {
+        if (n == 0) return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Meanwhile another user changed this record."));
+        // Each field with what it holds now, so the user sees the other change without the detail.
+        QString text;
+        if (cause.values.size() < n) {
+            text = n == 1 ? w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Meanwhile another user changed the field %1 of this record.")).arg(fields())
+                          : w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Meanwhile another user changed the fields %1 of this record.")).arg(fields());
+        } else {
+            QStringList now;
+            for (qsizetype i = 0; i < n; ++i)
+                now << (cause.values[i].isNull() ? w(QT_TRANSLATE_NOOP("platform::ErrorCause", "%1 is now empty")).arg(field(cause.fields[i]))
+                                                 : w(QT_TRANSLATE_NOOP("platform::ErrorCause", "%1 is now %2")).arg(field(cause.fields[i]), w.quoted(cause.values[i])));
+            text = w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Meanwhile another user changed this record: %1.")).arg(now.join(QStringLiteral(", ")));
+        }
+        if (cause.retry == ErrorCause::RetryKeepsBoth)
+            text += u' ' + w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Save again to keep both changes, or cancel to see the record as it is now."));
+        else if (cause.retry == ErrorCause::RetryReplaces)
+            text += u' ' + w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Save again to replace their change with yours, or cancel to see the record as it is now."));
+        return text;
+    }
     case ErrorCause::DeletedByOther:
         return w(QT_TRANSLATE_NOOP("platform::ErrorCause", "Meanwhile another user deleted this record."));
     case ErrorCause::Locked:

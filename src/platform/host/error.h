@@ -77,6 +77,10 @@ struct ErrorCause {
     QStringList referring = {};
     QString rule = {};
     ValueType expected = AnyType;
+    // ChangedByOther: what each of `fields` holds now, as shown (a null string for Null), and
+    // what saving again does.
+    QStringList values = {};
+    enum Retry { RetryUnknown, RetryKeepsBoth, RetryReplaces } retry = RetryUnknown;
 };
 
 class Error : public std::exception {

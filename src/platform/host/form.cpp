@@ -3,6 +3,7 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control.h"
 #include "platform/host/error.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/services.h"
 #include "platform/host/units.h"
 #include "platform/host/user_control.h"
@@ -10,6 +11,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
+#include <utility>
 #include <QDir>
 #include <QHash>
 #include <QKeyEvent>
@@ -22,6 +25,9 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window), controls_(this) {
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     setBackColor(backColor_);
     directory_ = QDir::currentPath();
+    widthTold_ = Width();
+    heightTold_ = Height();
+    fontTold_ = font();
 }
 
 Form::~Form() {
@@ -30,25 +36,71 @@ Form::~Form() {
 }
 
 // As a control's: the twips set read back as set while the window keeps the size they gave.
+// A hidden window hears of its new size only when shown: the setters tell of it at once.
 int Form::Width() const { return width() == keptWidth_.second ? keptWidth_.first : units::pixelsToTwips(width()); }
 int Form::Height() const { return height() == keptHeight_.second ? keptHeight_.first : units::pixelsToTwips(height()); }
 void Form::setWidth(int twips) {
     const int t = units::clampSize(twips);
     keptWidth_ = {t, units::twipsToPixels(t)};
     resize(keptWidth_.second, height());
+    notifySize();
 }
 void Form::setHeight(int twips) {
     const int t = units::clampSize(twips);
     keptHeight_ = {t, units::twipsToPixels(t)};
     resize(width(), keptHeight_.second);
+    notifySize();
+}
+
+void Form::notifySize() {
+    const int w = Width(), h = Height();
+    const bool width = std::exchange(widthTold_, w) != w, height = std::exchange(heightTold_, h) != h;
+    const QPointer<Form> self(this);
+    if (width) emit widthChanged(w);
+    if (height && self) emit heightChanged(h);
+}
+
+bool Form::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+        case QEvent::Resize:
+        case QEvent::WindowTitleChange:
+        case QEvent::FontChange:
+            // Qt called for the event: a failing handler of a NOTIFY signal is told here.
+            fromQt(this, [&] { notifyAfter(e); });
+            break;
+        default: break;
+    }
+    return r;
+}
+
+void Form::notifyAfter(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Resize: notifySize(); break;
+        case QEvent::WindowTitleChange:
+            if (windowTitle() != captionTold_) {
+                captionTold_ = windowTitle();
+                emit captionChanged(captionTold_);
+            }
+            break;
+        case QEvent::FontChange:
+            if (font() != fontTold_) {
+                fontTold_ = font();
+                emit fontChanged(fontTold_);
+            }
+            break;
+        default: break;
+    }
 }
 
 void Form::setBackColor(quint32 c) {
+    const bool changed = c != backColor_;
     backColor_ = c;
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(c));
     setPalette(p);
     setAutoFillBackground(true);
+    if (changed) emit backColorChanged(c);
 }
 
 void Form::setFont_(const QFont& f) {
@@ -78,6 +130,18 @@ void Form::setDefaultControl(Control* c) {
     defaultControl_ = c;
     for (Control* x : {old, c})
         if (auto* u = qobject_cast<UserControl*>(x)) u->AmbientChanged(QStringLiteral("DisplayAsDefault"));
+    const QPointer<Control> was(old), now(c);
+    if (was) was->formRolesChanged();
+    if (now) now->formRolesChanged();
+}
+
+void Form::setCancelControl(Control* c) {
+    Control* old = cancelControl_;
+    if (old == c) return;
+    cancelControl_ = c;
+    const QPointer<Control> was(old), now(c);
+    if (was) was->formRolesChanged();
+    if (now) now->formRolesChanged();
 }
 
 void Form::notifyAmbient(const QString& name) {
@@ -113,15 +177,25 @@ bool Form::unload() {
     }
     if (unloaded_) return true;   // a handler unloaded it meanwhile
     unloaded_ = true;
-    emit Unload();
-    if (!self) return true;
-    hide();
-    if (modalLoop_) modalLoop_->quit();
+    // The form goes even when a handler of Unload fails; the failure follows.
+    std::exception_ptr failed;
+    try {
+        emit Unload();
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (self) {
+        hide();
+        if (modalLoop_) modalLoop_->quit();
+    }
+    if (failed) std::rethrow_exception(failed);
     return true;
 }
 
 void Form::closeEvent(QCloseEvent* e) {
-    e->setAccepted(unload());
+    bool closes = true;
+    fromQt(this, [&] { closes = unload(); });
+    e->setAccepted(closes);
 }
 
 void Form::showEvent(QShowEvent* e) {
@@ -141,7 +215,8 @@ void Form::setVisible(bool visible) {
         if (userMode_) listChildControls(this);
         const QPointer<Form> self(this);
         unloaded_ = false;
-        emit Load();
+        // Shown from Qt's show(): a Load handler's failure is told here, and the form opens.
+        fromQt(this, [this] { emit Load(); });
         if (!self || unloaded_) return;   // a Load handler deleted or unloaded the form
         for (const QPointer<Control>& c : guarded(controls_.all())) {
             if (c) c->formLoaded();
@@ -277,7 +352,9 @@ bool Form::routeDefaultKey(QWidget* focus, QKeyEvent* e) {
     // The control with the focus hears neither the press nor its release.
     routedKey_ = e->key();
     e->accept();
-    press(target, enter ? 13 : 27);   // its handler may destroy this form
+    // From a key Qt delivered: a failure of the control's handler is told at the control. Its
+    // handler may destroy this form.
+    fromQt(target, [&] { press(target, enter ? 13 : 27); });
     return true;
 }
 
@@ -306,7 +383,7 @@ bool Form::routeAccessKey(QChar ch) {
     if (!c) return false;
     if (auto* u = qobject_cast<UserControl*>(c)) {
         if (u->focusPolicy() != Qt::NoFocus) u->setFocus(Qt::ShortcutFocusReason);
-        u->AccessKeyPress(ch.unicode());
+        fromQt(u, [&] { u->AccessKeyPress(ch.unicode()); });
     } else if (Control* target = c->accessKeyTarget(ch)) {
         target->setFocus(Qt::ShortcutFocusReason);
     }

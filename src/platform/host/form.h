@@ -21,11 +21,11 @@ class UserControl;
 class Form : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name)
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(int Width READ Width WRITE setWidth)
-    Q_PROPERTY(int Height READ Height WRITE setHeight)
-    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(int Width READ Width WRITE setWidth NOTIFY widthChanged)
+    Q_PROPERTY(int Height READ Height WRITE setHeight NOTIFY heightChanged)
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor NOTIFY backColorChanged)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont_ NOTIFY fontChanged)
     // Qt Designer's faces of BackColor (a QColor, and a system colour by name), not published
     // (see Control).
     Q_PROPERTY(QColor BackColorRgb READ BackColorRgb WRITE setBackColorRgb SCRIPTABLE false)
@@ -79,7 +79,7 @@ public:
     Control* defaultControl() const { return defaultControl_; }
     void setDefaultControl(Control* c);
     Control* cancelControl() const { return cancelControl_; }
-    void setCancelControl(Control* c) { cancelControl_ = c; }
+    void setCancelControl(Control* c);
 
     // Modal show: returns once the form is unloaded (closed or unload() called).
     void showModal();
@@ -98,8 +98,15 @@ public:
 signals:
     void Load();
     void Unload();
+    // The published properties' new values, once for each change (see Control).
+    void captionChanged(const QString& Caption);
+    void widthChanged(int Width);
+    void heightChanged(int Height);
+    void backColorChanged(quint32 BackColor);
+    void fontChanged(const QFont& Font);
 
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -107,6 +114,8 @@ protected:
 
 private:
     void notifyAmbient(const QString& name);
+    void notifySize();
+    void notifyAfter(QEvent* e);
     void listChildControls(QWidget* parent);
     bool routeAccessKey(QChar c);
     Control* accessKeyOwner(QChar c) const;
@@ -126,6 +135,9 @@ private:
     bool loadedOnce_ = false;
     int routedKey_ = 0;   // the Enter or Esc key whose release is the default's, not the focus's
     QStringList warnings_;
+    int widthTold_ = 0, heightTold_ = 0;
+    QFont fontTold_;
+    QString captionTold_;
     std::pair<int, int> keptWidth_{0, -1}, keptHeight_{0, -1};   // twips as set, and their pixels
 };
 

@@ -50,6 +50,7 @@ PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent), own_(this) {
 PropertyPage::~PropertyPage() = default;
 
 void PropertyPage::setCaption(const QString& c) {
+    if (c == caption_) return;
     caption_ = c;
     emit captionChanged(c);
 }

@@ -48,7 +48,7 @@ private:
 
 class PropertyPage : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
     Q_PROPERTY(bool PageChanged READ PageChanged WRITE setPageChanged NOTIFY pageChangedChanged)
     Q_PROPERTY(int Width READ Width)
     Q_PROPERTY(int Height READ Height)

@@ -1,5 +1,7 @@
 #include "platform/host/services.h"
 
+#include "platform/host/qt_boundary.h"
+
 #include "platform/host/translations.h"
 #include "platform/host/version_info.h"
 
@@ -138,7 +140,8 @@ public:
             auto it = callbacks_.find(nid);
             if (it == callbacks_.end()) return;
             Callback copy = it.value();   // the callback may kill its own timer
-            copy(nid);
+            // A tick comes from Qt: a handler's failure is told here, with no window to own it.
+            fromQt(nullptr, [&] { copy(nid); });
         });
         timers_.insert(nid, t);
         t->start(intervalMs);

@@ -1,6 +1,7 @@
 #include "platform/host/user_control.h"
 
 #include "platform/host/form.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/host/units.h"
 
 #include <QApplication>
@@ -214,23 +215,25 @@ void UserControl::restore(const PropertyBag* bag) {
 
 void UserControl::save(PropertyBag& bag) { WriteProperties(bag); }
 
+// The notifications below come from Qt: a failure of a handler that they raise is told here.
 void UserControl::showEvent(QShowEvent* e) {
     Control::showEvent(e);
-    if (!e->spontaneous()) Show();
+    if (!e->spontaneous()) fromQt(this, [this] { Show(); });
 }
 
 void UserControl::hideEvent(QHideEvent* e) {
     Control::hideEvent(e);
-    if (!e->spontaneous()) Hide();
+    if (!e->spontaneous()) fromQt(this, [this] { Hide(); });
 }
 
 void UserControl::resizeEvent(QResizeEvent* e) {
     Control::resizeEvent(e);
     // A control may set its own size from Resize; that resize is not reported again.
     if (inResize_) return;
+    const QPointer<UserControl> self(this);
     inResize_ = true;
-    Resize();
-    inResize_ = false;
+    fromQt(this, [this] { Resize(); });
+    if (self) inResize_ = false;
 }
 
 void UserControl::paintEvent(QPaintEvent* e) {
@@ -242,43 +245,47 @@ void UserControl::paintEvent(QPaintEvent* e) {
         p.fillRect(rect(), toQColor(BackColor()));
     }
     Q_UNUSED(e);
-    Paint();
+    fromQt(this, [this] { Paint(); });
 }
 
 void UserControl::focusInEvent(QFocusEvent* e) {
     Control::focusInEvent(e);
-    GotFocus();
+    fromQt(this, [this] { GotFocus(); });
 }
 
 void UserControl::focusOutEvent(QFocusEvent* e) {
     Control::focusOutEvent(e);
-    LostFocus();
+    fromQt(this, [this] { LostFocus(); });
 }
 
 void UserControl::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     const bool inside = now && (now == this || isAncestorOf(now));
     if (inside == focusInside_) return;
     focusInside_ = inside;
-    if (inside) EnterFocus();
-    else ExitFocus();
+    fromQt(this, [this, inside] {
+        if (inside) EnterFocus();
+        else ExitFocus();
+    });
 }
 
 // Input is accepted before the control hears of it: a handler may destroy the control (or
 // its form), and Qt must not then hand the event on to the control's parent.
 void UserControl::keyPressEvent(QKeyEvent* e) {
     e->accept();
-    const QPointer<UserControl> self(this);
-    int code = keyCodeOf(e);
-    if (code) KeyDown(code, shiftOf(e->modifiers()));
-    if (!self) return;
-    if (int ascii = keyAsciiOf(e)) KeyPress(ascii);
+    fromQt(this, [this, e] {
+        const QPointer<UserControl> self(this);
+        int code = keyCodeOf(e);
+        if (code) KeyDown(code, shiftOf(e->modifiers()));
+        if (!self) return;
+        if (int ascii = keyAsciiOf(e)) KeyPress(ascii);
+    });
 }
 
 void UserControl::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
     if (e->isAutoRepeat()) return;
     int code = keyCodeOf(e);
-    if (code) KeyUp(code, shiftOf(e->modifiers()));
+    if (code) fromQt(this, [&] { KeyUp(code, shiftOf(e->modifiers())); });
 }
 
 // The mouse's other buttons (back, forward) press nothing.
@@ -288,12 +295,16 @@ void UserControl::mousePressEvent(QMouseEvent* e) {
         return;
     }
     e->accept();
-    MouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    fromQt(this, [this, e] {
+        MouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    });
 }
 
 void UserControl::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
-    MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    fromQt(this, [this, e] {
+        MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    });
 }
 
 void UserControl::mouseReleaseEvent(QMouseEvent* e) {
@@ -302,7 +313,9 @@ void UserControl::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     e->accept();
-    MouseUp(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    fromQt(this, [this, e] {
+        MouseUp(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    });
 }
 
 void UserControl::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -312,8 +325,10 @@ void UserControl::mouseDoubleClickEvent(QMouseEvent* e) {
     }
     e->accept();
     // The second press of a double click reaches the control as DblClick, not as MouseDown.
-    if (e->button() == Qt::LeftButton) DblClick();
-    else MouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    fromQt(this, [this, e] {
+        if (e->button() == Qt::LeftButton) DblClick();
+        else MouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), toScale(e->position().x()), toScale(e->position().y()));
+    });
 }
 
 }  // namespace platform

@@ -3,11 +3,13 @@
 #include "platform/host/class_registry.h"
 #include "platform/host/control_collection.h"
 #include "platform/host/form.h"
+#include "platform/host/qt_boundary.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_preview.h"
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <utility>
 
 namespace platform {
 
@@ -21,8 +23,22 @@ Report::~Report() = default;
 void Report::setPreviewWindowState(int state) {
     if (state < StateNormal || state > StateMaximized)
         throw Error(ErrInvalidPropertyValue, QCoreApplication::translate("platform::Report", "Invalid property value: PreviewWindowState is 0, 1 or 2, not %1.").arg(state));
+    const bool changed = state != windowState_;
     windowState_ = state;
     if (preview_ && preview_->isVisible()) applyWindowState();
+    if (changed) emit previewWindowStateChanged(state);
+}
+
+void Report::notifyShowPreview() {
+    const int now = ShowPreview();
+    if (std::exchange(showPreviewTold_, now) != now) emit showPreviewChanged(now);
+}
+
+bool Report::eventFilter(QObject* watched, QEvent* e) {
+    // Compared as an object: the preview may be half gone (its own parts first) as it hides.
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && watched == previewObject_.data())
+        fromQt(this, [this] { notifyShowPreview(); });
+    return Control::eventFilter(watched, e);
 }
 
 int Report::ShowPreview() const { return preview_ && preview_->isVisible() ? 1 : 0; }
@@ -59,7 +75,11 @@ void Report::run() {
     if (date_.isValid()) doc->setDate(date_);
     const bool reused = preview_;
     if (reused) preview_->setDocument(std::move(doc));
-    else preview_ = new ReportPreview(std::move(doc), this);
+    else {
+        preview_ = new ReportPreview(std::move(doc), this);
+        previewObject_ = preview_.data();
+        preview_->installEventFilter(this);
+    }
     applyWindowState();
     if (reused) {
         // A preview already open may lie under other windows; a new one opens on top.

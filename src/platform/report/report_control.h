@@ -31,8 +31,8 @@ inline constexpr int ErrInvalidPropertyValue = 380;
 
 class Report : public Control {
     Q_OBJECT
-    Q_PROPERTY(int PreviewWindowState READ PreviewWindowState WRITE setPreviewWindowState)
-    Q_PROPERTY(int ShowPreview READ ShowPreview WRITE setShowPreview)
+    Q_PROPERTY(int PreviewWindowState READ PreviewWindowState WRITE setPreviewWindowState NOTIFY previewWindowStateChanged)
+    Q_PROPERTY(int ShowPreview READ ShowPreview WRITE setShowPreview NOTIFY showPreviewChanged)
 
 public:
     static constexpr const char* ProgId = "Tavrion.Report";
@@ -63,11 +63,19 @@ public:
     void attached() override { hideAtRunTime(); }
     void formLoaded() override { hideAtRunTime(); }
 
+signals:
+    // The properties' new values, once for each change: ShowPreview also when the user closes
+    // the preview window.
+    void previewWindowStateChanged(int PreviewWindowState);
+    void showPreviewChanged(int ShowPreview);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void run();
+    void notifyShowPreview();
     void hideAtRunTime();
     void applyWindowState();
 
@@ -75,6 +83,8 @@ private:
     QPointer<Data> direct_;
     QPointer<ReportPreview> preview_;
     QDate date_;
+    QPointer<QObject> previewObject_;   // the same, as the events' filter sees it
+    int showPreviewTold_ = 0;
 };
 
 // Registers "Tavrion.Report" with the class registry, with its member table.

@@ -158,10 +158,12 @@ void Button3D::paintOption(QPainter& p, const QRect& r) {
 
 Check3D::Check3D(QWidget* parent) : InnerControl(parent), button_(new Button3D(Button3D::CheckKind, this)) {
     // A user's click toggles between unchecked and checked; only code sets grayed.
-    connect(button_, &QAbstractButton::clicked, this, [this] {
+    onInner(button_, &QAbstractButton::clicked, [this](bool) {
         value_ = value_ == Checked ? Unchecked : Checked;
         button_->setState(value_);
         const QPointer<Check3D> alive(this);
+        emit valueChanged(value_);
+        if (!alive) return;
         markEdited();
         if (!alive) return;
         emit Click();
@@ -173,35 +175,46 @@ Check3D::Check3D(QWidget* parent) : InnerControl(parent), button_(new Button3D(B
 }
 
 void Check3D::setCaption(const QString& c) {
+    const auto was = Caption();
+    const QPointer<Check3D> self(this);
     caption_ = c;
     button_->setText(c);   // registers the access key
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void Check3D::setValue(int v) {
     if (v == value_) return;
     value_ = v;
     button_->setState(v);
-    emit Click();
+    const QPointer<Check3D> self(this);
+    emit valueChanged(v);
+    if (self) emit Click();
 }
 
 void Check3D::setAlignment(int a) {
+    const auto was = Alignment();
+    const QPointer<Check3D> self(this);
     alignment_ = a;
     button_->setBoxOnRight(a == 1);
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 // A Boolean field reads true as checked, an integer 2 as grayed; NULL shows unchecked.
 void Check3D::setBoundValue(const QVariant& v) {
     int n = truthy(v) ? Checked : Unchecked;
     if (v.isValid() && !v.isNull() && v.typeId() != QMetaType::Bool && v.toInt() == Grayed) n = Grayed;
+    const bool changed = n != value_;
     value_ = n;
     button_->setState(n);
-    setDataChanged(false);
+    const QPointer<Check3D> self(this);
+    if (changed) emit valueChanged(n);
+    if (self) setDataChanged(false);
 }
 
 // ---------------------------------------------------------------------------------------------
 
 Option3D::Option3D(QWidget* parent) : InnerControl(parent), button_(new Button3D(Button3D::OptionKind, this)) {
-    connect(button_, &QAbstractButton::clicked, this, [this] {
+    onInner(button_, &QAbstractButton::clicked, [this](bool) {
         const QPointer<Option3D> alive(this);
         take(true, true);
         if (!alive) return;
@@ -214,8 +227,11 @@ Option3D::Option3D(QWidget* parent) : InnerControl(parent), button_(new Button3D
 }
 
 void Option3D::setCaption(const QString& c) {
+    const auto was = Caption();
+    const QPointer<Option3D> self(this);
     caption_ = c;
     button_->setText(c);
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void Option3D::take(bool v, bool byUser) {
@@ -230,9 +246,12 @@ void Option3D::take(bool v, bool byUser) {
                 other->button_->setState(0);
                 cleared << other;
             }
-    if (!byUser) return;
-    // The user changed every one of them; a bound one has an edit to save.
     const QPointer<Option3D> alive(this);
+    for (const auto& o : cleared)
+        if (o) emit o->valueChanged(false);
+    if (changed && alive) emit valueChanged(v);
+    if (!byUser || !alive) return;
+    // The user changed every one of them; a bound one has an edit to save.
     if (changed) markEdited();
     for (const auto& o : cleared) {
         if (!alive) return;
@@ -242,19 +261,26 @@ void Option3D::take(bool v, bool byUser) {
 
 void Option3D::setValue(bool v) {
     if (v == value_) return;
+    const QPointer<Option3D> self(this);
     take(v, false);
-    if (v) emit Click();
+    if (v && self) emit Click();
 }
 
 void Option3D::setAlignment(int a) {
+    const auto was = Alignment();
+    const QPointer<Option3D> self(this);
     alignment_ = a;
     button_->setBoxOnRight(a == 1);
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 void Option3D::setBoundValue(const QVariant& v) {
+    const bool changed = truthy(v) != value_;
     value_ = truthy(v);
     button_->setState(value_ ? 1 : 0);
-    setDataChanged(false);
+    const QPointer<Option3D> self(this);
+    if (changed) emit valueChanged(value_);
+    if (self) setDataChanged(false);
 }
 
 }  // namespace platform

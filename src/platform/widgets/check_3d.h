@@ -38,9 +38,9 @@ private:
 
 class Check3D : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(int Value READ Value WRITE setValue)
-    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(int Value READ Value WRITE setValue NOTIFY valueChanged USER true)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment NOTIFY alignmentChanged)
 
 public:
     enum { Unchecked = 0, Checked = 1, Grayed = 2 };
@@ -62,6 +62,9 @@ public:
 
 signals:
     void Click();
+    void captionChanged(const QString& Caption);
+    void valueChanged(int Value);
+    void alignmentChanged(int Alignment);
 
 private:
     Button3D* button_;
@@ -72,9 +75,9 @@ private:
 
 class Option3D : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(bool Value READ Value WRITE setValue)
-    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(bool Value READ Value WRITE setValue NOTIFY valueChanged USER true)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment NOTIFY alignmentChanged)
 
 public:
     explicit Option3D(QWidget* parent = nullptr);
@@ -97,6 +100,9 @@ public:
 
 signals:
     void Click();
+    void captionChanged(const QString& Caption);
+    void valueChanged(bool Value);
+    void alignmentChanged(int Alignment);
 
 private:
     // Sets the value and clears the others of the group when selected; byUser marks every

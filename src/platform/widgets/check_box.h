@@ -10,9 +10,9 @@ namespace platform {
 
 class CheckBox : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(int Value READ Value WRITE setValue)
-    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(int Value READ Value WRITE setValue NOTIFY valueChanged USER true)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment NOTIFY alignmentChanged)
 
 public:
     enum { Unchecked = 0, Checked = 1, Grayed = 2 };
@@ -34,6 +34,9 @@ public:
 
 signals:
     void Click();
+    void captionChanged(const QString& Caption);
+    void valueChanged(int Value);
+    void alignmentChanged(int Alignment);
 
 protected:
     void applyColors() override;
@@ -48,9 +51,9 @@ private:
 
 class OptionButton : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(bool Value READ Value WRITE setValue)
-    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(bool Value READ Value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment NOTIFY alignmentChanged)
 
 public:
     explicit OptionButton(QWidget* parent = nullptr);
@@ -67,6 +70,9 @@ public:
 
 signals:
     void Click();
+    void captionChanged(const QString& Caption);
+    void valueChanged(bool Value);
+    void alignmentChanged(int Alignment);
 
 protected:
     void applyColors() override;

@@ -22,14 +22,20 @@ ClickLabel::ClickLabel(QWidget* parent) : InnerControl(parent), label_(new QLabe
 }
 
 void ClickLabel::setCaption(const QString& c) {
+    const auto was = Caption();
+    const QPointer<ClickLabel> self(this);
     caption_ = c;
     label_->setText(displayText(c));
     setAccessibleName(displayText(c).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void ClickLabel::setAlignment(int a) {
+    const auto was = Alignment();
+    const QPointer<ClickLabel> self(this);
     alignment_ = a;
     label_->setAlignment(horizontalAlignment(a) | Qt::AlignVCenter);
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 // The hover look underlines the caption of the inner label only, so Font keeps what was set.
@@ -61,7 +67,7 @@ bool ClickLabel::event(QEvent* e) {
 void ClickLabel::keyPressEvent(QKeyEvent* e) {
     if (!clicksLabel(e)) return InnerControl::keyPressEvent(e);
     e->accept();   // Click may destroy this control
-    if (!e->isAutoRepeat()) emit Click();
+    if (!e->isAutoRepeat()) fromQt(this, [this] { emit Click(); });
 }
 
 void ClickLabel::focusInEvent(QFocusEvent* e) {
@@ -85,7 +91,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     pressed_ = false;
     if (click) {
         e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
-        emit Click();
+        fromQt(this, [this] { emit Click(); });
     }
 }
 

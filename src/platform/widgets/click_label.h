@@ -9,8 +9,8 @@ namespace platform {
 
 class ClickLabel : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment NOTIFY alignmentChanged)
 
 public:
     explicit ClickLabel(QWidget* parent = nullptr);
@@ -25,6 +25,8 @@ public:
 
 signals:
     void Click();
+    void captionChanged(const QString& Caption);
+    void alignmentChanged(int Alignment);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -32,7 +34,7 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void changeEvent(QEvent* e) override;
-    void fontChanged() override { setHovered(hovered_); }
+    void fontApplied() override { setHovered(hovered_); }
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;

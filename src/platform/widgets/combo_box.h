@@ -6,8 +6,8 @@ namespace platform {
 
 class ComboBox : public ComboControl {
     Q_OBJECT
-    Q_PROPERTY(int Style READ Style WRITE setStyle)
-    Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
+    Q_PROPERTY(int Style READ Style WRITE setStyle NOTIFY styleChanged)
+    Q_PROPERTY(bool Locked READ Locked WRITE setLocked NOTIFY lockedChanged)
 
 public:
     enum { DropDownCombo = 0, SimpleCombo = 1, DropDownList = 2 };
@@ -21,6 +21,10 @@ public:
     bool isBindable() const override { return true; }
     QVariant boundValue() const override { return Text(); }
     void setBoundValue(const QVariant& v) override;
+
+signals:
+    void styleChanged(int Style);
+    void lockedChanged(bool Locked);
 
 protected:
     void userChanged() override { markEdited(); }

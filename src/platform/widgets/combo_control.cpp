@@ -6,15 +6,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
+// Code is changing the list until the end of the scope. A handler of the change may destroy
+// the control, and the count with it.
 struct ByCode {
+    QPointer<QObject> owner;
     int& depth;
-    explicit ByCode(int& d) : depth(d) { ++depth; }
-    ~ByCode() { --depth; }
+    ByCode(QObject* o, int& d) : owner(o), depth(d) { ++depth; }
+    ~ByCode() {
+        if (owner) --depth;
+    }
 };
 
 }  // namespace
@@ -61,15 +67,17 @@ ComboControl::ComboControl(QWidget* parent) : InnerControl(parent), combo_(new L
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setMaxVisibleItems(12);
     onInner(combo_, &QComboBox::currentIndexChanged, [this](int i) {
+        const QPointer<ComboControl> self(this);
         if (i >= 0 && !editable()) text_ = combo_->itemText(i);
         if (i >= 0 && editable()) {
-            const ByCode c(byCode_);
-            combo_->setEditText(combo_->itemText(i));
+            const ByCode c(this, byCode_);
+            combo_->setEditText(combo_->itemText(i));   // raises Change
         }
+        if (!self) return;
         showText();
+        if (i < 0) notifyList();
         if (i >= 0) {
             const bool user = byCode_ == 0;
-            const QPointer<ComboControl> self(this);
             textMaybeChanged();
             if (self && user) userChanged();
             if (self) emit Click();
@@ -108,7 +116,7 @@ void ComboControl::AddItem(const QString& item) { AddItem(item, combo_->count())
 
 void ComboControl::AddItem(const QString& item, int index) {
     if (index < 0 || index > combo_->count()) throw Error(ErrInvalidCall);
-    const ByCode c(byCode_);
+    const ByCode c(this, byCode_);
     const int current = combo_->currentIndex();
     const QString edit = combo_->currentText();
     {
@@ -119,11 +127,12 @@ void ComboControl::AddItem(const QString& item, int index) {
         if (editable()) combo_->setEditText(edit);
     }
     showText();
+    notifyList();
 }
 
 void ComboControl::RemoveItem(int index) {
     check(index);
-    const ByCode c(byCode_);
+    const ByCode c(this, byCode_);
     const int current = combo_->currentIndex();
     {
         const QSignalBlocker block(combo_);
@@ -136,7 +145,7 @@ void ComboControl::RemoveItem(int index) {
 }
 
 void ComboControl::Clear() {
-    const ByCode c(byCode_);
+    const ByCode c(this, byCode_);
     {
         const QSignalBlocker block(combo_);
         combo_->clear();
@@ -155,11 +164,15 @@ QString ComboControl::List(int index) const {
 
 void ComboControl::setList(int index, const QString& text) {
     check(index);
-    combo_->setItemText(index, text);
+    const QPointer<ComboControl> self(this);
+    // An editable list shows the current entry's new text at once, which raises Change.
+    throughQt([&] { combo_->setItemText(index, text); });
+    if (!self) return;
     if (index == combo_->currentIndex()) {
-        const ByCode c(byCode_);
-        if (editable()) combo_->setEditText(text);
+        const ByCode c(this, byCode_);
+        if (editable()) throughQt([&] { combo_->setEditText(text); });
         else text_ = text;
+        if (!self) return;
         showText();
         textMaybeChanged();
     }
@@ -168,7 +181,8 @@ void ComboControl::setList(int index, const QString& text) {
 QString ComboControl::Text() const { return editable() ? combo_->currentText() : text_; }
 
 void ComboControl::setText(const QString& t) {
-    const ByCode c(byCode_);
+    const QPointer<ComboControl> self(this);
+    const ByCode c(this, byCode_);
     const int i = combo_->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0) {
         select(i);
@@ -179,7 +193,8 @@ void ComboControl::setText(const QString& t) {
         combo_->setCurrentIndex(-1);
     }
     if (editable()) {
-        combo_->setEditText(t);
+        throughQt([&] { combo_->setEditText(t); });   // raises Change
+        if (!self) return;
     } else {
         text_ = t;
         showText();
@@ -189,7 +204,7 @@ void ComboControl::setText(const QString& t) {
 
 void ComboControl::setListIndex(int index) {
     if (index < -1 || index >= combo_->count()) throw Error(380, QCoreApplication::translate("platform::Error", "Invalid property value"));
-    const ByCode c(byCode_);
+    const ByCode c(this, byCode_);
     if (index == -1) {
         {
             const QSignalBlocker block(combo_);
@@ -207,23 +222,23 @@ void ComboControl::setListIndex(int index) {
 void ComboControl::select(int index) {
     if (combo_->currentIndex() == index) {
         // Already current: only the text may differ (an edited combo text).
-        if (editable()) combo_->setEditText(combo_->itemText(index));
+        if (editable()) throughQt([&] { combo_->setEditText(combo_->itemText(index)); });
         return;
     }
-    combo_->setCurrentIndex(index);   // the handler raises Click and Change
+    throughQt([&] { combo_->setCurrentIndex(index); });   // the handler raises Click and Change
 }
 
 void ComboControl::setEditable(bool e) {
     if (e == editable()) return;
-    const ByCode c(byCode_);
+    const ByCode c(this, byCode_);
     const QString t = Text();
     const QPointer<ComboControl> self(this);
-    combo_->setEditable(e);
+    throughQt([&] { combo_->setEditable(e); });
     if (!self) return;
     if (e) {
         combo_->setInsertPolicy(QComboBox::NoInsert);
         combo_->lineEdit()->setReadOnly(combo_->locked());
-        combo_->setEditText(t);
+        throughQt([&] { combo_->setEditText(t); });
         if (!self) return;
     } else {
         const int i = combo_->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -233,6 +248,7 @@ void ComboControl::setEditable(bool e) {
     }
     applyColors();
     showText();
+    notifyList();
 }
 
 void ComboControl::applyColors() {
@@ -241,10 +257,23 @@ void ComboControl::applyColors() {
 }
 
 void ComboControl::textMaybeChanged() {
+    const QPointer<ComboControl> self(this);
+    notifyList();
+    if (!self) return;
     const QString now = Text();
     if (now == lastText_) return;
     lastText_ = now;
-    emit Change();
+    emit textChanged(now);
+    if (self) emit Change();
+}
+
+void ComboControl::notifyList() {
+    const int index = ListIndex(), count = ListCount();
+    const bool indexChanged = std::exchange(listIndexTold_, index) != index;
+    const bool countChanged = std::exchange(listCountTold_, count) != count;
+    const QPointer<ComboControl> self(this);
+    if (countChanged) emit listCountChanged(count);
+    if (indexChanged && self) emit listIndexChanged(index);
 }
 
 // A non-editable list with no current entry still shows a text written from code.

@@ -30,9 +30,9 @@ private:
 
 class ComboControl : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Text READ Text WRITE setText)
-    Q_PROPERTY(int ListIndex READ ListIndex WRITE setListIndex STORED false)
-    Q_PROPERTY(int ListCount READ ListCount)
+    Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY textChanged USER true)
+    Q_PROPERTY(int ListIndex READ ListIndex WRITE setListIndex STORED false NOTIFY listIndexChanged)
+    Q_PROPERTY(int ListCount READ ListCount NOTIFY listCountChanged)
 
 public:
     explicit ComboControl(QWidget* parent = nullptr);
@@ -58,6 +58,9 @@ public:
 signals:
     void Click();
     void Change();
+    void textChanged(const QString& Text);
+    void listIndexChanged(int ListIndex);
+    void listCountChanged(int ListCount);
 
 protected:
     void setEditable(bool e);
@@ -70,11 +73,14 @@ private:
     void check(int index) const;
     void select(int index);
     void textMaybeChanged();
+    // Emits listIndexChanged and listCountChanged for what changed since told.
+    void notifyList();
     void showText();
     LockableComboBox* combo_;
     QString text_;       // of a non-editable list: the current entry, or text written from code
     QString lastText_;
     int byCode_ = 0;     // nesting depth of code changes
+    int listIndexTold_ = -1, listCountTold_ = 0;
 };
 
 }  // namespace platform

@@ -8,9 +8,9 @@ namespace platform {
 
 class CommandButton : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(bool Default READ Default WRITE setDefault)
-    Q_PROPERTY(bool Cancel READ Cancel WRITE setCancel)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(bool Default READ Default WRITE setDefault NOTIFY defaultChanged)
+    Q_PROPERTY(bool Cancel READ Cancel WRITE setCancel NOTIFY cancelChanged)
 
 public:
     explicit CommandButton(QWidget* parent = nullptr);
@@ -29,15 +29,20 @@ public:
 
 signals:
     void Click();
+    void captionChanged(const QString& Caption);
+    void defaultChanged(bool Default);
+    void cancelChanged(bool Cancel);
 
 protected:
     void attached() override;
+    void formRolesChanged() override;
 
 private:
     QPushButton* button_;
     QString caption_;
     bool default_ = false;
     bool cancel_ = false;
+    bool defaultTold_ = false, cancelTold_ = false;
 };
 
 }  // namespace platform

@@ -116,6 +116,17 @@ void DateEdit::setValue(const QVariant& v) {
 
 QString DateEdit::Text() const { return lineEdit()->text(); }
 
+// Value follows the text: a date typed is the value before it is committed.
+void DateEdit::editorTextChanged() {
+    const QPointer<DateEdit> self(this);
+    emit textChanged(Text());
+    if (!self) return;
+    const QVariant v = Value();
+    if (v == valueTold_) return;
+    valueTold_ = v;
+    emit valueChanged(v);
+}
+
 void DateEdit::setText(const QString& t) { setValue(t); }
 
 void DateEdit::showDate(const QDate& d) {
@@ -150,6 +161,7 @@ void DateEdit::setBoundValue(const QVariant& v) {
         const auto m = isoStart.match(s);
         ok = parse(m.hasMatch() ? m.captured(1) : s, &d);
     }
+    const QPointer<DateEdit> self(this);
     if (ok) {
         showDate(d);
     } else {
@@ -159,7 +171,7 @@ void DateEdit::setBoundValue(const QVariant& v) {
         committed_ = v.toString();
         setEditorText(committed_, false);
     }
-    setDataChanged(false);
+    if (self) setDataChanged(false);
 }
 
 bool DateEdit::commitText() {
@@ -205,8 +217,8 @@ void DateEdit::showCalendar() {
         calendar_->setFirstDayOfWeek(Qt::Monday);
         calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         layout->addWidget(calendar_);
-        connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::pick);
-        connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::pick);
+        for (auto signal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+            connect(calendar_, signal, this, [this](const QDate& d) { fromQt(this, [&] { pick(d); }); });
     }
     const QVariant now = Value();
     calendar_->setSelectedDate(now.isValid() ? now.toDate() : QDate::currentDate());

@@ -20,8 +20,8 @@ namespace platform {
 
 class DateEdit : public EditControl {
     Q_OBJECT
-    Q_PROPERTY(QVariant Value READ Value WRITE setValue STORED false)
-    Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(QVariant Value READ Value WRITE setValue STORED false NOTIFY valueChanged USER true)
+    Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY textChanged)
 
 public:
     explicit DateEdit(QWidget* parent = nullptr);
@@ -54,9 +54,14 @@ public:
 
     void systemColorsChanged() override;
 
+signals:
+    void valueChanged(const QVariant& Value);
+    void textChanged(const QString& Text);
+
 protected:
     bool commitText() override;
     bool editorKey(QKeyEvent* e) override;
+    void editorTextChanged() override;
 
 private:
     void showDate(const QDate& d);
@@ -68,6 +73,7 @@ private:
     QFrame* popup_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
     QAction* drop_ = nullptr;   // the arrow that opens the calendar
+    QVariant valueTold_;        // what valueChanged last told
 };
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 class DropDownList : public ComboControl {
     Q_OBJECT
-    Q_PROPERTY(int Style READ Style WRITE setStyle)
+    Q_PROPERTY(int Style READ Style WRITE setStyle NOTIFY styleChanged)
 
 public:
     enum { StyleDropDownCombo = 0, StyleDropDownList = 2 };
@@ -19,6 +19,9 @@ public:
     int Style() const { return style_; }
     // Keeps the text; any value but 2 lets the user type.
     void setStyle(int s);
+
+signals:
+    void styleChanged(int Style);
 
 private:
     int style_ = StyleDropDownList;

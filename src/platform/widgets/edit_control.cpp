@@ -17,8 +17,9 @@ bool EditLine::event(QEvent* e) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (!swallowEnter_) {
                 const QPointer<EditLine> alive(this);
-                const bool accepted = owner_->commitText();
-                if (!alive) return true;
+                bool accepted = false;
+                fromQt(owner_, [&] { accepted = owner_->commitText(); });
+                if (!alive || !owner_) return true;
                 swallowEnter_ = !accepted;
             }
             if (swallowEnter_) {
@@ -37,17 +38,21 @@ void EditLine::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // The control's handlers may destroy it, and this editor with it (or later, see onInner).
     const QPointer<EditLine> alive(this);
-    if (owner_->editorKey(e)) {
+    bool taken = true;
+    fromQt(owner_, [&] { taken = owner_->editorKey(e); });
+    if (taken) {
         e->accept();
         return;
     }
-    if (!alive) return;
+    if (!alive || !owner_) return;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         // A refused text keeps the Enter from reaching the form's default button, which would
         // otherwise go on with the old value as if nothing had been typed.
-        const bool accepted = owner_->commitText();
-        if (!alive) return;
+        bool accepted = false;
+        fromQt(owner_, [&] { accepted = owner_->commitText(); });
+        if (!alive || !owner_) return;
         if (!accepted) {
             e->accept();
             return;
@@ -58,12 +63,12 @@ void EditLine::keyPressEvent(QKeyEvent* e) {
 
 void EditLine::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (owner_) owner_->editorEntered();
+    if (owner_) fromQt(owner_, [this] { owner_->editorEntered(); });
 }
 
 void EditLine::mousePressEvent(QMouseEvent* e) {
     QLineEdit::mousePressEvent(e);
-    if (owner_) owner_->editorEntered();
+    if (owner_) fromQt(owner_, [this] { owner_->editorEntered(); });
 }
 
 void EditLine::focusOutEvent(QFocusEvent* e) {
@@ -71,14 +76,14 @@ void EditLine::focusOutEvent(QFocusEvent* e) {
     // Switching to another window or opening a popup (the calendar, a message box) is no
     // leaving: the user comes back to the text as it was.
     if (!owner_ || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-    owner_->commitText();
+    fromQt(owner_, [this] { owner_->commitText(); });
 }
 
 // ---------------------------------------------------------------------------------------------
 
 EditControl::EditControl(QWidget* parent) : InnerControl(parent), line_(new EditLine(this)) {
     faceWhenDisabled_ = true;
-    connect(line_, &QLineEdit::textChanged, this, &EditControl::onTextChanged);
+    onInner(line_, &QLineEdit::textChanged, [this](const QString&) { onTextChanged(); });
     setInner(line_);
     setFocusProxy(line_);
     setFocusPolicy(Qt::StrongFocus);
@@ -90,23 +95,30 @@ EditControl::EditControl(QWidget* parent) : InnerControl(parent), line_(new Edit
 EditControl::~EditControl() { line_->detach(); }
 
 void EditControl::setLocked(bool l) {
+    const auto was = Locked();
+    const QPointer<EditControl> self(this);
     locked_ = l;
     // Read-only keeps selection, copying and the caret, and refuses every change by the user.
     line_->setReadOnly(l);
+    if (self && Locked() != was) emit lockedChanged(Locked());
 }
 
 void EditControl::setAlignment(int a) {
+    const auto was = Alignment();
+    const QPointer<EditControl> self(this);
     alignment_ = a;
     line_->setAlignment(horizontalAlignment(a) | Qt::AlignVCenter);
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 void EditControl::setEditorText(const QString& t, bool byUser) {
-    if (!byUser) ++byCode_;
-    line_->setText(t);
+    const QPointer<EditControl> alive(this);
+    const ScopedValue byCode(this, byCode_, byUser ? byCode_ : byCode_ + 1);
+    throughQt([&] { line_->setText(t); });   // raises Change, whose handler may destroy this control
+    if (!alive) return;
     // The editor may have said nothing: a mask set with its signals blocked changed the shown
     // text already.
     onTextChanged();
-    if (!byUser) --byCode_;
 }
 
 void EditControl::onTextChanged() {
@@ -114,6 +126,8 @@ void EditControl::onTextChanged() {
     if (now == last_) return;
     last_ = now;
     const QPointer<EditControl> alive(this);
+    editorTextChanged();
+    if (!alive) return;
     if (byCode_ == 0) markEdited();
     if (!alive) return;
     emit Change();

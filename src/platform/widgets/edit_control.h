@@ -33,8 +33,8 @@ private:
 
 class EditControl : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
-    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(bool Locked READ Locked WRITE setLocked NOTIFY lockedChanged)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment NOTIFY alignmentChanged)
 
 public:
     ~EditControl() override;
@@ -48,6 +48,8 @@ public:
 
 signals:
     void Change();
+    void lockedChanged(bool Locked);
+    void alignmentChanged(int Alignment);
 
 protected:
     explicit EditControl(QWidget* parent);
@@ -60,6 +62,9 @@ protected:
     virtual bool editorKey(QKeyEvent*) { return false; }
     // The editor took the focus or a click has placed its caret.
     virtual void editorEntered() {}
+    // The editor's text changed (by the user or by code), before Change: the NOTIFY signals
+    // of what the text stands for go here.
+    virtual void editorTextChanged() {}
 
 private:
     friend class EditLine;

@@ -8,8 +8,8 @@ namespace platform {
 
 class Frame : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle NOTIFY borderStyleChanged)
 
 public:
     explicit Frame(QWidget* parent = nullptr);
@@ -23,6 +23,8 @@ public:
 
 signals:
     void Click();
+    void captionChanged(const QString& Caption);
+    void borderStyleChanged(int BorderStyle);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -1,5 +1,7 @@
 #include "platform/widgets/image.h"
 
+#include "platform/host/qt_boundary.h"
+
 #include "platform/widgets/widgets.h"
 
 #include <QMouseEvent>
@@ -13,21 +15,30 @@ Image::Image(QWidget* parent) : Control(parent) {
 }
 
 void Image::setPicture(const PicturePtr& p) {
+    const auto was = Picture();
+    const QPointer<Image> self(this);
     picture_ = p;
     fit();
     update();
+    if (self && Picture() != was) emit pictureChanged(Picture());
 }
 
 void Image::setStretch(bool s) {
+    const auto was = Stretch();
+    const QPointer<Image> self(this);
     stretch_ = s;
     fit();
     update();
+    if (self && Stretch() != was) emit stretchChanged(Stretch());
 }
 
 void Image::setBorderStyle(int b) {
+    const auto was = BorderStyle();
+    const QPointer<Image> self(this);
     borderStyle_ = b;
     fit();
     update();
+    if (self && BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 // Without Stretch the control takes the size of its picture.
@@ -35,6 +46,7 @@ void Image::fit() {
     if (stretch_ || !picture_ || picture_->image().isNull()) return;
     const int frame = borderStyle_ != 0 ? 2 : 0;
     resize(picture_->pixelWidth() + frame, picture_->pixelHeight() + frame);
+    notifyGeometry();
 }
 
 void Image::paintEvent(QPaintEvent*) {
@@ -59,7 +71,7 @@ void Image::mouseReleaseEvent(QMouseEvent* e) {
     Control::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
-        emit Click();
+        fromQt(this, [this] { emit Click(); });
     }
 }
 

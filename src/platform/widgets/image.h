@@ -9,9 +9,9 @@ class Image : public Control {
     Q_OBJECT
     // Stretch and BorderStyle come first so that a form file sets them before the picture,
     // which sizes an image that does not stretch.
-    Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
-    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
-    Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch NOTIFY stretchChanged)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle NOTIFY borderStyleChanged)
+    Q_PROPERTY(platform::PicturePtr Picture READ Picture WRITE setPicture NOTIFY pictureChanged)
     // Qt Designer's face of Picture, not published (see Control).
     Q_PROPERTY(QPixmap PicturePixmap READ PicturePixmap WRITE setPicturePixmap SCRIPTABLE false)
 
@@ -29,6 +29,9 @@ public:
 
 signals:
     void Click();
+    void stretchChanged(bool Stretch);
+    void borderStyleChanged(int BorderStyle);
+    void pictureChanged(const platform::PicturePtr& Picture);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -13,6 +13,12 @@ InnerControl::InnerControl(QWidget* parent) : Control(parent) {
 }
 
 InnerControl::~InnerControl() {
+    // The inner widget goes on signalling as Qt takes it down after this control's own parts
+    // (losing the focus moves its caret): nothing of it reaches this control any more.
+    if (inner_) {
+        QObject::disconnect(inner_, nullptr, this, nullptr);
+        for (QObject* o : inner_->findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
+    }
     // Destroyed from a handler of an event that a signal of the inner widget led to (a Change
     // while typing, a Click while a list moves): Qt's code of that widget is still running
     // further up the stack and goes on using it, so it outlives this control until then.
@@ -65,7 +71,7 @@ void InnerControl::changeEvent(QEvent* e) {
     Control::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         if (inner_) inner_->setFont(font());
-        fontChanged();
+        fontApplied();
     }
 }
 

@@ -81,21 +81,30 @@ Label::Label(QWidget* parent) : InnerControl(parent), label_(new CaptionText(thi
 }
 
 void Label::setCaption(const QString& c) {
+    const auto was = Caption();
+    const QPointer<Label> self(this);
     caption_ = c;
     label_->setText(displayText(c));
     refreshBuddy();
     fit();
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
 void Label::setBuddy(const QString& name) {
+    const auto was = Buddy();
+    const QPointer<Label> self(this);
     buddy_ = name.trimmed();
     refreshBuddy();
+    if (self && Buddy() != was) emit buddyChanged(Buddy());
 }
 
 void Label::setUseMnemonic(bool u) {
+    const auto was = UseMnemonic();
+    const QPointer<Label> self(this);
     useMnemonic_ = u;
     refreshBuddy();
     fit();
+    if (self && UseMnemonic() != was) emit useMnemonicChanged(UseMnemonic());
 }
 
 void Label::setStatusLine(bool s) {
@@ -178,32 +187,47 @@ void Label::setBoundValue(const QVariant& v) {
 }
 
 void Label::setAutoSize(bool a) {
+    const auto was = AutoSize();
+    const QPointer<Label> self(this);
     autoSize_ = a;
     fit();
+    if (self && AutoSize() != was) emit autoSizeChanged(AutoSize());
 }
 
 void Label::setAlignment(int a) {
+    const auto was = Alignment();
+    const QPointer<Label> self(this);
     alignment_ = a;
     label_->setAlignment(horizontalAlignment(a) | Qt::AlignTop);
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 void Label::setBackStyle(int b) {
+    const auto was = BackStyle();
+    const QPointer<Label> self(this);
     backStyle_ = b;
     setAutoFillBackground(b != 0);
     label_->setAutoFillBackground(false);
     update();
+    if (self && BackStyle() != was) emit backStyleChanged(BackStyle());
 }
 
 void Label::setWordWrap(bool w) {
+    const auto was = WordWrap();
+    const QPointer<Label> self(this);
     wordWrap_ = w;
     label_->setWordWrap(w);
     fit();
+    if (self && WordWrap() != was) emit wordWrapChanged(WordWrap());
 }
 
 void Label::setBorderStyle(int b) {
+    const auto was = BorderStyle();
+    const QPointer<Label> self(this);
     borderStyle_ = b;
     label_->setFrameStyle(b != 0 ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     fit();
+    if (self && BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 void Label::setWidth(int twips) {
@@ -224,13 +248,14 @@ void Label::fit() {
         resize(caption_.isEmpty() ? label_->frameWidth() * 2 : hint.width(), hint.height());
     }
     fitting_ = false;
+    notifyGeometry();
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* e) {
     InnerControl::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
-        emit Click();
+        fromQt(this, [this] { emit Click(); });
     }
 }
 
@@ -238,7 +263,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent* e) {
     InnerControl::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton) {
         e->accept();
-        emit DblClick();
+        fromQt(this, [this] { emit DblClick(); });
     }
 }
 

@@ -14,14 +14,14 @@ namespace platform {
 
 class Label : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
-    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
-    Q_PROPERTY(int BackStyle READ BackStyle WRITE setBackStyle)
-    Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
-    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
-    Q_PROPERTY(QString Buddy READ Buddy WRITE setBuddy)
-    Q_PROPERTY(bool UseMnemonic READ UseMnemonic WRITE setUseMnemonic)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged USER true)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize NOTIFY autoSizeChanged)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment NOTIFY alignmentChanged)
+    Q_PROPERTY(int BackStyle READ BackStyle WRITE setBackStyle NOTIFY backStyleChanged)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap NOTIFY wordWrapChanged)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle NOTIFY borderStyleChanged)
+    Q_PROPERTY(QString Buddy READ Buddy WRITE setBuddy NOTIFY buddyChanged)
+    Q_PROPERTY(bool UseMnemonic READ UseMnemonic WRITE setUseMnemonic NOTIFY useMnemonicChanged)
 
 public:
     explicit Label(QWidget* parent = nullptr);
@@ -68,9 +68,17 @@ public:
 signals:
     void Click();
     void DblClick();
+    void captionChanged(const QString& Caption);
+    void autoSizeChanged(bool AutoSize);
+    void alignmentChanged(int Alignment);
+    void backStyleChanged(int BackStyle);
+    void wordWrapChanged(bool WordWrap);
+    void borderStyleChanged(int BorderStyle);
+    void buddyChanged(const QString& Buddy);
+    void useMnemonicChanged(bool UseMnemonic);
 
 protected:
-    void fontChanged() override { fit(); }
+    void fontApplied() override { fit(); }
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;

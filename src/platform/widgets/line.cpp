@@ -14,24 +14,57 @@ Line::Line(QWidget* parent) : Control(parent) {
     place();
 }
 
-void Line::setX1(int v) { x1_ = v; place(); }
-void Line::setY1(int v) { y1_ = v; place(); }
-void Line::setX2(int v) { x2_ = v; place(); }
-void Line::setY2(int v) { y2_ = v; place(); }
+void Line::setX1(int v) {
+    const auto was = X1();
+    const QPointer<Line> self(this);
+    x1_ = v;
+    place();
+    if (self && X1() != was) emit x1Changed(X1());
+}
+void Line::setY1(int v) {
+    const auto was = Y1();
+    const QPointer<Line> self(this);
+    y1_ = v;
+    place();
+    if (self && Y1() != was) emit y1Changed(Y1());
+}
+void Line::setX2(int v) {
+    const auto was = X2();
+    const QPointer<Line> self(this);
+    x2_ = v;
+    place();
+    if (self && X2() != was) emit x2Changed(X2());
+}
+void Line::setY2(int v) {
+    const auto was = Y2();
+    const QPointer<Line> self(this);
+    y2_ = v;
+    place();
+    if (self && Y2() != was) emit y2Changed(Y2());
+}
 
 void Line::setBorderColor(quint32 c) {
+    const auto was = BorderColor();
+    const QPointer<Line> self(this);
     borderColor_ = c;
     update();
+    if (self && BorderColor() != was) emit borderColorChanged(BorderColor());
 }
 
 void Line::setBorderWidth(int w) {
+    const auto was = BorderWidth();
+    const QPointer<Line> self(this);
     borderWidth_ = std::max(1, w);
     place();
+    if (self && BorderWidth() != was) emit borderWidthChanged(BorderWidth());
 }
 
 void Line::setBorderStyle(int s) {
+    const auto was = BorderStyle();
+    const QPointer<Line> self(this);
     borderStyle_ = s;
     update();
+    if (self && BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 // The bounding box of the pixels the line sets: both end points included, BorderWidth pixels thick.
@@ -41,6 +74,7 @@ void Line::place() {
     const int w = borderWidth_;
     setGeometry(std::min(px1, px2), std::min(py1, py2), std::abs(px2 - px1) + w, std::abs(py2 - py1) + w);
     update();
+    notifyGeometry();
 }
 
 void Line::paintEvent(QPaintEvent*) {

@@ -7,13 +7,13 @@ namespace platform {
 
 class Line : public Control {
     Q_OBJECT
-    Q_PROPERTY(int X1 READ X1 WRITE setX1)
-    Q_PROPERTY(int Y1 READ Y1 WRITE setY1)
-    Q_PROPERTY(int X2 READ X2 WRITE setX2)
-    Q_PROPERTY(int Y2 READ Y2 WRITE setY2)
-    Q_PROPERTY(quint32 BorderColor READ BorderColor WRITE setBorderColor)
-    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE setBorderWidth)
-    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(int X1 READ X1 WRITE setX1 NOTIFY x1Changed)
+    Q_PROPERTY(int Y1 READ Y1 WRITE setY1 NOTIFY y1Changed)
+    Q_PROPERTY(int X2 READ X2 WRITE setX2 NOTIFY x2Changed)
+    Q_PROPERTY(int Y2 READ Y2 WRITE setY2 NOTIFY y2Changed)
+    Q_PROPERTY(quint32 BorderColor READ BorderColor WRITE setBorderColor NOTIFY borderColorChanged)
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE setBorderWidth NOTIFY borderWidthChanged)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle NOTIFY borderStyleChanged)
     // Qt Designer's face of BorderColor, not published (see Control).
     Q_PROPERTY(QColor BorderColorRgb READ BorderColorRgb WRITE setBorderColorRgb SCRIPTABLE false)
     Q_PROPERTY(platform::SystemColors::Name BorderColorSystem READ BorderColorSystem WRITE setBorderColorSystem SCRIPTABLE false)
@@ -40,6 +40,15 @@ public:
     void setBorderWidth(int w);
     int BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int s);
+
+signals:
+    void x1Changed(int X1);
+    void y1Changed(int Y1);
+    void x2Changed(int X2);
+    void y2Changed(int Y2);
+    void borderColorChanged(quint32 BorderColor);
+    void borderWidthChanged(int BorderWidth);
+    void borderStyleChanged(int BorderStyle);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

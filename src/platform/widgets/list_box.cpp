@@ -7,8 +7,10 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <utility>
 
 namespace platform {
 
@@ -104,6 +106,14 @@ ListBox::ListBox(QWidget* parent) : InnerControl(parent), list_(new QListView(th
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setUniformItemSizes(true);
     list_->viewport()->installEventFilter(this);
+    // The entries, the current one and the selection as their properties tell them, before
+    // any Click of the same change (connected first, they are told first).
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        onInner(model_, signal, [this](auto&&...) { notifyList(); });
+    onInner(model_, &QAbstractItemModel::modelReset, [this](auto&&...) { notifyList(); });
+    onInner(model_, &QAbstractItemModel::dataChanged, [this](auto&&...) { notifyList(); });
+    onInner(list_->selectionModel(), &QItemSelectionModel::currentChanged, [this](auto&&...) { notifyList(); });
+    onInner(list_->selectionModel(), &QItemSelectionModel::selectionChanged, [this](auto&&...) { notifyList(); });
     // One Click per user action: a change of the current entry, or a click on the current one.
     onInner(list_->selectionModel(), &QItemSelectionModel::currentChanged, [this](const QModelIndex&, const QModelIndex&) {
         if (quiet_) return;
@@ -236,24 +246,32 @@ void ListBox::setListIndex(int index) {
         return;
     }
     // A change of ListIndex from code raises Click like a user's choice.
-    sel->setCurrentIndex(model_->index(index), multiSelect_ == MultiSelectNone ? QItemSelectionModel::ClearAndSelect
-                                                                                : QItemSelectionModel::NoUpdate);
+    throughQt([&] {
+        sel->setCurrentIndex(model_->index(index), multiSelect_ == MultiSelectNone ? QItemSelectionModel::ClearAndSelect
+                                                                                    : QItemSelectionModel::NoUpdate);
+    });
 }
 
 int ListBox::SelCount() const { return int(list_->selectionModel()->selectedIndexes().size()); }
 
 void ListBox::setMultiSelect(int m) {
+    const auto was = MultiSelect();
+    const QPointer<ListBox> self(this);
     multiSelect_ = m;
     switch (m) {
         case MultiSelectSimple: list_->setSelectionMode(QAbstractItemView::MultiSelection); break;
         case MultiSelectExtended: list_->setSelectionMode(QAbstractItemView::ExtendedSelection); break;
         default: list_->setSelectionMode(QAbstractItemView::SingleSelection); break;
     }
+    if (self && MultiSelect() != was) emit multiSelectChanged(MultiSelect());
 }
 
 void ListBox::setColumns(int n) {
+    const auto was = Columns();
+    const QPointer<ListBox> self(this);
     columns_ = std::max(0, n);
     layoutColumns();
+    if (self && Columns() != was) emit columnsChanged(Columns());
 }
 
 void ListBox::setWidestEntry(const QString& sample) {
@@ -278,6 +296,20 @@ int ListBox::entryWidth(const QString& sample) const {
     const int text = fm.horizontalAdvance(zeros) + digits * (widestDigit - fm.horizontalAdvance(QLatin1Char('0')));
     const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
     return text + 2 * margin + 1;
+}
+
+void ListBox::notifyList() {
+    const int count = ListCount(), index = ListIndex(), selected = SelCount();
+    const QString text = Text();
+    const bool countChanged = std::exchange(countTold_, count) != count;
+    const bool indexChanged = std::exchange(indexTold_, index) != index;
+    const bool selectedChanged = std::exchange(selCountTold_, selected) != selected;
+    const bool textChanged_ = std::exchange(textTold_, text) != text;
+    const QPointer<ListBox> self(this);
+    if (countChanged) emit listCountChanged(count);
+    if (indexChanged && self) emit listIndexChanged(index);
+    if (selectedChanged && self) emit selCountChanged(selected);
+    if (textChanged_ && self) emit textChanged(text);
 }
 
 QString ListBox::Text() const {

@@ -19,12 +19,12 @@ class ListBoxModel;
 
 class ListBox : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(int ListCount READ ListCount)
-    Q_PROPERTY(int ListIndex READ ListIndex WRITE setListIndex STORED false)
-    Q_PROPERTY(int SelCount READ SelCount)
-    Q_PROPERTY(int MultiSelect READ MultiSelect WRITE setMultiSelect)
-    Q_PROPERTY(int Columns READ Columns WRITE setColumns)
-    Q_PROPERTY(QString Text READ Text)
+    Q_PROPERTY(int ListCount READ ListCount NOTIFY listCountChanged)
+    Q_PROPERTY(int ListIndex READ ListIndex WRITE setListIndex STORED false NOTIFY listIndexChanged)
+    Q_PROPERTY(int SelCount READ SelCount NOTIFY selCountChanged)
+    Q_PROPERTY(int MultiSelect READ MultiSelect WRITE setMultiSelect NOTIFY multiSelectChanged)
+    Q_PROPERTY(int Columns READ Columns WRITE setColumns NOTIFY columnsChanged)
+    Q_PROPERTY(QString Text READ Text NOTIFY textChanged)
 
 public:
     enum { MultiSelectNone = 0, MultiSelectSimple = 1, MultiSelectExtended = 2 };
@@ -70,10 +70,16 @@ public:
 signals:
     void Click();
     void DblClick();
+    void listCountChanged(int ListCount);
+    void listIndexChanged(int ListIndex);
+    void selCountChanged(int SelCount);
+    void multiSelectChanged(int MultiSelect);
+    void columnsChanged(int Columns);
+    void textChanged(const QString& Text);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void fontChanged() override { layoutColumns(); }
+    void fontApplied() override { layoutColumns(); }
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -82,6 +88,8 @@ private:
     void updateScrollBar();
     int entryWidth(const QString& sample) const;
     void keepNoCurrentOnFocus();
+    // Emits the NOTIFY signals of ListCount, ListIndex, SelCount and Text for what changed.
+    void notifyList();
     QListView* list_;
     ListBoxModel* model_;
     int multiSelect_ = 0;
@@ -89,6 +97,8 @@ private:
     QString widest_;
     bool quiet_ = false;            // code changing the list raises no Click
     bool clickedThisPress_ = false;
+    int countTold_ = 0, indexTold_ = -1, selCountTold_ = 0;
+    QString textTold_;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/widgets/mask_edit.h"
 
+#include <QPointer>
+
 #include <optional>
 
 namespace platform {
@@ -30,6 +32,8 @@ MaskEdit::MaskEdit(QWidget* parent) : EditControl(parent) {}
 // The positions of a mask, parsed as Qt parses it: the part before the first ';' is the mask;
 // case marks and brackets take no position; '\' makes the next character a literal.
 void MaskEdit::setMask(const QString& m) {
+    const auto was = Mask();
+    const QPointer<MaskEdit> self(this);
     const QString before = valueText(false);
     const bool hadMask = !slots_.isEmpty();
     mask_ = m;
@@ -49,12 +53,16 @@ void MaskEdit::setMask(const QString& m) {
         }
     }
     applyMask(hadMask ? before : lineEdit()->text());
+    if (self && Mask() != was) emit maskChanged(Mask());
 }
 
 void MaskEdit::setPromptChar(const QString& c) {
+    const auto was = PromptChar();
+    const QPointer<MaskEdit> self(this);
     const QString before = valueText(false);
     prompt_ = c.isEmpty() ? QLatin1Char(' ') : c.at(0);
     applyMask(before);
+    if (self && PromptChar() != was) emit promptCharChanged(PromptChar());
 }
 
 // Gives the editor the mask with the prompt character, then the value laid out on it.
@@ -107,6 +115,12 @@ QString MaskEdit::layOut(const QString& value) const {
     return value;
 }
 
+void MaskEdit::setClipText(bool c) {
+    if (c == clipText_) return;
+    clipText_ = c;
+    emit clipTextChanged(c);
+}
+
 QString MaskEdit::Text() const { return lineEdit()->displayText(); }
 
 void MaskEdit::setText(const QString& t) { setEditorText(layOut(t), false); }
@@ -141,8 +155,9 @@ QVariant MaskEdit::boundValue() const {
 }
 
 void MaskEdit::setBoundValue(const QVariant& v) {
+    const QPointer<MaskEdit> self(this);
     setText(v.isValid() && !v.isNull() ? v.toString() : QString());
-    setDataChanged(false);
+    if (self) setDataChanged(false);
 }
 
 }  // namespace platform

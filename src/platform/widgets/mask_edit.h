@@ -15,10 +15,10 @@ namespace platform {
 
 class MaskEdit : public EditControl {
     Q_OBJECT
-    Q_PROPERTY(QString Mask READ Mask WRITE setMask)
-    Q_PROPERTY(QString PromptChar READ PromptChar WRITE setPromptChar)
-    Q_PROPERTY(bool ClipText READ ClipText WRITE setClipText)
-    Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(QString Mask READ Mask WRITE setMask NOTIFY maskChanged)
+    Q_PROPERTY(QString PromptChar READ PromptChar WRITE setPromptChar NOTIFY promptCharChanged)
+    Q_PROPERTY(bool ClipText READ ClipText WRITE setClipText NOTIFY clipTextChanged)
+    Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY textChanged USER true)
 
 public:
     explicit MaskEdit(QWidget* parent = nullptr);
@@ -29,7 +29,7 @@ public:
     QString PromptChar() const { return QString(prompt_); }
     void setPromptChar(const QString& c);   // the first character; a blank when empty
     bool ClipText() const { return clipText_; }
-    void setClipText(bool c) { clipText_ = c; }
+    void setClipText(bool c);
     // As shown: literals and prompt characters included. Written, it takes the text with or
     // without the literals, with blanks or prompt characters for positions not filled.
     QString Text() const;
@@ -43,10 +43,17 @@ public:
     QVariant boundValue() const override;
     void setBoundValue(const QVariant& v) override;
 
+signals:
+    void maskChanged(const QString& Mask);
+    void promptCharChanged(const QString& PromptChar);
+    void clipTextChanged(bool ClipText);
+    void textChanged(const QString& Text);
+
 protected:
     // An empty mask is typed from its first position, wherever the click or the focus put
     // the caret: typing at the end would go nowhere.
     void editorEntered() override;
+    void editorTextChanged() override { emit textChanged(Text()); }
 
 private:
     struct Slot {

@@ -1,5 +1,7 @@
 #include "platform/widgets/panel_3d.h"
 
+#include "platform/host/qt_boundary.h"
+
 #include "platform/widgets/label.h"
 #include "platform/widgets/widgets.h"
 
@@ -17,20 +19,50 @@ Panel3D::Panel3D(QWidget* parent) : Control(parent) {
 }
 
 void Panel3D::setAlign(int a) {
+    const auto was = Align();
+    const QPointer<Panel3D> self(this);
     align_ = a;
     watchContainer();
     relayout();
+    if (self && Align() != was) emit alignChanged(Align());
 }
 
 void Panel3D::setCaption(const QString& c) {
+    const auto was = Caption();
+    const QPointer<Panel3D> self(this);
     caption_ = c;
     update();
+    if (self && Caption() != was) emit captionChanged(Caption());
 }
 
-void Panel3D::setBevelOuter(int b) { bevelOuter_ = b; update(); }
-void Panel3D::setBevelInner(int b) { bevelInner_ = b; update(); }
-void Panel3D::setBevelWidth(int w) { bevelWidth_ = std::max(0, w); update(); }
-void Panel3D::setBorderWidth(int w) { borderWidth_ = std::max(0, w); update(); }
+void Panel3D::setBevelOuter(int b) {
+    const auto was = BevelOuter();
+    const QPointer<Panel3D> self(this);
+    bevelOuter_ = b;
+    update();
+    if (self && BevelOuter() != was) emit bevelOuterChanged(BevelOuter());
+}
+void Panel3D::setBevelInner(int b) {
+    const auto was = BevelInner();
+    const QPointer<Panel3D> self(this);
+    bevelInner_ = b;
+    update();
+    if (self && BevelInner() != was) emit bevelInnerChanged(BevelInner());
+}
+void Panel3D::setBevelWidth(int w) {
+    const auto was = BevelWidth();
+    const QPointer<Panel3D> self(this);
+    bevelWidth_ = std::max(0, w);
+    update();
+    if (self && BevelWidth() != was) emit bevelWidthChanged(BevelWidth());
+}
+void Panel3D::setBorderWidth(int w) {
+    const auto was = BorderWidth();
+    const QPointer<Panel3D> self(this);
+    borderWidth_ = std::max(0, w);
+    update();
+    if (self && BorderWidth() != was) emit borderWidthChanged(BorderWidth());
+}
 
 // Showing, hiding or resizing an aligned panel moves its siblings.
 bool Panel3D::event(QEvent* e) {
@@ -121,7 +153,7 @@ void Panel3D::mouseReleaseEvent(QMouseEvent* e) {
     Control::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         e->accept();   // Click may destroy this control: Qt must not pass the event on to its parent
-        emit Click();
+        fromQt(this, [this] { emit Click(); });
     }
 }
 

@@ -10,12 +10,12 @@ namespace platform {
 
 class Panel3D : public Control {
     Q_OBJECT
-    Q_PROPERTY(int Align READ Align WRITE setAlign)
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(int BevelOuter READ BevelOuter WRITE setBevelOuter)
-    Q_PROPERTY(int BevelInner READ BevelInner WRITE setBevelInner)
-    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE setBevelWidth)
-    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE setBorderWidth)
+    Q_PROPERTY(int Align READ Align WRITE setAlign NOTIFY alignChanged)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(int BevelOuter READ BevelOuter WRITE setBevelOuter NOTIFY bevelOuterChanged)
+    Q_PROPERTY(int BevelInner READ BevelInner WRITE setBevelInner NOTIFY bevelInnerChanged)
+    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE setBevelWidth NOTIFY bevelWidthChanged)
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE setBorderWidth NOTIFY borderWidthChanged)
 
 public:
     enum { AlignNone = 0, AlignTop = 1, AlignBottom = 2 };
@@ -41,6 +41,12 @@ public:
 
 signals:
     void Click();
+    void alignChanged(int Align);
+    void captionChanged(const QString& Caption);
+    void bevelOuterChanged(int BevelOuter);
+    void bevelInnerChanged(int BevelInner);
+    void bevelWidthChanged(int BevelWidth);
+    void borderWidthChanged(int BorderWidth);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <utility>
 
 namespace platform {
 
@@ -25,12 +26,16 @@ void TextBox::build() {
         plain_->setTabChangesFocus(true);
         plain_->setPlainText(text);
         onInner(plain_, &QPlainTextEdit::textChanged, [this] { onTextChanged(); });
+        onInner(plain_, &QPlainTextEdit::cursorPositionChanged, [this] { notifySelection(); });
+        onInner(plain_, &QPlainTextEdit::selectionChanged, [this] { notifySelection(); });
         setInner(plain_);
     } else {
         line_ = new QLineEdit(this);
         // A single-line box shows the first line of a multi-line text.
         line_->setText(text);
         onInner(line_, &QLineEdit::textChanged, [this](const QString&) { onTextChanged(); });
+        onInner(line_, &QLineEdit::cursorPositionChanged, [this](int, int) { notifySelection(); });
+        onInner(line_, &QLineEdit::selectionChanged, [this] { notifySelection(); });
         setInner(line_);
     }
     // A new widget joins the end of its window's tab order: the editor goes back to where
@@ -46,8 +51,9 @@ void TextBox::applySettings() {
     if (line_) {
         line_->setReadOnly(locked_);
         line_->setAlignment(horizontalAlignment(alignment_) | Qt::AlignVCenter);
-        line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
         line_->setFrame(borderStyle_ != 0);
+        // Last: a shorter MaxLength cuts the text, and Change may destroy this box.
+        throughQt([&] { line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767); });
     } else if (plain_) {
         plain_->setReadOnly(locked_);
         // Read-only hides the caret and refuses keyboard selection; keep both, as a locked box
@@ -77,18 +83,40 @@ void TextBox::onTextChanged() {
     if (now == last_) return;
     last_ = now;
     const QPointer<TextBox> self(this);
+    emit textChanged(now);
+    if (!self) return;
+    notifySelection();
+    if (!self) return;
     if (!byCode_) markEdited();
     if (self) emit Change();
+}
+
+void TextBox::notifySelection() {
+    const int start = SelStart(), length = SelLength();
+    const QString text = SelText();
+    const bool startChanged = std::exchange(selStartTold_, start) != start;
+    const bool lengthChanged = std::exchange(selLengthTold_, length) != length;
+    const bool selectedChanged = std::exchange(selTextTold_, text) != text;
+    const QPointer<TextBox> self(this);
+    if (startChanged) emit selStartChanged(start);
+    if (lengthChanged && self) emit selLengthChanged(length);
+    if (selectedChanged && self) emit selTextChanged(text);
 }
 
 QString TextBox::Text() const { return last_; }
 
 void TextBox::setText(const QString& t) {
     if (t == last_) return;
-    byCode_ = true;
-    if (line_) line_->setText(t);
-    else plain_->setPlainText(t);
-    byCode_ = false;
+    const QPointer<TextBox> self(this);
+    {
+        const ScopedValue byCode(this, byCode_, true);
+        // The editor's change raises Change, whose handler may destroy this box, or fail.
+        throughQt([&] {
+            if (line_) line_->setText(t);
+            else plain_->setPlainText(t);
+        });
+    }
+    if (!self) return;
     // A single-line box may have cut the text at its line end or MaxLength.
     onTextChanged();
 }
@@ -100,31 +128,46 @@ void TextBox::setBoundValue(const QVariant& v) {
 }
 
 void TextBox::setLocked(bool l) {
+    const auto was = Locked();
+    const QPointer<TextBox> self(this);
     locked_ = l;
     applySettings();
+    if (self && Locked() != was) emit lockedChanged(Locked());
 }
 
 void TextBox::setMultiLine(bool m) {
+    const auto was = MultiLine();
     if (m == multiLine_) return;
     multiLine_ = m;
     const bool focused = inner() && inner()->hasFocus();
+    const QPointer<TextBox> self(this);
     build();
-    if (focused) inner()->setFocus();
+    if (self && focused) inner()->setFocus();
+    if (self && MultiLine() != was) emit multiLineChanged(MultiLine());
 }
 
 void TextBox::setAlignment(int a) {
+    const auto was = Alignment();
+    const QPointer<TextBox> self(this);
     alignment_ = a;
     applySettings();
+    if (self && Alignment() != was) emit alignmentChanged(Alignment());
 }
 
 void TextBox::setMaxLength(int n) {
+    const auto was = MaxLength();
+    const QPointer<TextBox> self(this);
     maxLength_ = std::max(0, n);
     applySettings();
+    if (self && MaxLength() != was) emit maxLengthChanged(MaxLength());
 }
 
 void TextBox::setBorderStyle(int b) {
+    const auto was = BorderStyle();
+    const QPointer<TextBox> self(this);
     borderStyle_ = b;
     applySettings();
+    if (self && BorderStyle() != was) emit borderStyleChanged(BorderStyle());
 }
 
 int TextBox::SelStart() const {
@@ -165,14 +208,15 @@ void TextBox::setSelLength(int n) { select(SelStart(), n); }
 
 void TextBox::setSelText(const QString& t) {
     const int start = SelStart();
-    byCode_ = true;
-    if (line_) {
-        line_->insert(t);   // replaces the selection, if any
-    } else {
-        plain_->textCursor().insertText(t);
-    }
-    byCode_ = false;
     const QPointer<TextBox> self(this);
+    {
+        const ScopedValue byCode(this, byCode_, true);
+        throughQt([&] {
+            if (line_) line_->insert(t);   // replaces the selection, if any
+            else plain_->textCursor().insertText(t);
+        });
+    }
+    if (!self) return;
     onTextChanged();
     if (self) select(start + int(t.size()), 0);
 }

@@ -9,15 +9,15 @@ namespace platform {
 
 class TextBox : public InnerControl {
     Q_OBJECT
-    Q_PROPERTY(QString Text READ Text WRITE setText)
-    Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
-    Q_PROPERTY(bool MultiLine READ MultiLine WRITE setMultiLine)
-    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
-    Q_PROPERTY(int MaxLength READ MaxLength WRITE setMaxLength)
-    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
-    Q_PROPERTY(int SelStart READ SelStart WRITE setSelStart STORED false)
-    Q_PROPERTY(int SelLength READ SelLength WRITE setSelLength STORED false)
-    Q_PROPERTY(QString SelText READ SelText WRITE setSelText STORED false)
+    Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY textChanged USER true)
+    Q_PROPERTY(bool Locked READ Locked WRITE setLocked NOTIFY lockedChanged)
+    Q_PROPERTY(bool MultiLine READ MultiLine WRITE setMultiLine NOTIFY multiLineChanged)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment NOTIFY alignmentChanged)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE setMaxLength NOTIFY maxLengthChanged)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle NOTIFY borderStyleChanged)
+    Q_PROPERTY(int SelStart READ SelStart WRITE setSelStart STORED false NOTIFY selStartChanged)
+    Q_PROPERTY(int SelLength READ SelLength WRITE setSelLength STORED false NOTIFY selLengthChanged)
+    Q_PROPERTY(QString SelText READ SelText WRITE setSelText STORED false NOTIFY selTextChanged)
 
 public:
     explicit TextBox(QWidget* parent = nullptr);
@@ -51,11 +51,22 @@ public:
 
 signals:
     void Change();
+    void textChanged(const QString& Text);
+    void lockedChanged(bool Locked);
+    void multiLineChanged(bool MultiLine);
+    void alignmentChanged(int Alignment);
+    void maxLengthChanged(int MaxLength);
+    void borderStyleChanged(int BorderStyle);
+    void selStartChanged(int SelStart);
+    void selLengthChanged(int SelLength);
+    void selTextChanged(const QString& SelText);
 
 private:
     void build();
     void applySettings();
     void onTextChanged();
+    // Emits selStartChanged, selLengthChanged and selTextChanged for what changed since told.
+    void notifySelection();
     void select(int start, int length);
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* plain_ = nullptr;
@@ -66,6 +77,8 @@ private:
     int alignment_ = 0;
     int maxLength_ = 0;
     int borderStyle_ = 1;
+    int selStartTold_ = 0, selLengthTold_ = 0;
+    QString selTextTold_;
 };
 
 }  // namespace platform

@@ -75,9 +75,12 @@ TEST_P(DataControlTest, OpensOnLoadAndShowsTheFirstRecord) {
 
 TEST_P(DataControlTest, FailedOpenOnLoadTellsTheUser) {
     platform::testing::MessageBoxGuard box;
+    QList<int> errors;
+    QObject::connect(data, &Data::Error, [&](int number, int&) { errors << number; });
     data->setRecordSource(QStringLiteral("Nessuna"));
     data->formLoaded();
     EXPECT_EQ(data->recordset(), nullptr);
+    EXPECT_EQ(errors, QList<int>{ErrNoSuchTable});
     ASSERT_EQ(box->shown.size(), 1u);
     EXPECT_TRUE(box->shown[0].prompt.contains(QLatin1String("Nessuna")));
 }

@@ -382,6 +382,17 @@ TEST_F(DialectTest, WhatTheDialectDoesNotKnowIsRefused) {
             EXPECT_EQ(e.number(), ErrSyntax) << f;
         }
     }
+    // Half of a character in a literal: the engine would read another character there, a
+    // wildcard perhaps. A whole character outside the basic plane is no half.
+    for (const QString& text : {QString(QChar(0xD800)), QStringLiteral("ros") + QChar(0xDC00), QString(QChar(0xDC00)) + QChar(0xD800)}) {
+        try {
+            platform::sql::translateFilter(QStringLiteral("[T] like '*") + text + QStringLiteral("*'"));
+            ADD_FAILURE() << "accepted half of a character";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrSyntax);
+        }
+    }
+    EXPECT_NO_THROW(platform::sql::translateFilter(QStringLiteral("[T] = '\U0001F600'")));
     // Nesting that would exhaust the stack is refused, not followed.
     try {
         platform::sql::translateFilter(QString(100000, u'(') + QStringLiteral("1"));
@@ -399,6 +410,38 @@ TEST_F(DialectTest, WhatTheDialectDoesNotKnowIsRefused) {
     EXPECT_TRUE(platform::sql::translateFilter(QStringLiteral("[a\"b] is null")).sql.contains(QStringLiteral("\"a\"\"b\" IS NULL")));
     EXPECT_TRUE(platform::sql::translateFilter(QStringLiteral("[x%1] = [%2y]")).sql.contains(QStringLiteral("\"x%1\" COLLATE")));
     EXPECT_EQ(ids(QStringLiteral("[A]--1 = 8")), (std::vector<int>{1}));
+}
+
+// A "]" of a name is doubled between the brackets: such names filter and sort, and a single
+// "]" still ends the name, so nothing after it is read as part of the name.
+TEST_F(DialectTest, NamesHoldingAClosingBracket) {
+    datatest::execSql(path, R"sql(
+CREATE TABLE Strani (ID INTEGER PRIMARY KEY, "Codice]" TEXT, "[Nota]" TEXT, "a]]b" INTEGER);
+INSERT INTO Strani VALUES (1, 'A1', 'x', 1), (2, 'B2', 'y', 2), (3, 'A3', 'x', 3);
+)sql");
+    auto run = [&](const QString& filter, const QString& sort) {
+        const auto f = platform::sql::translateFilter(filter);
+        platform::sql::Statement st(*db, QStringLiteral("SELECT ID FROM Strani WHERE %1 ORDER BY %2").arg(f.sql, platform::sql::translateSort(sort)));
+        st.bindAll(f.params);
+        std::vector<int> out;
+        while (st.step()) out.push_back(int(st.columnInt64(0)));
+        return out;
+    };
+    using platform::sql::bracketName;
+    EXPECT_EQ(bracketName(QStringLiteral("Codice]")), QStringLiteral("[Codice]]]"));
+    EXPECT_EQ(bracketName(QStringLiteral("[Nota]")), QStringLiteral("[[Nota]]]"));
+    EXPECT_EQ(run(QStringLiteral("[Codice]]] like 'a*'"), QStringLiteral("[ID] DESC")), (std::vector<int>{3, 1}));
+    EXPECT_EQ(run(bracketName(QStringLiteral("[Nota]")) + QStringLiteral(" = 'x'"), bracketName(QStringLiteral("Codice]"))),
+              (std::vector<int>{1, 3}));
+    EXPECT_EQ(run(QStringLiteral("[a]]]]b] >= 2"), QStringLiteral("[a]]]]b] DESC")), (std::vector<int>{3, 2}));
+    for (const char* bad : {"[Codice]] like 'a*'", "[Codice]]", "[a]]b", "[]] = 1"}) {
+        try {
+            run(QString::fromUtf8(bad), QStringLiteral("[ID]"));
+            ADD_FAILURE() << "accepted: " << bad;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrSyntax) << bad;
+        }
+    }
 }
 
 TEST_F(DialectTest, SortOrdersAsciiAndAccented) {

@@ -309,6 +309,50 @@ TEST_P(TypingTest, AFailingHandlerLeavesTypingCounted) {
     EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 3"), QStringLiteral("D'Angelini"));
 }
 
+// A handler that fails where no code of the host's called (the user's arrows) is the error of
+// that event: the data control raises Error and shows the failure unless Error's handler took
+// it, and nothing goes back into Qt. The move was made; the typing that follows is saved.
+TEST_P(TypingTest, AFailingHandlerUnderTheArrowsIsTheDataControlsError) {
+    platform::testing::MessageBoxGuard box;
+    QList<int> errors;
+    int answer = Data::ErrorDisplay;
+    bool failError = false;
+    QObject::connect(data, &Data::Error, [&](int number, int& response) {
+        errors << number;
+        EXPECT_EQ(response, Data::ErrorDisplay);
+        response = answer;
+        if (failError) throw std::runtime_error("Error fails too");
+    });
+    int failing = 1;
+    QObject::connect(email, &TextBox::Change, [&] {
+        if (failing-- > 0) throw Error(ErrInvalidCall, QStringLiteral("Il gestore non riesce"));
+    });
+    QAbstractButton* next = data->arrow(Data::Next);
+    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+    EXPECT_EQ(errors, QList<int>{ErrInvalidCall});
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].prompt, QStringLiteral("Il gestore non riesce"));
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Data1"));
+    EXPECT_EQ(position(), 2);
+
+    // A handler of Error that told the user itself; one that fails leaves the failure shown.
+    answer = Data::ErrorContinue;
+    failing = 1;
+    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(box->shown.size(), 1);
+    failError = true;
+    failing = 1;
+    QTest::mouseClick(data->arrow(Data::First), Qt::LeftButton, {}, next->rect().center());
+    EXPECT_EQ(errors.size(), 3);
+    ASSERT_EQ(box->shown.size(), 2);
+    EXPECT_EQ(box->shown[1].prompt, QStringLiteral("Il gestore non riesce"));
+
+    type(cognome, "Rossetti");
+    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossetti"));
+}
+
 // --- binding mistakes ------------------------------------------------------------------------
 
 class BindingFixture : public datatest::EngineDataFixture {

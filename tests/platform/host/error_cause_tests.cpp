@@ -48,8 +48,28 @@ TEST(ErrorCause, TellsTheCauseInTheUsersWords) {
         {{ErrorCause::Referenced, QStringLiteral("Clienti"), {}, {QStringLiteral("Fatture"), QStringLiteral("Ordini")}},
          "Records of the tables “Fatture”, “Ordini” refer to this record.",
          "A questa voce fanno riferimento voci delle tabelle «Fatture», «Ordini»."},
-        {{ErrorCause::ChangedByOther, QStringLiteral("T"), {QStringLiteral("LastName")}},
+        {{ErrorCause::ChangedByOther, QStringLiteral("T")},
          "Meanwhile another user changed this record.", "Nel frattempo un altro utente ha modificato questa voce."},
+        // What the other user wrote, and what saving again does, without opening the detail.
+        {{ErrorCause::ChangedByOther, QStringLiteral("T"), {QStringLiteral("LastName")}, {}, {}, {}, ErrorCause::AnyType,
+          {QStringLiteral("Rossi")}, ErrorCause::RetryKeepsBoth},
+         "Meanwhile another user changed this record: “Surname” (field LastName) is now “Rossi”. Save again to keep "
+         "both changes, or cancel to see the record as it is now.",
+         "Nel frattempo un altro utente ha modificato questa voce: «Surname» (campo LastName) ora è «Rossi». "
+         "Salvare di nuovo per tenere entrambe le modifiche, o annullare per vedere la voce com'è ora."},
+        {{ErrorCause::ChangedByOther, QStringLiteral("T"), {QStringLiteral("Nota"), QStringLiteral("Email")}, {}, {}, {},
+          ErrorCause::AnyType, {QString(), QStringLiteral("a@b.it")}, ErrorCause::RetryReplaces},
+         "Meanwhile another user changed this record: “Nota” is now empty, “email” is now “a@b.it”. Save again to "
+         "replace their change with yours, or cancel to see the record as it is now.",
+         "Nel frattempo un altro utente ha modificato questa voce: «Nota» ora è vuoto, «email» ora è «a@b.it». "
+         "Salvare di nuovo per sostituire la sua modifica con la propria, o annullare per vedere la voce com'è ora."},
+        {{ErrorCause::ChangedByOther, QStringLiteral("T"), {QStringLiteral("LastName")}},
+         "Meanwhile another user changed the field “Surname” (field LastName) of this record.",
+         "Nel frattempo un altro utente ha modificato il campo «Surname» (campo LastName) di questa voce."},
+        // An unnamed rule, by the field its expression names.
+        {{ErrorCause::RuleRefused, QStringLiteral("T"), {QStringLiteral("LastName")}},
+         "A rule of the table does not accept the value of the field “Surname” (field LastName).",
+         "Una regola della tabella non accetta il valore del campo «Surname» (campo LastName)."},
         {{ErrorCause::DeletedByOther}, "Meanwhile another user deleted this record.", "Nel frattempo un altro utente ha eliminato questa voce."},
         {{ErrorCause::Locked}, "The database is in use by another program: try again in a moment.",
          "Il database è in uso da parte di un altro programma: riprovare tra poco."},

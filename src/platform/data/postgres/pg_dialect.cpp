@@ -100,6 +100,9 @@ public:
         return make(Expr::Boolean, QString::fromLatin1(negated ? "(%1 IS NOT NULL)" : "(%1 IS NULL)").arg(x));
     }
     Expr like(const Expr& value, const Expr& pattern, bool negated) override {
+        // The dialect's own limit on a pattern, as a file's engine has it.
+        if (constant(pattern) && pattern.params[0].toString().toUtf8().size() > kMaxLikePatternBytes)
+            throw Error(ErrSyntax, QCoreApplication::translate("platform::Database", "The like pattern is longer than %1 bytes.").arg(kMaxLikePatternBytes));
         const QString regex = constant(pattern) ? placeholder(likeRegex(pattern.params[0].toString())) : regexOf(use(pattern), collate_);
         const QString match = QStringLiteral("%1 COLLATE \"C\" ~ %2").arg(lowered(value), regex);
         return make(Expr::Boolean, negated ? QStringLiteral("(NOT (%1))").arg(match) : QStringLiteral("(%1)").arg(match));
