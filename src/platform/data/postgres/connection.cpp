@@ -261,6 +261,7 @@ void Connection::setUpSession() {
     exec(QStringLiteral("SET standard_conforming_strings TO on"));
     exec(QStringLiteral("SET lock_timeout TO %1").arg(lockMs));
     if (options_.readOnly) exec(QStringLiteral("SET default_transaction_read_only TO on"));
+    if (options_.statementTimeoutMs > 0) exec(QStringLiteral("SET statement_timeout TO %1").arg(options_.statementTimeoutMs));
     // The dialect's text order: ICU's Italian, else its root order; a server built without ICU
     // has neither.
     const Result r = exec(QStringLiteral("SELECT collname FROM pg_catalog.pg_collation WHERE collname IN ('it-x-icu', 'und-x-icu') "

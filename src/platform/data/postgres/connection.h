@@ -71,6 +71,8 @@ public:
         // Milliseconds to wait for a lock held by another session; 0 refuses at once.
         int lockWaitMs = defaultLockWaitMs();
         bool readOnly = false;   // the session's transactions are read-only
+        // Milliseconds a statement may run before the server stops it; 0 for no limit.
+        int statementTimeoutMs = 0;
     };
     // Connects; throws 3151 naming host and database when the server cannot be reached or
     // refuses the connection.

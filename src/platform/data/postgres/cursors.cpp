@@ -75,18 +75,20 @@ Snapshot::Snapshot(std::shared_ptr<Connection> c, const QString& select, const Q
     static std::atomic<int> serial{0};
     name_ = QStringLiteral("tavrion_snapshot_%1").arg(++serial);
     // WITH HOLD keeps the rows once the transaction that made them ends; the transaction is
-    // read-only, so the query can change nothing.
-    c_->begin("READ ONLY");
+    // read-only, so the query can change nothing. The query runs to its end inside it, where the
+    // time limit stops it: the commit, which keeps the rows, cannot be stopped.
+    QStringList settings;
+    if (timeoutMs > 0) settings << QStringLiteral("statement_timeout TO ") + QString::number(timeoutMs);
+    c_->begin("READ ONLY", settings);
     try {
-        if (timeoutMs > 0) c_->exec(QStringLiteral("SET LOCAL statement_timeout TO ") + QString::number(timeoutMs));
         c_->exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR ").arg(name_) + select, params);
+        rows_ = c_->exec(QStringLiteral("MOVE FORWARD ALL IN %1").arg(name_)).affected();
         c_->commit();
     } catch (...) {
         c_->rollback();
         throw;
     }
     losses_ = c_->losses();
-    rows_ = c_->exec(QStringLiteral("MOVE FORWARD ALL IN %1").arg(name_)).affected();
 }
 
 Snapshot::~Snapshot() {

@@ -598,6 +598,9 @@ std::shared_ptr<PgEngine> PgEngine::open(const QString& connect, const EngineOpt
     Connection::Options o;
     o.lockWaitMs = options.lockWaitMs < 0 ? defaultLockWaitMs() : options.lockWaitMs;
     o.readOnly = options.readOnly;
+    // No read of the session's runs longer than a set's read may (TAVRION_READ_WAIT_S); a write
+    // waits for a lock only the lock wait.
+    o.statementTimeoutMs = readWaitMs();
     e->c_ = Connection::open(connect, o);
     // A role, a database or a standby whose sessions cannot write: every form over it is read-only.
     const Result r = e->c_->exec(QStringLiteral("SELECT current_setting('transaction_read_only') = 'on'"));
@@ -666,8 +669,7 @@ std::shared_ptr<Connection> PgEngine::borrowReader() {
         readers_.pop_back();
         if (c->connected()) return c;
     }
-    Connection::Options o;
-    o.lockWaitMs = c_->options().lockWaitMs;
+    Connection::Options o = c_->options();
     o.readOnly = true;
     return Connection::open(connect_, o);
 }

@@ -10,6 +10,7 @@
 #include "platform/host/error.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QScopeGuard>
 
@@ -212,6 +213,24 @@ TEST_F(ServerRecordsetTest, ALargeSetIsReadInStepsOfOneMoment) {
     ASSERT_EQ(es->RecordCount(), 2);
     EXPECT_EQ(es->readRows(0, 2)[0].value(1).toString(), QStringLiteral("ercole"));   // the accent after its letter
     EXPECT_EQ(es->readRows(1, 1)[0].value(1).toString(), QString::fromUtf8("Èrcole"));
+}
+
+// A read that runs longer than a set may read (TAVRION_READ_WAIT_S) is stopped by the server and
+// told so, whether it reads the keys of a table's set or copies a query's rows.
+TEST_F(ServerRecordsetTest, AReadThatNeverEndsIsStopped) {
+    run(QStringLiteral("CREATE TABLE t (id integer PRIMARY KEY); INSERT INTO t VALUES (1), (2)"));
+    qputenv("TAVRION_READ_WAIT_S", "0.3");
+    const auto restore = qScopeGuard([] { qunsetenv("TAVRION_READ_WAIT_S"); });
+    for (const char* source : {"SELECT [id] FROM [t] WHERE pg_sleep(2) IS NOT NULL", "SELECT pg_sleep(2) AS quanto"}) {
+        SCOPED_TRACE(source);
+        QString why;
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(errorOf([&] { open(QString::fromLatin1(source)); }, &why), ErrDatabase);
+        EXPECT_TRUE(why.startsWith(QStringLiteral("Reading the record source was stopped after 0.3 s"))) << qPrintable(why);
+        EXPECT_LT(took.elapsed(), 1500);
+    }
+    EXPECT_EQ(open(QStringLiteral("t"))->RecordCount(), 2);   // the session goes on
 }
 
 // The server's texts in the connection's encoding, whatever the database's: a LATIN1 database
