@@ -223,7 +223,7 @@ TEST_P(ServerFormTest, ASessionEndedByTheAdministratorIsOpenedAgain) {
     auto anna = clerk("anna");
     anna->click(8);
     anna->type("txtCognome", QStringLiteral("Rossetti"));
-    EXPECT_EQ(stored("SELECT count(pg_terminate_backend(pid)) > 0 FROM pg_stat_activity WHERE application_name = 'anna'"), QStringLiteral("t"));
+    EXPECT_EQ(stored("SELECT count(pg_terminate_backend(pid)) > 0 FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'anna'"), QStringLiteral("t"));
     anna->click(9);
     EXPECT_TRUE(box->shown.isEmpty()) << qPrintable(detail(0));
     EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossetti"));

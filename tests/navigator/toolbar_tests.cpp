@@ -941,7 +941,7 @@ TEST(NavrelMessageBox, TheRealBoxesSpeakTheNavigatorsLanguage) {
         answerWith(refused, QMessageBox::Ok);
         click(9);
         EXPECT_EQ(refused.title, QString::fromUtf8(c.refusedTitle));
-        if (!c.application) EXPECT_EQ(refused.text, kRefusedText);
+        if (!c.application) { EXPECT_EQ(refused.text, kRefusedText); }
         EXPECT_EQ(refused.cause, QString::fromUtf8(c.cause));   // under the text, without a click
         EXPECT_EQ(refused.detailButton, QString::fromUtf8(c.detailButton));
         EXPECT_EQ(refused.detail, QString::fromUtf8(c.detail));

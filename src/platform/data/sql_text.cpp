@@ -1,5 +1,7 @@
 #include "platform/data/sql_text.h"
 
+#include "platform/data/query_dialect.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -117,5 +119,14 @@ std::optional<OneTable> oneTable(const QString& sqlText, QString& why, OneTableN
     return out;
 }
 
+
+QString quotedList(const QStringList& names) {
+    QString out;
+    for (const QString& n : names) {
+        if (!out.isEmpty()) out += QStringLiteral(", ");
+        out += quoteIdentifier(n);
+    }
+    return out;
+}
 
 }  // namespace platform::sql

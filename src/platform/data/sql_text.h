@@ -2,6 +2,7 @@
 // Enough of SQL's tokens to tell whether a record source's SELECT shows the rows of one table as
 // they are, so that a record set over it can change them; the engines share it.
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -34,5 +35,8 @@ enum class OneTableNames { FileTables, SchemaQualified };
 // A SELECT that shows rows of one table as they are (a WHERE, an ORDER BY, a LIMIT and chosen
 // columns allowed); otherwise nothing, and `why` says what it does instead.
 std::optional<OneTable> oneTable(const QString& sqlText, QString& why, OneTableNames names = OneTableNames::FileTables);
+
+// Names quoted once each (quoteIdentifier) and joined with ", ".
+QString quotedList(const QStringList& names);
 
 }  // namespace platform::sql

@@ -15,15 +15,6 @@ namespace {
 // meaning of a statement, whatever it holds (quotes, "%1", brackets).
 QString q(const QString& name) { return quoteIdentifier(name); }
 
-QString quotedList(const QStringList& names) {
-    QString out;
-    for (const QString& n : names) {
-        if (!out.isEmpty()) out += QStringLiteral(", ");
-        out += q(n);
-    }
-    return out;
-}
-
 // --- what a table says of itself ---------------------------------------------------------------
 
 int indexOfName(const QStringList& names, const QString& name) {
@@ -209,6 +200,8 @@ struct SqliteSource final : EngineSource {
                                  const QVariantList& read) override;
     std::vector<Identity> insert(const std::vector<int>& written, const QVariantList& values) override;
     qint64 remove(const Identity& id, const QVariantList& read, std::optional<qint64> key) override;
+    // Runs a write whose RETURNING lists the identity: the identities of the rows it wrote.
+    std::vector<Identity> returnedIdentities(Statement& st);
 };
 
 // A table or saved query of the database by name regardless of case: its real name and type.
@@ -645,6 +638,10 @@ std::vector<Identity> SqliteSource::update(const Identity& id, const std::vector
     for (int i : written) st.bind(b++, values[i]);
     for (const QVariant& v : id) st.bind(b++, v);
     for (const QVariant& v : read) st.bind(b++, v);
+    return returnedIdentities(st);
+}
+
+std::vector<Identity> SqliteSource::returnedIdentities(Statement& st) {
     const WriteContext context{WriteContext::Save, table};
     std::vector<Identity> out;
     while (st.step(context)) {
@@ -672,15 +669,7 @@ std::vector<Identity> SqliteSource::insert(const std::vector<int>& written, cons
     Statement st(*db, text);
     int b = 1;
     for (int i : written) st.bind(b++, values[i]);
-    const WriteContext context{WriteContext::Save, table};
-    std::vector<Identity> out;
-    while (st.step(context)) {
-        Identity newId;
-        for (int c = 0; c < identity.size(); ++c) newId << st.column(c);
-        out.push_back(std::move(newId));
-    }
-    st.reset();
-    return out;
+    return returnedIdentities(st);
 }
 
 qint64 SqliteSource::remove(const Identity& id, const QVariantList& read, std::optional<qint64> key) {

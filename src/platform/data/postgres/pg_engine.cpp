@@ -17,15 +17,6 @@ namespace {
 
 QString q(const QString& name) { return quoteIdentifier(name); }
 
-QString quotedList(const QStringList& names) {
-    QString out;
-    for (const QString& n : names) {
-        if (!out.isEmpty()) out += QStringLiteral(", ");
-        out += q(n);
-    }
-    return out;
-}
-
 // The first screen of a set: read on the session itself, and all of a set that small.
 constexpr int kScreen = 1000;
 // The most keys one FETCH of a larger set brings.

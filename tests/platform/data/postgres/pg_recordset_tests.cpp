@@ -205,9 +205,9 @@ TEST_F(ServerRecordsetTest, ALargeSetIsReadInStepsOfOneMoment) {
     const std::vector<QVariantList> first = sorted->readRows(0, 3);
     EXPECT_FALSE(first[0].value(1).isValid());
     EXPECT_EQ(first[1].value(1).toString(), QStringLiteral("dopo"));
-    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE state LIKE 'idle in transaction%'")).value(0), QStringLiteral("1"));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND state LIKE 'idle in transaction%'")).value(0), QStringLiteral("1"));
     sorted->MoveLast();   // read to its end: its transaction ends
-    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE state LIKE 'idle in transaction%'")).value(0), QStringLiteral("0"));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND state LIKE 'idle in transaction%'")).value(0), QStringLiteral("0"));
     sorted->setFilter(QStringLiteral("[nome] like '?rcole'"));
     auto es = sorted->openRecordset();
     ASSERT_EQ(es->RecordCount(), 2);
