@@ -515,6 +515,10 @@ Do you want to create a control array?</source>
         <translation>Esiste già un controllo denominato &apos;%1&apos;.
 Creare una matrice di controlli?</translation>
     </message>
+    <message>
+        <source>The Connect of %1 holds a password, which the form file keeps for anyone who reads it: give the password in the password file (~/.pgpass) and take it out of Connect</source>
+        <translation>Il Connect di %1 contiene una password, che il file del form conserva per chiunque lo legga: indicare la password nel file delle password (~/.pgpass) e toglierla da Connect</translation>
+    </message>
 </context>
 <context>
     <name>designer::PropertyEditors</name>
@@ -1340,6 +1344,25 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     </message>
 </context>
 <context>
+    <name>platform::Engine</name>
+    <message>
+        <source>no engine of this program knows it</source>
+        <translation>nessun motore di questo programma lo conosce</translation>
+    </message>
+    <message>
+        <source>%1 was not found</source>
+        <translation>%1 non è stato trovato</translation>
+    </message>
+    <message>
+        <source>The Connect names a database server by &apos;%1://&apos;, whose engine cannot be loaded: %2</source>
+        <translation>Il Connect indica un server di database con &apos;%1://&apos;, il cui motore non può essere caricato: %2</translation>
+    </message>
+    <message>
+        <source>The Connect names no database server.</source>
+        <translation>Il Connect non indica alcun server di database.</translation>
+    </message>
+</context>
+<context>
     <name>platform::Error</name>
     <message>
         <source>Invalid procedure call or argument</source>
@@ -2079,6 +2102,38 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
         <source>the transaction was ended by a refusal before this statement</source>
         <translation>la transazione è stata chiusa da un rifiuto prima di questa istruzione</translation>
     </message>
+    <message>
+        <source>The database has no table numbered %1 any more.</source>
+        <translation>Il database non ha più una tabella con il numero %1.</translation>
+    </message>
+    <message>
+        <source>the field name &apos;%1&apos; fits several fields that differ only in letter case: %2</source>
+        <translation>il nome di campo &apos;%1&apos; corrisponde a più campi che differiscono solo per maiuscole e minuscole: %2</translation>
+    </message>
+    <message>
+        <source>the record source has no field named &apos;%1&apos;</source>
+        <translation>l&apos;origine dei record non ha un campo di nome &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>the server lets the user &apos;%1&apos; read the table &apos;%2&apos; but not change it</source>
+        <translation>il server consente all&apos;utente &apos;%1&apos; di leggere la tabella &apos;%2&apos; ma non di modificarla</translation>
+    </message>
+    <message>
+        <source>the table &apos;%1&apos; has no primary key, so a record cannot be told apart from the others</source>
+        <translation>la tabella &apos;%1&apos; non ha una chiave primaria, quindi un record non può essere distinto dagli altri</translation>
+    </message>
+    <message>
+        <source>the server keeps the sessions of the user &apos;%1&apos; on the database &apos;%2&apos; read-only</source>
+        <translation>il server mantiene in sola lettura le sessioni dell&apos;utente &apos;%1&apos; sul database &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>the connection to the database &apos;%1&apos; is read-only</source>
+        <translation>la connessione al database &apos;%1&apos; è in sola lettura</translation>
+    </message>
+    <message>
+        <source>the query</source>
+        <translation>la query</translation>
+    </message>
 </context>
 <context>
     <name>platform::PropertyBag</name>
@@ -2120,14 +2175,6 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>The text between its arrows; a data control given none shows its name.</source>
         <translation>Il testo tra le sue frecce; un controllo dati che non ne ha mostra il suo nome.</translation>
-    </message>
-    <message>
-        <source>How the database is reached beyond its name; empty for a database file.</source>
-        <translation>Come si raggiunge il database oltre il suo nome; vuoto per un file di database.</translation>
-    </message>
-    <message>
-        <source>The database file, relative to the form file&apos;s folder.</source>
-        <translation>Il file del database, relativo alla cartella del file del form.</translation>
     </message>
     <message>
         <source>The records it shows: a table, a view, or the text of a query.</source>
@@ -2436,6 +2483,14 @@ Scrivere la data come gg/mm/aaaa, per esempio 31/01/2024.</translation>
     <message>
         <source>The date, or empty (NULL) for none; not saved with the form.</source>
         <translation>La data, o vuoto (NULL) per nessuna; non salvata con il form.</translation>
+    </message>
+    <message>
+        <source>Empty for a database file (DatabaseName); for a database on a server, its address: postgresql://user@host/database?sslmode=require. The password belongs in ~/.pgpass, not here.</source>
+        <translation>Vuoto per un file di database (DatabaseName); per un database su un server, il suo indirizzo: postgresql://utente@host/database?sslmode=require. La password va in ~/.pgpass, non qui.</translation>
+    </message>
+    <message>
+        <source>The database file, relative to the form file&apos;s folder; not used when Connect names a server.</source>
+        <translation>Il file del database, relativo alla cartella del file del form; non usato quando Connect indica un server.</translation>
     </message>
 </context>
 <context>

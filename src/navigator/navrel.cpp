@@ -215,7 +215,12 @@ void Navrel::TrovaDBControlli(QObject* ListB) {
 void Navrel::LeggiDB(const QString& Nome, QObject* Txt, QObject* Txt1) {
     platform::Control* c = TrovaControllo(Nome);
     if (!c) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "No control of the form is named %1.").arg(Nome));
-    platform::setProperty(Txt, QStringLiteral("Text"), platform::getProperty(c, QStringLiteral("DatabaseName")));
+    // A data control over a server shows its Connect, the password taken out, in place of the
+    // file it does not use.
+    QVariant database = platform::getProperty(c, QStringLiteral("DatabaseName"));
+    if (const auto* data = qobject_cast<const platform::Data*>(c); data && platform::sql::namesServer(data->Connect()))
+        database = platform::sql::shownConnect(data->Connect());
+    platform::setProperty(Txt, QStringLiteral("Text"), database);
     platform::setProperty(Txt1, QStringLiteral("Text"), platform::getProperty(c, QStringLiteral("RecordSource")));
 }
 
@@ -256,7 +261,9 @@ void Navrel::Show() {
         if (found && !data) return;
         d->watchData(data);
         d->setStatus(d->rs()->RecordCount() != 0 ? tx("Voce n°") + QStringLiteral(" 1") : tx("Archivio vuoto"));
+        // The report reads the same database: a file, or the same server (its Connect).
         d->dbcr_->setDatabaseName(d->dati().DatabaseName());
+        d->dbcr_->setConnect(d->dati().Connect());
     } catch (const Error&) {
         // Attaching ends silently at the first step that fails.
     } catch (const Private::Gone&) {

@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QProcess>
+#include <QStatusBar>
 #include <QUndoStack>
 
 using namespace designer_testing;
@@ -429,4 +430,41 @@ TEST_F(Files, AMisspeltKeyIsToldOnTheStatusLineWithItsLine) {
     // Saved, the key stays as it was written: the designer does not drop what it does not know.
     QTest::keyClick(layer, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(readFile(path).contains(QStringLiteral("Captoin = \"OK\"")));
+}
+
+// A data control over a server, set in the grid: a Connect holding a password is kept (a form
+// may need it) but told at the status line, when set and whenever the form opens again; the
+// navigator's page shows the server's Connect, never its password.
+TEST_F(Files, AConnectWithAPasswordIsToldAndThePageNeverShowsIt) {
+    open(QStringLiteral("rubrica"), QStringLiteral("rubrica.form"));
+    Control* data = control("Data1");
+    ASSERT_TRUE(data);
+    d->select({data});
+    QStringList told;
+    QObject::connect(d, &designer::FormDesigner::warning, d, [&told](const QString& w) { told << w; });
+    ASSERT_TRUE(d->setProperty(QStringLiteral("Connect"), QStringLiteral("postgresql://clerk@db.example/rubrica?sslmode=require")));
+    EXPECT_TRUE(told.isEmpty());
+    ASSERT_TRUE(d->setProperty(QStringLiteral("Connect"), QStringLiteral("postgresql://clerk:s3greta@db.example/rubrica?sslmode=require")));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("The Connect of Data1 holds a password"))) << qPrintable(told[0]);
+    EXPECT_EQ(window->statusBar()->currentMessage(), told[0]);
+
+    click(centre(control("Navrel1")));
+    window->action(QStringLiteral("propertyPages"))->trigger();
+    auto* dialog = window->findChild<platform::PropertyPageDialog*>();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    auto* page = qobject_cast<navigator::ppNavrel*>(dialog->pages().value(0));
+    ASSERT_TRUE(page);
+    QListView* list = page->List1()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_EQ(page->Text2()->Text(), QStringLiteral("postgresql://clerk:***@db.example/rubrica?sslmode=require"));
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+
+    const QString copy = dir.filePath(QStringLiteral("server.form"));
+    ASSERT_TRUE(d->saveAs(copy));
+    window.reset();
+    window = std::make_unique<designer::DesignerWindow>(copy);
+    show();
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QStringLiteral("The Connect of Data1 holds a password")))
+        << qPrintable(window->statusBar()->currentMessage());
 }

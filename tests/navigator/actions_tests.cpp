@@ -36,7 +36,7 @@ public:
     }
 };
 
-TEST_F(ActionsTest, EachCommandWithItsPictureTextTooltipAndKey) {
+TEST_P(ActionsTest, EachCommandWithItsPictureTextTooltipAndKey) {
     build();
     show();
     struct Case {
@@ -73,7 +73,7 @@ TEST_F(ActionsTest, EachCommandWithItsPictureTextTooltipAndKey) {
 }
 
 // Browsing, editing, after add, panel open: the actions are enabled as the buttons are.
-TEST_F(ActionsTest, EnabledAsTheirButtonsThroughTheToolbarsConfigurations) {
+TEST_P(ActionsTest, EnabledAsTheirButtonsThroughTheToolbarsConfigurations) {
     build();
     show();
     giveNewRecordsASurname();
@@ -109,7 +109,7 @@ TEST_F(ActionsTest, EnabledAsTheirButtonsThroughTheToolbarsConfigurations) {
 
 // Triggering an action is a click on its button: the same events, texts and boxes; a disabled
 // one does nothing.
-TEST_F(ActionsTest, TriggeringIsClickingTheButton) {
+TEST_P(ActionsTest, TriggeringIsClickingTheButton) {
     build();
     show();
     SequenceLog log(nav, box, beeps);
@@ -135,7 +135,7 @@ TEST_F(ActionsTest, TriggeringIsClickingTheButton) {
     EXPECT_TRUE(log.take().isEmpty());
 }
 
-TEST_F(ActionsTest, AKeyRemappedOrRemovedIsTheKeyTheNavigatorTakes) {
+TEST_P(ActionsTest, AKeyRemappedOrRemovedIsTheKeyTheNavigatorTakes) {
     build();
     show();
     QLineEdit* line = nome->lineEdit();
@@ -177,7 +177,7 @@ TEST_F(ActionsTest, AKeyRemappedOrRemovedIsTheKeyTheNavigatorTakes) {
 
 // An application shows the commands in a menu of its own window: the keys work there too, with
 // the navigator's rules (a key the focused widget uses stays with it).
-TEST_F(ActionsTest, TheKeysWorkInAWindowThatShowsTheActions) {
+TEST_P(ActionsTest, TheKeysWorkInAWindowThatShowsTheActions) {
     build();
     show();
     nav->setVisible_(false);   // attached once shown; the application's window has the commands
@@ -216,3 +216,5 @@ TEST_F(ActionsTest, TheKeysWorkInAWindowThatShowsTheActions) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, ActionsTest, tavtest::bothEngines(), tavtest::engineParamName);

@@ -36,7 +36,7 @@ QString nameOf(const QWidget* w) { return Navrel::NomeControllo(w); }
 }  // namespace
 
 // Every widget with its kind, container, place, initial visibility and tooltip.
-TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
+TEST_P(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
     build();
     show();
     nav->SSPanel3();   // builds both panels, the search panel first, as opening them does
@@ -119,7 +119,7 @@ TEST_F(NavigatorTest, WidgetsAreLaidOutAsDesigned) {
     for (platform::Control* c : form->controls().all()) EXPECT_NE(c->parentWidget(), nav->SSPanel1());
 }
 
-TEST_F(NavigatorTest, LabelsListsColoursAndPointers) {
+TEST_P(NavigatorTest, LabelsListsColoursAndPointers) {
     build();
     nav->SSPanel3();
     struct Caption { const char* name; const char* text; };
@@ -191,7 +191,7 @@ TEST_F(NavigatorTest, LabelsListsColoursAndPointers) {
 
 // Most forms never open the panels: each is built the first time it opens, the search panel by
 // the toolbar's button 4 and the print panel by "Stampa", and then kept.
-TEST_F(NavigatorTest, ThePanelsAreBuiltWhenFirstOpened) {
+TEST_P(NavigatorTest, ThePanelsAreBuiltWhenFirstOpened) {
     build();
     show();
     for (const char* name : {"SSPanel2", "Text1", "List1", "sdButton2", "SSPanel3", "List2", "OACLabel1", "CR"})
@@ -219,7 +219,7 @@ TEST_F(NavigatorTest, ThePanelsAreBuiltWhenFirstOpened) {
 }
 
 // The status line names no control: its captions look up no buddy and name nothing.
-TEST_F(NavigatorTest, TheStatusLineNamesNoControl) {
+TEST_P(NavigatorTest, TheStatusLineNamesNoControl) {
     build();
     show();
     nav->SSPanel2();
@@ -231,7 +231,7 @@ TEST_F(NavigatorTest, TheStatusLineNamesNoControl) {
         EXPECT_NE(c->accessibleName(), QStringLiteral("Voce n° 2")) << qPrintable(c->objectName());
 }
 
-TEST_F(NavigatorTest, TheFlatButtonsAndTheirPictures) {
+TEST_P(NavigatorTest, TheFlatButtonsAndTheirPictures) {
     build();
     for (int i = 0; i < Navrel::ButtonCount; ++i) {
         button::axButton* b = nav->sdButton1(i);
@@ -278,7 +278,7 @@ TEST_F(NavigatorTest, TheFlatButtonsAndTheirPictures) {
 }
 
 // The navigator draws its toolbar, not its panels, in its fixed 7620 x 1605 twips.
-TEST_F(NavigatorTest, ItDrawsItsToolbarInItsOwnSize) {
+TEST_P(NavigatorTest, ItDrawsItsToolbarInItsOwnSize) {
     build();
     show();
     const QImage shot = nav->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -341,7 +341,7 @@ TEST(NavrelInterface, MembersAndEventsInOrderWithTheirNumbers) {
     }
 }
 
-TEST_F(NavigatorTest, ThePublishedMembersByName) {
+TEST_P(NavigatorTest, ThePublishedMembersByName) {
     build();
     EXPECT_EQ(platform::getProperty(nav, QStringLiteral("nomedb")).toString(), QStringLiteral("Data1"));
     EXPECT_FALSE(platform::getProperty(nav, QStringLiteral("ControlliDisattivati")).toBool());
@@ -363,12 +363,14 @@ TEST_F(NavigatorTest, ThePublishedMembersByName) {
 
 // --- attaching on show --------------------------------------------------------------------------
 
-TEST_F(NavigatorTest, ShowAttachesByNameRegardlessOfCase) {
+TEST_P(NavigatorTest, ShowAttachesByNameRegardlessOfCase) {
     build(QStringLiteral("Contatti"), QStringLiteral("data1"));
     show();
     EXPECT_EQ(nav->DatiDB(), data);
     EXPECT_EQ(status(), QStringLiteral("Voce n° 1"));
-    EXPECT_EQ(nav->DBCR()->DatabaseName(), QStringLiteral("contatti.sqlite"));
+    // The report reads the same database: the file, or the same server.
+    EXPECT_EQ(nav->DBCR()->DatabaseName(), data->DatabaseName());
+    EXPECT_EQ(nav->DBCR()->Connect(), data->Connect());
     EXPECT_EQ(nav->DBCR()->RecordSource(), QString());
 
     // A name written later takes effect at the next show, and only then.
@@ -381,14 +383,15 @@ TEST_F(NavigatorTest, ShowAttachesByNameRegardlessOfCase) {
     EXPECT_EQ(nav->DatiDB(), other);
     // No record set there: the status line keeps its text and DBCR its database.
     EXPECT_EQ(status(), QStringLiteral("Voce n° 1"));
-    EXPECT_EQ(nav->DBCR()->DatabaseName(), QStringLiteral("contatti.sqlite"));
+    EXPECT_EQ(nav->DBCR()->DatabaseName(), data->DatabaseName());
+    EXPECT_EQ(nav->DBCR()->Connect(), data->Connect());
 }
 
-TEST_F(NavigatorTest, ShowFindsTheElementsOfAControlArray) {
+TEST_P(NavigatorTest, ShowFindsTheElementsOfAControlArray) {
     QList<platform::Data*> arr;
     for (int i = 0; i < 3; ++i) {
         auto* d = form->add<platform::Data>(QStringLiteral("Data1"), i);
-        d->setDatabaseName(QStringLiteral("contatti.sqlite"));
+        store.point(d);
         d->setRecordSource(i == 2 ? QStringLiteral("Vuota") : QStringLiteral("Contatti"));
         arr << d;
     }
@@ -414,7 +417,7 @@ TEST_F(NavigatorTest, ShowFindsTheElementsOfAControlArray) {
     EXPECT_EQ(Navrel::NomeControllo(&plain), QString());
 }
 
-TEST_F(NavigatorTest, ShowWithAnEmptyNomeDBAttachesNothing) {
+TEST_P(NavigatorTest, ShowWithAnEmptyNomeDBAttachesNothing) {
     build(QStringLiteral("Contatti"), QString());
     show();
     EXPECT_EQ(nav->DatiDB(), nullptr);
@@ -423,7 +426,7 @@ TEST_F(NavigatorTest, ShowWithAnEmptyNomeDBAttachesNothing) {
     EXPECT_EQ(nav->Label1()->ToolTipText(), QString());
 }
 
-TEST_F(NavigatorTest, ShowNamingAnotherKindOfControlKeepsTheDataControl) {
+TEST_P(NavigatorTest, ShowNamingAnotherKindOfControlKeepsTheDataControl) {
     build(QStringLiteral("Contatti"), QStringLiteral("txtNome"));
     show();
     EXPECT_EQ(nav->DatiDB(), nullptr);
@@ -442,7 +445,7 @@ TEST_F(NavigatorTest, ShowNamingAnotherKindOfControlKeepsTheDataControl) {
 
 // Show attaches silently, but a NomeDB that names no data control is told once as the form
 // opens, on a line of its own: the lead-in of the bound controls' mistakes is not about it.
-TEST_F(NavigatorTest, ANomeDBThatNamesNoDataControlIsToldWhenTheFormOpens) {
+TEST_P(NavigatorTest, ANomeDBThatNamesNoDataControlIsToldWhenTheFormOpens) {
     const QString leadIn = QStringLiteral("Some controls of this form are bound to what does not exist");
     struct Case { const char* nomeDB; const char* told; };
     const Case cases[] = {
@@ -491,7 +494,7 @@ TEST_F(NavigatorTest, ANomeDBThatNamesNoDataControlIsToldWhenTheFormOpens) {
     EXPECT_EQ(int(box->shown.size()), before);
 }
 
-TEST_F(NavigatorTest, ShowOverAnEmptySetOrNoneAndInTheDesigner) {
+TEST_P(NavigatorTest, ShowOverAnEmptySetOrNoneAndInTheDesigner) {
     build(QStringLiteral("Vuota"));
     show();
     EXPECT_EQ(status(), QStringLiteral("Archivio vuoto"));
@@ -515,7 +518,7 @@ TEST_F(NavigatorTest, ShowOverAnEmptySetOrNoneAndInTheDesigner) {
 
 // --- lookups for the property page ---------------------------------------------------------------
 
-TEST_F(NavigatorTest, TrovaDBControlliListsTheDataControlsEachTimeAfterWhatTheListHeld) {
+TEST_P(NavigatorTest, TrovaDBControlliListsTheDataControlsEachTimeAfterWhatTheListHeld) {
     build();
     for (int i = 0; i < 3; ++i) form->add<platform::Data>(QStringLiteral("Arr"), i);
     auto* list = form->add<platform::ListBox>(QStringLiteral("List1"));
@@ -530,13 +533,14 @@ TEST_F(NavigatorTest, TrovaDBControlliListsTheDataControlsEachTimeAfterWhatTheLi
     EXPECT_EQ(errorOf([&] { nav->TrovaDBControlli(nullptr); }), platform::ErrObjectNotSet);
 }
 
-TEST_F(NavigatorTest, LeggiDBReadsTheDatabaseAndRecordSourceOfTheNamedControl) {
+TEST_P(NavigatorTest, LeggiDBReadsTheDatabaseAndRecordSourceOfTheNamedControl) {
     build();
     auto* txt = form->add<platform::TextBox>(QStringLiteral("Text2"));
     auto* txt1 = form->add<platform::TextBox>(QStringLiteral("Text3"));
     platform::callMethod(nav, QStringLiteral("LeggiDB"),
                          {QStringLiteral("DATA1"), QVariant::fromValue<QObject*>(txt), QVariant::fromValue<QObject*>(txt1)});
-    EXPECT_EQ(txt->Text(), QStringLiteral("contatti.sqlite"));
+    // The file, or the server's Connect.
+    EXPECT_EQ(txt->Text(), onServer() ? store.uri() : QStringLiteral("contatti.sqlite"));
     EXPECT_EQ(txt1->Text(), QStringLiteral("Contatti"));
     txt->setText(QStringLiteral("a"));
     txt1->setText(QStringLiteral("b"));
@@ -550,7 +554,7 @@ TEST_F(NavigatorTest, LeggiDBReadsTheDatabaseAndRecordSourceOfTheNamedControl) {
 
 // --- size and persistence -------------------------------------------------------------------------
 
-TEST_F(NavigatorTest, EveryResizeReturnsToTheFixedSize) {
+TEST_P(NavigatorTest, EveryResizeReturnsToTheFixedSize) {
     build();
     auto fixed = [&] { return nav->Width() == 7620 && nav->Height() == 1605; };
     EXPECT_TRUE(fixed());
@@ -566,7 +570,7 @@ TEST_F(NavigatorTest, EveryResizeReturnsToTheFixedSize) {
     EXPECT_EQ(nav->SSPanel1()->Top(), 1110);
 }
 
-TEST_F(NavigatorTest, OnlyNomeDBIsSavedAndRestored) {
+TEST_P(NavigatorTest, OnlyNomeDBIsSavedAndRestored) {
     build();
     platform::PropertyBag bag;
     nav->setControlliDisattivati(true);
@@ -604,7 +608,7 @@ TEST_F(NavigatorTest, OnlyNomeDBIsSavedAndRestored) {
 
 // --- assistive technology -------------------------------------------------------------------------
 
-TEST_F(NavigatorTest, ButtonsAreNamedByTheirTooltipsAndTheStatusLineIsAStatusBar) {
+TEST_P(NavigatorTest, ButtonsAreNamedByTheirTooltipsAndTheStatusLineIsAStatusBar) {
     build();
     show();
     for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10}) {
@@ -621,3 +625,7 @@ TEST_F(NavigatorTest, ButtonsAreNamedByTheirTooltipsAndTheStatusLineIsAStatusBar
     click(2);
     EXPECT_EQ(line->text(QAccessible::Name), QStringLiteral("Voce n° 2"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, NavigatorTest, tavtest::bothEngines(), tavtest::engineParamName);
+INSTANTIATE_TEST_SUITE_P(File, NavigatorFileTest, ::testing::Values(tavtest::Engine::Sqlite), tavtest::engineParamName);
+INSTANTIATE_TEST_SUITE_P(Server, NavigatorServerTest, ::testing::Values(tavtest::Engine::Postgres), tavtest::engineParamName);

@@ -153,7 +153,7 @@ public:
 
 }  // namespace
 
-TEST_F(LockingTest, EachKindCarriesItsSettingAndNothingElseIsTouched) {
+TEST_P(LockingTest, EachKindCarriesItsSettingAndNothingElseIsTouched) {
     buildAll();
     show();
     // The host has settings of its own: a box it locked, a check box it disabled, and the second
@@ -203,7 +203,7 @@ TEST_F(LockingTest, EachKindCarriesItsSettingAndNothingElseIsTouched) {
     EXPECT_EQ(wrong(true), QStringList());
 }
 
-TEST_F(LockingTest, OnlyTheGridsFirstSplitIsLockedAndUnlocked) {
+TEST_P(LockingTest, OnlyTheGridsFirstSplitIsLockedAndUnlocked) {
     buildAll();
     show();
     nav->DisattivaDBControlli();
@@ -216,7 +216,7 @@ TEST_F(LockingTest, OnlyTheGridsFirstSplitIsLockedAndUnlocked) {
     EXPECT_EQ(splitLocked(grid, 2), QVariant(true));
 }
 
-TEST_F(LockingTest, AWriteThatFailsSkipsOnlyItself) {
+TEST_P(LockingTest, AWriteThatFailsSkipsOnlyItself) {
     build();
     auto* refusing = place<RefusingTextBox>("txtRifiuta");
     auto* failing = place<FailingCheckBox>("chkGuasto");
@@ -236,7 +236,7 @@ TEST_F(LockingTest, AWriteThatFailsSkipsOnlyItself) {
 // Count is read once: a control added during the pass waits for the next one. A control
 // deleted during the pass is skipped, and none other with it; deleting the navigator ends the
 // pass there.
-TEST_F(LockingTest, ControlsAddedOrDeletedByAHandlerDuringThePass) {
+TEST_P(LockingTest, ControlsAddedOrDeletedByAHandlerDuringThePass) {
     build();
     auto* first = place<HandlerTextBox>("txtPrimo");
     QPointer<platform::CheckBox> last = place<platform::CheckBox>("chkUltimo");
@@ -278,7 +278,7 @@ TEST_F(LockingTest, ControlsAddedOrDeletedByAHandlerDuringThePass) {
 
 // A host that keeps the form read-only while browsing, from inside the navigator's events:
 // nothing is typed without Modifica or Aggiungi, and a refused save leaves the form open.
-TEST_F(LockingTest, AHostLocksAndUnlocksFromTheNavigatorsEvents) {
+TEST_P(LockingTest, AHostLocksAndUnlocksFromTheNavigatorsEvents) {
     build();
     QObject::connect(nav, &Navrel::BeforeEdit, nav, &Navrel::AttivaDBControlli);
     QObject::connect(nav, &Navrel::BeforeAdd, nav, &Navrel::AttivaDBControlli);
@@ -320,7 +320,7 @@ TEST_F(LockingTest, AHostLocksAndUnlocksFromTheNavigatorsEvents) {
     EXPECT_EQ(cognome->Text(), QStringLiteral("Corretto"));
 }
 
-TEST_F(LockingTest, APendingEditIsLeftAsItIs) {
+TEST_P(LockingTest, APendingEditIsLeftAsItIs) {
     build();
     show();
     click(8);
@@ -337,7 +337,7 @@ TEST_F(LockingTest, APendingEditIsLeftAsItIs) {
     EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Maria"));
 }
 
-TEST_F(LockingTest, TheFlagWrittenByTheHostLocksNothing) {
+TEST_P(LockingTest, TheFlagWrittenByTheHostLocksNothing) {
     build();
     show();
     click(8);   // Salva and Annulla enabled
@@ -358,3 +358,5 @@ TEST_F(LockingTest, TheFlagWrittenByTheHostLocksNothing) {
 }
 
 #include "locking_tests.moc"
+
+INSTANTIATE_TEST_SUITE_P(Engines, LockingTest, tavtest::bothEngines(), tavtest::engineParamName);

@@ -21,7 +21,7 @@ public:
     int currentRow() const { return data->selectionModel()->currentIndex().row(); }
 };
 
-TEST_F(NavigatorModelTest, TheModelFollowsTheToolbarAndThePanels) {
+TEST_P(NavigatorModelTest, TheModelFollowsTheToolbarAndThePanels) {
     build(QStringLiteral("Persone"));
     show();
     QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -75,3 +75,5 @@ TEST_F(NavigatorModelTest, TheModelFollowsTheToolbarAndThePanels) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, NavigatorModelTest, tavtest::bothEngines(), tavtest::engineParamName);

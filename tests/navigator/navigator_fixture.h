@@ -1,10 +1,12 @@
 #pragma once
-// A navigator on an offscreen form over a SQLite file the test makes, beside the data control
-// it drives and three text boxes bound to it; real clicks on the toolbar's buttons; and one log
-// of what the user and the host see, in order: the navigator's events, the status texts as
-// they are announced, beeps and message boxes.
+// A navigator on an offscreen form over the rows the test makes, beside the data control it
+// drives and three text boxes bound to it; real clicks on the toolbar's buttons; and one log of
+// what the user and the host see, in order: the navigator's events, the status texts as they
+// are announced, beeps and message boxes. The tests of the fixture run over both engines: a
+// SQLite file and the test server (common/engine_store.h).
 #include "navigator/navrel.h"
 
+#include "common/engine_store.h"
 #include "common/sqlite_file.h"
 #include "common/typing.h"
 
@@ -50,26 +52,29 @@ inline void registerAll() {
 using tavtest::execSql;
 using tavtest::queryText;
 
+using tavtest::Engine;
+
 // Five contacts with a required surname and a unique e-mail; an empty table; a table of one.
 inline constexpr const char* kSchema = R"sql(
-CREATE TABLE Contatti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT NOT NULL, Email TEXT UNIQUE);
-INSERT INTO Contatti VALUES
+CREATE TABLE "Contatti" ("ID" INTEGER PRIMARY KEY, "Nome" TEXT, "Cognome" TEXT NOT NULL, "Email" TEXT UNIQUE);
+INSERT INTO "Contatti" VALUES
   (1, 'Mario', 'Rossi', 'mario@ex.it'),
   (2, 'Anna', 'Bianchi', 'anna@ex.it'),
   (3, 'Luca', 'Verdi', 'luca@ex.it'),
   (4, 'Sara', 'Neri', NULL),
   (5, 'Paolo', 'Gialli', 'paolo@ex.it');
-CREATE TABLE Vuota (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Email TEXT);
-CREATE TABLE Sola (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Email TEXT);
-INSERT INTO Sola VALUES (1, 'Unica', 'Voce', NULL);
+CREATE TABLE "Vuota" ("ID" INTEGER PRIMARY KEY, "Nome" TEXT, "Cognome" TEXT, "Email" TEXT);
+CREATE TABLE "Sola" ("ID" INTEGER PRIMARY KEY, "Nome" TEXT, "Cognome" TEXT, "Email" TEXT);
+INSERT INTO "Sola" VALUES (1, 'Unica', 'Voce', NULL);
 )sql";
 
-class NavigatorTest : public tavtest::SqliteFileTest {
+class NavigatorFixture : public tavtest::EngineFixture {
 public:
-    NavigatorTest() : SqliteFileTest(QStringLiteral("contatti.sqlite"), kSchema) {}
+    NavigatorFixture() : EngineFixture(QStringLiteral("contatti.sqlite"), kSchema) {}
     void SetUp() override {
         registerAll();
-        ASSERT_NO_FATAL_FAILURE(SqliteFileTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(EngineFixture::SetUp());
+        if (IsSkipped()) return;
         newForm();
     }
     void TearDown() override { form.reset(); }
@@ -89,7 +94,7 @@ public:
     void build(const QString& source = QStringLiteral("Contatti"), const QString& nomeDB = QStringLiteral("Data1")) {
         data = form->add<platform::Data>(QStringLiteral("Data1"));
         data->move(120, 1500, 3000, 345);
-        data->setDatabaseName(QStringLiteral("contatti.sqlite"));
+        store.point(data);
         data->setRecordSource(source);
         nome = bind("txtNome", "Nome", 120);
         cognome = bind("txtCognome", "Cognome", 540);
@@ -146,6 +151,13 @@ public:
     platform::testing::MessageBoxGuard box;
     platform::testing::BeepGuard beeps;
 };
+
+// The navigator's tests over both engines; NavigatorFileTest, those that only a file can tell
+// (another program holding it, its folder, its name); NavigatorServerTest, those that only a
+// server can (another session, the server gone, its roles).
+class NavigatorTest : public tavtest::OnEngines<NavigatorFixture> {};
+class NavigatorFileTest : public NavigatorTest {};
+class NavigatorServerTest : public NavigatorTest {};
 
 // Everything the user and the host see, in the order it happens: events ("BeforeMoveNext",
 // "AfterButton(2)"), changes of the status text ("status: Voce n° 3"), beeps ("beep") and

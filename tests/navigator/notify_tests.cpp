@@ -101,7 +101,7 @@ Checked writeTwice(QObject* o, const QMetaProperty& p, const QVariant& next) {
 
 class NotifyTest : public NavigatorTest {};
 
-TEST_F(NotifyTest, EveryWritablePropertyOfEveryPlacedClassTellsEachChangeOnce) {
+TEST_P(NotifyTest, EveryWritablePropertyOfEveryPlacedClassTellsEachChangeOnce) {
     form->show();
     int checked = 0;
     for (const QString& progId : platform::ClassRegistry::instance().names()) {
@@ -149,7 +149,7 @@ TEST_F(NotifyTest, EveryWritablePropertyOfEveryPlacedClassTellsEachChangeOnce) {
     EXPECT_GT(checked, 120);
 }
 
-TEST_F(NotifyTest, TheFormAndTheRecordSetToo) {
+TEST_P(NotifyTest, TheFormAndTheRecordSetToo) {
     build();
     show();
     auto check = [](QObject* o, const char* property, const QVariant& next) {
@@ -179,7 +179,7 @@ TEST_F(NotifyTest, TheFormAndTheRecordSetToo) {
 }
 
 // The properties that only what is done changes: each action, the signals it raises.
-TEST_F(NotifyTest, WhatTheUserAndTheCommandsChangeIsToldAsItChanges) {
+TEST_P(NotifyTest, WhatTheUserAndTheCommandsChangeIsToldAsItChanges) {
     build();
     show();
     auto rs = data->recordset();
@@ -246,7 +246,7 @@ TEST_F(NotifyTest, WhatTheUserAndTheCommandsChangeIsToldAsItChanges) {
     EXPECT_EQ(text.last()[0].toString(), "Marta") << "the first record shown again";
 }
 
-TEST_F(NotifyTest, ListsTogglesGroupsAndGeometryTellTheirChanges) {
+TEST_P(NotifyTest, ListsTogglesGroupsAndGeometryTellTheirChanges) {
     build();
     show();
     auto* list = form->add<platform::ListBox>(QStringLiteral("List1"));
@@ -330,7 +330,7 @@ TEST_F(NotifyTest, ListsTogglesGroupsAndGeometryTellTheirChanges) {
     EXPECT_EQ(splitCount.last()[0].toInt(), 2);
 }
 
-TEST_F(NotifyTest, TheBoundWidgetsNameTheirBoundPropertyAsTheUserOne) {
+TEST_P(NotifyTest, TheBoundWidgetsNameTheirBoundPropertyAsTheUserOne) {
     struct Case {
         const char* progId;
         const char* user;
@@ -353,3 +353,5 @@ TEST_F(NotifyTest, TheBoundWidgetsNameTheirBoundPropertyAsTheUserOne) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, NotifyTest, tavtest::bothEngines(), tavtest::engineParamName);

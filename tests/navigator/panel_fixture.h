@@ -1,7 +1,7 @@
 #pragma once
-// The navigator's panels through their real widgets: the usual offscreen form over a SQLite
-// file, with tables for searching (texts with apostrophes, brackets, digits, an empty field)
-// and for printing, and what a person does on the panels.
+// The navigator's panels through their real widgets: the usual offscreen form over the rows of
+// either engine, with tables for searching (texts with apostrophes, brackets, digits, an empty
+// field) and for printing, and what a person does on the panels.
 #include "navigator_fixture.h"
 
 #include "platform/data/recordset.h"
@@ -20,8 +20,8 @@ namespace navtest {
 
 // Persone: eight people in ID order. Clienti and Ordini: the print panel's tables.
 inline constexpr const char* kPanelSchema = R"sql(
-CREATE TABLE Persone (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT NOT NULL, Email TEXT, Citta TEXT);
-INSERT INTO Persone VALUES
+CREATE TABLE "Persone" ("ID" INTEGER PRIMARY KEY, "Nome" TEXT, "Cognome" TEXT NOT NULL, "Email" TEXT, "Citta" TEXT);
+INSERT INTO "Persone" VALUES
   (1, 'Mario', 'Rossi', 'mario@ex.it', 'Roma'),
   (2, 'Giovanna', 'D''Arco', 'giovanna@ex.it', 'Orléans'),
   (3, 'Luca', 'Darco', 'luca@ex.it', 'Napoli'),
@@ -30,17 +30,18 @@ INSERT INTO Persone VALUES
   (6, 'Elena', 'Neri [ex Bruni]', 'elena@ex.it', 'Bari'),
   (7, 'Gino', 'Verdi2', 'gino@ex.it', 'Milano'),
   (8, 'Zoe', 'Abate', 'zoe@ex.it', 'Como');
-CREATE TABLE Clienti (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Email TEXT, Citta TEXT);
-INSERT INTO Clienti VALUES (1, 'Anna', 'Bianchi', 'anna@ex.it', 'Roma'), (2, 'Bruno', 'Conti', NULL, 'Milano');
-CREATE TABLE Ordini (Numero INTEGER PRIMARY KEY, Cliente INTEGER, Chiuso INTEGER);
-INSERT INTO Ordini VALUES (10, 1, 0), (11, 2, 1), (12, 1, 0);
+CREATE TABLE "Clienti" ("ID" INTEGER PRIMARY KEY, "Nome" TEXT, "Cognome" TEXT, "Email" TEXT, "Citta" TEXT);
+INSERT INTO "Clienti" VALUES (1, 'Anna', 'Bianchi', 'anna@ex.it', 'Roma'), (2, 'Bruno', 'Conti', NULL, 'Milano');
+CREATE TABLE "Ordini" ("Numero" INTEGER PRIMARY KEY, "Cliente" INTEGER, "Chiuso" BOOLEAN);
+INSERT INTO "Ordini" VALUES (10, 1, FALSE), (11, 2, TRUE), (12, 1, FALSE);
 )sql";
 
-class PanelTest : public NavigatorTest {
+class PanelFixture : public NavigatorFixture {
 public:
     void SetUp() override {
-        NavigatorTest::SetUp();
-        execSql(path, kPanelSchema);
+        NavigatorFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        store.exec(kPanelSchema);
     }
 
     // The form over `source`, shown, with the panel opened by the toolbar. A source without the
@@ -128,6 +129,10 @@ public:
         return QStringLiteral("?");
     }
 };
+
+// The panels' tests over both engines; PanelFileTest, those that only a file can tell.
+class PanelTest : public tavtest::OnEngines<PanelFixture> {};
+class PanelFileTest : public PanelTest {};
 
 inline QStringList results(int from, int to) {
     QStringList out;

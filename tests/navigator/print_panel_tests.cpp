@@ -1,4 +1,4 @@
-// The print panel through its real widgets, over a real file: opening from the function list,
+// The print panel through its real widgets, over a real file or the test server: opening from the function list,
 // the query of the preview for each kind of record source, the report it shows, and closing.
 #include "panel_fixture.h"
 
@@ -18,7 +18,7 @@ QStringList fieldsOf(platform::Data* d) {
 
 // "Stampa" puts the print panel in place of the search panel, lists the fields with none
 // selected, and points DBCR at the host's record source; each opening starts unselected.
-TEST_F(PanelTest, OpeningListsTheFieldsAndPointsDBCRAtTheSource) {
+TEST_P(PanelTest, OpeningListsTheFieldsAndPointsDBCRAtTheSource) {
     openOn();
     function("Ordina");
     function("Stampa");
@@ -50,16 +50,18 @@ struct PreviewCase {
     int rows;                // of the report
 };
 
-class PreviewTest : public PanelTest, public ::testing::WithParamInterface<PreviewCase> {};
+class PreviewTest : public tavtest::OnEngines<PanelFixture, std::tuple<Engine, PreviewCase>> {};
 
 // The preview writes the query of the chosen columns, in the list's order, of the table the
 // record source names, rebuilds DBCR and shows the report of DBCR's records. The host's data
 // control is only read.
 TEST_P(PreviewTest, WritesTheQueryAndShowsTheReport) {
-    const PreviewCase& c = GetParam();
-    execSql(path, "CREATE VIEW Romani AS SELECT * FROM Persone WHERE Citta = 'Roma';"
-                  "CREATE TABLE SelectedItems (ID INTEGER PRIMARY KEY, Voce TEXT); INSERT INTO SelectedItems VALUES (1, 'a');");
-    openOn(QString::fromUtf8(c.source));
+    const PreviewCase& c = std::get<1>(GetParam());
+    store.exec("CREATE VIEW \"Romani\" AS SELECT * FROM Persone WHERE Citta = 'Roma';"
+               "CREATE TABLE \"SelectedItems\" (\"ID\" INTEGER PRIMARY KEY, \"Voce\" TEXT); INSERT INTO \"SelectedItems\" VALUES (1, 'a');");
+    // The schema a table is qualified with: the file's own, or the server's default.
+    const QString source = QString::fromUtf8(c.source).replace(QStringLiteral("{schema}"), onServer() ? QStringLiteral("public") : QStringLiteral("main"));
+    openOn(source);
     const auto set = data->recordset();
     function("Stampa");
     for (const QString& entry : c.clicked) {
@@ -83,13 +85,13 @@ TEST_P(PreviewTest, WritesTheQueryAndShowsTheReport) {
     EXPECT_EQ(cr->preview()->document().columns(), fieldsOf(nav->DBCR()));
     EXPECT_EQ(cr->preview()->document().rowCount(), c.rows);
     EXPECT_EQ(data->recordset(), set);
-    EXPECT_EQ(data->RecordSource(), QString::fromUtf8(c.source));
+    EXPECT_EQ(data->RecordSource(), source);
     EXPECT_TRUE(nav->SSPanel3()->Visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Panel, PreviewTest,
-    ::testing::Values(
+    ::testing::Combine(tavtest::bothEngines(), ::testing::Values(
         PreviewCase{"ATableAllColumns", "Clienti", {}, "select * from [Clienti]", 2},
         PreviewCase{"ColumnsInListOrder", "Clienti", {"Citta", "Nome"}, "select [Nome],[Citta] from [Clienti]", 2},
         PreviewCase{"ASelectLosesItsCondition", "SELECT * FROM [Ordini] WHERE [Chiuso]=False", {"Numero"},
@@ -101,15 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {}, "select * from [Ordini]", 3},
         PreviewCase{"ATableWithoutBrackets", "SELECT * FROM Clienti", {}, "select * from [Clienti]", 2},
         PreviewCase{"AQuotedTable", "SELECT * FROM \"Clienti\" WHERE Nome <> '['", {}, "select * from [Clienti]", 2},
-        PreviewCase{"ATableOfASchema", "SELECT * FROM main.[Clienti]", {}, "select * from [Clienti]", 2},
+        PreviewCase{"ATableOfASchema", "SELECT * FROM {schema}.[Clienti]", {}, "select * from [Clienti]", 2},
         PreviewCase{"BlanksBeforeSelect", "  SELECT [Nome], Citta FROM Clienti", {}, "select * from [Clienti]", 2},
         PreviewCase{"AFromInNamesTextsAndASubquery",
                     "SELECT [Nome] AS [from x], 'from y' AS t, (SELECT count(*) FROM Ordini) AS n FROM Clienti", {},
                     "select * from [Clienti]", 2},
         PreviewCase{"ABracketedTableName", "[Clienti]", {"Nome"}, "select [Nome] from [Clienti]", 2},
         PreviewCase{"ATableNamedLikeSelect", "SelectedItems", {}, "select * from [SelectedItems]", 1},
-        PreviewCase{"ASavedQueryIsUsedWhole", "Romani", {"Cognome", "ID"}, "select [ID],[Cognome] from [Romani]", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+        PreviewCase{"ASavedQueryIsUsedWhole", "Romani", {"Cognome", "ID"}, "select [ID],[Cognome] from [Romani]", 2})),
+    tavtest::engineCaseName<PreviewCase>);
 
 struct RefusedCase {
     const char* name;
@@ -117,14 +119,14 @@ struct RefusedCase {
     QStringList clicked;
 };
 
-class RefusedPreviewTest : public PanelTest, public ::testing::WithParamInterface<RefusedCase> {};
+class RefusedPreviewTest : public tavtest::OnEngines<PanelFixture, std::tuple<Engine, RefusedCase>> {};
 
 // Record sources whose table the rule cannot find, names that cannot be written between
 // brackets and tables DBCR cannot read: a message that names the record source, DBCR as it was,
 // no report, and the program goes on.
 TEST_P(RefusedPreviewTest, SaysWhyAndLeavesDBCRAsItWas) {
-    const RefusedCase& c = GetParam();
-    execSql(path, R"sql(CREATE TABLE Strani (ID INTEGER PRIMARY KEY, "Nome] from [Ordini" TEXT); INSERT INTO Strani VALUES (1, 'x');)sql");
+    const RefusedCase& c = std::get<1>(GetParam());
+    store.exec(R"sql(CREATE TABLE "Strani" ("ID" INTEGER PRIMARY KEY, "Nome] from [Ordini" TEXT); INSERT INTO "Strani" VALUES (1, 'x');)sql");
     const QString source = QString::fromUtf8(c.source);
     openOn(source.startsWith(u'~') ? QStringLiteral("Persone") : source);
     function("Stampa");
@@ -152,16 +154,16 @@ TEST_P(RefusedPreviewTest, SaysWhyAndLeavesDBCRAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panel, RefusedPreviewTest,
-    ::testing::Values(
+    ::testing::Combine(tavtest::bothEngines(), ::testing::Values(
         RefusedCase{"NoFrom", "SELECT 42 AS Answer", {}},
-        RefusedCase{"ASubqueryAfterFrom", "SELECT * FROM (SELECT * FROM Clienti)", {}},
+        RefusedCase{"ASubqueryAfterFrom", "SELECT * FROM (SELECT * FROM Clienti) AS t", {}},
         RefusedCase{"ABracketNotClosed", "~SELECT * FROM [Clienti", {}},
         RefusedCase{"ATableThatIsGone", "~Assenti", {}},
-        RefusedCase{"AFieldNameWithAClosingBracket", "Strani", {"Nome] from [Ordini"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        RefusedCase{"AFieldNameWithAClosingBracket", "Strani", {"Nome] from [Ordini"}})),
+    tavtest::engineCaseName<RefusedCase>);
 
 // A search or sort in force does not reach the preview, and stays in force after it.
-TEST_F(PanelTest, APreviewShowsTheWholeTableWhateverTheSearch) {
+TEST_P(PanelTest, APreviewShowsTheWholeTableWhateverTheSearch) {
     openOn();
     function("Cerca");
     field("Cognome");
@@ -186,7 +188,7 @@ TEST_F(PanelTest, APreviewShowsTheWholeTableWhateverTheSearch) {
 // Closing sets the function list to "Cerca", whatever was shown before "Stampa": the search
 // layout with a fresh field list, the search panel back, DBCR back on the record source, and
 // the toolbar still disabled.
-TEST_F(PanelTest, ClosingLandsInTheSearchLayout) {
+TEST_P(PanelTest, ClosingLandsInTheSearchLayout) {
     openOn();
     function("Ordina");
     field("Cognome");
@@ -209,7 +211,7 @@ TEST_F(PanelTest, ClosingLandsInTheSearchLayout) {
 // The preview prints from the database the host's data control reads when the print panel is
 // used: another file the host pointed it at since the form was shown, or a data control that
 // was given its database only after the form was shown.
-TEST_F(PanelTest, ThePreviewReadsTheDataControlsCurrentDatabase) {
+TEST_P(PanelFileTest, ThePreviewReadsTheDataControlsCurrentDatabase) {
     const QString other = dir.filePath(QStringLiteral("altro.sqlite"));
     execSql(other, "CREATE TABLE Persone (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Email TEXT, Citta TEXT);"
                    "INSERT INTO Persone VALUES (1, 'Altro', 'File', NULL, 'Bari'), (2, 'Secondo', 'File', NULL, 'Bari');");

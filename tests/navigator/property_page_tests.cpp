@@ -24,10 +24,12 @@ class PageTest : public navtest::NavigatorTest {
 public:
     platform::Data* addData(const char* name, int index = -1, const QString& source = QStringLiteral("Contatti")) {
         auto* d = form->add<platform::Data>(QString::fromLatin1(name), index);
-        d->setDatabaseName(QStringLiteral("contatti.sqlite"));
+        store.point(d);
         d->setRecordSource(source);
         return d;
     }
+    // What the page shows of the database: the file, or the server's Connect.
+    QString database() const { return onServer() ? store.uri() : QStringLiteral("contatti.sqlite"); }
 
     // The dialog as the designer opens it for the selection, and its one page.
     void open(const QList<platform::Control*>& selection) {
@@ -62,7 +64,7 @@ public:
 
 }  // namespace
 
-TEST_F(PageTest, ThePageIsLaidOutInTwipsWithReadOnlyBoxesCaptionsThatFitAndThePointingHand) {
+TEST_P(PageTest, ThePageIsLaidOutInTwipsWithReadOnlyBoxesCaptionsThatFitAndThePointingHand) {
     addData("Data1");
     nav = placeNavrel(QStringLiteral("Data1"));
     open({nav});
@@ -134,7 +136,7 @@ TEST_F(PageTest, ThePageIsLaidOutInTwipsWithReadOnlyBoxesCaptionsThatFitAndThePo
     EXPECT_EQ(pointer.bitmap().toImage(), button::handCursor().bitmap().toImage());
 }
 
-TEST_F(PageTest, OpeningShowsNomeDBAsItStandsAndListsTheFormsDataControlsInOrderSelectingNone) {
+TEST_P(PageTest, OpeningShowsNomeDBAsItStandsAndListsTheFormsDataControlsInOrderSelectingNone) {
     struct Case {
         const char* what;
         const char* nomeDB;
@@ -183,15 +185,25 @@ TEST_F(PageTest, OpeningShowsNomeDBAsItStandsAndListsTheFormsDataControlsInOrder
     }
 }
 
-TEST_F(PageTest, AClickFillsTheThreeBoxesAndOkWritesExactlyThatEntryIntoNomeDB) {
+TEST_P(PageTest, AClickFillsTheThreeBoxesAndOkWritesExactlyThatEntryIntoNomeDB) {
     const QString query = QStringLiteral("SELECT Nome, Cognome\nFROM Contatti\nORDER BY Cognome");
     addData("Data1", 0);
-    addData("Data1", 1, query)->setDatabaseName(QStringLiteral("archivio/altro.sqlite"));
+    // Another database: another file, or another database of the server, whose password the
+    // page never shows.
+    platform::Data* other = addData("Data1", 1, query);
+    QString otherDatabase = QStringLiteral("archivio/altro.sqlite");
+    if (onServer()) {
+        otherDatabase = tavtest::withDatabase(store.uri(), QStringLiteral("altro"));
+        other->setConnect(QString(otherDatabase).replace(QStringLiteral("user=tavrion"), QStringLiteral("user=tavrion&password=segreta")));
+        otherDatabase.replace(QStringLiteral("user=tavrion"), QStringLiteral("user=tavrion&password=***"));
+    } else {
+        other->setDatabaseName(otherDatabase);
+    }
     nav = placeNavrel(QStringLiteral("Data1"));
     open({nav});
 
     clickEntry(QStringLiteral("Data1(1)"));
-    EXPECT_EQ(boxes(), (QStringList{"Data1(1)", "archivio/altro.sqlite", query}));
+    EXPECT_EQ(boxes(), (QStringList{"Data1(1)", otherDatabase, query}));
     EXPECT_TRUE(page->PageChanged());
     EXPECT_TRUE(dialog->applyButton()->isEnabled());
     // Chosen, not yet applied.
@@ -199,7 +211,7 @@ TEST_F(PageTest, AClickFillsTheThreeBoxesAndOkWritesExactlyThatEntryIntoNomeDB) 
 
     // Another choice replaces all three.
     clickEntry(QStringLiteral("Data1"));
-    EXPECT_EQ(boxes(), (QStringList{"Data1", "contatti.sqlite", "Contatti"}));
+    EXPECT_EQ(boxes(), (QStringList{"Data1", database(), "Contatti"}));
     clickEntry(QStringLiteral("Data1(1)"));
 
     QStringList keys;
@@ -212,7 +224,7 @@ TEST_F(PageTest, AClickFillsTheThreeBoxesAndOkWritesExactlyThatEntryIntoNomeDB) 
     EXPECT_TRUE(box->shown.isEmpty()) << qPrintable(box->shown.value(0).prompt);
 }
 
-TEST_F(PageTest, ApplyWritesAndKeepsThePageOpenAndCancelChangesNothingWhateverWasClicked) {
+TEST_P(PageTest, ApplyWritesAndKeepsThePageOpenAndCancelChangesNothingWhateverWasClicked) {
     addData("Data1");
     addData("Data2");
     nav = placeNavrel(QStringLiteral("Data1"));
@@ -232,7 +244,7 @@ TEST_F(PageTest, ApplyWritesAndKeepsThePageOpenAndCancelChangesNothingWhateverWa
     EXPECT_EQ(notified.count(), 0);
 }
 
-TEST_F(PageTest, LoadingAgainListsEveryDataControlOnceAndKeepsTheDatabaseBoxes) {
+TEST_P(PageTest, LoadingAgainListsEveryDataControlOnceAndKeepsTheDatabaseBoxes) {
     addData("Data1");
     addData("Data2");
     nav = placeNavrel(QStringLiteral("Data1"));
@@ -251,7 +263,7 @@ TEST_F(PageTest, LoadingAgainListsEveryDataControlOnceAndKeepsTheDatabaseBoxes) 
     EXPECT_EQ(entries(), (QStringList{"Data1", "Data2", "Data3"}));
 }
 
-TEST_F(PageTest, WithSeveralNavigatorsSelectedOnlyTheFirstSelectedIsReadAndWritten) {
+TEST_P(PageTest, WithSeveralNavigatorsSelectedOnlyTheFirstSelectedIsReadAndWritten) {
     addData("Data1");
     addData("Data2");
     Navrel* first = placeNavrel(QString(), QStringLiteral("Navrel1"));
@@ -265,7 +277,7 @@ TEST_F(PageTest, WithSeveralNavigatorsSelectedOnlyTheFirstSelectedIsReadAndWritt
     EXPECT_EQ(first->NomeDB(), QString());
 }
 
-TEST_F(PageTest, AFailingChoiceIsShownLeavesTheNewNameInText1AndMarksNothingChanged) {
+TEST_P(PageTest, AFailingChoiceIsShownLeavesTheNewNameInText1AndMarksNothingChanged) {
     addData("Data1");
     auto* gone = addData("Data2");
     nav = placeNavrel(QStringLiteral("Data1"));
@@ -284,12 +296,12 @@ TEST_F(PageTest, AFailingChoiceIsShownLeavesTheNewNameInText1AndMarksNothingChan
 
     // The page goes on working: a choice that can be read is one to apply.
     clickEntry(QStringLiteral("Data1"));
-    EXPECT_EQ(boxes(), (QStringList{"Data1", "contatti.sqlite", "Contatti"}));
+    EXPECT_EQ(boxes(), (QStringList{"Data1", database(), "Contatti"}));
     EXPECT_TRUE(page->PageChanged());
     EXPECT_EQ(box->shown.size(), 1);
 }
 
-TEST_F(PageTest, AFailingLoadIsShownAndTheDialogStillOpens) {
+TEST_P(PageTest, AFailingLoadIsShownAndTheDialogStillOpens) {
     // A navigator on no form has no controls to list.
     Navrel alone;
     alone.setNomeDB(QStringLiteral("Data1"));
@@ -301,3 +313,5 @@ TEST_F(PageTest, AFailingLoadIsShownAndTheDialogStillOpens) {
     EXPECT_EQ(page->Text1()->Text(), QStringLiteral("Data1"));
     EXPECT_EQ(entries(), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, PageTest, tavtest::bothEngines(), tavtest::engineParamName);

@@ -1,6 +1,6 @@
 // What the user sees when the data refuse a save, an addition or a delete, and how they go on
-// from there: through real clicks and typing on an offscreen form over a real file, with what
-// is stored read back through a connection of the test's own.
+// from there: through real clicks and typing on an offscreen form over a real file or the test
+// server, with what is stored read back through a connection of the test's own.
 #include "navigator_fixture.h"
 
 #include "platform/widgets/label.h"
@@ -16,19 +16,19 @@ namespace {
 // Customers whose names and e-mail are required, with a named and an unnamed rule; invoices that
 // refer to customers.
 constexpr const char* kSchema = R"sql(
-CREATE TABLE Clienti (
-  ID INTEGER PRIMARY KEY,
-  FirstName TEXT NOT NULL,
-  LastName TEXT NOT NULL,
-  Email TEXT NOT NULL,
-  Eta INTEGER CONSTRAINT eta_positiva CHECK (Eta >= 0),
-  Sconto REAL CHECK (Sconto <= 50));
-INSERT INTO Clienti VALUES
+CREATE TABLE "Clienti" (
+  "ID" INTEGER PRIMARY KEY,
+  "FirstName" TEXT NOT NULL,
+  "LastName" TEXT NOT NULL,
+  "Email" TEXT NOT NULL,
+  "Eta" INTEGER CONSTRAINT eta_positiva CHECK ("Eta" >= 0),
+  "Sconto" REAL CHECK ("Sconto" <= 50));
+INSERT INTO "Clienti" VALUES
   (1, 'Mario', 'Rossi', 'mario@ex.it', 40, NULL),
   (2, 'Anna', 'Bianchi', 'anna@ex.it', 35, 10),
   (3, 'Luca', 'Verdi', 'luca@ex.it', NULL, NULL);
-CREATE TABLE Fatture (ID INTEGER PRIMARY KEY, Cliente INTEGER NOT NULL REFERENCES Clienti(ID), Totale REAL);
-INSERT INTO Fatture VALUES (1, 1, 120.5), (2, 2, 80);
+CREATE TABLE "Fatture" ("ID" INTEGER PRIMARY KEY, "Cliente" INTEGER NOT NULL REFERENCES "Clienti"("ID"), "Totale" REAL);
+INSERT INTO "Fatture" VALUES (1, 1, 120.5), (2, 2, 80);
 )sql";
 
 const QString kRefusedTitle = QStringLiteral("Errore indici correlati");
@@ -67,24 +67,30 @@ struct RefusalCase {
     const char* shown;
 };
 
-class RefusalTest : public tavtest::SqliteFileTest, public ::testing::WithParamInterface<RefusalCase> {
+class RefusalFixture : public tavtest::EngineFixture {
 public:
-    RefusalTest() : SqliteFileTest(QStringLiteral("clienti.sqlite"), kSchema) {}
+    RefusalFixture() : EngineFixture(QStringLiteral("clienti.sqlite"), kSchema) {}
+};
+
+class RefusalTest : public tavtest::OnEngines<RefusalFixture, std::tuple<Engine, RefusalCase>> {
+public:
+    const RefusalCase& theCase() const { return std::get<1>(GetParam()); }
 
     void SetUp() override {
         registerAll();
         // Another program's lock is given up on quickly.
         qputenv("TAVRION_LOCK_WAIT_MS", "100");
-        ASSERT_NO_FATAL_FAILURE(SqliteFileTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(EngineFixture::SetUp());
+        if (IsSkipped()) return;
         form = std::make_unique<platform::Form>();
         form->setName(QStringLiteral("frmClienti"));
         form->setDirectory(dir.path());
         form->resize(640, 360);
         data = form->add<platform::Data>(QStringLiteral("Data1"));
         data->move(120, 3300, 3000, 345);
-        data->setDatabaseName(QStringLiteral("clienti.sqlite"));
-        data->setRecordSource(QString::fromLatin1(GetParam().source));
-        if (QLatin1String(GetParam().source) == QLatin1String("Fatture")) {
+        store.point(data);
+        data->setRecordSource(QString::fromLatin1(theCase().source));
+        if (QLatin1String(theCase().source) == QLatin1String("Fatture")) {
             bind("Cliente:", "Cliente", 120);
             bind("Totale:", "Totale", 540);
         } else {
@@ -102,13 +108,10 @@ public:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         ASSERT_EQ(nav->DatiDB(), data);
-        data->recordset()->setAbsolutePosition(GetParam().start - 1);
+        data->recordset()->setAbsolutePosition(theCase().start - 1);
     }
     void TearDown() override {
-        if (other) {
-            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-        }
+        if (holding) otherUnlocks();
         form.reset();
         qunsetenv("TAVRION_LOCK_WAIT_MS");
     }
@@ -133,16 +136,30 @@ public:
         button::axButton* b = nav->sdButton1(index);
         QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
     }
-    // Another program writing the same file.
-    void otherWrites(const char* sql) { execSql(path, sql); }
+    // Another program writing the same file, or another session of the server.
+    void otherWrites(const char* sql) { store.exec(sql); }
+    // Another program holding the file; another session holding the record, on a server.
     void otherLocks() {
+        holding = true;
+        if (onServer()) {
+            otherSession = std::make_unique<tavtest::PgConn>(tavtest::pgConnect(store.uri()));
+            tavtest::pgExec(otherSession->get(), QStringLiteral("BEGIN; SELECT 1 FROM \"Clienti\" WHERE \"ID\" = 2 FOR UPDATE"));
+            return;
+        }
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
     void otherUnlocks() {
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-        other = nullptr;
+        holding = false;
+        if (otherSession) {
+            tavtest::pgExec(otherSession->get(), QStringLiteral("ROLLBACK"));
+            otherSession.reset();
+        }
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            other = nullptr;
+        }
     }
 
     QString status() const { return nav->Label1()->Caption(); }
@@ -158,6 +175,8 @@ public:
     platform::Data* data = nullptr;
     Navrel* nav = nullptr;
     sqlite3* other = nullptr;
+    std::unique_ptr<tavtest::PgConn> otherSession;
+    bool holding = false;   // another program or session holds what the save needs
     platform::testing::MessageBoxGuard boxes;
     platform::testing::BeepGuard beeps;
 };
@@ -179,7 +198,7 @@ void expectRefusalBox(const platform::testing::ScriptedMessageBox::Shown& shown,
 // The refusal, then trying again: refused again until corrected, stored once corrected, with the
 // toolbar back to browsing.
 TEST_P(RefusalTest, SaysWhyAndSaveTriesAgain) {
-    const RefusalCase& c = GetParam();
+    const RefusalCase& c = theCase();
     c.before(*this);
     boxes->answers = {platform::vbYes};   // a delete is confirmed
     int afterUpdates = 0, afterButtons = 0;
@@ -191,7 +210,7 @@ TEST_P(RefusalTest, SaysWhyAndSaveTriesAgain) {
     EXPECT_EQ(status(), QString::fromUtf8(c.status));
     EXPECT_EQ(enabled(), QString::fromLatin1(c.buttons));
     EXPECT_EQ(editMode(), c.editMode);
-    if (!other) EXPECT_EQ(stored(c.storedSql), QString::fromUtf8(c.stored));   // a locked file cannot be read
+    if (!holding || onServer()) EXPECT_EQ(stored(c.storedSql), QString::fromUtf8(c.stored));   // a locked file cannot be read
     EXPECT_EQ(afterUpdates, 0);
     EXPECT_EQ(afterButtons, 0);
     if (c.retry < 0) return;   // nothing was pending: nothing to try again
@@ -203,7 +222,7 @@ TEST_P(RefusalTest, SaysWhyAndSaveTriesAgain) {
         expectRefusalBox(lastBox(), c.retryCause);
         EXPECT_EQ(status(), QStringLiteral("Modifica non salvata"));
         EXPECT_EQ(enabled(), kAll);
-        if (!other) EXPECT_EQ(stored(c.storedSql), QString::fromUtf8(c.stored));
+        if (!holding || onServer()) EXPECT_EQ(stored(c.storedSql), QString::fromUtf8(c.stored));
         if (c.correct) c.correct(*this);
     }
     if (!c.storedAfter) {
@@ -231,13 +250,13 @@ TEST_P(RefusalTest, SaysWhyAndSaveTriesAgain) {
 // Annulla instead: the edit or the addition is discarded, the stored record shown again, and
 // nothing written.
 TEST_P(RefusalTest, CancelShowsTheStoredRecord) {
-    const RefusalCase& c = GetParam();
+    const RefusalCase& c = theCase();
     if (c.retry < 0) GTEST_SKIP() << "nothing is pending after this refusal";
     c.before(*this);
     click(c.refused);
     ASSERT_FALSE(boxes->shown.isEmpty());
     const qsizetype shown = boxes->shown.size();
-    if (other) otherUnlocks();   // the other program is done
+    if (holding) otherUnlocks();   // the other program is done
     click(10);
     EXPECT_EQ(boxes->shown.size(), shown);
     EXPECT_EQ(status(), QStringLiteral("Modifica annullata"));
@@ -264,7 +283,7 @@ const Step kNothing = [](RefusalTest&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Navrel, RefusalTest,
-    ::testing::Values(
+    ::testing::Combine(tavtest::bothEngines(), ::testing::Values(
         RefusalCase{"RequiredFieldEmptied", "Clienti", 2, edit(typeInto("LastName", "")), 9,
                     "Modifica non salvata", "11111111111", 1, "Il campo «Cognome» (campo LastName) deve avere un valore.",
                     "SELECT LastName FROM Clienti WHERE ID = 2", "Bianchi",
@@ -276,8 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                     9, "La regola «eta_positiva» della tabella non accetta il valore.", typeInto("Eta", "36"), "36", "Eta", "36", "Eta", "35"},
         RefusalCase{"UnnamedRule", "Clienti", 2, edit(typeInto("Sconto", "80")), 9,
                     "Modifica non salvata", "11111111111", 1, "Una regola della tabella non accetta il valore del campo «Sconto».",
-                    "SELECT Sconto FROM Clienti WHERE ID = 2", "10.0",
-                    9, "Una regola della tabella non accetta il valore del campo «Sconto».", typeInto("Sconto", "20"), "20.0", "Sconto", "20", "Sconto", "10"},
+                    "SELECT CAST(Sconto AS INTEGER) FROM Clienti WHERE ID = 2", "10",
+                    9, "Una regola della tabella non accetta il valore del campo «Sconto».", typeInto("Sconto", "20"), "20", "Sconto", "20", "Sconto", "10"},
         RefusalCase{"NotOfTheFieldsType", "Clienti", 2, edit(typeInto("Eta", "trenta")), 9,
                     "Modifica non salvata", "11111111111", 1, "Il valore del campo «Età» (campo Eta) non è un numero intero.",
                     "SELECT Eta FROM Clienti WHERE ID = 2", "35",
@@ -338,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "4", "FirstName", "Giulia", "FirstName", "Anna"},
         RefusalCase{"DeleteOfARecordOthersReferTo", "Clienti", 1, kNothing, 7,
                     "Eliminazione voce", "11111111100", 0, "A questa voce fanno riferimento voci della tabella «Fatture».",
-                    "SELECT count(*) FROM Clienti WHERE ID = 1", "1", -1, "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}),
-    [](const ::testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
+                    "SELECT count(*) FROM Clienti WHERE ID = 1", "1", -1, "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})),
+    tavtest::engineCaseName<RefusalCase>);
 
 }  // namespace

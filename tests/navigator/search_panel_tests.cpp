@@ -19,7 +19,7 @@ const QList<int> kEveryone = {1, 2, 3, 4, 5, 6, 7, 8};
 
 // Only the three entries exactly as listed choose a function; a layout shows or hides its
 // widgets and keeps what they hold; only "Cerca" and "Ordina" refill the field list.
-TEST_F(PanelTest, TheFunctionListAndTheTwoLayouts) {
+TEST_P(PanelTest, TheFunctionListAndTheTwoLayouts) {
     openOn();
     QStringList functions;
     for (int i = 0; i < nav->ComboBox1()->ListCount(); ++i) functions << nav->ComboBox1()->List(i);
@@ -75,11 +75,11 @@ struct SearchCase {
     QList<int> found;     // the records listed, in the set's order; empty: none
 };
 
-class SearchTest : public PanelTest, public ::testing::WithParamInterface<SearchCase> {};
+class SearchTest : public tavtest::OnEngines<PanelFixture, std::tuple<Engine, SearchCase>> {};
 
 // What a search lists and leaves current, for the texts a person types.
 TEST_P(SearchTest, ListsTheMatchesAndShowsTheFirst) {
-    const SearchCase& c = GetParam();
+    const SearchCase& c = std::get<1>(GetParam());
     openOn();
     function("Cerca");
     const QString f = QString::fromUtf8(c.field);
@@ -103,7 +103,7 @@ TEST_P(SearchTest, ListsTheMatchesAndShowsTheFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panel, SearchTest,
-    ::testing::Values(
+    ::testing::Combine(tavtest::bothEngines(), ::testing::Values(
         SearchCase{"Contains", "Cognome", "ross", {1, 4}},
         SearchCase{"LetterCaseIgnored", "Cognome", "ROSS", {1, 4}},
         SearchCase{"FieldTypedInAnotherCase", ">cOGNOME", "ross", {1, 4}},
@@ -117,12 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"QuotesCannotChangeTheCondition", "Cognome", "x' or 1=1 or '", {}},
         SearchCase{"NothingMatches", "Cognome", "zzz", {}},
         SearchCase{"EmptyTextMatchesEveryTextButNoNull", "Email", "", {1, 2, 3, 5, 6, 7, 8}},
-        SearchCase{"ANumberField", "ID", "5", {5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        SearchCase{"ANumberField", "ID", "5", {5}})),
+    tavtest::engineCaseName<SearchCase>);
 
 // With no field chosen (none picked, or a name that is no entry typed in) neither typing a
 // search text nor either sort option changes anything.
-TEST_F(PanelTest, WithoutAChosenFieldNothingHappens) {
+TEST_P(PanelTest, WithoutAChosenFieldNothingHappens) {
     openOn();
     function("Cerca");
     const auto set = data->recordset();
@@ -144,7 +144,7 @@ TEST_F(PanelTest, WithoutAChosenFieldNothingHappens) {
 
 // Every change of the text searches the full set afresh: a second letter recomputes, and a sort
 // made in between is gone.
-TEST_F(PanelTest, EachChangeSearchesAfreshAndDropsAnEarlierSort) {
+TEST_P(PanelTest, EachChangeSearchesAfreshAndDropsAnEarlierSort) {
     openOn();
     function("Cerca");
     field("Cognome");
@@ -169,7 +169,7 @@ TEST_F(PanelTest, EachChangeSearchesAfreshAndDropsAnEarlierSort) {
 // a character) lists nothing, never the records of the set that stayed: the results' title
 // says so and its tooltip why, with no box. The full set just rebuilt stays, so a sort still
 // works, and the next search lists again.
-TEST_F(PanelTest, ARefusedSearchListsNothingAndSaysWhy) {
+TEST_P(PanelTest, ARefusedSearchListsNothingAndSaysWhy) {
     openOn();
     function("Cerca");
     field("Cognome");
@@ -208,7 +208,7 @@ TEST_F(PanelTest, ARefusedSearchListsNothingAndSaysWhy) {
 
 // A handler of the host that fails under a search (here at every record the search shows) is
 // told once, with the navigator's failure box, when the search is done; the search goes on.
-TEST_F(PanelTest, AFailingHandlerUnderASearchIsToldOnce) {
+TEST_P(PanelTest, AFailingHandlerUnderASearchIsToldOnce) {
     openOn();
     function("Cerca");
     field("Cognome");
@@ -223,11 +223,11 @@ TEST_F(PanelTest, AFailingHandlerUnderASearchIsToldOnce) {
 
 // A field whose name holds "]" (written between brackets with the "]" doubled) is searched
 // and sorted like any other, and never reads another column, whatever else its name holds.
-TEST_F(PanelTest, AFieldNameWithAClosingBracketIsSearchedAndSorted) {
-    execSql(path, R"sql(
-        CREATE TABLE Strani (ID INTEGER PRIMARY KEY, Nome TEXT, Cognome TEXT, Email TEXT, "Nome] like '*ari*' or [Nome" TEXT,
-                             "Codice]" TEXT, "]]" TEXT);
-        INSERT INTO Strani VALUES (1, 'Mario', 'Rossi', NULL, 'uno', 'A1', 'x'), (2, 'Anna', 'Neri', NULL, 'due', 'B2', 'y'),
+TEST_P(PanelTest, AFieldNameWithAClosingBracketIsSearchedAndSorted) {
+    store.exec(R"sql(
+        CREATE TABLE "Strani" ("ID" INTEGER PRIMARY KEY, "Nome" TEXT, "Cognome" TEXT, "Email" TEXT, "Nome] like '*ari*' or [Nome" TEXT,
+                               "Codice]" TEXT, "]]" TEXT);
+        INSERT INTO "Strani" VALUES (1, 'Mario', 'Rossi', NULL, 'uno', 'A1', 'x'), (2, 'Anna', 'Neri', NULL, 'due', 'B2', 'y'),
                                   (3, 'Ugo', 'Bassi', NULL, 'tre', 'A3', 'x');
     )sql");
     const QString odd = QStringLiteral("Nome] like '*ari*' or [Nome");
@@ -261,7 +261,7 @@ TEST_F(PanelTest, AFieldNameWithAClosingBracketIsSearchedAndSorted) {
 }
 
 // Entry k stands for the record at position k of the current set, before a sort and after it.
-TEST_F(PanelTest, GoingToAResultBeforeAndAfterASort) {
+TEST_P(PanelTest, GoingToAResultBeforeAndAfterASort) {
     openOn();
     function("Cerca");
     field("Cognome");
@@ -288,7 +288,7 @@ TEST_F(PanelTest, GoingToAResultBeforeAndAfterASort) {
 
 // Ascending and then descending both sort the current set, the matches of a search only; the
 // second replaces the order of the first. The results list is not touched.
-TEST_F(PanelTest, AscendingThenDescendingSortTheCurrentSet) {
+TEST_P(PanelTest, AscendingThenDescendingSortTheCurrentSet) {
     openOn();
     function("Cerca");
     field("Cognome");
@@ -309,7 +309,7 @@ TEST_F(PanelTest, AscendingThenDescendingSortTheCurrentSet) {
 
 // Close and accept: the toolbar back for 0 to 8, the selection kept for the toolbar to move
 // through, and the panel as it was left when it opens again. The panel raises nothing.
-TEST_F(PanelTest, CloseAndAcceptKeepsTheSelectionAndThePanel) {
+TEST_P(PanelTest, CloseAndAcceptKeepsTheSelectionAndThePanel) {
     openOn();
     SequenceLog log(nav, box, beeps);
     function("Cerca");
@@ -339,7 +339,7 @@ TEST_F(PanelTest, CloseAndAcceptKeepsTheSelectionAndThePanel) {
 
 // Close and restore: the full set back with its first record current, and the field list,
 // the search text and the results empty. Reopened, the panel shows them empty.
-TEST_F(PanelTest, CloseAndRestoreBringsTheFullSetBack) {
+TEST_P(PanelTest, CloseAndRestoreBringsTheFullSetBack) {
     openOn();
     SequenceLog log(nav, box, beeps);
     function("Cerca");
@@ -370,8 +370,8 @@ TEST_F(PanelTest, CloseAndRestoreBringsTheFullSetBack) {
 
 // The results of many matches are counted, not walked: the form's bound controls and the data
 // control show the first match a few times, not every match on the way.
-TEST_F(PanelTest, ManyMatchesAreListedWithoutParadingThroughTheForm) {
-    execSql(path, R"sql(
+TEST_P(PanelTest, ManyMatchesAreListedWithoutParadingThroughTheForm) {
+    store.exec(R"sql(
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)
         INSERT INTO Persone (Nome, Cognome) SELECT 'Omonimo ' || i, 'Massa' FROM n;
     )sql");
@@ -394,7 +394,7 @@ TEST_F(PanelTest, ManyMatchesAreListedWithoutParadingThroughTheForm) {
 
 // What is typed into the form while the panel is open is saved before the search moves on, and
 // a save the data refuse leaves it typed: the search stops short and writes nothing.
-TEST_F(PanelTest, TypingIntoTheFormWhileThePanelIsOpenIsNeverLost) {
+TEST_P(PanelTest, TypingIntoTheFormWhileThePanelIsOpenIsNeverLost) {
     openOn();
     function("Cerca");
     field("Cognome");
@@ -432,7 +432,7 @@ TEST_F(PanelTest, TypingIntoTheFormWhileThePanelIsOpenIsNeverLost) {
 
 // A host handler that closes the form from the data control's Reposition, in the middle of
 // any reaction of the panel, ends it there.
-TEST_F(PanelTest, AHandlerThatClosesTheFormEndsTheReaction) {
+TEST_P(PanelTest, AHandlerThatClosesTheFormEndsTheReaction) {
     const std::function<void(PanelTest&)> actions[] = {
         [](PanelTest& t) { QTest::keyClick(t.text1()->lineEdit(), Qt::Key_R); },
         [](PanelTest& t) {
@@ -461,7 +461,7 @@ TEST_F(PanelTest, AHandlerThatClosesTheFormEndsTheReaction) {
 
 // A handler that deletes the data control under a search: each later step fails for want of it
 // and is skipped, the listing ends before its first entry, and the panel goes on working.
-TEST_F(PanelTest, TheDataControlDeletedUnderASearch) {
+TEST_P(PanelTest, TheDataControlDeletedUnderASearch) {
     openOn();
     function("Cerca");
     field("Cognome");
@@ -488,13 +488,13 @@ namespace {
 
 // Events: a date, a date with a time and a Boolean, each also empty (Null).
 constexpr const char* kEventi = R"sql(
-CREATE TABLE Eventi (ID INTEGER PRIMARY KEY, Titolo TEXT, Giorno DATE, Inizio DATETIME, Fatto BOOLEAN,
-                     Data TEXT, Svolto INTEGER, Testo TEXT);
-INSERT INTO Eventi VALUES
-  (1, 'Nascita', '1967-04-02', '1967-04-02 06:30:00', 1, '1967-04-02', 1, '1967-04-02'),
-  (2, 'Natale', '2024-12-25', '2024-12-25 13:45:00', 0, '2024-12-25', 0, '2024-12-25'),
+CREATE TABLE "Eventi" ("ID" INTEGER PRIMARY KEY, "Titolo" TEXT, "Giorno" DATE, "Inizio" DATETIME, "Fatto" BOOLEAN,
+                       "Data" TEXT, "Svolto" INTEGER, "Testo" TEXT);
+INSERT INTO "Eventi" VALUES
+  (1, 'Nascita', '1967-04-02', '1967-04-02 06:30:00', TRUE, '1967-04-02', 1, '1967-04-02'),
+  (2, 'Natale', '2024-12-25', '2024-12-25 13:45:00', FALSE, '2024-12-25', 0, '2024-12-25'),
   (3, 'Da fissare', NULL, NULL, NULL, NULL, NULL, NULL),
-  (4, 'Capodanno', '2025-01-01', '2025-01-01 00:00:00', 1, '2025-01-01', 1, '2025-01-01');
+  (4, 'Capodanno', '2025-01-01', '2025-01-01 00:00:00', TRUE, '2025-01-01', 1, '2025-01-01');
 )sql";
 
 struct ShownCase {
@@ -515,7 +515,7 @@ private:
     QLocale previous_;
 };
 
-class ShownSearchTest : public PanelTest, public ::testing::WithParamInterface<ShownCase> {};
+class ShownSearchTest : public tavtest::OnEngines<PanelFixture, std::tuple<Engine, ShownCase>> {};
 
 }  // namespace
 
@@ -525,9 +525,9 @@ class ShownSearchTest : public PanelTest, public ::testing::WithParamInterface<S
 // it: Data is text shown by a date box, Svolto a number shown by a check box; Testo, text that
 // no control shows otherwise, is found as it is.
 TEST_P(ShownSearchTest, FindsDatesAndBooleansAsTheyAreShown) {
-    const ShownCase& c = GetParam();
+    const ShownCase& c = std::get<1>(GetParam());
     const LocaleScope user{QLocale(QString::fromLatin1(c.locale))};
-    execSql(path, kEventi);
+    store.exec(kEventi);
     openOn(QStringLiteral("Eventi"));
     auto* day = form->add<platform::DateEdit>(QStringLiteral("dtData"));
     day->setDataSource(QStringLiteral("Data1"));
@@ -557,7 +557,7 @@ TEST_P(ShownSearchTest, FindsDatesAndBooleansAsTheyAreShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panel, ShownSearchTest,
-    ::testing::Values(
+    ::testing::Combine(tavtest::bothEngines(), ::testing::Values(
         ShownCase{"ADateAsShown", "it_IT", "Giorno", "02/04/1967", {1}},
         ShownCase{"ADateAsStored", "it_IT", "Giorno", "1967-04-02", {1}},
         ShownCase{"PartOfADate", "it_IT", "Giorno", "/12/", {2}},
@@ -581,15 +581,15 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"ANumberShownByACheckBoxAsStored", "it_IT", "Svolto", "0", {2}},
         ShownCase{"TextShownAsItIs", "it_IT", "Testo", "25/12/2024", {}},
         ShownCase{"TextShownAsItIsFoundAsItIs", "it_IT", "Testo", "2024-12-25", {2}},
-        ShownCase{"ATextFieldAsBefore", "it_IT", "Titolo", "na", {1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ShownCase{"ATextFieldAsBefore", "it_IT", "Titolo", "na", {1, 2}})),
+    tavtest::engineCaseName<ShownCase>);
 
 // --- the results' columns ----------------------------------------------------------------------
 
 // Every entry reads whole, at any count of matches, in the list's font whatever it is: the
 // columns are as wide as the widest entry (fewer of them show and the list scrolls).
-TEST_F(PanelTest, TheResultsReadWholeAtAnyCount) {
-    execSql(path, R"sql(
+TEST_P(PanelTest, TheResultsReadWholeAtAnyCount) {
+    store.exec(R"sql(
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000)
         INSERT INTO Persone (Nome, Cognome, Citta)
         SELECT 'Omonimo', CASE WHEN i <= 9 THEN 'Nove' WHEN i <= 19 THEN 'Dieci' ELSE 'Altro' END, 'Massa' FROM n;
@@ -632,7 +632,7 @@ TEST_F(PanelTest, TheResultsReadWholeAtAnyCount) {
 
 // Accepting a search that found nothing leaves the toolbar on an empty set; Cerca opens the
 // panel on it again, as it was left, to search anew or to restore the full set.
-TEST_F(PanelTest, ThePanelOpensAgainOnTheEmptySetASearchMade) {
+TEST_P(PanelTest, ThePanelOpensAgainOnTheEmptySetASearchMade) {
     openOn();
     function("Cerca");
     field("Cognome");
@@ -667,10 +667,13 @@ TEST_F(PanelTest, ThePanelOpensAgainOnTheEmptySetASearchMade) {
     EXPECT_EQ(enabled(), "11111111100");
 
     // An empty set that no search made (the table emptied by code) still opens no panel.
-    execSql(path, "DELETE FROM Persone;");
+    store.exec("DELETE FROM Persone;");
     data->Refresh();
     click(4);
     EXPECT_FALSE(nav->SSPanel2()->Visible());
     EXPECT_EQ(status(), "Nessuna voce");
     EXPECT_TRUE(box->shown.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, PanelTest, tavtest::bothEngines(), tavtest::engineParamName);
+INSTANTIATE_TEST_SUITE_P(File, PanelFileTest, ::testing::Values(tavtest::Engine::Sqlite), tavtest::engineParamName);

@@ -9,6 +9,7 @@
 #include "platform/data/recordset.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -56,14 +57,14 @@ QStringList seq(std::initializer_list<const char*> items) {
     return out;
 }
 
-class CommandTest : public NavigatorTest, public ::testing::WithParamInterface<CommandCase> {};
+class CommandTest : public tavtest::OnEngines<NavigatorFixture, std::tuple<Engine, CommandCase>> {};
 
 }  // namespace
 
 // Every command's events and status texts in their order, its beeps and boxes, where the set
 // ends up and what the toolbar offers next.
 TEST_P(CommandTest, ShowsAndRaisesInOrder) {
-    const CommandCase& c = GetParam();
+    const CommandCase& c = std::get<1>(GetParam());
     build(QString::fromLatin1(c.source));
     show();
     if (c.startPosition > 0) data->recordset()->setAbsolutePosition(c.startPosition - 1);
@@ -78,7 +79,7 @@ TEST_P(CommandTest, ShowsAndRaisesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Navrel, CommandTest,
-    ::testing::Values(
+    ::testing::Combine(tavtest::bothEngines(), ::testing::Values(
         CommandCase{"First", "Contatti", 3, {}, 0, 0,
                     seq({"status: ", "BeforeMoveFirst", "status: Inizio archivio", "beep", "AfterMoveFirst", "AfterButton(0)"}), 1, kBrowsing},
         CommandCase{"FirstOnTheFirst", "Contatti", 1, {}, 0, 0,
@@ -128,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                     1, kAfterAdd},
         CommandCase{"OnlyRecordDeleted", "Sola", 1, {}, 7, platform::vbYes,
                     seq({"status: ", "BeforeDelete", "status: Eliminazione voce", "box: Attenzione...!!", "status: Voce eliminata",
-                         "AfterDelete", "AfterButton(7)"}), 0, kBrowsing}),
-    [](const ::testing::TestParamInfo<CommandCase>& i) { return std::string(i.param.name); });
+                         "AfterDelete", "AfterButton(7)"}), 0, kBrowsing})),
+    tavtest::engineCaseName<CommandCase>);
 
-TEST_F(NavigatorTest, TheDeleteConfirmationAsksAboutTheCurrentRecord) {
+TEST_P(NavigatorTest, TheDeleteConfirmationAsksAboutTheCurrentRecord) {
     build();
     show();
     data->recordset()->setAbsolutePosition(2);
@@ -155,7 +156,7 @@ TEST_F(NavigatorTest, TheDeleteConfirmationAsksAboutTheCurrentRecord) {
     EXPECT_EQ(data->recordset()->RecordCount(), 4);
 }
 
-TEST_F(NavigatorTest, AfterTheOnlyRecordIsDeletedTheNextClickFindsNone) {
+TEST_P(NavigatorTest, AfterTheOnlyRecordIsDeletedTheNextClickFindsNone) {
     build(QStringLiteral("Sola"));
     show();
     box->answers = {platform::vbYes};
@@ -167,7 +168,7 @@ TEST_F(NavigatorTest, AfterTheOnlyRecordIsDeletedTheNextClickFindsNone) {
 }
 
 // The four configurations of the toolbar and the ways between them.
-TEST_F(NavigatorTest, TheToolbarThroughItsConfigurations) {
+TEST_P(NavigatorTest, TheToolbarThroughItsConfigurations) {
     build();
     show();
     struct Step { int click; const QString& buttons; };
@@ -200,7 +201,7 @@ TEST_F(NavigatorTest, TheToolbarThroughItsConfigurations) {
 
 // Modifica disables the moves; an edit is pending under an enabled move when the host began it
 // (or when a save was refused, below).
-TEST_F(NavigatorTest, AMoveSavesThePendingEditBeforeItsBeforeEvent) {
+TEST_P(NavigatorTest, AMoveSavesThePendingEditBeforeItsBeforeEvent) {
     build();
     show();
     data->recordset()->setAbsolutePosition(1);
@@ -219,7 +220,7 @@ TEST_F(NavigatorTest, AMoveSavesThePendingEditBeforeItsBeforeEvent) {
     EXPECT_EQ(cognome->Text(), QStringLiteral("Verdi"));
 }
 
-TEST_F(NavigatorTest, ModifyWhileEditingStoresTheEditAndBeginsAnother) {
+TEST_P(NavigatorTest, ModifyWhileEditingStoresTheEditAndBeginsAnother) {
     build();
     show();
     data->recordset()->setAbsolutePosition(3);
@@ -236,7 +237,7 @@ TEST_F(NavigatorTest, ModifyWhileEditingStoresTheEditAndBeginsAnother) {
 
 // A save the data refuse: an emptied required field, an e-mail already in use. The events and
 // texts in their order; the edit stays pending with the typing, Salva and Annulla offered.
-TEST_F(NavigatorTest, ARefusedSaveKeepsTheEditPendingAndSaysWhy) {
+TEST_P(NavigatorTest, ARefusedSaveKeepsTheEditPendingAndSaysWhy) {
     build();
     show();
     data->recordset()->setAbsolutePosition(1);
@@ -279,7 +280,7 @@ TEST_F(NavigatorTest, ARefusedSaveKeepsTheEditPendingAndSaysWhy) {
 }
 
 // After a refusal the keys of Salva and Annulla work as their buttons do.
-TEST_F(NavigatorTest, AfterARefusalCtrlSTriesAgainAndEscDiscards) {
+TEST_P(NavigatorTest, AfterARefusalCtrlSTriesAgainAndEscDiscards) {
     build();
     show();
     QLineEdit* line = cognome->lineEdit();
@@ -310,7 +311,7 @@ TEST_F(NavigatorTest, AfterARefusalCtrlSTriesAgainAndEscDiscards) {
 
 // Another program holding the file: the save fails with the engine's own reason in the detail,
 // and succeeds once the file is free.
-TEST_F(NavigatorTest, ASaveWhileAnotherProgramHoldsTheFile) {
+TEST_P(NavigatorFileTest, ASaveWhileAnotherProgramHoldsTheFile) {
     build();
     show();
     click(8);
@@ -332,13 +333,42 @@ TEST_F(NavigatorTest, ASaveWhileAnotherProgramHoldsTheFile) {
     EXPECT_EQ(position(), 2);
 }
 
+// On a server another session holding the record (a transaction that changed it and has not
+// ended): the save waits the lock wait, no longer, is refused with 3260, and succeeds once the
+// other session has ended.
+TEST_P(NavigatorServerTest, ASaveWhileAnotherSessionHoldsTheRecord) {
+    const QByteArray wait = qgetenv("TAVRION_LOCK_WAIT_MS");
+    qputenv("TAVRION_LOCK_WAIT_MS", "300");
+    const auto restore = qScopeGuard([&] { wait.isNull() ? qunsetenv("TAVRION_LOCK_WAIT_MS") : qputenv("TAVRION_LOCK_WAIT_MS", wait); });
+    build();
+    show();
+    click(8);
+    type(nome, QStringLiteral("Marietto"));
+    const tavtest::PgConn other = tavtest::pgConnect(store.uri());
+    tavtest::pgExec(other.get(), QStringLiteral("BEGIN; UPDATE \"Contatti\" SET \"Email\" = 'mario@ex.it' WHERE \"ID\" = 1"));
+    QElapsedTimer waited;
+    waited.start();
+    click(9);
+    EXPECT_LT(waited.elapsed(), 3000);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(box->shown[0].title, QStringLiteral("Errore indici correlati"));
+    EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 3260: "))) << qPrintable(box->shown[0].detail);
+    EXPECT_EQ(editMode(), 1);
+    EXPECT_EQ(nome->Text(), QStringLiteral("Marietto"));
+    tavtest::pgExec(other.get(), QStringLiteral("ROLLBACK"));
+    click(2);   // the next command that saves a pending edit
+    EXPECT_EQ(box->shown.size(), 1);
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Marietto"));
+    EXPECT_EQ(position(), 2);
+}
+
 // Another program deleted the record being shown: the edit begins on what the user sees, and
 // its save is refused as a record someone else deleted; nothing is written, the typing stays on
 // screen, and the next move is not held up by an edit that can never be saved.
-TEST_F(NavigatorTest, ModifyARecordAnotherProgramDeleted) {
+TEST_P(NavigatorTest, ModifyARecordAnotherProgramDeleted) {
     build();
     show();
-    execSql(path, "DELETE FROM Contatti WHERE ID = 1");
+    store.exec("DELETE FROM Contatti WHERE ID = 1");
     click(8);
     EXPECT_TRUE(box->shown.isEmpty());
     EXPECT_EQ(enabled(), kEditing);
@@ -359,12 +389,12 @@ TEST_F(NavigatorTest, ModifyARecordAnotherProgramDeleted) {
 
 // Another program changed the field being edited: the save says so once; saving again keeps
 // the user's change over the other one.
-TEST_F(NavigatorTest, ASaveOverAnotherProgramsChangeIsRefusedOnceThenKept) {
+TEST_P(NavigatorTest, ASaveOverAnotherProgramsChangeIsRefusedOnceThenKept) {
     build();
     show();
     click(8);
     type(nome, QStringLiteral("Marietto"));
-    execSql(path, "UPDATE Contatti SET Nome = 'Mariolino' WHERE ID = 1");
+    store.exec("UPDATE Contatti SET Nome = 'Mariolino' WHERE ID = 1");
     click(9);
     ASSERT_EQ(box->shown.size(), 1);
     EXPECT_TRUE(box->shown[0].detail.startsWith(QStringLiteral("Errore 3197: "))) << qPrintable(box->shown[0].detail);
@@ -378,7 +408,7 @@ TEST_F(NavigatorTest, ASaveOverAnotherProgramsChangeIsRefusedOnceThenKept) {
 
 // An addition the data refuse at once stays pending with what the BeforeUpdate handler put in
 // it; nothing is stored until it is complete.
-TEST_F(NavigatorTest, ARefusedAdditionStaysPendingUntilCompleted) {
+TEST_P(NavigatorTest, ARefusedAdditionStaysPendingUntilCompleted) {
     build();
     show();
     data->recordset()->setAbsolutePosition(1);
@@ -412,7 +442,7 @@ TEST_F(NavigatorTest, ARefusedAdditionStaysPendingUntilCompleted) {
 
 // Typing into a bound box with no record to hold it (an empty set) is nothing to save: Aggiungi
 // goes on and adds, every time.
-TEST_F(NavigatorTest, AddingOnAnEmptySetAfterTyping) {
+TEST_P(NavigatorTest, AddingOnAnEmptySetAfterTyping) {
     build(QStringLiteral("Vuota"));
     show();
     type(cognome, QStringLiteral("Scritto"));
@@ -434,7 +464,7 @@ TEST_F(NavigatorTest, AddingOnAnEmptySetAfterTyping) {
     EXPECT_EQ(stored("SELECT count(*) FROM Vuota"), QStringLiteral("1"));
 }
 
-TEST_F(NavigatorTest, AnAdditionFilledByTheHostIsStoredAtOnceAndBecomesCurrent) {
+TEST_P(NavigatorTest, AnAdditionFilledByTheHostIsStoredAtOnceAndBecomesCurrent) {
     build();
     show();
     data->recordset()->setAbsolutePosition(2);
@@ -462,7 +492,7 @@ TEST_F(NavigatorTest, AnAdditionFilledByTheHostIsStoredAtOnceAndBecomesCurrent) 
 }
 
 // Save and cancel never look at EditMode first: with nothing pending they still succeed.
-TEST_F(NavigatorTest, SaveAndCancelWithNothingPending) {
+TEST_P(NavigatorTest, SaveAndCancelWithNothingPending) {
     build();
     show();
     click(6);   // refused: the addition stays pending
@@ -482,7 +512,7 @@ TEST_F(NavigatorTest, SaveAndCancelWithNothingPending) {
 
 // No data control, whatever the reason: every button clears the status line and says so,
 // and no event is raised.
-TEST_F(NavigatorTest, WithoutADataControlEveryButtonSaysSo) {
+TEST_P(NavigatorTest, WithoutADataControlEveryButtonSaysSo) {
     struct Why { const char* name; std::function<void(NavigatorTest&)> make; };
     const Why cases[] = {
         {"empty NomeDB", [](NavigatorTest& t) { t.build(QStringLiteral("Contatti"), QString()); }},
@@ -517,7 +547,7 @@ TEST_F(NavigatorTest, WithoutADataControlEveryButtonSaysSo) {
     }
 }
 
-TEST_F(NavigatorTest, TheHiddenButtonOnlyClearsTheStatusLine) {
+TEST_P(NavigatorTest, TheHiddenButtonOnlyClearsTheStatusLine) {
     build();
     show();
     auto* hidden = nav->sdButton1(5);
@@ -528,7 +558,7 @@ TEST_F(NavigatorTest, TheHiddenButtonOnlyClearsTheStatusLine) {
     EXPECT_EQ(position(), 1);
 }
 
-TEST_F(NavigatorTest, AHostChangingTheIndexChangesNothing) {
+TEST_P(NavigatorTest, AHostChangingTheIndexChangesNothing) {
     build();
     show();
     QList<int> seen;
@@ -544,7 +574,7 @@ TEST_F(NavigatorTest, AHostChangingTheIndexChangesNothing) {
 }
 
 // A set assigned to the data control is the one the next command works on.
-TEST_F(NavigatorTest, AReplacedRecordSetIsReadAfresh) {
+TEST_P(NavigatorTest, AReplacedRecordSetIsReadAfresh) {
     build();
     show();
     auto rs = data->recordset();
@@ -567,7 +597,7 @@ TEST_F(NavigatorTest, AReplacedRecordSetIsReadAfresh) {
 // refusal of the data does, whatever it throws and wherever it runs (the navigator's own events,
 // the data control's, a bound box's): AfterButton is not raised, nothing goes back into Qt,
 // and the next command works.
-TEST_F(NavigatorTest, AFailingHandlerEndsTheCommandWithTheFailureBox) {
+TEST_P(NavigatorTest, AFailingHandlerEndsTheCommandWithTheFailureBox) {
     build();
     show();
     using Hook = std::function<QMetaObject::Connection(const std::function<void()>&)>;
@@ -618,7 +648,7 @@ TEST_F(NavigatorTest, AFailingHandlerEndsTheCommandWithTheFailureBox) {
 }
 
 // Handlers that take the ground away: nothing crashes, and nothing runs after the navigator went.
-TEST_F(NavigatorTest, HandlersThatDestroyTheNavigatorOrItsDataControlOrCloseTheForm) {
+TEST_P(NavigatorTest, HandlersThatDestroyTheNavigatorOrItsDataControlOrCloseTheForm) {
     build();
     show();
     QStringList after;
@@ -664,7 +694,7 @@ TEST_F(NavigatorTest, HandlersThatDestroyTheNavigatorOrItsDataControlOrCloseTheF
     EXPECT_EQ(nav->Label1()->ToolTipText(), QString());   // no count of a set that is gone
 }
 
-TEST_F(NavigatorTest, DeletingTheNavigatorFromTheDeleteConfirmation) {
+TEST_P(NavigatorTest, DeletingTheNavigatorFromTheDeleteConfirmation) {
     build();
     show();
     // The box is modal: anything may happen while it waits, the navigator's end included.
@@ -684,7 +714,7 @@ TEST_F(NavigatorTest, DeletingTheNavigatorFromTheDeleteConfirmation) {
     EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("5"));
 }
 
-TEST_F(NavigatorTest, TheStatusLineToolTipCountsTheRecords) {
+TEST_P(NavigatorTest, TheStatusLineToolTipCountsTheRecords) {
     build();
     show();
     EXPECT_EQ(nav->Label1()->ToolTipText(), QStringLiteral("5 voci"));
@@ -702,7 +732,7 @@ TEST_F(NavigatorTest, TheStatusLineToolTipCountsTheRecords) {
 
 // --- the keyboard ------------------------------------------------------------------------------
 
-TEST_F(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
+TEST_P(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
     build();
     auto* note = form->add<platform::TextBox>(QStringLiteral("txtNote"));
     note->setMultiLine(true);
@@ -779,7 +809,7 @@ TEST_F(NavigatorTest, KeysActAsClicksFromAnywhereOnTheForm) {
     EXPECT_TRUE(nav->SSPanel2()->Visible());
 }
 
-TEST_F(NavigatorTest, KeysActOnlyForAVisibleNavigatorAtRunTime) {
+TEST_P(NavigatorTest, KeysActOnlyForAVisibleNavigatorAtRunTime) {
     build();
     show();
     nome->lineEdit()->setFocus();
@@ -911,7 +941,7 @@ TEST(NavrelMessageBox, TheRealBoxesSpeakTheNavigatorsLanguage) {
         answerWith(refused, QMessageBox::Ok);
         click(9);
         EXPECT_EQ(refused.title, QString::fromUtf8(c.refusedTitle));
-        if (!c.application) EXPECT_EQ(refused.text, kRefusedText);
+        if (!c.application) { EXPECT_EQ(refused.text, kRefusedText); }
         EXPECT_EQ(refused.cause, QString::fromUtf8(c.cause));   // under the text, without a click
         EXPECT_EQ(refused.detailButton, QString::fromUtf8(c.detailButton));
         EXPECT_EQ(refused.detail, QString::fromUtf8(c.detail));
@@ -925,7 +955,7 @@ TEST(NavrelMessageBox, TheRealBoxesSpeakTheNavigatorsLanguage) {
 // A user who types into a bound box while browsing and then moves loses nothing: the data
 // control counts the typing as a pending edit (EditMode 1), so the move saves it first, and a
 // refusal takes the failure path.
-TEST_F(NavigatorTest, AMoveSavesWhatWasTyped_TypingWithoutModifica) {
+TEST_P(NavigatorTest, AMoveSavesWhatWasTyped_TypingWithoutModifica) {
     build();
     show();
     type(cognome, QStringLiteral("Rossetti"));
@@ -954,11 +984,11 @@ TEST_F(NavigatorTest, AMoveSavesWhatWasTyped_TypingWithoutModifica) {
 // its own). A key drives the navigator of the data control the focused box is bound to, or the
 // navigator that holds the focus; from a box bound to neither, or to a data control that two
 // navigators drive, no navigator moves.
-TEST_F(NavigatorTest, KeysDriveTheNavigatorOfTheFocusedControl) {
+TEST_P(NavigatorTest, KeysDriveTheNavigatorOfTheFocusedControl) {
     build();
     auto* data2 = form->add<platform::Data>(QStringLiteral("Data2"));
     data2->move(3300, 1500, 3000, 345);
-    data2->setDatabaseName(QStringLiteral("contatti.sqlite"));
+    store.point(data2);
     data2->setRecordSource(QStringLiteral("Contatti"));
     auto* detail = form->add<platform::TextBox>(QStringLiteral("txtDettaglio"));
     detail->move(3300, 120, 2000, 345);
@@ -1023,9 +1053,9 @@ TEST_F(NavigatorTest, KeysDriveTheNavigatorOfTheFocusedControl) {
 
 // Moved by anything but the navigator (the data control's arrows, a grid, code), the record's
 // position is told as the toolbar's moves tell it; the navigator's own commands keep their texts.
-TEST_F(NavigatorTest, TheStatusLineFollowsMovesMadeElsewhere) {
+TEST_P(NavigatorTest, TheStatusLineFollowsMovesMadeElsewhere) {
     build();
-    execSql(path, R"sql(
+    store.exec(R"sql(
         WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 59)
         INSERT INTO Contatti (ID, Nome, Cognome) SELECT i, 'Nome ' || i, 'Cognome ' || i FROM n;
     )sql");

@@ -273,7 +273,11 @@ void DesignerWindow::build() {
     connect(d, &FormDesigner::modifiedChanged, this, &DesignerWindow::updateTitle);
     connect(d, &FormDesigner::pathChanged, this, &DesignerWindow::updateTitle);
     connect(d, &FormDesigner::formChanged, this, &DesignerWindow::updateTitle);
+    connect(d, &FormDesigner::warning, this, [this](const QString& w) { statusBar()->showMessage(w); });
     statusBar()->showMessage(QCoreApplication::translate("designer::DesignerWindow", "A click selects, Ctrl+click adds; drag to move, the handles resize"));
+    // A password in a data control's Connect, told as the form opens.
+    if (d->form())
+        for (const QString& w : d->passwordWarnings()) statusBar()->showMessage(w);
     // What the file gave that the form was made without (a misspelt key, with its line): told
     // as the form opens, and kept at the status line's end with the whole list as its tooltip.
     if (d->form() && !d->form()->warnings().isEmpty()) {

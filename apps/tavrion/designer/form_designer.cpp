@@ -2,6 +2,7 @@
 
 #include "apps/tavrion/designer/design_commands.h"
 
+#include "platform/data/data_control.h"
 #include "platform/host/class_registry.h"
 #include "platform/host/control.h"
 #include "platform/host/dispatch.h"
@@ -350,7 +351,19 @@ bool FormDesigner::setProperty(const QList<QObject*>& targets, const QString& na
     undo_.push(new PropertyCommand(this, changes, QCoreApplication::translate("designer::FormDesigner", "Change %1").arg(name)));
     if (std::any_of(changes.begin(), changes.end(), [](const Change& c) { return c.name == QLatin1String("Name"); }))
         emit controlsChanged();
+    if (name.compare(QLatin1String("Connect"), Qt::CaseInsensitive) == 0)
+        for (const QString& w : passwordWarnings()) emit warning(w);
     return true;
+}
+
+QStringList FormDesigner::passwordWarnings() const {
+    QStringList out;
+    for (const Control* c : controls())
+        if (const auto* data = qobject_cast<const platform::Data*>(c); data && platform::sql::connectHoldsPassword(data->Connect()))
+            out << QCoreApplication::translate("designer::FormDesigner",
+                       "The Connect of %1 holds a password, which the form file keeps for anyone who reads it: give the "
+                       "password in the password file (~/.pgpass) and take it out of Connect").arg(data->objectName());
+    return out;
 }
 
 // Each control that held its container's old font, and those inside it that held the same,

@@ -228,7 +228,12 @@ public:
         FormDesigner* d_;
     };
 
+    // What to tell of the data controls whose Connect holds a password: one sentence for each.
+    QStringList passwordWarnings() const;
+
 signals:
+    // Something the developer should know of what was just done (a password in a Connect).
+    void warning(const QString& text);
     void selectionChanged();
     // Controls were added, removed or renamed.
     void controlsChanged();

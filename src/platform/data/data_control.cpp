@@ -248,7 +248,7 @@ void Data::attached() {
 }
 
 void Data::formLoaded() {
-    if (databaseName_.isEmpty() || recordSource_.isEmpty()) return;
+    if ((databaseName_.isEmpty() && !sql::namesServer(connect_)) || recordSource_.isEmpty()) return;
     if (const Form* f = form(); f && !f->userMode()) return;
     const QPointer<Data> self(this);
     try {
@@ -295,24 +295,43 @@ void Data::Refresh() {
         SaveBoundRecord();
         if (!self) return;
     }
-    const QString path = resolvedDatabasePath();
     if (recordSource_.trimmed().isEmpty())
         throw platform::Error(ErrNoSuchTable, tr("The data control '%1' has no record source.").arg(Name()));
-    const sql::Database::Options opts{readOnly_, exclusive_};
-    std::shared_ptr<sql::Database> db = db_;
-    if (!db || db->path() != path || db->options().readOnly != opts.readOnly || db->options().exclusive != opts.exclusive) {
-        // An exclusive connection must go before the file can be opened again.
-        if (db_ && db_->options().exclusive) {
-            setRecordset(nullptr);
-            if (!self) return;
-            release(std::exchange(opened_, nullptr));
-            db_.reset();
-            db.reset();
+    std::shared_ptr<sql::Engine> engine;
+    if (sql::namesServer(connect_)) {
+        // A server: the Connect names it and the database; DatabaseName is not used. Data
+        // controls with the same Connect share the engine's session.
+        sql::EngineOptions opts;
+        opts.readOnly = readOnly_;
+        engine = server_ && serverConnect_ == connect_ && serverReadOnly_ == readOnly_ ? server_ : sql::openServer(connect_, opts);
+        if (!self) return;
+    } else {
+        const QString path = resolvedDatabasePath();
+        const sql::Database::Options opts{readOnly_, exclusive_};
+        std::shared_ptr<sql::Database> db = db_;
+        if (!db || db->path() != path || db->options().readOnly != opts.readOnly || db->options().exclusive != opts.exclusive) {
+            // An exclusive connection must go before the file can be opened again.
+            if (db_ && db_->options().exclusive) {
+                setRecordset(nullptr);
+                if (!self) return;
+                release(std::exchange(opened_, nullptr));
+                db_.reset();
+                db.reset();
+            }
+            db = sql::Database::open(path, opts);
         }
-        db = sql::Database::open(path, opts);
+        auto rs = platform::Recordset::open(db, recordSource_, readOnly_);
+        db_ = db;
+        server_.reset();
+        release(std::exchange(opened_, rs));
+        setRecordset(rs);
+        return;
     }
-    auto rs = platform::Recordset::open(db, recordSource_, readOnly_);
-    db_ = db;
+    auto rs = platform::Recordset::open(engine, recordSource_, readOnly_);
+    server_ = engine;
+    serverConnect_ = connect_;
+    serverReadOnly_ = readOnly_;
+    db_.reset();
     release(std::exchange(opened_, rs));
     setRecordset(rs);
 }
@@ -566,8 +585,9 @@ void registerDataClasses() {
     info.progId = QStringLiteral("Data");
     info.meta = &Data::staticMetaObject;
     info.create = [](QWidget* parent) -> Control* { return new Data(parent); };
-    info.summary = QStringLiteral("The data control: a record set over a SQLite database, with arrows to move through it; "
-                                  "other controls bind to it by naming it in their DataSource.");
+    info.summary = QStringLiteral("The data control: a record set over a SQLite database file, or over a database on a "
+                                  "PostgreSQL server named by its Connect, with arrows to move through it; other controls "
+                                  "bind to it by naming it in their DataSource.");
     info.example = QStringLiteral(R"([[control]]
 Class = "Data"
 Name = "Data1"
@@ -581,8 +601,8 @@ RecordSource = "Contatti"         # a table, a view, or SQL text
     info.newSize = QSize(2895, 375);
     info.propertyHelp = {
         {QStringLiteral("Caption"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The text between its arrows; a data control given none shows its name."))},
-        {QStringLiteral("Connect"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "How the database is reached beyond its name; empty for a database file."))},
-        {QStringLiteral("DatabaseName"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The database file, relative to the form file's folder."))},
+        {QStringLiteral("Connect"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "Empty for a database file (DatabaseName); for a database on a server, its address: postgresql://user@host/database?sslmode=require. The password belongs in ~/.pgpass, not here."))},
+        {QStringLiteral("DatabaseName"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The database file, relative to the form file's folder; not used when Connect names a server."))},
         {QStringLiteral("RecordSource"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "The records it shows: a table, a view, or the text of a query."))},
         {QStringLiteral("Exclusive"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "Opens the database for this form alone."))},
         {QStringLiteral("ReadOnly"), QString::fromUtf8(QT_TRANSLATE_NOOP("platform::PropertyHelp", "Opens the records for reading only."))},

@@ -1,7 +1,9 @@
 #pragma once
 // The data control: a bar with first, previous, next and last arrows around its caption. It
-// opens a record source of a database file and shows the current record in the controls of
-// its form bound to it (DataSource = its name, DataField = a field).
+// opens a record source and shows the current record in the controls of its form bound to it
+// (DataSource = its name, DataField = a field). The database is a SQLite file (DatabaseName)
+// unless Connect names a server (postgresql://...; engine.h), whose engine then reads and
+// writes it; DatabaseName is not used then, and an empty Connect keeps the file.
 //
 // What the user types into the bound controls is kept until it is saved: every move of the
 // record set it shows (by its arrows or by code), Refresh, assigning another record set and
@@ -149,6 +151,10 @@ private:
     QLabel* caption_ = nullptr;
     QAbstractButton* arrows_[4] = {};
     std::shared_ptr<sql::Database> db_;
+    // The server's engine, and what it was opened for.
+    std::shared_ptr<sql::Engine> server_;
+    QString serverConnect_;
+    bool serverReadOnly_ = false;
     // The set opened from RecordSource stays alive while another one is assigned, so that a
     // caller that set a filtered set can put this one back.
     std::shared_ptr<platform::Recordset> opened_;

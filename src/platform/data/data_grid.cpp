@@ -43,18 +43,6 @@ bool plainLine(const QString& text) {
     return true;
 }
 
-bool isNumber(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float: return true;
-        default: return false;
-    }
-}
-
 int splitIndexFrom(const QVariant& index, int count) {
     bool ok = false;
     const int i = index.toInt(&ok);
@@ -78,7 +66,7 @@ public:
             case Qt::DisplayRole:
             case Qt::EditRole: return cellText(g_->valueAt(g_->recordAtRow(index.row()), index.column()));
             case Qt::TextAlignmentRole: {
-                const bool right = isNumber(g_->valueAt(g_->recordAtRow(index.row()), index.column()));
+                const bool right = isNumericValue(g_->valueAt(g_->recordAtRow(index.row()), index.column()));
                 return int((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             }
             case Qt::ToolTipRole:

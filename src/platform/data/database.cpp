@@ -3,6 +3,7 @@
 #include "platform/data/query_dialect.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -224,6 +225,14 @@ bool isUtf8(const char* text, qsizetype length) {
 
 QVariant shownValue(const QVariant& v) {
     if (v.userType() == qMetaTypeId<StoredText>()) return v.value<StoredText>().shown();
+    // A server's times as a file keeps them, so that a box shows them the same over either (a
+    // moment with its zone in the user's own time).
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime t = v.toDateTime().timeSpec() == Qt::LocalTime ? v.toDateTime() : v.toDateTime().toLocalTime();
+        return t.toString(t.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime().toString(v.toTime().msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
     return v;
 }
 

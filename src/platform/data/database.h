@@ -33,7 +33,8 @@ struct StoredText {
     bool operator==(const StoredText& o) const { return bytes == o.bytes; }
 };
 
-// A value as the user sees it: stored text that is not UTF-8 as its Latin-1 reading.
+// A value as the user sees it: stored text that is not UTF-8 as its Latin-1 reading; a date
+// and time, or a time, as text in the form a file keeps them.
 QVariant shownValue(const QVariant& v);
 
 // Whether bytes are well-formed UTF-8.

@@ -22,18 +22,6 @@ constexpr qint64 kWindow = 64;
 // The identities a view's fetchMore reads of a keyset still being read.
 constexpr qint64 kFetch = 4096;
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float: return true;
-        default: return false;
-    }
-}
-
 bool isEmptyText(const QVariant& v) {
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
@@ -53,7 +41,7 @@ QVariant typed(const QVariant& v, const QMetaType& type) {
     const bool text = v.typeId() == QMetaType::QString;
     switch (type.id()) {
         case QMetaType::Bool:
-            if (isNumber(v)) return v.toDouble() != 0;
+            if (isNumericValue(v)) return v.toDouble() != 0;
             if (text) {
                 const QString s = v.toString().trimmed().toLower();
                 if (s == u"true") return true;
@@ -118,7 +106,7 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::EditRole: return typed(storedAt(index.row(), index.column()), types_[size_t(index.column())]);
         case Qt::TextAlignmentRole: {
-            const bool right = isNumber(storedAt(index.row(), index.column()));
+            const bool right = isNumericValue(storedAt(index.row(), index.column()));
             return int((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
         default: return {};

@@ -6,6 +6,18 @@
 
 namespace platform {
 
+bool isNumericValue(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float: return true;
+        default: return false;
+    }
+}
+
 void RecordRows::setRecordset(std::shared_ptr<Recordset> rs) {
     rs_ = std::move(rs);
     clear();

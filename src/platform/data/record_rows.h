@@ -15,6 +15,9 @@ namespace platform {
 
 class Recordset;
 
+// Whether a stored value is a number (shown right-aligned, read as a Boolean by its value).
+bool isNumericValue(const QVariant& v);
+
 class RecordRows {
 public:
     // How far a row may be asked for while the set's keyset is still being read in steps: only

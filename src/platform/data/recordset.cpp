@@ -1,5 +1,8 @@
 #include "platform/data/recordset.h"
 
+#include "platform/data/decimal.h"
+#include "platform/data/sqlite_engine.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -14,26 +17,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sqlite3.h>
 
 namespace platform {
 
-using sql::Statement;
+using sql::FieldType;
 
 namespace {
-
-// Names are quoted once, here, and joined by concatenation: a name can never change the
-// meaning of a statement, whatever it holds (quotes, "%1", brackets).
-QString q(const QString& name) { return sql::quoteIdentifier(name); }
-
-QString quotedList(const QStringList& names) {
-    QString out;
-    for (const QString& n : names) {
-        if (!out.isEmpty()) out += QStringLiteral(", ");
-        out += q(n);
-    }
-    return out;
-}
 
 // --- identities as bytes -----------------------------------------------------------------------
 // A value is a tag and its payload; an identity is its values one after another. The same
@@ -137,214 +126,6 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return x == y;
 }
 
-// --- SQL text over one table -------------------------------------------------------------------
-
-struct SqlToken {
-    enum Kind { Word, Name, Other } kind;
-    QString text;    // a word as written, a name without its quotes, or the character
-    int begin = 0;   // offset in the text
-    int depth = 0;   // parentheses around it
-};
-
-// Enough of the engine's tokens to find a query's top-level clauses: comments, literals and
-// quoted names are skipped whole, parentheses counted.
-std::vector<SqlToken> scanSql(const QString& s) {
-    std::vector<SqlToken> out;
-    const int n = int(s.size());
-    int depth = 0;
-    int i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        if (c.isSpace()) { ++i; continue; }
-        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n') ++i;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            const int e = int(s.indexOf(QStringLiteral("*/"), i + 2));
-            i = e < 0 ? n : e + 2;
-            continue;
-        }
-        SqlToken t{SqlToken::Other, QString(c), i, depth};
-        if (c == u'\'' || c == u'"' || c == u'`') {
-            QString text;
-            int j = i + 1;
-            while (j < n) {
-                if (s[j] == c) {
-                    if (j + 1 < n && s[j + 1] == c) { text += c; j += 2; continue; }
-                    break;
-                }
-                text += s[j++];
-            }
-            if (c != u'\'') t = {SqlToken::Name, text, i, depth};
-            i = j + 1;
-        } else if (c == u'[') {
-            const int e = int(s.indexOf(u']', i + 1));
-            t = {SqlToken::Name, s.mid(i + 1, (e < 0 ? n : e) - i - 1), i, depth};
-            i = e < 0 ? n : e + 1;
-        } else if (c.isLetter() || c == u'_') {
-            int j = i;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_' || s[j] == u'$')) ++j;
-            t = {SqlToken::Word, s.mid(i, j - i), i, depth};
-            i = j;
-        } else if (c.isDigit()) {
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'.')) ++i;
-        } else {
-            if (c == u'(') ++depth;
-            if (c == u')') t.depth = --depth;
-            ++i;
-        }
-        out.push_back(std::move(t));
-    }
-    return out;
-}
-
-bool isWord(const SqlToken& t, const char* w) {
-    return t.kind == SqlToken::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-}
-
-bool isWordIn(const SqlToken& t, std::initializer_list<const char*> words) {
-    return std::any_of(words.begin(), words.end(), [&](const char* w) { return isWord(t, w); });
-}
-
-struct OneTable {
-    QString table;    // as written, without quotes
-    int fromAt = -1;  // offset of the top-level FROM
-};
-
-// A SELECT that shows rows of one table as they are (a WHERE, an ORDER BY, a LIMIT and chosen
-// columns allowed); otherwise nothing, and `why` says what it does instead.
-std::optional<OneTable> oneTable(const QString& sqlText, QString& why) {
-    std::vector<SqlToken> top;
-    for (SqlToken& t : scanSql(sqlText))
-        if (t.depth == 0) top.push_back(std::move(t));
-    auto fail = [&](const char* w) {
-        why = QCoreApplication::translate("platform::Recordset", w);
-        return std::nullopt;
-    };
-    if (top.empty() || !isWord(top[0], "select")) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "is not a plain SELECT"));
-    if (top.size() > 1 && isWord(top[1], "distinct")) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "uses DISTINCT"));
-    size_t k = 1;
-    while (k < top.size() && !isWord(top[k], "from")) ++k;
-    if (k == top.size()) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "reads no table"));
-    OneTable out;
-    out.fromAt = top[k].begin;
-    ++k;
-    auto isNameAt = [&](size_t i) {
-        return i < top.size() && (top[i].kind == SqlToken::Name || (top[i].kind == SqlToken::Word && !isWord(top[i], "select")));
-    };
-    if (!isNameAt(k)) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "reads a subquery, not a table"));
-    if (k + 1 < top.size() && top[k + 1].text == u'.' && top[k + 1].kind == SqlToken::Other) {
-        if (top[k].text.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 || !isNameAt(k + 2))
-            return fail(QT_TRANSLATE_NOOP("platform::Recordset", "reads a table of another database"));
-        k += 2;
-    }
-    out.table = top[k++].text;
-    if (k < top.size() && top[k].text == u'(' && top[k].kind == SqlToken::Other) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "reads a function, not a table"));
-    static const std::initializer_list<const char*> joins = {"join", "natural", "left", "right", "full", "inner", "cross", "outer"};
-    static const std::initializer_list<const char*> clauses = {"where", "order", "limit", "group", "having", "window",
-                                                               "union", "intersect", "except", "on", "using", "indexed", "not"};
-    if (k < top.size() && isWord(top[k], "as")) {
-        if (!isNameAt(k + 1)) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "has a form this record set cannot change"));
-        k += 2;
-    } else if (k < top.size() && (top[k].kind == SqlToken::Name ||
-                                  (top[k].kind == SqlToken::Word && !isWordIn(top[k], joins) && !isWordIn(top[k], clauses)))) {
-        ++k;   // an alias
-    }
-    if (k < top.size() && ((top[k].kind == SqlToken::Other && top[k].text == u',') || isWordIn(top[k], joins)))
-        return fail(QT_TRANSLATE_NOOP("platform::Recordset", "joins tables"));
-    if (k < top.size() && !isWordIn(top[k], {"where", "order", "limit", "group", "having", "window", "union", "intersect", "except"}))
-        return fail(QT_TRANSLATE_NOOP("platform::Recordset", "has a form this record set cannot change"));
-    for (; k < top.size(); ++k) {
-        if (isWordIn(top[k], {"group", "having"})) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "groups its records"));
-        if (isWord(top[k], "window")) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "computes its records"));
-        if (isWordIn(top[k], {"union", "intersect", "except"})) return fail(QT_TRANSLATE_NOOP("platform::Recordset", "combines queries"));
-    }
-    return out;
-}
-
-// --- what a table says of itself ---------------------------------------------------------------
-
-int indexOfName(const QStringList& names, const QString& name) {
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-struct TableInfo {
-    QStringList columns;    // in the table's order, as SELECT * shows them
-    QStringList declared;   // their declared types
-    QStringList key;        // the primary key's columns, in the key's order
-    QString rowNumber;      // a name that reaches the engine's row number, if any does
-    bool keyIsRowNumber = false;   // an INTEGER PRIMARY KEY, which is the row number itself
-};
-
-TableInfo describeTable(sql::Database& db, const QString& table) {
-    TableInfo info;
-    QStringList every;   // hidden columns too: they shadow the row number's names as well
-    std::vector<std::pair<int, QString>> key;
-    {
-        Statement st(db, QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1, 'main')"));
-        st.bind(1, table);
-        while (st.step()) {
-            const QString name = st.column(0).toString();
-            every << name;
-            if (st.column(3).toInt() == 1) continue;   // a virtual table's hidden column
-            info.columns << name;
-            info.declared << st.column(1).toString();
-            if (const int pk = st.column(2).toInt(); pk > 0) key.emplace_back(pk, name);
-        }
-        st.reset();
-    }
-    std::sort(key.begin(), key.end());
-    for (const auto& k : key) info.key << k.second;
-    for (const char* candidate : {"rowid", "_rowid_", "oid"}) {
-        const QString name = QLatin1String(candidate);
-        if (every.contains(name, Qt::CaseInsensitive)) continue;
-        // Tables made WITHOUT ROWID have none.
-        sqlite3_stmt* probe = nullptr;
-        const QByteArray text = (QStringLiteral("SELECT ") + q(name) + QStringLiteral(" FROM ") + q(table)).toUtf8();
-        const bool ok = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &probe, nullptr) == SQLITE_OK;
-        sqlite3_finalize(probe);
-        if (ok) info.rowNumber = name;
-        break;
-    }
-    // Only a one-column key declared exactly INTEGER is the row number, and then it has no index
-    // of its own (a key declared INTEGER PRIMARY KEY DESC, say, gets one and is not).
-    if (info.key.size() == 1 && !info.rowNumber.isEmpty() &&
-        info.declared[indexOfName(info.columns, info.key[0])].trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
-        Statement st(db, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1, 'main') WHERE origin = 'pk'"));
-        st.bind(1, table);
-        info.keyIsRowNumber = st.step() && st.columnInt64(0) == 0;
-        st.reset();
-    }
-    return info;
-}
-
-// --- values as their column's type -------------------------------------------------------------
-
-// How a field's text is taken: by the declared type of its column.
-enum class FieldType { Any, Text, Integer, Real, Numeric, Boolean, Date, DateTime, Time };
-
-// The engine's affinity rules, in their order; of the numeric rest, Booleans and dates are
-// kept as TRUE and the engine's date functions read them.
-FieldType fieldType(const QString& declared) {
-    const QString d = declared.toUpper();
-    if (d.contains(QLatin1String("INT"))) return FieldType::Integer;
-    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("TEXT"))) return FieldType::Text;
-    if (d.contains(QLatin1String("BLOB")) || d.trimmed().isEmpty()) return FieldType::Any;
-    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB"))) return FieldType::Real;
-    int end = 0;
-    while (end < d.size() && d[end].isLetter()) ++end;
-    const QString word = d.left(end);
-    if (word == u"BOOLEAN" || word == u"BOOL" || word == u"BIT" || word == u"YESNO" || word == u"LOGICAL") return FieldType::Boolean;
-    if (word == u"DATETIME" || word == u"TIMESTAMP") return FieldType::DateTime;
-    if (word == u"DATE") return FieldType::Date;
-    if (word == u"TIME") return FieldType::Time;
-    return FieldType::Numeric;
-}
-
-
 QLocale strict(QLocale l) {
     // Group separators are refused: on an Italian desktop "1.998" would otherwise be 1998.
     l.setNumberOptions(l.numberOptions() | QLocale::RejectGroupSeparator);
@@ -361,6 +142,29 @@ std::optional<double> parseReal(const QString& s) {
     if (!ok && s.contains(user.decimalPoint())) d = user.toDouble(s, &ok);
     if (!ok || !std::isfinite(d)) return std::nullopt;
     return d;
+}
+
+// The same text as an exact decimal: its digits as typed, the locale's decimal separator made a
+// point, its grouping dropped where the locale allows it.
+std::optional<sql::Decimal> parseDecimal(const QString& s) {
+    const QLocale user, c = QLocale::c();
+    bool ok = false;
+    auto digits = [&](const QLocale& l, bool grouped) {
+        QString t = s;
+        if (grouped) t.remove(l.groupSeparator());
+        t.replace(l.decimalPoint(), QStringLiteral("."));
+        if (l.negativeSign() != QStringLiteral("-")) t.replace(l.negativeSign(), QStringLiteral("-"));
+        return sql::Decimal::fromString(t);
+    };
+    strict(user).toDouble(s, &ok);
+    if (ok) return digits(user, false);
+    strict(c).toDouble(s, &ok);
+    if (ok) return digits(c, false);
+    if (s.contains(user.decimalPoint())) {
+        user.toDouble(s, &ok);
+        if (ok) return digits(user, true);
+    }
+    return std::nullopt;
 }
 
 std::optional<qint64> parseInteger(const QString& s) {
@@ -609,33 +413,27 @@ qint64 Recordset::Keyset::find(const Identity& id, qint64 hint) const {
 
 // --- opening -----------------------------------------------------------------------------------
 
+std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Engine> engine, const QString& recordSource, bool readOnly) {
+    if (!engine) throw Error(ErrObjectNotSet);
+    std::shared_ptr<Recordset> rs(new Recordset);
+    rs->engine_ = std::move(engine);
+    rs->recordSource_ = recordSource;
+    rs->readOnly_ = readOnly;
+    rs->source_ = rs->engine_->source(recordSource);
+    rs->load();
+    return rs;
+}
+
+std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, const QString& recordSource, bool readOnly) {
+    if (!db) throw Error(ErrObjectNotSet);
+    return open(std::make_shared<sql::SqliteEngine>(std::move(db)), recordSource, readOnly);
+}
+
+Recordset::~Recordset() { stopLoading(); }
+
+int Recordset::fieldCount() const { return int(source_->fields.size()); }
+
 namespace {
-
-// The bounds on reading a record source (see the header), read from the environment as a set
-// opens so that a program, or a test, may change them.
-qint64 maxRecords() {
-    bool ok = false;
-    const qint64 n = qEnvironmentVariable("TAVRION_MAX_RECORDS").toLongLong(&ok);
-    return ok && n > 0 ? n : 10000000;
-}
-
-int readWaitMs() {
-    bool ok = false;
-    const double s = qEnvironmentVariable("TAVRION_READ_WAIT_S").toDouble(&ok);
-    return ok && s > 0 ? int(std::min(s, 2e6) * 1000) : 60000;
-}
-
-Error tooManyRecords(qint64 limit) {
-    return Error(ErrDatabase, QCoreApplication::translate("platform::Recordset",
-        "The record source gives more than %1 records, the most that are kept of a query: it was not opened. Narrow the "
-        "query (with a WHERE or a LIMIT), or raise the limit with the setting TAVRION_MAX_RECORDS.").arg(limit));
-}
-
-Error tooLong(int ms) {
-    return Error(ErrDatabase, QCoreApplication::translate("platform::Recordset",
-        "Reading the record source was stopped after %1 s without an end: it was not opened. Narrow the query or the "
-        "filter, or raise the limit with the setting TAVRION_READ_WAIT_S.").arg(QString::number(ms / 1000.0, 'g', 4)));
-}
 
 Error interrupted(qint64 rows) {
     return Error(ErrDatabase, QCoreApplication::translate("platform::Recordset",
@@ -643,352 +441,6 @@ Error interrupted(qint64 rows) {
 }
 
 }  // namespace
-
-// The copy of a query's result that snapshot sets run over, made row by row in the query's
-// order and numbered from 1; dropped with the last of them.
-struct Recordset::SnapshotTable {
-    std::shared_ptr<sql::Database> db;
-    QString name;
-    // While the copy is being made: the query still being read, and the insert into the copy.
-    std::unique_ptr<Statement> query, insert;
-    qint64 rows = 0;
-    qint64 limit = 0;
-    std::optional<Error> failed;   // what stopped the copy; the sets over it are empty
-
-    bool copying() const { return query != nullptr; }
-    // Copies until `until` rows are there (all when < 0) or the query ends; throws what stops it.
-    void copyUntil(qint64 until) {
-        if (failed) throw *failed;
-        if (!query) return;
-        sqlite3_stmt* q = query->handle();
-        sqlite3_stmt* ins = insert->handle();
-        const int columns = query->columnCount();
-        // In one transaction of the temporary storage for each part copied.
-        const bool own = sqlite3_get_autocommit(db->handle());
-        try {
-            if (own) db->exec(QStringLiteral("BEGIN"));
-            while (until < 0 || rows < until) {
-                if (!query->step(QStringLiteral("copying the record source"))) {
-                    query.reset();
-                    insert.reset();
-                    db->removePendingRead(this);
-                    break;
-                }
-                if (rows == limit) throw tooManyRecords(limit);
-                sqlite3_bind_int64(ins, 1, ++rows);
-                for (int c = 0; c < columns; ++c) sqlite3_bind_value(ins, c + 2, sqlite3_column_value(q, c));
-                const int rc = sqlite3_step(ins);
-                sqlite3_reset(ins);
-                if (rc != SQLITE_DONE) throw db->lastError(rc, QStringLiteral("copying the record source"));
-            }
-            if (own) db->exec(QStringLiteral("COMMIT"));
-        } catch (const Error& e) {
-            if (own && !sqlite3_get_autocommit(db->handle())) sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-            failed = e;
-            query.reset();
-            insert.reset();
-            db->removePendingRead(this);
-            throw;
-        }
-    }
-    ~SnapshotTable() {
-        query.reset();
-        insert.reset();
-        db->removePendingRead(this);
-        try {
-            db->exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + q(name));
-        } catch (const Error&) {
-            // The connection closes soon after and takes its temporary tables with it.
-        }
-    }
-};
-
-// What the sets opened from one record source share: where their rows are, how a row is
-// identified, and the text of the statements that read and identify it.
-struct Recordset::Source {
-    Kind kind = Kind::Table;
-    QString table;                  // the table's name, or the copy's
-    QString tableSql;               // the same, quoted (and qualified) for SQL
-    QString context;                // the table as failures name it
-    QStringList fields;             // the names the set shows
-    // The columns a row is read as, all of its table's: the fields', then the others, then its
-    // row number where that is not its key (rowIdColumn). Saves and deletes compare them all.
-    QStringList columns;
-    int rowIdColumn = -1;
-    std::vector<FieldType> types;   // of each field
-    TableInfo info;
-    QStringList identity;           // the columns that identify a row
-    bool rowNumber = false;         // the identity is the engine's row number
-    bool integral = false;          // every identity is one integer: no need to look at its type
-    QString whyReadOnly;            // why its records cannot be changed, whatever the connection
-    std::shared_ptr<SnapshotTable> snapshot;
-    // SQL text over one table: the user's text and where its columns end.
-    QString userQuery;
-    int fromAt = -1;
-    // Made by finish().
-    QString query;                  // the user's query with the identity after its columns
-    QStringList identityAliases;    // their names in that query's result
-    QString identityList;           // the identity columns, quoted
-    QString identityMatch;          // the condition that picks one row by identity
-    QString naturalOrder;           // the table's own order: its row number, else its key
-    // The one integer column that order follows, where there is one (the row number, or the
-    // copy's key): a set in that order is read in chunks, each after the last number read.
-    QString orderNumber;
-    QString rowSql;                 // a row's columns by identity
-
-    // A table or saved query by name; false when the rows of `table` must be copied.
-    bool fromName(sql::Database& d, const QString& name);
-    // SQL text; false when the rows must be copied.
-    bool fromQuery(sql::Database& d, const QString& query);
-    // The rows of a query that cannot be kept by identity, to be copied in its order as the
-    // first set over them reads them.
-    void copyOf(const std::shared_ptr<sql::Database>& db, const QString& query);
-    // Identifies rows by the primary key, or by the row number when asked or when there is no key.
-    void finish(bool byRowNumber);
-    // Whether the table holds rows whose key has an empty (NULL) part.
-    bool hasEmptyKeys(sql::Database& d) const;
-};
-
-namespace {
-
-// A table or saved query of the database by name regardless of case: its real name and type.
-QString findTable(sql::Database& d, const QString& name, QString& type) {
-    Statement find(d, QStringLiteral("SELECT type, name FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE "
-                                     "AND type IN ('table', 'view')"));
-    find.bind(1, name);
-    QString real;
-    if (find.step()) {
-        type = find.column(0).toString();
-        real = find.column(1).toString();
-    }
-    find.reset();
-    return real;
-}
-
-QString noIdentity(const QString& table) {
-    return QCoreApplication::translate("platform::Recordset",
-        "the table '%1' has no primary key, and its own columns named rowid, _rowid_ and oid hide the engine's row "
-        "number, so a record cannot be told apart from the others").arg(table);
-}
-
-}  // namespace
-
-bool Recordset::Source::fromName(sql::Database& d, const QString& name) {
-    QString type;
-    const QString real = findTable(d, name, type);
-    if (real.isEmpty()) throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Recordset", "The database has no table or query named '%1'.").arg(name));
-    table = real;
-    if (type != u"table") {
-        whyReadOnly = QCoreApplication::translate("platform::Recordset", "the record source '%1' is a saved query, whose records cannot be changed").arg(real);
-        return false;
-    }
-    info = describeTable(d, real);
-    if (info.key.isEmpty() && info.rowNumber.isEmpty()) {
-        whyReadOnly = noIdentity(real);
-        return false;
-    }
-    tableSql = q(real);
-    Statement cols(d, QStringLiteral("SELECT * FROM ") + tableSql + QStringLiteral(" LIMIT 0"));
-    for (int i = 0; i < cols.columnCount(); ++i) fields << cols.columnName(i);
-    columns = fields;
-    return true;
-}
-
-bool Recordset::Source::fromQuery(sql::Database& d, const QString& text) {
-    Statement probe(d, text);
-    if (probe.hadTail()) throw Error(ErrSyntax, QCoreApplication::translate("platform::Recordset", "The record source must be a single query."));
-    if (!probe.readOnly() || probe.columnCount() == 0)
-        throw Error(ErrSyntax, QCoreApplication::translate("platform::Recordset", "The record source must be a query that returns records."));
-    auto readOnly = [&](const QString& why) {
-        whyReadOnly = QCoreApplication::translate("platform::Recordset", "the record source is a query whose records cannot be changed: it %1").arg(why);
-        return false;
-    };
-    QString why;
-    const auto one = oneTable(text, why);
-    if (!one) return readOnly(why);
-    QString type;
-    const QString real = findTable(d, one->table, type);
-    if (real.isEmpty()) return readOnly(QCoreApplication::translate("platform::Recordset", "reads no table of the database"));
-    if (type != u"table") return readOnly(QCoreApplication::translate("platform::Recordset", "reads the saved query '%1'").arg(real));
-    info = describeTable(d, real);
-    // Every column must be a column of that table, shown as it is stored.
-    QStringList origins;
-    for (int i = 0; i < probe.columnCount(); ++i) {
-        const char* base = sqlite3_column_database_name(probe.handle(), i);
-        const char* from = sqlite3_column_table_name(probe.handle(), i);
-        const char* origin = sqlite3_column_origin_name(probe.handle(), i);
-        const int at = origin ? indexOfName(info.columns, QString::fromUtf8(origin)) : -1;
-        if (!base || !from || qstrcmp(base, "main") != 0 || real.compare(QString::fromUtf8(from), Qt::CaseInsensitive) != 0 || at < 0)
-            return readOnly(QCoreApplication::translate("platform::Recordset", "computes its field '%1' instead of showing a column of the table").arg(probe.columnName(i)));
-        origins << info.columns[at];   // a column shown twice is written as the last one set
-    }
-    if (info.key.isEmpty() && info.rowNumber.isEmpty()) {
-        whyReadOnly = noIdentity(real);
-        return false;
-    }
-    table = real;
-    tableSql = q(real);
-    for (int i = 0; i < probe.columnCount(); ++i) fields << probe.columnName(i);
-    columns = origins;
-    userQuery = text;
-    fromAt = one->fromAt;
-    // The query with the identity after its columns must be one the engine takes as it took
-    // the user's; any doubt leaves the set read-only rather than failing it.
-    finish(false);
-    try {
-        Statement check(d, query);
-        if (check.hadTail() || check.columnCount() != probe.columnCount() + identity.size()) throw Error(ErrSyntax);
-    } catch (const Error&) {
-        *this = Source();
-        return readOnly(QCoreApplication::translate("platform::Recordset", "has a form this record set cannot change"));
-    }
-    return true;
-}
-
-void Recordset::Source::copyOf(const std::shared_ptr<sql::Database>& db, const QString& text) {
-    // The copy gets a key of its own, named apart from the query's columns, in the query's order.
-    static quint64 serial = 0;
-    sql::Database& d = *db;
-    auto snap = std::make_shared<SnapshotTable>();
-    snap->db = db;
-    snap->name = QStringLiteral("tavrion_snapshot_") + QString::number(++serial);
-    const QString t = QStringLiteral("temp.") + q(snap->name);
-    auto run = [&](const QString& sqlText) {
-        Statement st(d, sqlText);
-        if (st.hadTail()) throw Error(ErrSyntax, QCoreApplication::translate("platform::Recordset", "The record source must be a single query."));
-        st.step();
-        st.reset();
-    };
-    // The line breaks end a comment that the query may close with.
-    run(QStringLiteral("CREATE TEMP TABLE ") + q(snap->name) + QStringLiteral(" AS SELECT * FROM (") + text + QStringLiteral("\n) LIMIT 0"));
-    QStringList names;
-    {
-        Statement st(d, QStringLiteral("SELECT name FROM pragma_table_info(?1, 'temp')"));
-        st.bind(1, snap->name);
-        while (st.step()) names << st.column(0).toString();
-        st.reset();
-    }
-    QString key = QStringLiteral("tavrion_row");
-    while (names.contains(key, Qt::CaseInsensitive)) key += u'_';
-    run(QStringLiteral("DROP TABLE ") + t);
-    run(QStringLiteral("CREATE TEMP TABLE ") + q(snap->name) + QStringLiteral(" (") + q(key) + QStringLiteral(" INTEGER PRIMARY KEY") +
-        (names.isEmpty() ? QString() : QStringLiteral(", ") + quotedList(names)) + u')');
-    // Copied row by row as the sets over it read it, so that a query that never ends is stopped
-    // at the bound, or by Esc, and a long one shows its first records at once.
-    QString marks = QStringLiteral("?");
-    for (qsizetype i = 0; i < names.size(); ++i) marks += QStringLiteral(", ?");
-    snap->insert = std::make_unique<Statement>(d, QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + q(key) +
-                                                      (names.isEmpty() ? QString() : QStringLiteral(", ") + quotedList(names)) +
-                                                      QStringLiteral(") VALUES (") + marks + u')');
-    snap->query = std::make_unique<Statement>(d, QStringLiteral("SELECT * FROM (") + text + QStringLiteral("\n)"));
-    snap->limit = maxRecords();
-    // A write on the connection first finishes the copy, as it finishes a set's keyset.
-    SnapshotTable* raw = snap.get();
-    d.addPendingRead(raw, [raw] {
-        try {
-            raw->copyUntil(-1);
-        } catch (const Error&) {
-            // Kept in `failed`: the sets over the copy tell it.
-        }
-    });
-    kind = Kind::Snapshot;
-    table = snap->name;
-    tableSql = t;
-    fields = names;
-    columns = names;
-    identity = {key};
-    integral = true;
-    snapshot = std::move(snap);
-}
-
-void Recordset::Source::finish(bool byRowNumber) {
-    context = QCoreApplication::translate("platform::Recordset", "table '%1'").arg(table);
-    if (kind == Kind::Table) {
-        rowNumber = byRowNumber || info.key.isEmpty();
-        identity = rowNumber ? QStringList{info.rowNumber} : info.key;
-        integral = rowNumber || info.keyIsRowNumber;
-        // The whole row is read even where the set shows only some fields, and a save compares
-        // every column: a key (or a row number, which VACUUM renumbers) may now name another row.
-        // Where the table numbers its rows apart from its key, that number tells a row deleted and
-        // replaced under the same key from the one that was read.
-        columns = columns.mid(0, fields.size());
-        for (const QString& c : info.columns)
-            if (!columns.contains(c, Qt::CaseInsensitive)) columns << c;
-        rowIdColumn = -1;
-        if (!rowNumber && !info.keyIsRowNumber && !info.rowNumber.isEmpty()) {
-            rowIdColumn = int(columns.size());
-            columns << info.rowNumber;
-        }
-        types.clear();
-        for (int i = 0; i < fields.size(); ++i) {
-            const int at = indexOfName(info.columns, columns[i]);
-            types.push_back(at < 0 ? FieldType::Any : fieldType(info.declared[at]));
-        }
-    }
-    types.resize(size_t(fields.size()), FieldType::Any);
-    identityList = quotedList(identity);
-    // Rows come in the order they were added, as they always have, where the table numbers them.
-    orderNumber = kind == Kind::Table ? info.rowNumber : identity.value(0);
-    naturalOrder = orderNumber.isEmpty() ? identityList : q(orderNumber);
-    identityMatch.clear();
-    for (const QString& c : identity) {
-        if (!identityMatch.isEmpty()) identityMatch += QStringLiteral(" AND ");
-        identityMatch += q(c) + QStringLiteral(" IS ?");
-    }
-    rowSql = QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") + tableSql + QStringLiteral(" WHERE ") + identityMatch;
-    query.clear();
-    identityAliases.clear();
-    if (!userQuery.isEmpty()) {
-        QString extra;
-        for (int i = 0; i < identity.size(); ++i) {
-            QString alias = QStringLiteral("tavrion_identity_") + QString::number(i + 1);
-            while (fields.contains(alias, Qt::CaseInsensitive)) alias += u'_';
-            identityAliases << alias;
-            extra += QStringLiteral(", ") + q(identity[i]) + QStringLiteral(" AS ") + q(alias);
-        }
-        query = userQuery.left(fromAt) + extra + u' ' + userQuery.mid(fromAt);
-    }
-}
-
-std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, const QString& recordSource,
-                                           bool readOnly) {
-    if (!db) throw Error(ErrObjectNotSet);
-    std::shared_ptr<Recordset> rs(new Recordset);
-    rs->db_ = std::move(db);
-    rs->recordSource_ = recordSource;
-    rs->readOnly_ = readOnly;
-    auto src = std::make_shared<Source>();
-    if (sql::isSqlText(recordSource)) {
-        QString query = recordSource.trimmed();
-        while (query.endsWith(u';')) query.chop(1);
-        if (!src->fromQuery(*rs->db_, query)) src->copyOf(rs->db_, query);
-    } else {
-        const QString name = sql::stripBrackets(recordSource);
-        if (!src->fromName(*rs->db_, name)) src->copyOf(rs->db_, QStringLiteral("SELECT * FROM ") + q(src->table));
-    }
-    src->finish(false);
-    if (!src->rowNumber && !src->integral && !src->info.rowNumber.isEmpty() && src->hasEmptyKeys(*rs->db_)) {
-        // A key with empty (NULL) values, which the engine allows in old tables, tells no record
-        // apart from another with the same: the row number does.
-        src->finish(true);
-    }
-    rs->source_ = src;
-    rs->load();
-    return rs;
-}
-
-bool Recordset::Source::hasEmptyKeys(sql::Database& d) const {
-    QString any;
-    for (const QString& k : info.key) any += (any.isEmpty() ? QString() : QStringLiteral(" OR ")) + q(k) + QStringLiteral(" IS NULL");
-    Statement st(d, QStringLiteral("SELECT 1 FROM ") + tableSql + QStringLiteral(" WHERE ") + any + QStringLiteral(" LIMIT 1"));
-    const bool found = st.step();
-    st.reset();
-    return found;
-}
-
-Recordset::~Recordset() { stopLoading(); }
-
-int Recordset::fieldCount() const { return int(source_->fields.size()); }
 
 // --- reading the keyset in steps -----------------------------------------------------------------
 
@@ -1048,90 +500,54 @@ bool canStep() {
 
 }  // namespace
 
-// How the rest of the keyset is read, and since when it has been read. A set in its table's
-// own order is read in chunks, each a short statement that starts after the last row number
-// read, up to the last there was as the set opened, so that no read transaction stays open
-// between them; a set over a copy takes its rows as the copy is made.
+// The rest of the keyset, read from the event loop, and since when it has been read.
 struct Recordset::Loader {
-    enum Mode { Chunks, Copy } mode = Chunks;
-    std::unique_ptr<Statement> chunk;   // the identities after `after`, reset after each chunk
-    bool numberIsIdentity = false;      // else the number is the column after the identity's
-    qint64 after = std::numeric_limits<qint64>::min();
-    qint64 upTo = 0;
+    std::unique_ptr<sql::KeyStream> stream;
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
     bool watched = false;               // Esc may stop it
 };
 
-QString Recordset::keysetSql() const {
-    const Source& s = *source_;
-    const QString where = where_.isEmpty() ? QString() : QStringLiteral(" WHERE (") + where_.join(QStringLiteral(") AND (")) + u')';
-    if (s.userQuery.isEmpty())
-        return QStringLiteral("SELECT ") + s.identityList + QStringLiteral(" FROM ") + s.tableSql + where + QStringLiteral(" ORDER BY ") +
-               (order_.isEmpty() ? QString() : order_ + QStringLiteral(", ")) + s.naturalOrder;
-    if (where_.isEmpty() && order_.isEmpty()) return s.query;   // the query's own order
-    return QStringLiteral("SELECT ") + quotedList(s.identityAliases) + QStringLiteral(" FROM (") + s.query + QStringLiteral("\n)") + where +
-           (order_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order_);
-}
+// The keyset as the engine's streams fill it.
+class Recordset::Sink final : public sql::KeySink {
+public:
+    explicit Sink(Keyset& keys) : keys_(keys) {}
+    void appendInt(qint64 key) override { keys_.appendInt(key); }
+    void append(const sql::Identity& id) override { keys_.append(id); }
+    qint64 size() const override { return qint64(keys_.size()); }
+
+private:
+    Keyset& keys_;
+};
 
 void Recordset::load() {
     stopLoading();
-    const Source& s = *source_;
+    const sql::EngineSource& s = *source_;
     keys_ = Keyset();
     total_.reset();
     readError_.reset();
-    rowStmt_ = std::make_unique<Statement>(*db_, s.rowSql);
+    reader_ = source_->rows();
     if (!fields_) fields_ = new platform::Fields(this, s.fields);
-    const sql::Database::TimeLimit limit(*db_, readWaitMs());
-    try {
-        if (s.snapshot && where_.isEmpty() && order_.isEmpty()) {
-            // The sets over a copy with no filter or order of their own take its rows as it is made.
-            loader_ = std::make_unique<Loader>();
-            loader_->mode = Loader::Copy;
-        } else {
-            if (s.snapshot) s.snapshot->copyUntil(-1);
-            if (s.userQuery.isEmpty() && order_.isEmpty() && !s.orderNumber.isEmpty()) {
-                auto loader = std::make_unique<Loader>();
-                Statement last(*db_, QStringLiteral("SELECT max(") + q(s.orderNumber) + QStringLiteral(") FROM ") + s.tableSql);
-                last.step(s.context);
-                loader->upTo = last.columnInt64(0);
-                const bool empty = last.column(0).isNull();
-                last.reset();
-                if (!empty) {
-                    // The identity is the number itself, or the number comes after it. The last
-                    // number is looked at here rather than in the statement, where it would cost
-                    // the engine a comparison a row.
-                    const QString where = where_.isEmpty() ? QString() : QStringLiteral("(") + where_.join(QStringLiteral(") AND (")) + QStringLiteral(") AND ");
-                    const QString n = q(s.orderNumber);
-                    loader->numberIsIdentity = s.identity.size() == 1 && (s.rowNumber || s.info.keyIsRowNumber || s.kind == Kind::Snapshot);
-                    loader->chunk = std::make_unique<Statement>(*db_, QStringLiteral("SELECT ") + s.identityList +
-                        (loader->numberIsIdentity ? QString() : QStringLiteral(", ") + n) + QStringLiteral(" FROM ") + s.tableSql +
-                        QStringLiteral(" WHERE ") + where + n + QStringLiteral(" > ? ORDER BY ") + n + QStringLiteral(" LIMIT ?"));
-                    loader_ = std::move(loader);
-                }
-            } else {
-                // Any other order is the engine's to make whole: the keyset is read at once.
-                Statement keys(*db_, keysetSql());
-                keys.bindAll(whereParams_);
-                const int first = keys.columnCount() - int(s.identity.size());
-                while (keys.step(s.context)) appendIdentity(keys, first);
-                keys.reset();
-            }
-        }
-    } catch (const Error&) {
-        loader_.reset();
-        if (limit.timedOut()) throw tooLong(readWaitMs());
-        throw;
-    }
-    if (loader_) {
-        // Writes on the connection come after the whole keyset; a failure then empties this set.
-        db_->addPendingRead(this, [this] { readMore(-1); });
+    std::unique_ptr<sql::KeyStream> stream;
+    {
+        const auto limit = engine_->limitTime(sql::readWaitMs());
         try {
-            // Without an event loop to read the rest in steps, all of it now.
-            readMoreOrThrow(canStep() ? kFirstScreen : -1);
+            stream = source_->keys(where_, whereParams_, order_);
         } catch (const Error&) {
-            stopLoading();
+            if (limit->timedOut()) throw sql::readTooLong(sql::readWaitMs());
             throw;
         }
+    }
+    if (std::unique_ptr<sql::RowReader> own = stream->ownRows()) reader_ = std::move(own);
+    loader_ = std::make_unique<Loader>();
+    loader_->stream = std::move(stream);
+    // Writes on the connection come after the whole keyset; a failure then empties this set.
+    engine_->addPendingRead(this, [this] { readMore(-1); });
+    try {
+        // Without an event loop to read the rest in steps, all of it now.
+        readMoreOrThrow(canStep() ? kFirstScreen : -1);
+    } catch (const Error&) {
+        stopLoading();
+        throw;
     }
     pos_ = count() ? 0 : -1;
     cache_ = Cache::None;
@@ -1139,64 +555,14 @@ void Recordset::load() {
     if (loader_) scheduleLoading();
 }
 
-void Recordset::appendIdentity(const Statement& st, int first) {
-    const Source& s = *source_;
-    sqlite3_stmt* h = st.handle();
-    const qsizetype n = s.identity.size();
-    // Each call into the engine costs: a row number needs only one.
-    if (s.integral || (n == 1 && sqlite3_column_type(h, first) == SQLITE_INTEGER)) {
-        keys_.appendInt(sqlite3_column_int64(h, first));
-        return;
-    }
-    Identity id;
-    for (int c = 0; c < n; ++c) id << st.column(first + c);
-    keys_.append(id);
-}
-
 void Recordset::readMoreOrThrow(qint64 rows) {
     if (!loader_) return;
-    const Source& s = *source_;
-    const qint64 target = rows < 0 ? -1 : qint64(count()) + rows;
-    const sql::Database::TimeLimit limit(*db_, readWaitMs());
+    const auto limit = engine_->limitTime(sql::readWaitMs());
     try {
-        if (loader_->mode == Loader::Copy) {
-            SnapshotTable& snap = *s.snapshot;
-            snap.copyUntil(target);
-            while (qint64(count()) < snap.rows && (target < 0 || qint64(count()) < target)) keys_.appendInt(qint64(count()) + 1);
-            if (!snap.copying() && qint64(count()) == snap.rows) finishLoading();
-            return;
-        }
-        Statement& st = *loader_->chunk;
-        const int n = int(s.identity.size());
-        while (target < 0 || qint64(count()) < target) {
-            constexpr qint64 kLargest = qint64(1) << 20;
-            const qint64 want = target < 0 ? kLargest : std::min(target - qint64(count()), kLargest);
-            st.bindAll(whereParams_);
-            const int b = int(whereParams_.size()) + 1;
-            st.bind(b, QVariant(qlonglong(loader_->after)));
-            st.bind(b + 1, QVariant(qlonglong(want)));
-            const int numberAt = loader_->numberIsIdentity ? 0 : n;
-            qint64 got = 0;
-            bool past = false;
-            while (st.step(s.context)) {
-                const qint64 number = st.columnInt64(numberAt);
-                // Records added since the set opened are not among its records.
-                if (number > loader_->upTo) {
-                    past = true;
-                    break;
-                }
-                appendIdentity(st, 0);
-                loader_->after = number;
-                ++got;
-            }
-            st.reset();
-            if (past || got < want) {
-                finishLoading();
-                return;
-            }
-        }
+        Sink sink(keys_);
+        if (loader_->stream->read(rows, sink)) finishLoading();
     } catch (const Error&) {
-        if (limit.timedOut()) throw tooLong(readWaitMs());
+        if (limit->timedOut()) throw sql::readTooLong(sql::readWaitMs());
         throw;
     }
 }
@@ -1233,7 +599,7 @@ void Recordset::stopLoading() {
     if (loader_ && loader_->watched)
         if (EscapeWatch* watch = EscapeWatch::instance()) watch->remove(this);
     loader_.reset();
-    if (db_) db_->removePendingRead(this);
+    if (engine_) engine_->removePendingRead(this);
 }
 
 void Recordset::scheduleLoading() {
@@ -1289,26 +655,27 @@ void Recordset::reportFailure() {
 
 void Recordset::settleReads() {
     const bool wasReading = loader_ != nullptr;
-    db_->finishReads();
+    engine_->finishReads();
+    // An added record joins the end of the set: the keyset is read to its end first. (An engine
+    // whose reads hold its connection has finished them all already.)
+    if (editMode_ == EditAdd) loadAll();
     if (wasReading && readError_ && editMode_ == EditInProgress)
         throw Error(ErrNoCurrentRecord, readError_->description());
 }
 
+// A record of the set gone from it while its keyset is still being read: the count taken of
+// the whole set goes down with it.
+void Recordset::eraseKey(size_t i) {
+    keys_.erase(i);
+    if (loader_ && total_) --*total_;
+}
+
 int Recordset::RecordCount() const {
-    if (loader_ && loader_->mode == Loader::Chunks && !total_ && where_.isEmpty()) {
-        // The whole table as far as the set reads it: counted in one statement, without reading
-        // the keyset.
-        try {
-            const sql::Database::TimeLimit limit(*db_, readWaitMs());
-            const QString n = q(source_->orderNumber);
-            Statement st(*db_, QStringLiteral("SELECT (SELECT count(*) FROM ") + source_->tableSql + QStringLiteral(") - (SELECT count(*) FROM ") +
-                                   source_->tableSql + QStringLiteral(" WHERE ") + n + QStringLiteral(" > ?)"));
-            st.bind(1, QVariant(qlonglong(loader_->upTo)));
-            if (st.step(source_->context)) total_ = st.columnInt64(0);
-            st.reset();
-        } catch (const Error&) {
-            // Read to the end instead.
-        }
+    if (loader_ && !total_) {
+        // The whole set as far as it is read, where the engine can count it without reading the
+        // keyset.
+        const auto limit = engine_->limitTime(sql::readWaitMs());
+        total_ = loader_->stream->count();
     }
     if (loader_ && total_) return int(*total_);
     loadAll();
@@ -1327,7 +694,7 @@ bool Recordset::isEOF() const {
 
 std::shared_ptr<Recordset> Recordset::openRecordset() const {
     std::shared_ptr<Recordset> rs(new Recordset);
-    rs->db_ = db_;
+    rs->engine_ = engine_;
     rs->recordSource_ = recordSource_;
     rs->source_ = source_;
     rs->readOnly_ = readOnly_;
@@ -1335,18 +702,18 @@ std::shared_ptr<Recordset> Recordset::openRecordset() const {
     rs->whereParams_ = whereParams_;
     rs->order_ = order_;
     if (!filter_.trimmed().isEmpty()) {
-        const sql::Fragment f = sql::translateFilter(filter_);
+        const sql::Fragment f = source_->filter(filter_, int(whereParams_.size()) + 1);
         rs->where_ << f.sql;
         rs->whereParams_ << f.params;
     }
-    if (!sort_.trimmed().isEmpty()) rs->order_ = sql::translateSort(sort_);
+    if (!sort_.trimmed().isEmpty()) rs->order_ = source_->order(sort_);
     rs->load();
     return rs;
 }
 
 std::shared_ptr<Recordset> Recordset::openSource() const {
     std::shared_ptr<Recordset> rs(new Recordset);
-    rs->db_ = db_;
+    rs->engine_ = engine_;
     rs->recordSource_ = recordSource_;
     rs->source_ = source_;
     rs->readOnly_ = readOnly_;
@@ -1361,35 +728,12 @@ Recordset* Recordset::OpenRecordset() {
 
 // --- reading -----------------------------------------------------------------------------------
 
-void Recordset::bindIdentity(Statement& st, int first, qint64 pos) const {
-    if (keys_.integral()) {
-        st.bind(first, QVariant(qlonglong(keys_.intAt(size_t(pos)))));
-        return;
-    }
-    st.bindAll(identityAt(pos), first);
-}
-
 bool Recordset::readRow(qint64 pos, QVariantList& row) const {
-    bindIdentity(*rowStmt_, 1, pos);
-    return fetchRow(row);
+    if (keys_.integral()) return reader_->read(keys_.intAt(size_t(pos)), row);
+    return reader_->read(identityAt(pos), row);
 }
 
-bool Recordset::readRow(const Identity& id, QVariantList& row) const {
-    rowStmt_->bindAll(id);
-    return fetchRow(row);
-}
-
-bool Recordset::fetchRow(QVariantList& row) const {
-    const bool found = rowStmt_->step(source_->context);
-    row.clear();
-    if (found) {
-        const int n = rowStmt_->columnCount();
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row << rowStmt_->column(i);
-    }
-    rowStmt_->reset();
-    return found;
-}
+bool Recordset::readRow(const Identity& id, QVariantList& row) const { return reader_->read(id, row); }
 
 std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const {
     std::vector<QVariantList> rows;
@@ -1399,26 +743,16 @@ std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const 
     const qint64 n = qint64(keys_.size());
     if (first >= n) return rows;
     const qint64 end = count > n - first ? n : first + count;
-    rows.reserve(size_t(end - first));
+    std::vector<Identity> ids;
+    ids.reserve(size_t(end - first));
+    for (qint64 p = first; p < end; ++p)
+        ids.push_back(keys_.integral() ? Identity{QVariant(qlonglong(keys_.intAt(size_t(p))))} : identityAt(p));
+    reader_->readMany(ids, rows);
     const int fields = fieldCount();
-    // The rows are read inside one read transaction, so that the file's lock is taken once for
-    // them all rather than once a row (unless a transaction is open already).
-    sqlite3* h = db_->handle();
-    const bool own = sqlite3_get_autocommit(h) && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    struct End {
-        sqlite3* h;
-        bool own;
-        ~End() {
-            if (own) sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);   // nothing was written
-        }
-    } endRead{h, own};
-    for (qint64 p = first; p < end; ++p) {
-        QVariantList row;
-        if (readRow(p, row)) {
-            row.resize(fields);
-            for (QVariant& v : row) v = sql::shownValue(v);
-        }
-        rows.push_back(std::move(row));
+    for (QVariantList& row : rows) {
+        if (row.isEmpty()) continue;
+        row.resize(fields);
+        for (QVariant& v : row) v = sql::shownValue(v);
     }
     return rows;
 }
@@ -1689,7 +1023,20 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
     }
     case FieldType::Real:
     case FieldType::Numeric: {
-        if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
+        if (type == FieldType::Numeric && source_->typedValues) {
+            // A server's numeric keeps exactly the digits typed, never through a double.
+            if (v.metaType() == QMetaType::fromType<sql::Decimal>()) return v;
+            std::optional<sql::Decimal> d;
+            if (id == QMetaType::Bool) d = sql::Decimal::fromString(v.toBool() ? u"1" : u"0");
+            else if (isIntegerType(id) || id == QMetaType::ULongLong || id == QMetaType::ULong) d = sql::Decimal::fromString(v.toString());
+            else if ((id == QMetaType::Double || id == QMetaType::Float) && std::isfinite(v.toDouble()))
+                d = sql::Decimal::fromString(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+            else if (text) d = parseDecimal(s);
+            if (!d) throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a number"));
+            return QVariant::fromValue(*d);
+        }
+        if (id == QMetaType::Bool) return type == FieldType::Real && source_->typedValues ? QVariant(v.toBool() ? 1.0 : 0.0)
+                                                                                        : QVariant(qlonglong(v.toBool() ? 1 : 0));
         if (number) {
             if ((id == QMetaType::Double || id == QMetaType::Float) && !std::isfinite(v.toDouble())) throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a number"));
             return type == FieldType::Real ? QVariant(v.toDouble()) : v;
@@ -1707,6 +1054,14 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
         throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a number"));
     }
     case FieldType::Boolean: {
+        if (source_->typedValues) {
+            // A server's Boolean is one.
+            if (id == QMetaType::Bool) return v;
+            if (number) return v.toDouble() != 0;
+            if (text)
+                if (const auto b = parseBoolean(s)) return *b;
+            throw refuse(QT_TRANSLATE_NOOP("platform::Recordset", "a Boolean (true or false)"));
+        }
         if (id == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
         if (number) return qlonglong(v.toDouble() != 0 ? 1 : 0);
         if (text)
@@ -1716,8 +1071,9 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
     case FieldType::Date:
     case FieldType::DateTime:
     case FieldType::Time: {
-        // Numbers stay as they are: an application may keep dates as day or second counts.
-        if (number) return v;
+        // Numbers stay as they are: an application may keep dates in a file as day or second
+        // counts. A server's date is a date.
+        if (number && !source_->typedValues) return v;
         std::optional<QDateTime> dt;
         if (id == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
         else if (id == QMetaType::QDateTime) dt = v.toDateTime();
@@ -1728,6 +1084,11 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
             dt = parseDateTime(s);
         }
         if (!dt || !dt->isValid()) throw refuse(type == FieldType::Time ? QT_TRANSLATE_NOOP("platform::Recordset", "a time") : QT_TRANSLATE_NOOP("platform::Recordset", "a date"));
+        if (source_->typedValues) {
+            if (type == FieldType::Date) return dt->date();
+            if (type == FieldType::Time) return dt->time();
+            return *dt;
+        }
         // Kept as text in the form the engine's date functions read.
         if (type == FieldType::Date) return dt->date().toString(QStringLiteral("yyyy-MM-dd"));
         if (type == FieldType::Time) return dt->time().toString(QStringLiteral("HH:mm:ss"));
@@ -1742,14 +1103,14 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
 // --- changes -----------------------------------------------------------------------------------
 
 bool Recordset::Updatable() const {
-    return source_->kind == Kind::Table && source_->whyReadOnly.isEmpty() && !readOnly_ && !db_->readOnly();
+    return !source_->copy && source_->whyReadOnly.isEmpty() && !readOnly_ && !engine_->readOnly();
 }
 
 void Recordset::requireUpdatable() const {
     if (Updatable()) return;
     QString why = source_->whyReadOnly;
     if (why.isEmpty() && readOnly_) why = QCoreApplication::translate("platform::Recordset", "the data control is read-only");
-    if (why.isEmpty()) why = QCoreApplication::translate("platform::Recordset", "the database file is read-only");
+    if (why.isEmpty()) why = engine_->whyReadOnly();
     throw Error(ErrReadOnly, QCoreApplication::translate("platform::Recordset", "Cannot update: %1.").arg(why));
 }
 
@@ -1799,7 +1160,7 @@ struct Recordset::Conflict {
 };
 
 Recordset::Conflict Recordset::conflictOf(const Identity& id, const QVariantList& read) const {
-    const Source& s = *source_;
+    const sql::EngineSource& s = *source_;
     Conflict c;
     if (!readRow(id, c.now)) return c;
     c.kind = Conflict::Changed;
@@ -1847,7 +1208,7 @@ QString quotedValue(const QVariant& v) {
 }  // namespace
 
 Error Recordset::conflictError(const Conflict& c, bool deleting) const {
-    const Source& s = *source_;
+    const sql::EngineSource& s = *source_;
     if (c.kind != Conflict::Changed)
         return Error(ErrDataChanged, deleting
             ? QCoreApplication::translate("platform::Recordset",
@@ -1896,7 +1257,7 @@ void Recordset::settleConflict(const Conflict& c) {
         return;
     }
     discardPending();
-    keys_.erase(size_t(pos_));
+    eraseKey(size_t(pos_));
     currentDeleted_ = true;
     cache_ = Cache::None;
     emit rowsRemoved(pos_, 1);
@@ -1907,12 +1268,10 @@ void Recordset::Update() {
     if (editMode_ == EditNone) throw Error(ErrUpdateWithoutEdit);
     requireUpdatable();
     settleReads();
-    const Source& s = *source_;
+    const sql::EngineSource& s = *source_;
     std::vector<int> written;
     for (int i = 0; i < fieldCount(); ++i)
         if (dirty_[size_t(i)]) written.push_back(i);
-    const sql::WriteContext context{sql::WriteContext::Save, s.table};
-    const qsizetype n = s.identity.size();
     auto tooMany = [&](qsizetype rows) {
         return Error(ErrReadOnly, QCoreApplication::translate("platform::Recordset",
             "Cannot update: %1 records of the table '%2' share this record's key, so the change could not be kept to "
@@ -1928,35 +1287,21 @@ void Recordset::Update() {
         emit currentChanged();
             return;
         }
-        // Written only where the record is still, column by column and byte for byte, what was
-        // read; only the fields the user changed are written.
-        QString text = QStringLiteral("UPDATE ") + s.tableSql + QStringLiteral(" SET ");
-        for (size_t k = 0; k < written.size(); ++k)
-            text += (k ? QStringLiteral(", ") : QString()) + q(s.columns[written[k]]) + QStringLiteral(" = ?");
-        text += QStringLiteral(" WHERE ") + s.identityMatch;
-        for (const QString& c : s.columns) text += QStringLiteral(" AND ") + q(c) + QStringLiteral(" IS ? COLLATE BINARY");
-        text += QStringLiteral(" RETURNING ") + s.identityList;
+        // Written only where the record is still, column by column, what was read; only the
+        // fields the user changed are written.
         Identity newId;
         QVariantList newRow;
         bool found = false;
         std::optional<Conflict> conflict;
         try {
-            db_->transaction([&] {
-                Statement st(*db_, text);
-                int b = 1;
-                for (int i : written) st.bind(b++, buffer_[i]);
-                for (const QVariant& v : id) st.bind(b++, v);
-                for (const QVariant& v : original_) st.bind(b++, v);
-                qsizetype rows = 0;
-                while (st.step(context))
-                    if (rows++ == 0)
-                        for (int c = 0; c < n; ++c) newId << st.column(c);
-                st.reset();
-                if (rows == 0) {
+            engine_->transaction([&] {
+                const std::vector<Identity> touched = source_->update(id, written, buffer_, original_);
+                if (touched.empty()) {
                     conflict = conflictOf(id, original_);
                     throw conflictError(*conflict, false);
                 }
-                if (rows > 1) throw tooMany(rows);
+                if (touched.size() > 1) throw tooMany(qsizetype(touched.size()));
+                newId = touched.front();
                 // Read back inside the transaction: what triggers and the column types made of it.
                 found = readRow(newId, newRow);
             });
@@ -1972,33 +1317,16 @@ void Recordset::Update() {
         cache_ = found ? Cache::Held : Cache::Gone;
         emit rowChanged(pos_);
     } else {
-        QString text = QStringLiteral("INSERT INTO ") + s.tableSql;
-        if (written.empty()) {
-            text += QStringLiteral(" DEFAULT VALUES");
-        } else {
-            QString cols, marks;
-            for (size_t k = 0; k < written.size(); ++k) {
-                cols += (k ? QStringLiteral(", ") : QString()) + q(s.columns[written[k]]);
-                marks += k ? QStringLiteral(", ?") : QStringLiteral("?");
-            }
-            text += QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") + marks + u')';
-        }
-        text += QStringLiteral(" RETURNING ") + s.identityList;
         Identity newId;
-        db_->transaction([&] {
-            Statement st(*db_, text);
-            int b = 1;
-            for (int i : written) st.bind(b++, buffer_[i]);
-            qsizetype rows = 0;
-            while (st.step(context))
-                if (rows++ == 0)
-                    for (int c = 0; c < n; ++c) newId << st.column(c);
-            st.reset();
-            if (rows != 1) throw Error(ErrDatabase, QCoreApplication::translate("platform::Recordset", "The record was not added (%1).").arg(s.context));
+        engine_->transaction([&] {
+            const std::vector<Identity> added = source_->insert(written, buffer_);
+            if (added.size() != 1) throw Error(ErrDatabase, QCoreApplication::translate("platform::Recordset", "The record was not added (%1).").arg(s.context));
+            newId = added.front();
         });
         // Added records join the end of the set, whatever its order.
         const qint64 oldCount = qint64(count());
         keys_.append(newId);
+        if (loader_ && total_) ++*total_;
         lastModified_ = encode(newId);
         discardPending();
         // The record that was current before AddNew is current again; its row is still the one read.
@@ -2031,23 +1359,15 @@ void Recordset::Delete() {
     if (editMode_ == EditAdd) throw Error(ErrNoCurrentRecord);
     settleReads();
     requireCurrent();
-    const Source& s = *source_;
+    const sql::EngineSource& s = *source_;
     const QVariantList row = currentRow();
     const Identity id = identityAt(pos_);
-    // Deleted only while the record is still, byte for byte, as it was read.
-    QString text = QStringLiteral("DELETE FROM ") + s.tableSql + QStringLiteral(" WHERE ") + s.identityMatch;
-    for (const QString& c : s.columns) text += QStringLiteral(" AND ") + q(c) + QStringLiteral(" IS ? COLLATE BINARY");
+    // Deleted only while the record is still, column by column, as it was read.
     std::optional<Conflict> conflict;
     try {
-        db_->transaction([&] {
-            Statement st(*db_, text);
-            st.bindAll(id);
-            st.bindAll(row, int(id.size()) + 1);
-            // The row number lets a refusal name only the tables whose records refer to this one.
-            const bool byRowNumber = (s.rowNumber || s.info.keyIsRowNumber) && keys_.integral();
-            st.step(sql::WriteContext{sql::WriteContext::Delete, s.table, byRowNumber ? keys_.intAt(size_t(pos_)) : 0});
-            st.reset();
-            const int changes = sqlite3_changes(db_->handle());
+        engine_->transaction([&] {
+            const std::optional<qint64> key = keys_.integral() ? std::optional<qint64>(keys_.intAt(size_t(pos_))) : std::nullopt;
+            const qint64 changes = source_->remove(id, row, key);
             if (changes == 0) {
                 conflict = conflictOf(id, row);
                 throw conflictError(*conflict, true);
@@ -2061,7 +1381,7 @@ void Recordset::Delete() {
         throw;
     }
     discardPending();
-    keys_.erase(size_t(pos_));
+    eraseKey(size_t(pos_));
     currentDeleted_ = true;
     cache_ = Cache::None;
     emit rowsRemoved(pos_, 1);

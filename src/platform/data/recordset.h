@@ -1,53 +1,52 @@
 #pragma once
 // A record set: the rows of a record source (a table, a saved query or SQL text) with one
-// current record, moved through, edited, added to and deleted from.
+// current record, moved through, edited, added to and deleted from, over whichever engine its
+// data control opened (engine.h): a SQLite file, or a database server.
 //
 // Identity. A set holds a keyset: the identity of each of its rows in the set's order, and
-// reads the current row's fields by identity with one cached statement. A row's identity is its
-// table's primary key; a table without one is identified by its row number, which the engine may
-// renumber (VACUUM). While every identity is one integer (a rowid or an integer key) the keyset
-// holds 8 bytes a row; other keys are kept encoded, still found by position at once.
+// reads the current row's fields by identity with one statement the engine keeps prepared. A
+// row's identity is its table's primary key; in a file, a table without one is identified by its
+// row number, which the engine may renumber (VACUUM); on a server a table without one cannot be
+// changed. While every identity is one integer the keyset holds 8 bytes a row; other keys are
+// kept encoded, still found by position at once.
 //
-// Whole-row condition. A row is read whole: every column of its table, and its row number too
-// where that is not its key. Every save and every delete is one transaction, conditional on the
-// identity and on every column still holding exactly the stored bytes that were read; otherwise
-// it is refused with 3197 and nothing is written. A record deleted and replaced by another under
-// the same key is thus told as deleted, never saved onto the newcomer: its row number differs,
-// or, where the key is the row number itself (or the table has none), every other column does.
-// A record someone else changed is told once, naming what they changed; saving again writes
-// only the fields the user changed, so both changes are kept.
+// Whole-row condition. A row is read whole: every column of its table, and in a file its row
+// number too where that is not its key. Every save and every delete is one transaction,
+// conditional on the identity and on every column still holding exactly what was read (the
+// stored bytes in a file; on a server the value, as the column's type compares it); otherwise it
+// is refused with 3197 and nothing is written. A record deleted and replaced by another under the
+// same key is thus told as deleted, never saved onto the newcomer: its row number differs, or,
+// where there is none to tell, every other column does. A record someone else changed is told
+// once, naming what they changed; saving again writes only the fields the user changed, so both
+// changes are kept.
 //
 // Stored bytes. Text that is not UTF-8 (Latin-1 from older programs) is kept as the bytes stored
 // (sql::StoredText): compared and written back unchanged, and shown as Latin-1.
 //
 // Reading in steps. Opening reads the first screen of identities in the set's order and the first
-// record; the rest is read from the event loop in short steps, or at once where a caller needs it
-// (MoveLast, a position or bookmark further on, readRows, any write). A set in its table's own
-// order is read in chunks that start after the last row number read, so that no read
-// transaction stays open between steps; a set in any other order is read at once, the engine
-// having to make the order whole anyway; a copy is read as it is made. RecordCount is exact
-// whenever it is read: a whole table's set counts its rows, any other reads its keyset to the
-// end. The keyset grows in blocks that never move, so its peak is what it keeps. Every write on
-// the connection first finishes the reads still going on (sql::Database::finishReads).
+// record; the rest is read from the event loop in short steps (the engine's KeyStream), or at
+// once where a caller needs it (MoveLast, a position or bookmark further on, readRows, an
+// addition). RecordCount is exact whenever it is read: counted by the engine where it can count
+// the set without reading its keyset, otherwise by reading the keyset to its end. The keyset
+// grows in blocks that never move, so its peak is what it keeps. An engine whose reads in steps
+// hold its connection (a file's) has them finished before every write.
 //
 // Copies. A SELECT over one table (with WHERE, ORDER BY, chosen columns) keeps a keyset of that
 // table and can be updated. Other queries, saved queries and tables that give no stable identity
-// are copied, row by row in their order, into a temporary table of the connection (kept in the
-// engine's temporary storage, not in this process's memory); the keyset runs over that copy. Such
-// a set cannot be updated; the sets opened from it share the copy, which goes when the last of
-// them does.
+// are copied by the engine (in a file into a temporary table of the connection, on a server into
+// a cursor of the session), not into this process's memory; such a set cannot be updated.
 //
 // Bounds. A record source that never ends cannot hang the form. The environment sets them, read
 // as a set opens: TAVRION_MAX_RECORDS, the most records a copied record source may give (default
-// 10,000,000); TAVRION_READ_WAIT_S, the longest that one call of the engine may take while a set
-// is read, filtered or sorted (default 60 s), enforced by the engine's progress handler. At run
-// time Esc stops a set that has been reading for more than a second. A set stopped so, or by a
-// failure of the engine while it reads in steps, is empty from then on and its owner is told.
+// 10,000,000); TAVRION_READ_WAIT_S, the longest that one read of the engine may take while a set
+// is read, filtered or sorted (default 60 s). At run time Esc stops a set that has been reading
+// for more than a second. A set stopped so, or by a failure of the engine while it reads in
+// steps, is empty from then on and its owner is told.
 //
-// The SQL a set issues is made in few places: Source and SnapshotTable (the statements the sets
-// of one source share, and the copy), load(), keysetSql() and RecordCount() (the keyset: read at
-// once, in chunks, or counted), Update() and Delete() (the conditional writes).
+// The SQL a set issues is its engine's (EngineSource): the set only joins the conditions of
+// its filters, in order, and keeps the order of its last sort.
 #include "platform/data/database.h"
+#include "platform/data/engine.h"
 #include "platform/data/query_dialect.h"
 
 #include <QByteArray>
@@ -148,6 +147,9 @@ public:
     // Opens a record source: a table or saved query by name (brackets allowed) or SQL text.
     // Throws 3078 for a name the database lacks, 3075 for SQL it refuses, 3000 for a source that
     // passes a bound before its first screen is read.
+    static std::shared_ptr<Recordset> open(std::shared_ptr<sql::Engine> engine, const QString& recordSource,
+                                           bool readOnly = false);
+    // The same over a SQLite file's connection.
     static std::shared_ptr<Recordset> open(std::shared_ptr<sql::Database> db, const QString& recordSource,
                                            bool readOnly = false);
     ~Recordset() override;
@@ -232,7 +234,9 @@ public:
     // the user's locale or in the C one.
     void setValue(int i, const QVariant& v);
     void setValue(const QString& name, const QVariant& v);
-    std::shared_ptr<sql::Database> database() const { return db_; }
+    std::shared_ptr<sql::Engine> engine() const { return engine_; }
+    // The SQLite file the set reads; none on a server.
+    std::shared_ptr<sql::Database> database() const { return engine_->fileDatabase(); }
 
     // The field values of the rows at positions first .. first+count-1 of the set, clamped to
     // it, read without moving the current record or touching a pending edit. A row deleted
@@ -298,12 +302,10 @@ private:
     Told told_[WatchedCount];
     int watchedFields_ = 0;
 
-    enum class Kind { Table, Snapshot };
-    struct SnapshotTable;
-    struct Source;
     struct Loader;
+    class Sink;
     struct Conflict;
-    using Identity = QVariantList;   // the values of a row's identity columns
+    using Identity = sql::Identity;   // the values of a row's identity columns
 
     // Values in blocks of a fixed size that never move once made: the keyset grows without
     // copying what it holds.
@@ -360,11 +362,9 @@ private:
 
     Recordset() = default;
     size_t count() const { return keys_.size(); }   // the identities read so far
-    // Opens the keyset's statement and reads the first screen and the first row; throws what
+    // Opens the keyset's stream and reads the first screen and the first row; throws what
     // stopped it.
     void load();
-    QString keysetSql() const;
-    void appendIdentity(const sql::Statement& st, int first);
     // Reading the rest of the keyset: up to `rows` more identities (all when rows < 0), throwing
     // what stops them; readMore() instead empties the set and tells its owner (fail()).
     void readMoreOrThrow(qint64 rows);
@@ -380,6 +380,7 @@ private:
     void reportFailure();
     // Writes need the whole keyset and the connection's reads finished.
     void settleReads();
+    void eraseKey(size_t i);
     void moveTo(qint64 pos);
     void saveOwnersTyping();
     void settleConflict(const Conflict& c);
@@ -391,8 +392,6 @@ private:
     // Reads the stored values of the row at a position; false when no row has its identity.
     bool readRow(qint64 pos, QVariantList& row) const;
     bool readRow(const Identity& id, QVariantList& row) const;
-    bool fetchRow(QVariantList& row) const;   // steps the row statement once it is bound
-    void bindIdentity(sql::Statement& st, int first, qint64 pos) const;
     Identity identityAt(qint64 pos) const { return keys_.at(size_t(pos)); }
     QVariant convert(int field, const QVariant& v) const;
     // What became of a record that a save or a delete found no longer as `read`.
@@ -400,9 +399,9 @@ private:
     Error conflictError(const Conflict& c, bool deleting) const;
     int checkIndex(int i) const;
 
-    std::shared_ptr<sql::Database> db_;
+    std::shared_ptr<sql::Engine> engine_;
     QString recordSource_;
-    std::shared_ptr<const Source> source_;
+    std::shared_ptr<sql::EngineSource> source_;
     bool readOnly_ = false;
     QStringList where_;          // conditions combined with AND, from this set and its sources
     QVariantList whereParams_;
@@ -419,7 +418,7 @@ private:
     std::vector<bool> dirty_;
     qint64 addReturnPos_ = -1;
     std::optional<QByteArray> lastModified_;   // an encoded identity
-    std::unique_ptr<sql::Statement> rowStmt_;
+    std::unique_ptr<sql::RowReader> reader_;
     // The row at pos_ as last read, or that it was gone; nothing before the first read.
     enum class Cache { None, Held, Gone };
     mutable Cache cache_ = Cache::None;

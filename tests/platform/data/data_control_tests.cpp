@@ -1,5 +1,5 @@
 // The data control on a form: opening on load, bound controls, its arrows, Refresh, assigned
-// record sets and SaveBoundRecord.
+// record sets and SaveBoundRecord, over a file and over the test server.
 #include "data_fixture.h"
 #include "translation_scope.h"
 
@@ -19,14 +19,15 @@ using datatest::BoundBox;
 
 namespace {
 
-class DataControlTest : public datatest::DataFixture {
+class DataControlFixture : public datatest::EngineDataFixture {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
+        EngineDataFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         form = std::make_unique<Form>();
         form->setDirectory(dir.path());
         data = form->add<Data>(QStringLiteral("Data1"));
-        data->setDatabaseName(QStringLiteral("test.sqlite"));   // relative to the form's directory
+        store.point(data);   // a file relative to the form's directory, or the server
         data->setRecordSource(QStringLiteral("Contatti"));
         nome = bind(QStringLiteral("txtNome"), QStringLiteral("Nome"));
         cognome = bind(QStringLiteral("txtCognome"), QStringLiteral("Cognome"));
@@ -47,7 +48,12 @@ protected:
     BoundBox *nome = nullptr, *cognome = nullptr, *other = nullptr;
 };
 
-TEST_F(DataControlTest, OpensOnLoadAndShowsTheFirstRecord) {
+class DataControlTest : public tavtest::OnEngines<DataControlFixture> {};
+// What only a file can tell (missing, held by another program), and only a server (down).
+class DataControlFileTest : public DataControlTest {};
+class DataControlServerTest : public DataControlTest {};
+
+TEST_P(DataControlTest, OpensOnLoadAndShowsTheFirstRecord) {
     EXPECT_EQ(data->recordset(), nullptr);
     EXPECT_EQ(getProperty(data, "Recordset").value<QObject*>(), nullptr);
     try {
@@ -67,7 +73,7 @@ TEST_F(DataControlTest, OpensOnLoadAndShowsTheFirstRecord) {
     EXPECT_EQ(cognome->text, QStringLiteral("Bianchi"));
 }
 
-TEST_F(DataControlTest, FailedOpenOnLoadTellsTheUser) {
+TEST_P(DataControlTest, FailedOpenOnLoadTellsTheUser) {
     platform::testing::MessageBoxGuard box;
     QList<int> errors;
     QObject::connect(data, &Data::Error, [&](int number, int&) { errors << number; });
@@ -77,6 +83,9 @@ TEST_F(DataControlTest, FailedOpenOnLoadTellsTheUser) {
     EXPECT_EQ(errors, QList<int>{ErrNoSuchTable});
     ASSERT_EQ(box->shown.size(), 1u);
     EXPECT_TRUE(box->shown[0].prompt.contains(QLatin1String("Nessuna")));
+}
+
+TEST_P(DataControlFileTest, AMissingFileFailsTheRefresh) {
     data->setDatabaseName(QStringLiteral("manca.sqlite"));
     try {
         data->Refresh();
@@ -86,11 +95,31 @@ TEST_F(DataControlTest, FailedOpenOnLoadTellsTheUser) {
     }
 }
 
-TEST_F(DataControlTest, ArrowsSaveAChangedRecordBeforeMovingAndStopAtTheEnds) {
+// A server that cannot be reached: the refresh says so, naming the server and the database and
+// never a password; the form opens with the data control closed, and the user is told.
+TEST_P(DataControlServerTest, AServerThatCannotBeReachedIsNamed) {
+    // A port nothing listens on, on this machine.
+    data->setConnect(QStringLiteral("postgresql://tavrion:segreta@127.0.0.1:1/rubrica?connect_timeout=5"));
+    try {
+        data->Refresh();
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrServerUnreachable);
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("The server 127.0.0.1:1 of the database 'rubrica' cannot be reached: "))) << qPrintable(e.description());
+        EXPECT_FALSE(e.description().contains(QLatin1String("segreta")));
+    }
+    platform::testing::MessageBoxGuard box;
+    data->formLoaded();
+    EXPECT_EQ(data->recordset(), nullptr);
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_TRUE(box->shown[0].prompt.contains(QLatin1String("127.0.0.1:1"))) << qPrintable(box->shown[0].prompt);
+}
+
+TEST_P(DataControlTest, ArrowsSaveAChangedRecordBeforeMovingAndStopAtTheEnds) {
     data->formLoaded();
     nome->type(QStringLiteral("Mariolino"));
     click(Data::Next);
-    EXPECT_EQ(datatest::queryText(path, "SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Mariolino"));
+    EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 1"), QStringLiteral("Mariolino"));
     EXPECT_EQ(data->recordset()->AbsolutePosition(), 1);
     EXPECT_EQ(nome->text, QStringLiteral("Anna"));
     EXPECT_FALSE(nome->DataChanged());
@@ -107,7 +136,7 @@ TEST_F(DataControlTest, ArrowsSaveAChangedRecordBeforeMovingAndStopAtTheEnds) {
 }
 
 // The bar is one tab stop and its keys run its arrows; the arrows themselves take no focus.
-TEST_F(DataControlTest, KeyboardRunsTheArrowsFromOneTabStop) {
+TEST_P(DataControlTest, KeyboardRunsTheArrowsFromOneTabStop) {
     platform::testing::MessageBoxGuard box;   // txtAltro names a data control the form lacks
     nome->setFocusPolicy(Qt::StrongFocus);
     form->show();
@@ -147,7 +176,7 @@ TEST_F(DataControlTest, KeyboardRunsTheArrowsFromOneTabStop) {
     EXPECT_FALSE(data->hasFocus());
 }
 
-TEST_F(DataControlTest, ArrowsStepFromWhereTheSetStands) {
+TEST_P(DataControlTest, ArrowsStepFromWhereTheSetStands) {
     data->formLoaded();
     auto rs = data->recordset();
     struct Case { const char* what; std::function<void()> place; Data::Arrow arrow; const char* shown; };
@@ -161,7 +190,7 @@ TEST_F(DataControlTest, ArrowsStepFromWhereTheSetStands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        datatest::execSql(path, "DELETE FROM Contatti; INSERT INTO Contatti (ID, Nome, Cognome) VALUES "
+        store.exec("DELETE FROM Contatti; INSERT INTO Contatti (ID, Nome, Cognome) VALUES "
                                 "(1, 'Mario', 'Rossi'), (2, 'Anna', 'Rossini'), (3, 'Luca', 'D''Angelo'), "
                                 "(4, NULL, 'Bianchi'), (5, 'Élise', 'Ñúñez'), (6, 'Carla', 'Verdi')");
         data->Refresh();
@@ -173,7 +202,7 @@ TEST_F(DataControlTest, ArrowsStepFromWhereTheSetStands) {
     }
 }
 
-TEST_F(DataControlTest, ArrowsDoNotMoveWhenTheSaveIsRefused) {
+TEST_P(DataControlTest, ArrowsDoNotMoveWhenTheSaveIsRefused) {
     platform::testing::MessageBoxGuard box;
     data->formLoaded();
     cognome->type(QString());   // a required field emptied
@@ -182,17 +211,17 @@ TEST_F(DataControlTest, ArrowsDoNotMoveWhenTheSaveIsRefused) {
     EXPECT_TRUE(box->shown[0].prompt.contains(QLatin1String("Cognome")));
     EXPECT_EQ(data->recordset()->AbsolutePosition(), 0);
     EXPECT_EQ(data->recordset()->EditMode(), Recordset::EditInProgress);
-    EXPECT_EQ(datatest::queryText(path, "SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossi"));
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossi"));
     cognome->type(QStringLiteral("Rossetti"));
     click(Data::Next);
-    EXPECT_EQ(datatest::queryText(path, "SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossetti"));
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossetti"));
     EXPECT_EQ(data->recordset()->AbsolutePosition(), 1);
 }
 
 // The refusals the user reads, with their causes under them, and the arrows' names, in the
 // language installed for the locale: an Italian desktop reads Italian, any other the texts as
 // written.
-TEST_F(DataControlTest, RefusalsReadInTheLanguageOfTheLocale) {
+TEST_P(DataControlTest, RefusalsReadInTheLanguageOfTheLocale) {
     struct Case {
         QLocale locale;
         const char* requiredField;
@@ -228,7 +257,7 @@ TEST_F(DataControlTest, RefusalsReadInTheLanguageOfTheLocale) {
         Form f;
         f.setDirectory(dir.path());
         auto* d = f.add<Data>(QStringLiteral("Data1"));
-        d->setDatabaseName(QStringLiteral("test.sqlite"));
+        store.point(d);
         d->setRecordSource(QStringLiteral("Contatti"));
         auto* surname = f.add<BoundBox>(QStringLiteral("txtCognome"));
         surname->setDataSource(QStringLiteral("Data1"));
@@ -257,7 +286,7 @@ TEST_F(DataControlTest, RefusalsReadInTheLanguageOfTheLocale) {
     EXPECT_EQ(platform::Error(ErrRequiredField).description(), QStringLiteral("The record was not saved: a required field is empty."));
 }
 
-TEST_F(DataControlTest, SaveBoundRecordForAnAddition) {
+TEST_P(DataControlTest, SaveBoundRecordForAnAddition) {
     data->formLoaded();
     auto rs = data->recordset();
     data->SaveBoundRecord();   // nothing changed, nothing pending: nothing to do
@@ -266,14 +295,15 @@ TEST_F(DataControlTest, SaveBoundRecordForAnAddition) {
     EXPECT_TRUE(nome->shownNull);   // an addition shows empty values
     EXPECT_TRUE(cognome->shownNull);
     nome->type(QStringLiteral("Giulia"));
-    const QByteArray before = datatest::fileHash(path);
+    const QByteArray before = onServer() ? QByteArray() : datatest::fileHash(path);
     try {
         data->SaveBoundRecord();
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), ErrRequiredField);
     }
-    EXPECT_EQ(datatest::fileHash(path), before);
+    if (!onServer()) EXPECT_EQ(datatest::fileHash(path), before);   // not a byte written
+    EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
     EXPECT_EQ(rs->EditMode(), Recordset::EditAdd);
     EXPECT_EQ(nome->text, QStringLiteral("Giulia"));   // what the user typed is kept
     cognome->type(QStringLiteral("Neri"));
@@ -282,12 +312,12 @@ TEST_F(DataControlTest, SaveBoundRecordForAnAddition) {
     setProperty(rs.get(), "Bookmark", getProperty(rs.get(), "LastModified"));
     EXPECT_EQ(nome->text, QStringLiteral("Giulia"));
     EXPECT_EQ(cognome->text, QStringLiteral("Neri"));
-    EXPECT_EQ(datatest::queryText(path, "SELECT Nome || ' ' || Cognome FROM Contatti WHERE ID = 7"), QStringLiteral("Giulia Neri"));
+    EXPECT_EQ(stored("SELECT Nome || ' ' || Cognome FROM Contatti WHERE Nome = 'Giulia'"), QStringLiteral("Giulia Neri"));
     // An edit begun by the caller saves what was typed, and only that.
     rs->Edit();
     cognome->type(QStringLiteral("Neroni"));
     callMethod(data, "SaveBoundRecord");
-    EXPECT_EQ(datatest::queryText(path, "SELECT Nome || ' ' || Cognome FROM Contatti WHERE ID = 7"), QStringLiteral("Giulia Neroni"));
+    EXPECT_EQ(stored("SELECT Nome || ' ' || Cognome FROM Contatti WHERE Nome = 'Giulia'"), QStringLiteral("Giulia Neroni"));
     // A cancelled edit shows the stored values again.
     rs->Edit();
     cognome->type(QStringLiteral("Altro"));
@@ -295,7 +325,7 @@ TEST_F(DataControlTest, SaveBoundRecordForAnAddition) {
     EXPECT_EQ(cognome->text, QStringLiteral("Neroni"));
 }
 
-TEST_F(DataControlTest, AssignedRecordSetsAndRefresh) {
+TEST_P(DataControlTest, AssignedRecordSetsAndRefresh) {
     data->formLoaded();
     auto full = data->recordset();
     full->setFilter(QStringLiteral("[Cognome] like '*ros*'"));
@@ -312,7 +342,7 @@ TEST_F(DataControlTest, AssignedRecordSetsAndRefresh) {
     data->setRecordset(full);
     EXPECT_EQ(cognome->text, QStringLiteral("Rossi"));
 
-    datatest::execSql(path, "INSERT INTO Contatti (ID, Nome, Cognome) VALUES (0, 'Zero', 'Abate')");
+    store.exec("INSERT INTO Contatti (ID, Nome, Cognome) VALUES (0, 'Zero', 'Abate')");
     data->recordset()->MoveLast();
     data->Refresh();
     EXPECT_NE(data->recordset(), full);
@@ -330,7 +360,7 @@ TEST_F(DataControlTest, AssignedRecordSetsAndRefresh) {
     }
 }
 
-TEST_F(DataControlTest, DeleteThenRefreshAndReadOnly) {
+TEST_P(DataControlTest, DeleteThenRefreshAndReadOnly) {
     data->formLoaded();
     auto rs = data->recordset();
     rs->setAbsolutePosition(1);
@@ -349,10 +379,10 @@ TEST_F(DataControlTest, DeleteThenRefreshAndReadOnly) {
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), ErrReadOnly);
     }
-    EXPECT_EQ(datatest::queryText(path, "SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossi"));
+    EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 1"), QStringLiteral("Rossi"));
 }
 
-TEST_F(DataControlTest, ExclusiveKeepsOthersOut) {
+TEST_P(DataControlFileTest, ExclusiveKeepsOthersOut) {
     // The second control waits this long for the lock before it is refused.
     qputenv("TAVRION_LOCK_WAIT_MS", "200");
     const auto restore = qScopeGuard([] { qunsetenv("TAVRION_LOCK_WAIT_MS"); });
@@ -374,14 +404,14 @@ TEST_F(DataControlTest, ExclusiveKeepsOthersOut) {
     EXPECT_EQ(other->text, QStringLiteral("Mario"));
 }
 
-TEST_F(DataControlTest, StaysClosedWhileTheFormIsDesigned) {
+TEST_P(DataControlTest, StaysClosedWhileTheFormIsDesigned) {
     form->setUserMode(false);
     data->formLoaded();
     EXPECT_EQ(data->recordset(), nullptr);
     EXPECT_EQ(data->Caption(), QStringLiteral("Data1"));   // the caption starts as the name
 }
 
-TEST_F(DataControlTest, RegisteredAsData) {
+TEST_P(DataControlTest, RegisteredAsData) {
     registerDataClasses();
     const ClassInfo* info = ClassRegistry::instance().find(QStringLiteral("data"));
     ASSERT_NE(info, nullptr);
@@ -392,5 +422,9 @@ TEST_F(DataControlTest, RegisteredAsData) {
     c->setVisible_(false);   // the bar can be hidden
     EXPECT_FALSE(c->Visible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataControlTest, tavtest::bothEngines(), tavtest::engineParamName);
+INSTANTIATE_TEST_SUITE_P(File, DataControlFileTest, ::testing::Values(tavtest::Engine::Sqlite), tavtest::engineParamName);
+INSTANTIATE_TEST_SUITE_P(Server, DataControlServerTest, ::testing::Values(tavtest::Engine::Postgres), tavtest::engineParamName);
 
 }  // namespace

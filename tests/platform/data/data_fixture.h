@@ -1,5 +1,7 @@
 #pragma once
-// Temporary SQLite files for the data tests, a form over one, and a small bindable control.
+// Temporary SQLite files for the data tests, a form over one, and a small bindable control; the
+// same rows on either engine for the tests of the data control, the grid and the bound boxes.
+#include "common/engine_store.h"
 #include "common/sqlite_file.h"
 #include "platform/data/data_control.h"
 #include "platform/host/control.h"
@@ -44,6 +46,57 @@ CREATE VIEW Romani AS SELECT Cognome, Nome, ID FROM Contatti WHERE Citta = 'Roma
 class DataFixture : public tavtest::SqliteFileTest {
 protected:
     DataFixture() : SqliteFileTest(QStringLiteral("test.sqlite"), kSchema) {}
+};
+
+// The same contacts in the form both engines read.
+inline constexpr const char* kEngineSchema = R"sql(
+CREATE TABLE "Citta" ("Nome" TEXT PRIMARY KEY);
+INSERT INTO "Citta" VALUES ('Roma'), ('Milano'), ('Torino');
+CREATE TABLE "Contatti" (
+  "ID" INTEGER PRIMARY KEY, "Nome" TEXT, "Cognome" TEXT NOT NULL,
+  "Citta" TEXT REFERENCES "Citta"("Nome"), "Email" TEXT UNIQUE, "Codice" TEXT, "Attivo" BOOLEAN);
+INSERT INTO "Contatti" VALUES
+  (1, 'Mario', 'Rossi', 'Roma', 'mario@ex.it', 'A1', TRUE),
+  (2, 'Anna', 'Rossini', 'Milano', 'anna@ex.it', 'B22', FALSE),
+  (3, 'Luca', 'D''Angelo', 'Roma', 'luca@ex.it', 'a9', TRUE),
+  (4, NULL, 'Bianchi', 'Torino', NULL, 'C3x', FALSE),
+  (5, 'Élise', 'Ñúñez', 'Milano', 'elise@ex.it', '7', TRUE),
+  (6, 'Carla', 'Verdi', NULL, 'carla@ex.it', '*?#', FALSE);
+CREATE TABLE "Vuota" ("ID" INTEGER PRIMARY KEY, "Testo" TEXT);
+CREATE VIEW "Romani" AS SELECT "Cognome", "Nome", "ID" FROM "Contatti" WHERE "Citta" = 'Roma' ORDER BY "Cognome";
+)sql";
+
+// A test over the contacts on the engine it is given (tavtest::OnEngines).
+class EngineDataFixture : public tavtest::EngineFixture {
+protected:
+    EngineDataFixture() : EngineFixture(QStringLiteral("test.sqlite"), kEngineSchema) {}
+};
+
+// The same as FormFixture, over either engine.
+class EngineFormFixture : public EngineDataFixture {
+protected:
+    void makeForm() {
+        form = std::make_unique<platform::Form>();
+        form->setDirectory(dir.path());
+        form->resize(400, 300);
+        data = form->add<platform::Data>(QStringLiteral("Data1"));
+        store.point(data);
+        data->setRecordSource(QStringLiteral("Contatti"));
+    }
+    platform::TextBox* bind(const QString& name, const QString& field) {
+        auto* t = form->add<platform::TextBox>(name);
+        t->setDataSource(QStringLiteral("Data1"));
+        t->setDataField(field);
+        return t;
+    }
+    static void type(platform::TextBox* t, const char* text) {
+        t->lineEdit()->selectAll();
+        QTest::keyClick(t->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(t->lineEdit(), QString::fromUtf8(text));
+    }
+
+    std::unique_ptr<platform::Form> form;
+    platform::Data* data = nullptr;
 };
 
 // A form in the file's folder with Data1 over Contatti, and text boxes bound to it that the

@@ -30,10 +30,10 @@ using namespace platform;
 using datatest::queryText;
 using tavtest::errorOf;
 
-class GridTest : public datatest::DataFixture {
+class GridFixture : public datatest::EngineDataFixture {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
+        EngineDataFixture::SetUp();
         registerDataClasses();
         registerWidgetClasses();
     }
@@ -42,7 +42,8 @@ protected:
         form = std::make_unique<Form>();
         form->resize(900, 420);
         data = form->add<Data>(QStringLiteral("Data1"));
-        data->setDatabaseName(path);
+        store.point(data);
+        form->setDirectory(dir.path());
         data->setRecordSource(source);
         data->setGeometry(0, 380, 300, 24);
         grid = form->add<DataGrid>(QStringLiteral("grdContatti"));
@@ -99,10 +100,13 @@ protected:
     TextBox* cognome = nullptr;
 };
 
+// The grid over both engines.
+class GridTest : public tavtest::OnEngines<GridFixture> {};
+
 // Contatti's fields: ID 0, Nome 1, Cognome 2, Citta 3, Email 4, Codice 5, Attivo 6.
 constexpr int kNome = 1, kCognome = 2, kAttivo = 6;
 
-TEST_F(GridTest, FollowsTheRecordSetBothWays) {
+TEST_P(GridTest, FollowsTheRecordSetBothWays) {
     open();
     EXPECT_EQ(grid->model()->columnCount(), 7);
     EXPECT_EQ(grid->model()->headerData(kCognome, Qt::Horizontal).toString(), QStringLiteral("Cognome"));
@@ -136,7 +140,7 @@ TEST_F(GridTest, FollowsTheRecordSetBothWays) {
     EXPECT_TRUE(msg->shown.isEmpty());
 }
 
-TEST_F(GridTest, ChoosingARowSavesTheFormsTypingFirstOrKeepsTheRow) {
+TEST_P(GridTest, ChoosingARowSavesTheFormsTypingFirstOrKeepsTheRow) {
     open();
     cognome->setText(QStringLiteral("Rossetti"));
     cognome->setDataChanged(true);
@@ -160,7 +164,7 @@ TEST_F(GridTest, ChoosingARowSavesTheFormsTypingFirstOrKeepsTheRow) {
     EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 3"), QStringLiteral("D'Angelo"));
 }
 
-TEST_F(GridTest, ACellEditIsSavedWhenTheRowIsLeftOrTheDataControlSaves) {
+TEST_P(GridTest, ACellEditIsSavedWhenTheRowIsLeftOrTheDataControlSaves) {
     open();
     typeInto(kCognome, QStringLiteral("Verdini"));
     EXPECT_EQ(cell(0, kCognome), QStringLiteral("Verdini"));
@@ -186,7 +190,7 @@ TEST_F(GridTest, ACellEditIsSavedWhenTheRowIsLeftOrTheDataControlSaves) {
     EXPECT_TRUE(msg->shown.isEmpty());
 }
 
-TEST_F(GridTest, TypingInAnOpenCellIsSavedByAnyMoveAndNeverLandsOnAnotherRecord) {
+TEST_P(GridTest, TypingInAnOpenCellIsSavedByAnyMoveAndNeverLandsOnAnotherRecord) {
     open();
     // Still typing (no Enter) when code moves the set: the owner's save writes it to its record.
     typeInto(kCognome, QStringLiteral("Bianchetti"), false);
@@ -211,7 +215,7 @@ TEST_F(GridTest, TypingInAnOpenCellIsSavedByAnyMoveAndNeverLandsOnAnotherRecord)
     EXPECT_EQ(cell(2, kCognome), QStringLiteral("D'Angelo"));
 }
 
-TEST_F(GridTest, ARefusedSaveShowsItsMessageAndKeepsTheRowAndTheEdit) {
+TEST_P(GridTest, ARefusedSaveShowsItsMessageAndKeepsTheRowAndTheEdit) {
     open();
     // A value the column's type refuses: told at once, the editor keeps it.
     typeInto(kAttivo, QStringLiteral("forse"));
@@ -239,7 +243,7 @@ TEST_F(GridTest, ARefusedSaveShowsItsMessageAndKeepsTheRowAndTheEdit) {
 
     // Another program changed the record meanwhile: the conditional save refuses, row kept.
     typeInto(kCognome, QStringLiteral("Bianchini"));
-    datatest::execSql(path, "UPDATE Contatti SET Cognome = 'Altro' WHERE ID = 4");
+    store.exec("UPDATE Contatti SET Cognome = 'Altro' WHERE ID = 4");
     QTest::keyClick(view(), Qt::Key_Down);
     ASSERT_EQ(msg->shown.size(), 4);
     EXPECT_TRUE(msg->shown[3].prompt.contains(QLatin1String("another user"))) << msg->shown[3].prompt.toStdString();
@@ -247,7 +251,7 @@ TEST_F(GridTest, ARefusedSaveShowsItsMessageAndKeepsTheRowAndTheEdit) {
     EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 4"), QStringLiteral("Altro"));
 }
 
-TEST_F(GridTest, ALockedSplitRefusesTypingAndPasteButAllowsSelection) {
+TEST_P(GridTest, ALockedSplitRefusesTypingAndPasteButAllowsSelection) {
     open(QStringLiteral("Contatti"), {QVariantMap{{"ColumnCount", 3}, {"Locked", true}}, QVariantMap{}});
     QTableView* locked = view(0);
     // Split 0 shows ID, Nome, Cognome; split 1 the rest.
@@ -288,7 +292,7 @@ TEST_F(GridTest, ALockedSplitRefusesTypingAndPasteButAllowsSelection) {
     EXPECT_EQ(editor(1), nullptr);
 }
 
-TEST_F(GridTest, SplitsByNameAsTheNavigatorLocksThem) {
+TEST_P(GridTest, SplitsByNameAsTheNavigatorLocksThem) {
     open(QStringLiteral("Contatti"), {QVariantMap{{"ColumnCount", 2}}, QVariantMap{{"ColumnCount", 2}}, QVariantMap{{"Locked", true}}});
     EXPECT_TRUE(typeIs(grid, QStringLiteral("DataGrid")));
     auto* splits = qvariant_cast<QObject*>(getProperty(grid, QStringLiteral("Splits")));
@@ -332,7 +336,7 @@ TEST_F(GridTest, SplitsByNameAsTheNavigatorLocksThem) {
     EXPECT_TRUE(locked(1));
 }
 
-TEST_F(GridTest, TheGridFollowsASetThatChangesUnderIt) {
+TEST_P(GridTest, TheGridFollowsASetThatChangesUnderIt) {
     open();
     // A deleted record, an added one, another record source, and none at all.
     rs().MoveLast();
@@ -358,7 +362,7 @@ TEST_F(GridTest, TheGridFollowsASetThatChangesUnderIt) {
 // A host that places a grid on a form already shown: it shows its data control's rows, every
 // split with room of its own, before the event loop has run once (the next paint is of the
 // whole screen, not of an empty grid or of one split).
-TEST_F(GridTest, PlacedOnAShownFormItShowsItsRowsAndSplitsAtOnce) {
+TEST_P(GridTest, PlacedOnAShownFormItShowsItsRowsAndSplitsAtOnce) {
     open();
     rs().setAbsolutePosition(2);
     auto* late = form->add<DataGrid>(QStringLiteral("grdTardi"));
@@ -378,7 +382,7 @@ TEST_F(GridTest, PlacedOnAShownFormItShowsItsRowsAndSplitsAtOnce) {
     EXPECT_EQ(late->model()->columnCount(), 0);
 }
 
-TEST_F(GridTest, AHandlerThatClosesTheFormWhileTheGridMovesTheSet) {
+TEST_P(GridTest, AHandlerThatClosesTheFormWhileTheGridMovesTheSet) {
     open();
     QObject::connect(data, &Data::Reposition, form.get(), [&] { form.reset(); });
     // Sent as the window system would: nothing touches the view after its press returns.
@@ -395,8 +399,8 @@ TEST_F(GridTest, AHandlerThatClosesTheFormWhileTheGridMovesTheSet) {
     EXPECT_EQ(form, nullptr);
 }
 
-TEST_F(GridTest, OnlyTheRowsOnScreenAreRead) {
-    datatest::execSql(path, "CREATE TABLE Molti (ID INTEGER PRIMARY KEY, Testo TEXT);"
+TEST_P(GridTest, OnlyTheRowsOnScreenAreRead) {
+    store.exec("CREATE TABLE Molti (ID INTEGER PRIMARY KEY, Testo TEXT);"
                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
                             "INSERT INTO Molti SELECT i, 'riga ' || i FROM n;");
     open(QStringLiteral("Molti"));
@@ -435,7 +439,7 @@ TEST_F(GridTest, OnlyTheRowsOnScreenAreRead) {
 // The grid keeps each cell's text laid out while its row is held: what it paints after a value
 // changed under it is what a grid made anew paints, and a column narrowed under it shows its
 // text elided, not cut off.
-TEST_F(GridTest, KeptTextsFollowChangedValuesAndWidths) {
+TEST_P(GridTest, KeptTextsFollowChangedValuesAndWidths) {
     open();
     view()->setColumnWidth(2, 200);
     const QImage before = grid->grab().toImage();
@@ -461,10 +465,9 @@ TEST_F(GridTest, KeptTextsFollowChangedValuesAndWidths) {
 
 // --- form files ------------------------------------------------------------------------------
 
-TEST_F(GridTest, AFormFilePlacesTheGridAndSurvivesARoundTrip) {
-    const QString text = QStringLiteral(
-        "[form]\nName = \"frmGriglia\"\n\n"
-        "[[control]]\nClass = \"Data\"\nName = \"Data1\"\nDatabaseName = \"test.sqlite\"\nRecordSource = \"Contatti\"\n\n"
+TEST_P(GridTest, AFormFilePlacesTheGridAndSurvivesARoundTrip) {
+    const QString text = QStringLiteral("[form]\nName = \"frmGriglia\"\n\n[[control]]\nClass = \"Data\"\nName = \"Data1\"\n") +
+        store.formSetting() + QStringLiteral("\nRecordSource = \"Contatti\"\n\n"
         "[[control]]\nClass = \"DataGrid\"\nName = \"grdContatti\"\nLeft = 120\nTop = 240\nWidth = 6000\nHeight = 3000\n"
         "DataSource = \"Data1\"\nToolTipText = \"I contatti\"\nBackColor = \"&H00E0FFFF&\"\nForeColor = \"&H00800000&\"\n"
         "MousePointer = 1\nFont = { Name = \"DejaVu Sans\", Size = 10, Bold = true }\n"
@@ -510,7 +513,7 @@ TEST_F(GridTest, AFormFilePlacesTheGridAndSurvivesARoundTrip) {
     EXPECT_FALSE(saveFormToText(*plain, dir.path()).contains(QLatin1String("SplitLayout")));
 }
 
-TEST_F(GridTest, MistakesInAFormFileAreToldWithTheirLine) {
+TEST_P(GridTest, MistakesInAFormFileAreToldWithTheirLine) {
     struct Case {
         const char* line;
         const char* expected;
@@ -538,5 +541,7 @@ TEST_F(GridTest, MistakesInAFormFileAreToldWithTheirLine) {
     ASSERT_EQ(msg->shown.size(), 1);
     EXPECT_TRUE(msg->shown[0].prompt.contains(QLatin1String("'Dati1', which is no data control"))) << msg->shown[0].prompt.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridTest, tavtest::bothEngines(), tavtest::engineParamName);
 
 }  // namespace

@@ -17,10 +17,11 @@ using tavtest::errorOf;
 
 namespace {
 
-class NavigatorSequenceTest : public datatest::FormFixture {
+class NavigatorSequenceFixture : public datatest::EngineFormFixture {
 protected:
     void SetUp() override {
-        FormFixture::SetUp();
+        EngineFormFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         makeForm();
         nome = bind(QStringLiteral("txtNome"), QStringLiteral("Nome"));
         cognome = bind(QStringLiteral("txtCognome"), QStringLiteral("Cognome"));
@@ -31,7 +32,7 @@ protected:
     }
     // Shown at once, also when placed on the shown form.
     TextBox* bind(const QString& name, const QString& field) {
-        TextBox* t = FormFixture::bind(name, field);
+        TextBox* t = EngineFormFixture::bind(name, field);
         t->show();
         return t;
     }
@@ -56,7 +57,9 @@ protected:
     TextBox *nome = nullptr, *cognome = nullptr;
 };
 
-TEST_F(NavigatorSequenceTest, AddStoresTheNewRecordAtOnceAndMakesItCurrent) {
+class NavigatorSequenceTest : public tavtest::OnEngines<NavigatorSequenceFixture> {};
+
+TEST_P(NavigatorSequenceTest, AddStoresTheNewRecordAtOnceAndMakesItCurrent) {
     data->recordset()->setAbsolutePosition(2);
     // The BeforeUpdate handler fills the new record from code.
     addRecord([&] {
@@ -84,7 +87,7 @@ TEST_F(NavigatorSequenceTest, AddStoresTheNewRecordAtOnceAndMakesItCurrent) {
     EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE Cognome = 'Neri'"), QStringLiteral("Giulia"));
 }
 
-TEST_F(NavigatorSequenceTest, AddToAnEmptySetAndARefusedAdd) {
+TEST_P(NavigatorSequenceTest, AddToAnEmptySetAndARefusedAdd) {
     auto* testo = bind(QStringLiteral("txtTesto"), QStringLiteral("Testo"));
     setProperty(data, "RecordSource", QStringLiteral("Vuota"));
     callMethod(data, "Refresh");
@@ -98,9 +101,9 @@ TEST_F(NavigatorSequenceTest, AddToAnEmptySetAndARefusedAdd) {
     // pending; the file is untouched.
     setProperty(data, "RecordSource", QStringLiteral("Contatti"));
     callMethod(data, "Refresh");
-    const QByteArray before = datatest::fileHash(path);
+    const QByteArray before = store.fingerprint();
     EXPECT_EQ(errorOf([&] { addRecord([&] { nome->setText(QStringLiteral("Senza")); }); }), ErrRequiredField);
-    EXPECT_EQ(datatest::fileHash(path), before);
+    EXPECT_EQ(store.fingerprint(), before);
     EXPECT_EQ(get("EditMode").toInt(), 2);
     EXPECT_EQ(count(), 6);
     // The next command that saves a pending edit tries again, with what the user added.
@@ -110,7 +113,7 @@ TEST_F(NavigatorSequenceTest, AddToAnEmptySetAndARefusedAdd) {
     EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE Cognome = 'Corretto'"), QStringLiteral("Senza"));
 }
 
-TEST_F(NavigatorSequenceTest, DeleteThenRefreshMakesTheFirstRecordCurrent) {
+TEST_P(NavigatorSequenceTest, DeleteThenRefreshMakesTheFirstRecordCurrent) {
     setProperty(rs(), "AbsolutePosition", 2);
     saveIfPending();
     EXPECT_EQ(position(), 3);   // the number the confirmation asks about
@@ -122,7 +125,7 @@ TEST_F(NavigatorSequenceTest, DeleteThenRefreshMakesTheFirstRecordCurrent) {
     EXPECT_EQ(stored("SELECT count(*) FROM Contatti WHERE ID = 3"), QStringLiteral("0"));
 
     // Deleting the only record leaves an empty set.
-    datatest::execSql(path, "INSERT INTO Vuota VALUES (1, 'solo')");
+    store.exec("INSERT INTO Vuota VALUES (1, 'solo')");
     setProperty(data, "RecordSource", QStringLiteral("Vuota"));
     callMethod(data, "Refresh");
     ASSERT_EQ(count(), 1);
@@ -132,7 +135,7 @@ TEST_F(NavigatorSequenceTest, DeleteThenRefreshMakesTheFirstRecordCurrent) {
     EXPECT_TRUE(get("BOF").toBool() && get("EOF").toBool());
 }
 
-TEST_F(NavigatorSequenceTest, ModifyThenSaveOrCancel) {
+TEST_P(NavigatorSequenceTest, ModifyThenSaveOrCancel) {
     setProperty(rs(), "AbsolutePosition", 1);
     // Modify, type, save: the record is written where it stands.
     saveIfPending();
@@ -161,9 +164,9 @@ TEST_F(NavigatorSequenceTest, ModifyThenSaveOrCancel) {
     // A refused save keeps the edit pending; the next move saves it first, then moves.
     call("Edit");
     type(cognome, "");
-    const QByteArray before = datatest::fileHash(path);
+    const QByteArray before = store.fingerprint();
     EXPECT_EQ(errorOf([&] { callMethod(data, "SaveBoundRecord"); }), ErrRequiredField);
-    EXPECT_EQ(datatest::fileHash(path), before);
+    EXPECT_EQ(store.fingerprint(), before);
     EXPECT_EQ(get("EditMode").toInt(), 1);
     EXPECT_EQ(errorOf([&] { saveIfPending(); }), ErrRequiredField);
     EXPECT_EQ(position(), 2);
@@ -182,7 +185,7 @@ TEST_F(NavigatorSequenceTest, ModifyThenSaveOrCancel) {
     EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 3"), QStringLiteral("Lucio"));
 }
 
-TEST_F(NavigatorSequenceTest, MovesRunOffAnEndAndComeBack) {
+TEST_P(NavigatorSequenceTest, MovesRunOffAnEndAndComeBack) {
     // Previous on the first record.
     call("MovePrevious");
     EXPECT_EQ(position(), 0);
@@ -210,7 +213,7 @@ TEST_F(NavigatorSequenceTest, MovesRunOffAnEndAndComeBack) {
     EXPECT_EQ(stored("SELECT Nome FROM Contatti WHERE ID = 6"), QStringLiteral("Carlotta"));
 }
 
-TEST_F(NavigatorSequenceTest, SearchSortThenRestore) {
+TEST_P(NavigatorSequenceTest, SearchSortThenRestore) {
     // The search: refresh, filter on the field containing the text, open, list the matches.
     auto search = [&](const QString& field, QString text) -> QStringList {
         callMethod(data, "Refresh");
@@ -276,7 +279,7 @@ TEST_F(NavigatorSequenceTest, SearchSortThenRestore) {
     EXPECT_EQ(nome->Text(), QStringLiteral("Mariano"));
 }
 
-TEST_F(NavigatorSequenceTest, PrintQueryOnASecondDataControl) {
+TEST_P(NavigatorSequenceTest, PrintQueryOnASecondDataControl) {
     // The navigator's own data control sits inside the navigator, not on the form directly.
     auto* navigator = new QWidget(form.get());
     auto* dbcr = new Data(navigator);
@@ -288,6 +291,7 @@ TEST_F(NavigatorSequenceTest, PrintQueryOnASecondDataControl) {
     QObject* hostSet = rs();
 
     setProperty(dbcr, "DatabaseName", getProperty(data, "DatabaseName"));
+    setProperty(dbcr, "Connect", getProperty(data, "Connect"));
     setProperty(dbcr, "RecordSource", getProperty(data, "RecordSource"));
     callMethod(dbcr, "Refresh");
     // The field list comes from the host's set, in its order.
@@ -326,5 +330,7 @@ TEST_F(NavigatorSequenceTest, PrintQueryOnASecondDataControl) {
     callMethod(dbcr, "Refresh");
     EXPECT_EQ(getProperty(getProperty(dbcr, "Recordset").value<QObject*>(), "RecordCount").toInt(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, NavigatorSequenceTest, tavtest::bothEngines(), tavtest::engineParamName);
 
 }  // namespace

@@ -24,10 +24,11 @@ using tavtest::errorOf;
 
 namespace {
 
-class TypingTest : public datatest::FormFixture {
+class TypingFixture : public datatest::EngineFormFixture {
 protected:
     void SetUp() override {
-        FormFixture::SetUp();
+        EngineFormFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         buildForm();
     }
     // A shown form over the file, the second record current.
@@ -47,6 +48,8 @@ protected:
 
     TextBox *cognome = nullptr, *email = nullptr;
 };
+
+class TypingTest : public tavtest::OnEngines<TypingFixture> {};
 
 // Every way of moving the shown set, each from the second record.
 struct Move {
@@ -85,7 +88,7 @@ std::vector<Move> moves() {
     };
 }
 
-TEST_F(TypingTest, EveryMoveSavesWhatWasTypedFirst) {
+TEST_P(TypingTest, EveryMoveSavesWhatWasTypedFirst) {
     for (const Move& m : moves()) {
         SCOPED_TRACE(m.what);
         data->Refresh();
@@ -98,12 +101,12 @@ TEST_F(TypingTest, EveryMoveSavesWhatWasTypedFirst) {
         EXPECT_EQ(position(), m.position);
         EXPECT_EQ(editMode(), m.position < 0 ? Recordset::EditAdd : Recordset::EditNone);
         EXPECT_FALSE(cognome->DataChanged());
-        datatest::execSql(path, "UPDATE Contatti SET Cognome = 'Rossini' WHERE ID = 2");
+        store.exec("UPDATE Contatti SET Cognome = 'Rossini' WHERE ID = 2");
         if (m.position < 0) data->recordset()->CancelUpdate(1);
     }
 }
 
-TEST_F(TypingTest, ARefusedSaveStopsTheMoveAndKeepsTheTyping) {
+TEST_P(TypingTest, ARefusedSaveStopsTheMoveAndKeepsTheTyping) {
     for (const Move& m : moves()) {
         SCOPED_TRACE(m.what);
         data->Refresh();
@@ -111,13 +114,13 @@ TEST_F(TypingTest, ARefusedSaveStopsTheMoveAndKeepsTheTyping) {
         const QVariant prepared = m.prepare(data);
         QObject* shown = rs();
         type(email, "mario@ex.it");   // the first record's address: the unique index refuses it
-        const QByteArray before = datatest::fileHash(path);
+        const QByteArray before = store.fingerprint();
         EXPECT_EQ(errorOf([&] { m.run(data, rs(), prepared); }), ErrDuplicateKey);
         EXPECT_EQ(rs(), shown);
         EXPECT_EQ(position(), 1);
         EXPECT_EQ(email->Text(), QStringLiteral("mario@ex.it"));
         EXPECT_NE(editMode(), Recordset::EditNone);
-        EXPECT_EQ(datatest::fileHash(path), before);
+        EXPECT_EQ(store.fingerprint(), before);
         // Emptying a required field is refused as well.
         type(cognome, "");
         type(email, "anna@ex.it");
@@ -128,16 +131,16 @@ TEST_F(TypingTest, ARefusedSaveStopsTheMoveAndKeepsTheTyping) {
         m.run(data, rs(), prepared);
         EXPECT_EQ(stored("SELECT Cognome FROM Contatti WHERE ID = 2"), QStringLiteral("Rossetti"));
         EXPECT_EQ(position(), m.position);
-        datatest::execSql(path, "UPDATE Contatti SET Cognome = 'Rossini' WHERE ID = 2");
+        store.exec("UPDATE Contatti SET Cognome = 'Rossini' WHERE ID = 2");
         if (m.position < 0) data->recordset()->CancelUpdate(1);
     }
 }
 
-TEST_F(TypingTest, EditModeCountsTypingUntilSavedOrCancelled) {
-    const QByteArray before = datatest::fileHash(path);
+TEST_P(TypingTest, EditModeCountsTypingUntilSavedOrCancelled) {
+    const QByteArray before = store.fingerprint();
     EXPECT_EQ(editMode(), Recordset::EditNone);
     callMethod(data, "SaveBoundRecord");   // nothing typed, nothing pending: nothing written
-    EXPECT_EQ(datatest::fileHash(path), before);
+    EXPECT_EQ(store.fingerprint(), before);
 
     // The navigator's cancel: the typing goes, the stored record shows again.
     type(cognome, "Scartato");
@@ -146,7 +149,7 @@ TEST_F(TypingTest, EditModeCountsTypingUntilSavedOrCancelled) {
     EXPECT_EQ(editMode(), Recordset::EditNone);
     EXPECT_EQ(cognome->Text(), QStringLiteral("Rossini"));
     callMethod(rs(), "CancelUpdate", {1});   // nothing pending: no failure
-    EXPECT_EQ(datatest::fileHash(path), before);
+    EXPECT_EQ(store.fingerprint(), before);
 
     // The navigator's save: written where it stands.
     type(cognome, "Rossetti");
@@ -175,14 +178,14 @@ TEST_F(TypingTest, EditModeCountsTypingUntilSavedOrCancelled) {
     EXPECT_EQ(editMode(), Recordset::EditInProgress);
 }
 
-TEST_F(TypingTest, ClosingSavesOrStaysOpen) {
+TEST_P(TypingTest, ClosingSavesOrStaysOpen) {
     platform::testing::MessageBoxGuard box;
     int unloads = 0;
     QObject::connect(form.get(), &Form::Unload, [&] { ++unloads; });
 
     // Refused: the form stays open with the message, the typing still in the box.
     type(email, "mario@ex.it");
-    const QByteArray before = datatest::fileHash(path);
+    const QByteArray before = store.fingerprint();
     EXPECT_FALSE(form->close());   // the window's close button
     ASSERT_EQ(box->shown.size(), 1u);
     EXPECT_TRUE(box->shown[0].prompt.contains(QLatin1String("Email")));
@@ -191,7 +194,7 @@ TEST_F(TypingTest, ClosingSavesOrStaysOpen) {
     EXPECT_TRUE(form->isLoaded());
     EXPECT_EQ(unloads, 0);
     EXPECT_EQ(email->Text(), QStringLiteral("mario@ex.it"));
-    EXPECT_EQ(datatest::fileHash(path), before);
+    EXPECT_EQ(store.fingerprint(), before);
     box->answers = {vbNo};
     EXPECT_FALSE(form->unload());   // by code, the same
     EXPECT_EQ(box->shown.size(), 2u);
@@ -223,7 +226,7 @@ TEST_F(TypingTest, ClosingSavesOrStaysOpen) {
 
 // Each of the data control's ways of raising an event to the host, with a handler that deletes
 // the data control or the whole form.
-TEST_F(TypingTest, AHandlerMayDeleteTheDataControlOrItsForm) {
+TEST_P(TypingTest, AHandlerMayDeleteTheDataControlOrItsForm) {
     platform::testing::MessageBoxGuard box;
     enum Victim { TheData, TheForm };
     enum Event { Reposition, ABoxChange };
@@ -272,12 +275,12 @@ TEST_F(TypingTest, AHandlerMayDeleteTheDataControlOrItsForm) {
         }
         EXPECT_TRUE(box->shown.isEmpty());
         QCoreApplication::sendPostedEvents();   // what was kept alive for the call goes now
-        datatest::execSql(path, "UPDATE Contatti SET Cognome = 'Rossini' WHERE ID = 2");
+        store.exec("UPDATE Contatti SET Cognome = 'Rossini' WHERE ID = 2");
         form.reset();
     }
 }
 
-TEST_F(TypingTest, AMoveByAHandlerDuringTheSaveComesFirst) {
+TEST_P(TypingTest, AMoveByAHandlerDuringTheSaveComesFirst) {
     // The save before a move raises Reposition; a handler that moves the set from there saves
     // nothing twice, and the move then steps from where the handler left the set.
     int raised = 0;
@@ -292,7 +295,7 @@ TEST_F(TypingTest, AMoveByAHandlerDuringTheSaveComesFirst) {
     EXPECT_EQ(editMode(), Recordset::EditNone);
 }
 
-TEST_F(TypingTest, AFailingHandlerLeavesTypingCounted) {
+TEST_P(TypingTest, AFailingHandlerLeavesTypingCounted) {
     // A bound box's Change handler fails while the record is being shown: the failure reaches
     // the mover, and what is typed afterwards is still an edit that the next move saves.
     bool fail = true;
@@ -309,7 +312,7 @@ TEST_F(TypingTest, AFailingHandlerLeavesTypingCounted) {
 // A handler that fails where no code of the host's called (the user's arrows) is the error of
 // that event: the data control raises Error and shows the failure unless Error's handler took
 // it, and nothing goes back into Qt. The move was made; the typing that follows is saved.
-TEST_F(TypingTest, AFailingHandlerUnderTheArrowsIsTheDataControlsError) {
+TEST_P(TypingTest, AFailingHandlerUnderTheArrowsIsTheDataControlsError) {
     platform::testing::MessageBoxGuard box;
     QList<int> errors;
     int answer = Data::ErrorDisplay;
@@ -352,19 +355,17 @@ TEST_F(TypingTest, AFailingHandlerUnderTheArrowsIsTheDataControlsError) {
 
 // --- binding mistakes ------------------------------------------------------------------------
 
-class BindingTest : public datatest::DataFixture {
+class BindingFixture : public datatest::EngineDataFixture {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
+        EngineDataFixture::SetUp();
         registerDataClasses();
         registerWidgetClasses();
     }
     std::unique_ptr<Form> load(const QString& controls, bool userMode = true) {
-        const QString text = QStringLiteral(
-                                 "[form]\nName = \"frmProva\"\n\n"
-                                 "[[control]]\nClass = \"Data\"\nName = \"Data1\"\n"
-                                 "DatabaseName = \"test.sqlite\"\nRecordSource = \"Contatti\"\n") +
-                             controls;
+        // The data control's table takes lines 4 to 8, reaching the rows on either engine.
+        const QString text = QStringLiteral("[form]\nName = \"frmProva\"\n\n[[control]]\nClass = \"Data\"\nName = \"Data1\"\n") +
+                             store.formSetting() + QStringLiteral("\nRecordSource = \"Contatti\"\n") + controls;
         FormLoadOptions options;
         options.userMode = userMode;
         return loadFormFromText(text, QStringLiteral("prova.form"), dir.path(), options);
@@ -377,7 +378,9 @@ protected:
     }
 };
 
-TEST_F(BindingTest, MistakesAreToldOnceWhenTheFormOpens) {
+class BindingTest : public tavtest::OnEngines<BindingFixture> {};
+
+TEST_P(BindingTest, MistakesAreToldOnceWhenTheFormOpens) {
     platform::testing::MessageBoxGuard msg;
     // Each box's [[control]] line is named: the data control's table takes lines 4 to 8, a box
     // six lines from the blank before it (fewer without DataSource or DataField).
@@ -411,7 +414,7 @@ TEST_F(BindingTest, MistakesAreToldOnceWhenTheFormOpens) {
     EXPECT_EQ(msg->shown.size(), 1u);
 }
 
-TEST_F(BindingTest, NothingToldForGoodBindingsOrAtDesignTime) {
+TEST_P(BindingTest, NothingToldForGoodBindingsOrAtDesignTime) {
     platform::testing::MessageBoxGuard msg;
     auto good = load(box("txtCognome", "Data1", "Cognome") + box("txtNome", "DATA1", "Nome"));
     good->show();
@@ -428,5 +431,8 @@ TEST_F(BindingTest, NothingToldForGoodBindingsOrAtDesignTime) {
     ASSERT_EQ(msg->shown.size(), 1u);
     EXPECT_FALSE(msg->shown[0].prompt.contains(QLatin1String("txtNoem")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, TypingTest, tavtest::bothEngines(), tavtest::engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, BindingTest, tavtest::bothEngines(), tavtest::engineParamName);
 
 }  // namespace

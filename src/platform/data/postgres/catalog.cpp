@@ -107,14 +107,25 @@ NameResolver TableInfo::resolver() const {
     };
 }
 
+namespace {
+// A relation's columns, their types and their places in the primary key, into `t`.
+void readColumns(Connection& c, TableInfo& t);
+}  // namespace
+
 TableInfo findTable(Connection& c, const QString& name) {
     std::vector<NamePart> parts = splitName(name);
     if (parts.empty() || parts.size() > 2 || parts.back().text.isEmpty())
         throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Recordset", "The database has no table or query named '%1'.").arg(name));
     const NamePart relation = parts.back();
     const std::optional<NamePart> schema = parts.size() == 2 ? std::optional<NamePart>(parts[0]) : std::nullopt;
+    // The candidates with what the user may do with each: found and described in two statements
+    // with the columns' (readColumns).
     QString sql = QStringLiteral(
-        "SELECT c.oid, n.nspname, c.relname, c.relkind, coalesce(array_position(current_schemas(true), n.nspname), 0) "
+        "SELECT c.oid, n.nspname, c.relname, c.relkind, coalesce(array_position(current_schemas(true), n.nspname), 0), "
+        "has_table_privilege(c.oid, 'SELECT') OR has_any_column_privilege(c.oid, 'SELECT'), "
+        "has_table_privilege(c.oid, 'INSERT') OR has_any_column_privilege(c.oid, 'INSERT'), "
+        "has_table_privilege(c.oid, 'UPDATE') OR has_any_column_privilege(c.oid, 'UPDATE'), "
+        "has_table_privilege(c.oid, 'DELETE') "
         "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
         "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND %1 AND ").arg(nameCondition(QStringLiteral("c.relname"), QStringLiteral("$1"), c.textCollation()));
     QVariantList args{relation.text};
@@ -125,11 +136,11 @@ TableInfo findTable(Connection& c, const QString& name) {
         sql += QStringLiteral("n.nspname = ANY (current_schemas(true))");
     }
     sql += QStringLiteral(" ORDER BY 5, 2, 3");
-    const Result r = c.exec(sql, args);
-    struct Candidate { unsigned oid; QString schema, name; char kind; int rank; };
+    const Result r = c.execPrepared(sql, args);
+    struct Candidate { unsigned oid; QString schema, name; char kind; int rank; int row; };
     std::vector<Candidate> found;
     for (int i = 0; i < r.rows(); ++i) {
-        Candidate k{r.text(i, 0).toUInt(), r.text(i, 1), r.text(i, 2), r.text(i, 3).toLatin1().at(0), r.text(i, 4).toInt()};
+        Candidate k{r.text(i, 0).toUInt(), r.text(i, 1), r.text(i, 2), r.text(i, 3).toLatin1().at(0), r.text(i, 4).toInt(), i};
         if (!matches(relation, k.name) || (schema && !matches(*schema, k.schema))) continue;
         // The first schema of the search path that has the name hides the later ones.
         if (!schema && !found.empty() && k.rank != found.front().rank) break;
@@ -149,11 +160,52 @@ TableInfo findTable(Connection& c, const QString& name) {
     t.schema = found[0].schema;
     t.name = found[0].name;
     t.kind = found[0].kind;
-    const Result cols = c.exec(QStringLiteral(
+    const int row = found[0].row;
+    t.canSelect = r.value(row, 5).toBool();
+    t.canInsert = r.value(row, 6).toBool();
+    t.canUpdate = r.value(row, 7).toBool();
+    t.canDelete = r.value(row, 8).toBool();
+    readColumns(c, t);
+    return t;
+}
+
+TableInfo describeTable(Connection& c, unsigned oid) {
+    // Two statements, as a record source is described at every open: the relation with what the
+    // user may do with it, then its columns with their places in the primary key.
+    TableInfo t;
+    // Column privileges count too: a user who may change some fields may edit.
+    const Result rel = c.execPrepared(QStringLiteral(
+        "SELECT n.nspname, c.relname, c.relkind, "
+        "has_table_privilege(c.oid, 'SELECT') OR has_any_column_privilege(c.oid, 'SELECT'), "
+        "has_table_privilege(c.oid, 'INSERT') OR has_any_column_privilege(c.oid, 'INSERT'), "
+        "has_table_privilege(c.oid, 'UPDATE') OR has_any_column_privilege(c.oid, 'UPDATE'), "
+        "has_table_privilege(c.oid, 'DELETE') "
+        "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = $1::oid"), {qlonglong(oid)});
+    if (rel.rows() == 0)
+        throw Error(ErrNoSuchTable, QCoreApplication::translate("platform::Postgres", "The database has no table numbered %1 any more.").arg(oid));
+    t.oid = oid;
+    t.schema = rel.text(0, 0);
+    t.name = rel.text(0, 1);
+    t.kind = rel.text(0, 2).toLatin1().at(0);
+    t.canSelect = rel.value(0, 3).toBool();
+    t.canInsert = rel.value(0, 4).toBool();
+    t.canUpdate = rel.value(0, 5).toBool();
+    t.canDelete = rel.value(0, 6).toBool();
+    readColumns(c, t);
+    return t;
+}
+
+namespace {
+void readColumns(Connection& c, TableInfo& t) {
+    const Result cols = c.execPrepared(QStringLiteral(
         "SELECT a.attname, a.atttypid, a.attnotnull, a.attidentity <> '', a.attgenerated <> '', "
-        "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), ''), pg_catalog.format_type(a.atttypid, NULL) "
+        "coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), ''), pg_catalog.format_type(a.atttypid, NULL), a.attnum, "
+        "pg_catalog.format_type(a.atttypid, a.atttypmod), "
+        "coalesce((SELECT k.ord FROM pg_catalog.pg_index i CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
+        "WHERE i.indrelid = a.attrelid AND i.indisprimary AND k.attnum = a.attnum), 0) "
         "FROM pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-        "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"), {qlonglong(t.oid)});
+        "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"), {qlonglong(t.oid)});
+    std::vector<std::pair<int, QString>> key;
     for (int i = 0; i < cols.rows(); ++i) {
         ColumnInfo col;
         col.name = cols.text(i, 0);
@@ -163,29 +215,18 @@ TableInfo findTable(Connection& c, const QString& name) {
         col.generated = cols.value(i, 4).toBool();
         col.defaultExpression = col.generated ? QString() : cols.text(i, 5);
         col.typeName = cols.text(i, 6);
+        col.number = cols.text(i, 7).toInt();
+        col.declaredType = cols.text(i, 8);
+        if (const int place = cols.text(i, 9).toInt(); place > 0) {
+            col.inPrimaryKey = true;
+            key.emplace_back(place, col.name);
+        }
         t.columns.push_back(col);
     }
-    const Result pk = c.exec(QStringLiteral(
-        "SELECT a.attname FROM pg_catalog.pg_index i CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
-        "JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
-        "WHERE i.indrelid = $1 AND i.indisprimary ORDER BY k.ord"), {qlonglong(t.oid)});
-    for (int i = 0; i < pk.rows(); ++i) {
-        t.primaryKey << pk.text(i, 0);
-        for (ColumnInfo& col : t.columns)
-            if (col.name == pk.text(i, 0)) col.inPrimaryKey = true;
-    }
-    // Column privileges count too: a user who may change some fields may edit.
-    const Result priv = c.exec(QStringLiteral(
-        "SELECT has_table_privilege($1::oid, 'SELECT') OR has_any_column_privilege($1::oid, 'SELECT'), "
-        "has_table_privilege($1::oid, 'INSERT') OR has_any_column_privilege($1::oid, 'INSERT'), "
-        "has_table_privilege($1::oid, 'UPDATE') OR has_any_column_privilege($1::oid, 'UPDATE'), "
-        "has_table_privilege($1::oid, 'DELETE')"), {qlonglong(t.oid)});
-    t.canSelect = priv.value(0, 0).toBool();
-    t.canInsert = priv.value(0, 1).toBool();
-    t.canUpdate = priv.value(0, 2).toBool();
-    t.canDelete = priv.value(0, 3).toBool();
-    return t;
+    std::sort(key.begin(), key.end());
+    for (const auto& k : key) t.primaryKey << k.second;
 }
+}  // namespace
 
 QString insertReturning(const TableInfo& t, const QStringList& columns, const QStringList& returning) {
     QString sql = QStringLiteral("INSERT INTO ") + t.sql();
@@ -212,12 +253,19 @@ QString whereClause(const TableInfo& t, const QStringList& where, int first) {
     QStringList conditions;
     for (int i = 0; i < where.size(); ++i) {
         const int c = t.column(where[i]);
-        const unsigned type = c >= 0 ? t.columns[size_t(c)].type : 0;
-        const QString p = u'$' + QString::number(first + i);
+        const ColumnInfo* col = c >= 0 ? &t.columns[size_t(c)] : nullptr;
+        const unsigned type = col ? col->type : 0;
+        // The value as the column's own type, so that it compares as the stored one does (a
+        // real read as a double is a real again; a text is the column's text type).
+        const QString p = col ? QStringLiteral("CAST($") + QString::number(first + i) + QStringLiteral(" AS ") + col->declaredType + u')'
+                              : u'$' + QString::number(first + i);
         // Names are joined by concatenation: whatever a name holds, it stays one quoted name.
         const QString name = quoteIdentifier(where[i]);
-        if (comparedAsText(type))
-            conditions << QStringLiteral("CAST(") + name + QStringLiteral(" AS text) IS NOT DISTINCT FROM CAST(") + p + QStringLiteral(" AS text)");
+        if (col && col->inPrimaryKey)   // never Null: equality, which the key's index serves
+            conditions << name + QStringLiteral(" = ") + p;
+        else if (comparedAsText(type))
+            conditions << QStringLiteral("CAST(") + name + QStringLiteral(" AS text) IS NOT DISTINCT FROM CAST($") +
+                              QString::number(first + i) + QStringLiteral(" AS text)");
         else if (type == OidTimestamp || type == OidTimestampTz)   // as read: to the millisecond
             conditions << QStringLiteral("date_trunc('milliseconds', ") + name + QStringLiteral(") IS NOT DISTINCT FROM ") + p;
         else if (type == OidTime)
@@ -229,6 +277,8 @@ QString whereClause(const TableInfo& t, const QStringList& where, int first) {
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 }  // namespace
+
+QString whereRecord(const TableInfo& t, const QStringList& where, int first) { return whereClause(t, where, first); }
 
 QString updateWhere(const TableInfo& t, const QStringList& set, const QStringList& where) {
     QStringList assignments;
@@ -329,6 +379,12 @@ bool isKeyword(const QString& w) {
         QStringLiteral("any"), QStringLiteral("exists"), QStringLiteral("with"), QStringLiteral("values"), QStringLiteral("limit"),
         QStringLiteral("offset"), QStringLiteral("asc"), QStringLiteral("desc"), QStringLiteral("using"), QStringLiteral("end"),
         QStringLiteral("intersect"), QStringLiteral("except"), QStringLiteral("returning"), QStringLiteral("set"),
+        QStringLiteral("null"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("nulls"), QStringLiteral("first"),
+        QStringLiteral("last"), QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("inner"), QStringLiteral("outer"),
+        QStringLiteral("full"), QStringLiteral("cross"), QStringLiteral("natural"), QStringLiteral("lateral"), QStringLiteral("fetch"),
+        QStringLiteral("only"), QStringLiteral("rows"), QStringLiteral("row"), QStringLiteral("collate"), QStringLiteral("escape"),
+        QStringLiteral("similar"), QStringLiteral("over"), QStringLiteral("partition"), QStringLiteral("filter"), QStringLiteral("some"),
+        QStringLiteral("interval"), QStringLiteral("current_date"), QStringLiteral("current_timestamp"), QStringLiteral("current_time"),
     };
     return words.contains(w.toLower());
 }
@@ -366,11 +422,76 @@ QString resolveBracketedNames(Connection& c, const QString& sql) {
     std::vector<TableInfo> tables;
     std::vector<std::pair<QString, size_t>> aliases;   // an alias and its table's place in `tables`
     bool inFrom = false;
+    auto noteAlias = [&](size_t last) {
+        // [Contatti] AS c, [Contatti] c: the columns of c are the table's.
+        size_t a = last + 1;
+        if (a < n && pieces[a].kind == SqlPiece::Word && text(a).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0) ++a;
+        if (a < n && pieces[a].kind == SqlPiece::Word && !isKeyword(text(a))) aliases.emplace_back(text(a), tables.size() - 1);
+    };
     for (size_t i = 0; i < n; ++i) {
         if (pieces[i].kind == SqlPiece::Word) {
             const QString w = text(i).toLower();
-            if (w == u"from" || w == u"join") inFrom = true;
-            else if (isKeyword(w)) inFrom = false;
+            if (w == u"from" || w == u"join") {
+                inFrom = true;
+                continue;
+            }
+            if (isKeyword(w)) {
+                inFrom = false;
+                continue;
+            }
+            // A table written bare where FROM, JOIN or a comma of the FROM list puts one: the
+            // server reads it in lower case; where no table has that name but one has it in
+            // another case (as a file would find it), that one is meant.
+            if (!inFrom || i == 0 || done[i]) continue;
+            const QString before = text(i - 1).toLower();
+            if ((before != u"from" && before != u"join" && before != u",") || (i + 1 < n && text(i + 1) == u"(")) continue;
+            const bool qualified = isDot(i + 1) && i + 2 < n && (pieces[i + 2].kind == SqlPiece::Word || pieces[i + 2].kind == SqlPiece::Bracket);
+            const size_t last = qualified ? i + 2 : i;
+            QString asRead, loose;
+            bool bracketed = false;
+            for (size_t k = i; k <= last; k += 2) {
+                if (k > i) asRead += u'.', loose += u'.';
+                if (pieces[k].kind == SqlPiece::Bracket) {
+                    bracketed = true;
+                    asRead += text(k);
+                    loose += text(k);
+                } else {
+                    asRead += quoteIdentifier(text(k).toLower());
+                    loose += text(k);
+                }
+            }
+            std::optional<TableInfo> info;
+            bool asWritten = false;
+            try {
+                info = findTable(c, asRead);
+                asWritten = !bracketed;
+            } catch (const Error&) {
+                try {
+                    info = findTable(c, loose);
+                } catch (const Error&) {
+                    // No such table, or several: left for the server to say so.
+                }
+            }
+            if (!info) continue;
+            if (!asWritten) edits.push_back({pieces[i].begin, pieces[last].end, info->sql()});
+            for (size_t k = i; k <= last; ++k) done[k] = true;
+            tables.push_back(*info);
+            noteAlias(last);
+            continue;
+        }
+        if (pieces[i].kind == SqlPiece::Verbatim && inFrom && i > 0 && text(i).startsWith(u'"')) {
+            // A table in double quotes is the server's as written; its columns are found as the
+            // others' are.
+            const QString before = text(i - 1).toLower();
+            if (before != u"from" && before != u"join" && before != u",") continue;
+            const bool qualified = isDot(i + 1) && i + 2 < n && pieces[i + 2].kind == SqlPiece::Verbatim && text(i + 2).startsWith(u'"');
+            const size_t last = qualified ? i + 2 : i;
+            try {
+                tables.push_back(findTable(c, sql.mid(pieces[i].begin, pieces[last].end - pieces[i].begin)));
+                noteAlias(last);
+            } catch (const Error&) {
+                // Left for the server to say so.
+            }
             continue;
         }
         if (pieces[i].kind != SqlPiece::Bracket || !isName[i] || !inFrom || i == 0) continue;
@@ -383,10 +504,7 @@ QString resolveBracketedNames(Connection& c, const QString& sql) {
             edits.push_back({pieces[i].begin, pieces[last].end, info.sql()});
             for (size_t k = i; k <= last; ++k) done[k] = true;
             tables.push_back(info);
-            // [Contatti] AS c, [Contatti] c: the columns of c are the table's.
-            size_t a = last + 1;
-            if (a < n && pieces[a].kind == SqlPiece::Word && text(a).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0) ++a;
-            if (a < n && pieces[a].kind == SqlPiece::Word && !isKeyword(text(a))) aliases.emplace_back(text(a), tables.size() - 1);
+            noteAlias(last);
         } catch (const Error&) {
             // No such table: quoted as written below, for the server to say so.
         }
@@ -432,6 +550,53 @@ QString resolveBracketedNames(Connection& c, const QString& sql) {
             if (found.size() == 1) out = quoteIdentifier(found[0]);
         }
         edits.push_back({pieces[i].begin, pieces[i].end, out});
+    }
+    // Names written bare that the server, reading them in lower case, would not find: a table's
+    // name before a dot, or a column of the tables (of the qualifier's, or of the one among them
+    // that has it) in another case, as a file would find it. A name the server finds as written
+    // is left as it is: only a statement that would fail changes.
+    QStringList outputAliases;
+    for (size_t i = 1; i < n; ++i)
+        if (pieces[i].kind == SqlPiece::Word && pieces[i - 1].kind == SqlPiece::Word && text(i - 1).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0)
+            outputAliases << text(i).toLower();
+    auto isAlias = [&](const QString& w) {
+        for (const auto& [a, index] : aliases)
+            if (a.compare(w, Qt::CaseInsensitive) == 0) return true;
+        return outputAliases.contains(w.toLower());
+    };
+    auto hasColumn = [](const TableInfo& t, const QString& exact) {
+        return std::any_of(t.columns.begin(), t.columns.end(), [&](const ColumnInfo& col) { return col.name == exact; });
+    };
+    for (size_t i = 0; i < n && !tables.empty(); ++i) {
+        if (pieces[i].kind != SqlPiece::Word || done[i]) continue;
+        const QString w = text(i);
+        // Not a keyword, an alias, a function, a type (x::type, DATE '...') or an alias being made.
+        if (isKeyword(w) || isAlias(w) || (i + 1 < n && text(i + 1) == u"(") || (i > 0 && text(i - 1) == u":")) continue;
+        if (i + 1 < n && pieces[i + 1].kind == SqlPiece::Verbatim && text(i + 1).startsWith(u'\'')) continue;
+        if (i > 0 && pieces[i - 1].kind == SqlPiece::Word && text(i - 1).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0) continue;
+        if (isDot(i + 1)) {
+            // A qualifier: a table of the FROM list, written in another case.
+            for (const TableInfo& t : tables)
+                if (t.name.compare(w, Qt::CaseInsensitive) == 0 && t.name != w.toLower()) {
+                    edits.push_back({pieces[i].begin, pieces[i].end, quoteIdentifier(t.name)});
+                    break;
+                }
+            continue;
+        }
+        std::vector<const TableInfo*> candidates;
+        if (i > 1 && isDot(i - 1)) {
+            const QString qualifier = pieces[i - 2].kind == SqlPiece::Bracket ? nameOf(i - 2) : text(i - 2);
+            if (const TableInfo* t = tableNamed(qualifier)) candidates.push_back(t);
+            else continue;   // a schema's table, a record's field: not a column of the list
+        } else {
+            for (const TableInfo& t : tables) candidates.push_back(&t);
+        }
+        if (std::any_of(candidates.begin(), candidates.end(), [&](const TableInfo* t) { return hasColumn(*t, w.toLower()); })) continue;
+        QStringList found;
+        for (const TableInfo* t : candidates)
+            for (const ColumnInfo& col : t->columns)
+                if (col.name.compare(w, Qt::CaseInsensitive) == 0 && !found.contains(col.name)) found << col.name;
+        if (found.size() == 1) edits.push_back({pieces[i].begin, pieces[i].end, quoteIdentifier(found[0])});
     }
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
     QString result;

@@ -18,11 +18,13 @@ struct ColumnInfo {
     QString name;
     unsigned type = 0;              // the type's OID
     QString typeName;               // as the server writes it, without modifiers ("numeric")
+    QString declaredType;           // with them ("numeric(12,2)", "character(5)"): what a value is cast to
     bool notNull = false;
     bool identity = false;          // GENERATED ... AS IDENTITY
     bool generated = false;         // GENERATED ALWAYS AS (...) STORED: never written
     QString defaultExpression;      // the server's default, as it writes it ("nextval(...)")
     bool inPrimaryKey = false;
+    int number = 0;                 // its attribute number in the table (attnum)
     // The server gives it a value when an insert leaves it out: identity, serial, any default.
     bool serverFilled() const { return identity || generated || !defaultExpression.isEmpty(); }
 };
@@ -56,6 +58,8 @@ std::vector<NamePart> splitName(const QString& name);
 // the schemas of the search path, in its order. Throws 3078 when there is none, and when the
 // name fits several that differ only in case (naming them).
 TableInfo findTable(Connection& c, const QString& name);
+// The same of a relation known by its OID (a query's column names it); 3078 when it is gone.
+TableInfo describeTable(Connection& c, unsigned oid);
 
 // INSERT INTO table (columns) VALUES ($1, ...) RETURNING returning; DEFAULT VALUES when no
 // column is given, so that every value the server fills itself comes back.
@@ -64,6 +68,9 @@ QString insertReturning(const TableInfo& t, const QStringList& columns, const QS
 // `set` first ($1...), then those of `where`. A whole-record condition compares Nulls as equal.
 QString updateWhere(const TableInfo& t, const QStringList& set, const QStringList& where);
 QString deleteWhere(const TableInfo& t, const QStringList& where);
+// That condition alone: " WHERE " and each of `where` as it was read, from $first on. Each
+// value is taken as its column's own type; the primary key's columns by equality.
+QString whereRecord(const TableInfo& t, const QStringList& where, int first);
 
 // The rows of the given keys, in the keys' order, one statement for a page: SELECT columns
 // FROM table JOIN unnest($1::type[], ...) WITH ORDINALITY ... ORDER BY the keys' order. The

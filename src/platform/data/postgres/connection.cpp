@@ -261,12 +261,15 @@ void Connection::setUpSession() {
     exec(QStringLiteral("SET standard_conforming_strings TO on"));
     exec(QStringLiteral("SET lock_timeout TO %1").arg(lockMs));
     if (options_.readOnly) exec(QStringLiteral("SET default_transaction_read_only TO on"));
+    if (options_.statementTimeoutMs > 0) exec(QStringLiteral("SET statement_timeout TO %1").arg(options_.statementTimeoutMs));
     // The dialect's text order: ICU's Italian, else its root order; a server built without ICU
     // has neither.
     const Result r = exec(QStringLiteral("SELECT collname FROM pg_catalog.pg_collation WHERE collname IN ('it-x-icu', 'und-x-icu') "
                                          "AND collencoding IN (-1, pg_catalog.pg_char_to_encoding('UTF8')) ORDER BY collname = 'it-x-icu' DESC LIMIT 1"));
     collation_ = r.rows() > 0 ? r.text(0, 0) : QString();
 }
+
+bool Connection::connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
 void Connection::ensureConnected() {
     if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
@@ -277,6 +280,23 @@ void Connection::ensureConnected() {
 
 void Connection::begin(const char* mode) {
     exec(mode ? QStringLiteral("BEGIN ") + QLatin1String(mode) : QStringLiteral("BEGIN"));
+    inTransaction_ = true;
+    lost_ = false;
+    aborted_ = false;
+}
+
+void Connection::begin(const char* mode, const QStringList& localSettings) {
+    if (localSettings.isEmpty()) return begin(mode);
+    if (lost_ || aborted_) return begin(mode);   // refused as any statement would be
+    ensureConnected();
+    QString script = mode ? QStringLiteral("BEGIN ") + QLatin1String(mode) : QStringLiteral("BEGIN");
+    for (const QString& s : localSettings) script += QStringLiteral("; SET LOCAL ") + s;
+    PGresult* res = PQexec(conn_, script.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+        inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+        fail(res, nullptr);
+    }
+    PQclear(res);
     inTransaction_ = true;
     lost_ = false;
     aborted_ = false;
@@ -318,9 +338,9 @@ Result Connection::describe(const QString& sql) {
 Result Connection::run(const QString& sql, const QVariantList& params, const WriteContext* context, bool prepared) {
     // A statement of a transaction that the server lost is not sent to a new session: the
     // transaction's earlier statements went with the old one.
-    if (lost_)
+    if (lost_ && !translating_)
         throw unreachable(QCoreApplication::translate("platform::Postgres", "the connection was lost during the transaction"));
-    if (aborted_)
+    if (aborted_ && !translating_)
         throw Error(ErrDatabase, QCoreApplication::translate("platform::Database", "The database reported an error: %1")
                                      .arg(QCoreApplication::translate("platform::Postgres", "the transaction was ended by a refusal before this statement")));
     ensureConnected();
@@ -369,6 +389,7 @@ void Connection::fail(pg_result* res, const WriteContext* context) {
         lost_ = inTransaction_;
         throw unreachable(why);
     }
+    if (state == "57014") ++timeouts_;
     // A transaction with a refused statement can only be rolled back: it is, now, so that the
     // refusal's texts can read the catalog; what the caller runs in it before its own rollback
     // is refused rather than run outside it.
@@ -376,7 +397,11 @@ void Connection::fail(pg_result* res, const WriteContext* context) {
         PQclear(PQexec(conn_, "ROLLBACK"));
         aborted_ = inTransaction_;
     }
-    throw translateRefusal(*this, res, context);
+    // The refusal's texts read the catalog, on the session that the rollback left idle.
+    translating_ = true;
+    Error e = translateRefusal(*this, res, context);
+    translating_ = false;
+    throw e;
 }
 
 }  // namespace platform::sql::postgres

@@ -71,6 +71,8 @@ public:
         // Milliseconds to wait for a lock held by another session; 0 refuses at once.
         int lockWaitMs = defaultLockWaitMs();
         bool readOnly = false;   // the session's transactions are read-only
+        // Milliseconds a statement may run before the server stops it; 0 for no limit.
+        int statementTimeoutMs = 0;
     };
     // Connects; throws 3151 naming host and database when the server cannot be reached or
     // refuses the connection.
@@ -108,6 +110,9 @@ public:
     // A transaction begun and ended by hand, for one that lasts across calls (a cursor's);
     // `mode` is one of BEGIN's fixed options ("ISOLATION LEVEL REPEATABLE READ READ ONLY").
     void begin(const char* mode = nullptr);
+    // The same with SET LOCAL statements of fixed text (no value of anyone's), sent together with
+    // the BEGIN: one round trip.
+    void begin(const char* mode, const QStringList& localSettings);
     void commit();
     void rollback() noexcept;
 
@@ -124,11 +129,15 @@ public:
     // The connect text with its password taken out, for messages and logs.
     QString redactedConnect() const;
     pg_conn* handle() const { return conn_; }
+    // A session is open and was not found lost.
+    bool connected() const;
     // How many times the connection was made again after the server went away.
     int reconnects() const { return reconnects_; }
     // How many sessions were lost: what a session held (a cursor, a prepared statement) is
     // gone once this has changed.
     int losses() const { return losses_; }
+    // How many statements the server stopped because they ran longer than statement_timeout.
+    int timeouts() const { return timeouts_; }
 
 private:
     Connection() = default;
@@ -147,9 +156,11 @@ private:
     QString host_, port_, database_, user_, collation_;
     int reconnects_ = 0;
     int losses_ = 0;
+    int timeouts_ = 0;
     bool inTransaction_ = false;
     bool lost_ = false;      // the server went away during the transaction
     bool aborted_ = false;   // a refusal ended the transaction; only its rollback may follow
+    bool translating_ = false;   // reading the catalog for a refusal's texts
     std::unordered_map<std::string, std::string> prepared_;   // SQL and parameter types -> name
 };
 

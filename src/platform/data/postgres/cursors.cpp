@@ -10,10 +10,20 @@ namespace platform::sql::postgres {
 KeysetCursor::KeysetCursor(const QString& connect, Connection::Options options, const QString& select, const QVariantList& params) {
     options.readOnly = true;
     c_ = Connection::open(connect, options);
-    c_->begin("ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    declare(select, params, 0);
+}
+
+KeysetCursor::KeysetCursor(std::shared_ptr<Connection> c, const QString& select, const QVariantList& params, int timeoutMs)
+    : c_(std::move(c)) {
+    declare(select, params, timeoutMs);
+}
+
+void KeysetCursor::declare(const QString& select, const QVariantList& params, int timeoutMs) {
+    // The planner is told that the first rows matter most.
+    QStringList settings{QStringLiteral("cursor_tuple_fraction TO 0.01")};
+    if (timeoutMs > 0) settings << QStringLiteral("statement_timeout TO ") + QString::number(timeoutMs);
+    c_->begin("ISOLATION LEVEL REPEATABLE READ READ ONLY", settings);
     try {
-        // The planner is told that the first rows matter most.
-        c_->exec(QStringLiteral("SET LOCAL cursor_tuple_fraction TO 0.01"));
         c_->exec(QStringLiteral("DECLARE tavrion_keyset NO SCROLL CURSOR FOR ") + select, params);
     } catch (...) {
         c_->rollback();
@@ -21,13 +31,18 @@ KeysetCursor::KeysetCursor(const QString& connect, Connection::Options options, 
     }
 }
 
+Result KeysetCursor::exec(const QString& sql, const QVariantList& params) {
+    if (done_) return Result();
+    // A refusal ends the transaction, and the cursor's next fetch says so rather than end early.
+    return c_->exec(sql, params);
+}
+
 KeysetCursor::~KeysetCursor() {
     if (!done_) c_->rollback();
 }
 
-std::vector<QVariantList> KeysetCursor::next(int max) {
-    std::vector<QVariantList> out;
-    if (done_ || max <= 0) return out;
+Result KeysetCursor::fetch(int max) {
+    if (done_ || max <= 0) return Result();
     Result r;
     try {
         r = c_->exec(QStringLiteral("FETCH FORWARD %1 FROM tavrion_keyset").arg(max));
@@ -36,26 +51,44 @@ std::vector<QVariantList> KeysetCursor::next(int max) {
         c_->rollback();
         throw;
     }
+    if (r.rows() < max) {
+        done_ = true;
+        c_->commit();
+    }
+    return r;
+}
+
+std::vector<QVariantList> KeysetCursor::next(int max) {
+    std::vector<QVariantList> out;
+    const Result r = fetch(max);
     out.reserve(size_t(r.rows()));
     for (int i = 0; i < r.rows(); ++i) {
         QVariantList key;
         for (int col = 0; col < r.columns(); ++col) key << r.value(i, col);
         out.push_back(std::move(key));
     }
-    if (r.rows() < max) {
-        done_ = true;
-        c_->commit();
-    }
     return out;
 }
 
-Snapshot::Snapshot(std::shared_ptr<Connection> c, const QString& select, const QVariantList& params) : c_(std::move(c)) {
+Snapshot::Snapshot(std::shared_ptr<Connection> c, const QString& select, const QVariantList& params, int timeoutMs)
+    : c_(std::move(c)) {
     static std::atomic<int> serial{0};
     name_ = QStringLiteral("tavrion_snapshot_%1").arg(++serial);
-    // WITH HOLD keeps the rows once the transaction that made them ends.
-    c_->transaction([&] { c_->exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR ").arg(name_) + select, params); });
+    // WITH HOLD keeps the rows once the transaction that made them ends; the transaction is
+    // read-only, so the query can change nothing. The query runs to its end inside it, where the
+    // time limit stops it: the commit, which keeps the rows, cannot be stopped.
+    QStringList settings;
+    if (timeoutMs > 0) settings << QStringLiteral("statement_timeout TO ") + QString::number(timeoutMs);
+    c_->begin("READ ONLY", settings);
+    try {
+        c_->exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR ").arg(name_) + select, params);
+        rows_ = c_->exec(QStringLiteral("MOVE FORWARD ALL IN %1").arg(name_)).affected();
+        c_->commit();
+    } catch (...) {
+        c_->rollback();
+        throw;
+    }
     losses_ = c_->losses();
-    rows_ = c_->exec(QStringLiteral("MOVE FORWARD ALL IN %1").arg(name_)).affected();
 }
 
 Snapshot::~Snapshot() {

@@ -24,23 +24,34 @@ public:
     // `select` gives the identity columns only, in the set's order (its ORDER BY ending with
     // the identity, so that the order is total).
     KeysetCursor(const QString& connect, Connection::Options options, const QString& select, const QVariantList& params);
+    // The same on a connection of the caller's, which no other statement uses meanwhile; each
+    // statement of the cursor's transaction stops after `timeoutMs` (0: never).
+    KeysetCursor(std::shared_ptr<Connection> c, const QString& select, const QVariantList& params, int timeoutMs = 0);
     ~KeysetCursor();
     KeysetCursor(const KeysetCursor&) = delete;
     KeysetCursor& operator=(const KeysetCursor&) = delete;
 
     // Up to `max` more identities, in order; fewer (or none) once the last is read.
     std::vector<QVariantList> next(int max);
+    // The same as the server's rows, one identity column after another.
+    Result fetch(int max);
     bool done() const { return done_; }
+    // A statement in the cursor's transaction, which sees what the cursor sees (a count of the
+    // same rows); nothing once the last key is read.
+    Result exec(const QString& sql, const QVariantList& params);
+    Connection& connection() const { return *c_; }
 
 private:
+    void declare(const QString& select, const QVariantList& params, int timeoutMs);
     std::shared_ptr<Connection> c_;
     bool done_ = false;
 };
 
 class Snapshot {
 public:
-    // Runs `select` once and keeps its rows; throws what the server refuses.
-    Snapshot(std::shared_ptr<Connection> c, const QString& select, const QVariantList& params);
+    // Runs `select` once and keeps its rows, in a read-only transaction whose statements stop
+    // after `timeoutMs` (0: never); throws what the server refuses.
+    Snapshot(std::shared_ptr<Connection> c, const QString& select, const QVariantList& params, int timeoutMs = 0);
     ~Snapshot();
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;

@@ -100,6 +100,9 @@ public:
         return make(Expr::Boolean, QString::fromLatin1(negated ? "(%1 IS NOT NULL)" : "(%1 IS NULL)").arg(x));
     }
     Expr like(const Expr& value, const Expr& pattern, bool negated) override {
+        // The dialect's own limit on a pattern, as a file's engine has it.
+        if (constant(pattern) && pattern.params[0].toString().toUtf8().size() > kMaxLikePatternBytes)
+            throw Error(ErrSyntax, QCoreApplication::translate("platform::Database", "The like pattern is longer than %1 bytes.").arg(kMaxLikePatternBytes));
         const QString regex = constant(pattern) ? placeholder(likeRegex(pattern.params[0].toString())) : regexOf(use(pattern), collate_);
         const QString match = QStringLiteral("%1 COLLATE \"C\" ~ %2").arg(lowered(value), regex);
         return make(Expr::Boolean, negated ? QStringLiteral("(NOT (%1))").arg(match) : QStringLiteral("(%1)").arg(match));
@@ -217,6 +220,8 @@ private:
         return e.kind == Expr::Boolean ? QStringLiteral("CAST(%1 AS integer)").arg(use(e)) : use(e);
     }
     QString asText(const Expr& e) {
+        // A Boolean reads as a file keeps one, 1 or 0, so that a pattern finds it the same there.
+        if (e.kind == Expr::Boolean) return QStringLiteral("CAST(CAST(%1 AS integer) AS text)").arg(use(e));
         return e.kind == Expr::Text && !e.textLiteral && !constant(e) ? use(e) : QStringLiteral("CAST(%1 AS text)").arg(use(e));
     }
     QString lowered(const Expr& e) { return QStringLiteral("lower(%1%2)").arg(asText(e), collate_); }
@@ -291,9 +296,13 @@ QString translateSort(const QString& sort, const Dialect& dialect) {
                                        .arg(QCoreApplication::translate("platform::Postgres", "a name is missing after a dot in '%1'").arg(sort)));
         const ResolvedName r = dialect.resolve(k.name);
         // Nulls first, as the file engine puts them: before every value going up, after going down.
+        // A text is always written so, even where it holds no Null, to be the order of the index
+        // that serves it, (column COLLATE "it-x-icu" NULLS FIRST, key); any other column that
+        // holds no Null without, so that a plain index on it (its primary key's) serves.
         QString key = r.sql + (r.kind == Expr::Text ? collate : QString());
-        if (k.direction == SortKey::Descending) key += r.nullable ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC");
-        else if (r.nullable) key += QStringLiteral(" NULLS FIRST");
+        const bool nulls = r.nullable || r.kind == Expr::Text;
+        if (k.direction == SortKey::Descending) key += nulls ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC");
+        else if (nulls) key += QStringLiteral(" NULLS FIRST");
         keys << key;
     }
     return keys.join(QStringLiteral(", "));

@@ -22,7 +22,8 @@ struct ResolvedName {
     QString sql;
     Expr::Kind kind = Expr::Unknown;
     // A column that holds no Null sorts with no NULLS clause, so that a plain index on it
-    // (its primary key's) gives the order without a sort.
+    // (its primary key's) gives the order without a sort; a text keeps its NULLS FIRST, the
+    // order of the index its collation needs anyway.
     bool nullable = true;
 };
 // Resolves a name's parts ([a], [t].[a]) against the record source's columns; throws 3075, as

@@ -66,14 +66,18 @@ Error translateRefusal(Connection& c, const PGresult* r, const WriteContext* wri
         const bool unnamed = constraint.endsWith(QLatin1String("_check")) && constraint.startsWith(serverTable + u'_');
         if (!unnamed) cause.rule = constraint;   // only a name the table's author gave is for the user to read
         if (unnamed) {
+            // Its expression, and the fields it looks at, by which the user is told of it.
             const Result def = lookup(QStringLiteral(
-                "SELECT pg_catalog.pg_get_expr(co.conbin, co.conrelid) FROM pg_catalog.pg_constraint co "
+                "SELECT pg_catalog.pg_get_expr(co.conbin, co.conrelid), a.attname FROM pg_catalog.pg_constraint co "
                 "JOIN pg_catalog.pg_class cl ON cl.oid = co.conrelid JOIN pg_catalog.pg_namespace n ON n.oid = cl.relnamespace "
-                "WHERE co.conname = $1 AND n.nspname = $2 AND cl.relname = $3"), {constraint, schema, serverTable});
+                "LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = co.conrelid AND a.attnum = ANY (co.conkey) "
+                "WHERE co.conname = $1 AND n.nspname = $2 AND cl.relname = $3 ORDER BY a.attnum"), {constraint, schema, serverTable});
             if (def.rows() > 0) {
                 rule = def.text(0, 0);
                 while (rule.size() >= 2 && rule.front() == u'(' && rule.back() == u')') rule = rule.mid(1, rule.size() - 2);
             }
+            for (int i = 0; i < def.rows(); ++i)
+                if (!def.isNull(i, 1)) cause.fields << def.text(i, 1);
         }
         if (table.isEmpty()) return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1'.").arg(rule), cause);
         return Error(ErrValidationRule, QCoreApplication::translate("platform::Database", "The record cannot be saved: a value breaks the rule '%1' of the table '%2'.").arg(rule, table), cause);

@@ -47,7 +47,7 @@ TEST_F(CursorTest, KeysComeInStepsFromOneMomentWhileTheOtherConnectionWrites) {
     while (!keys.done()) total += keys.next(700).size();
     EXPECT_EQ(total, size_t(expected.size()));
     EXPECT_TRUE(keys.next(10).empty());
-    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE state LIKE 'idle in transaction%'")),
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND state LIKE 'idle in transaction%'")),
               QStringList{QStringLiteral("0")});
 }
 
@@ -56,7 +56,7 @@ TEST_F(CursorTest, AKeysetLeftUnreadEndsItsTransaction) {
         KeysetCursor keys(uri, {}, QStringLiteral("SELECT id FROM n ORDER BY id"), {});
         EXPECT_EQ(keys.next(10).size(), 10u);
     }
-    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE state LIKE 'idle in transaction%'")),
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND state LIKE 'idle in transaction%'")),
               QStringList{QStringLiteral("0")});
     EXPECT_THROW(KeysetCursor(uri, {}, QStringLiteral("SELECT nonesuch FROM n"), {}), Error);
 }

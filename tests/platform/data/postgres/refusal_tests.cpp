@@ -75,7 +75,8 @@ TEST_F(RefusalTest, ConstraintsAreRefusedWithTheFileEnginesNumbersAndTexts) {
          {ErrorCause::DuplicateValue, contatti, {QStringLiteral("email")}}},
         {insert, {"Anna", "Neri", "Roma", "a@ex.it", -1}, &saveContatti, ErrValidationRule,
          QStringLiteral("The record cannot be saved: a value breaks the rule 'eta >= 0' of the table 'Contatti'."),
-         {ErrorCause::RuleRefused, contatti}},   // an unnamed rule: its expression is no name for the user
+         // an unnamed rule: its expression is no name for the user, who is told the fields it reads
+         {ErrorCause::RuleRefused, contatti, {QStringLiteral("eta")}}},
         {insert, {"", "Neri", "Roma", "a@ex.it", 1}, &saveContatti, ErrValidationRule,
          QStringLiteral("The record cannot be saved: a value breaks the rule 'nome_non_vuoto' of the table 'Contatti'."),
          {ErrorCause::RuleRefused, contatti, {}, {}, {}, QStringLiteral("nome_non_vuoto")}},
