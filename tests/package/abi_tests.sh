@@ -19,6 +19,32 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 step "the installed libraries against the baseline"
 "$src/scripts/abi" check "$prefix/$libdir" "$include"
 
+step "baselines that hold a symbol the navigator library lacks"
+# gone_symbol SYMBOL passes|fails: the installed navigator checked against a copy of the
+# baseline to which SYMBOL, a typeinfo, was added, as if the library had since lost it.
+gone_symbol() {
+  local symbol=$1 outcome=$2 status=0 fake=$work/baseline-$1
+  mkdir -p "$fake"
+  cp "$src/abi/tavrion.abignore" "$fake/"
+  xz -dc "$src/abi/libtavrion_navigator.abi.xz" | awk -v symbol="$symbol" -v q="'" '
+    { print }
+    /<elf-variable-symbols>/ {
+      print "    <elf-symbol name=" q symbol q " size=" q 16 q " type=" q "object-type" q " binding=" q "weak-binding" q \
+            " visibility=" q "default-visibility" q " is-defined=" q "yes" q "/>"
+      added = 1
+    }
+    END { if (!added) exit 1 }' | xz > "$fake/libtavrion_navigator.abi.xz" || fail "the navigator's baseline has no variable symbols"
+  TAVRION_ABI_BASELINE=$fake "$src/scripts/abi" check "$prefix/$libdir" "$include" navigator > "$work/$symbol.out" 2>&1 || status=$?
+  sed 's/^/  /' "$work/$symbol.out"
+  case $outcome in
+    passes) [ "$status" -eq 0 ] || fail "$symbol gone: the check failed" ;;
+    fails) [ "$status" -eq 1 ] && grep -qF "$symbol" "$work/$symbol.out" || fail "$symbol gone: the check did not fail naming it (status $status)" ;;
+  esac
+}
+# A nested type of the navigator's private part, and one of the installed class.
+gone_symbol _ZTIN9navigator6Navrel7Private7PlantedE passes
+gone_symbol _ZTIN9navigator6Navrel7PlantedE fails
+
 step "copies of the button library with planted changes"
 planted=$work/planted
 # plant CASE SOVERSION: the button's sources in planted/CASE, to be changed there.
@@ -42,6 +68,15 @@ delete_line() {
   grep -vxF -- "$line" "$file" > "$file.new" || true
   mv "$file.new" "$file"
 }
+# rename_word OLD NEW FILE...: every whole word OLD in the FILEs becomes NEW; each FILE has it.
+rename_word() {
+  local old=$1 new=$2 file
+  shift 2
+  for file in "$@"; do
+    grep -qw -- "$old" "$file" || fail "$file has no '$old' to rename"
+    sed -i "s/\b$old\b/$new/g" "$file"
+  done
+}
 button=src/button
 
 # A data member added to the installed class.
@@ -57,7 +92,8 @@ delete_line "$planted/removed_function/$button/ax_button.cpp" "void axButton::Sh
 # A function kept out of the library's exports, its sources as they are.
 plant hidden_function 1
 echo '{ global: *; local: _ZN6button8axButton7RefreshEv; };' > "$planted/hidden_function/exports.map"
-# What the private part is for: a member and a routine added to it; and a function added.
+# What the private part is for: a member and a routine added to it, a routine of it renamed
+# (one symbol gone, another come); and a function added.
 plant private_part 1
 insert_after "$planted/private_part/$button/ax_button_p.h" "    axButton* const q;" $'    int planted_ = 0;\n    int plantedHelper() const;'
 insert_after "$planted/private_part/$button/ax_button.h" "    Q_INVOKABLE void ShowAbout();" "    int plantedAddition() const;"
@@ -65,6 +101,7 @@ cat >> "$planted/private_part/$button/ax_button.cpp" <<'CPP'
 int button::axButton::Private::plantedHelper() const { return planted_; }
 int button::axButton::plantedAddition() const { return d->plantedHelper(); }
 CPP
+rename_word EndHover EndHoverPlanted "$planted/private_part/$button/ax_button_p.h" "$planted/private_part/$button/ax_button.cpp"
 
 cmake -S "$src/tests/package/abi" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_PREFIX_PATH="$prefix" -DPLANTED="$planted" > "$work/log" 2>&1 || { cat "$work/log"; fail "configuring the copies failed"; }
@@ -96,5 +133,5 @@ expect hidden_function fails "an ABI break that its soname libtavrion_button.so.
   "1 Removed function symbol" "_ZN6button8axButton7RefreshEv"
 expect announced passes "changed, as its soname libtavrion_button.so.2 announces"
 expect private_part passes "additions only" "button::axButton::plantedAddition()"
-if grep -q "plantedHelper\|planted_" "$work/private_part.out"; then fail "private_part: the private part's change is reported"; fi
+if grep -q "plantedHelper\|planted_\|EndHover" "$work/private_part.out"; then fail "private_part: the private part's change is reported"; fi
 echo "abi_tests: all checks passed"
