@@ -16,6 +16,9 @@ step() { echo "== $*"; }
 step "install into a clean prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
+step "no private part's header is installed"
+if find "$include" -name '*_p.h' | grep .; then fail "private parts' headers are installed"; fi
+
 step "the installed libraries against the baseline"
 "$src/scripts/abi" check "$prefix/$libdir" "$include"
 
