@@ -2,16 +2,18 @@
 # The installed libraries keep the ABI of the baseline in abi/, and the check sees a break
 # (run by ctest after the build):
 #   abi_tests.sh BUILD_DIR SOURCE_DIR LIBDIR
-# installs BUILD_DIR into a clean temporary prefix, checks it, then checks copies of the button
-# library built with planted changes.
+# installs BUILD_DIR into a clean temporary prefix and checks it, then builds and checks copies
+# of the button library with planted changes.
+# TAVRION_JOBS: how many processes it runs at once (default 2).
 set -euo pipefail
 build=$1 src=$2 libdir=$3
+jobs=${TAVRION_JOBS:-2}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'wait; rm -rf "$work"' EXIT
 prefix=$work/prefix
 include=$prefix/include/tavrion
 fail() { echo "abi_tests: $*" >&2; exit 1; }
-step() { echo "== $*"; }
+step() { echo "== $* (at ${SECONDS} s)"; }
 
 step "install into a clean prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -22,11 +24,39 @@ if find "$include" -name '*_p.h' | grep .; then fail "private parts' headers are
 step "the installed libraries against the baseline"
 "$src/scripts/abi" check "$prefix/$libdir" "$include"
 
+# run NAME COMMAND...: COMMAND in the background, at most $jobs at once, its output into
+# NAME.out and its status into NAME.status.
+run() {
+  local name=$1
+  shift
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  {
+    status=0
+    "$@" > "$work/$name.out" 2>&1 || status=$?
+    echo "$status" > "$work/$name.status"
+  } &
+}
+# expect NAME passes|fails TEXT...: what `run NAME` ran ended as said (a failed check ends with
+# 1), and its output holds each TEXT.
+expect() {
+  local name=$1 outcome=$2 status text
+  shift 2
+  status=$(cat "$work/$name.status")
+  sed 's/^/  /' "$work/$name.out"
+  case $outcome in
+    passes) [ "$status" -eq 0 ] || fail "$name: the check failed" ;;
+    fails) [ "$status" -eq 1 ] || fail "$name: the check ended with status $status, not 1" ;;
+  esac
+  for text in "$@"; do
+    grep -qF -- "$text" "$work/$name.out" || fail "$name: the check does not say '$text'"
+  done
+}
+
 step "baselines that hold a symbol the navigator library lacks"
-# gone_symbol SYMBOL passes|fails: the installed navigator checked against a copy of the
-# baseline to which SYMBOL, a typeinfo, was added, as if the library had since lost it.
+# gone_symbol NAME SYMBOL: checks the installed navigator against a copy of the baseline to
+# which SYMBOL, a typeinfo, was added, as if the library had since lost it.
 gone_symbol() {
-  local symbol=$1 outcome=$2 status=0 fake=$work/baseline-$1
+  local name=$1 symbol=$2 fake=$work/baseline-$1
   mkdir -p "$fake"
   cp "$src/abi/tavrion.abignore" "$fake/"
   xz -dc "$src/abi/libtavrion_navigator.abi.xz" | awk -v symbol="$symbol" -v q="'" '
@@ -37,16 +67,15 @@ gone_symbol() {
       added = 1
     }
     END { if (!added) exit 1 }' | xz > "$fake/libtavrion_navigator.abi.xz" || fail "the navigator's baseline has no variable symbols"
-  TAVRION_ABI_BASELINE=$fake "$src/scripts/abi" check "$prefix/$libdir" "$include" navigator > "$work/$symbol.out" 2>&1 || status=$?
-  sed 's/^/  /' "$work/$symbol.out"
-  case $outcome in
-    passes) [ "$status" -eq 0 ] || fail "$symbol gone: the check failed" ;;
-    fails) [ "$status" -eq 1 ] && grep -qF "$symbol" "$work/$symbol.out" || fail "$symbol gone: the check did not fail naming it (status $status)" ;;
-  esac
+  run "$name" env TAVRION_ABI_BASELINE="$fake" "$src/scripts/abi" check "$prefix/$libdir" "$include" navigator
 }
 # A nested type of the navigator's private part, and one of the installed class.
-gone_symbol _ZTIN9navigator6Navrel7Private7PlantedE passes
-gone_symbol _ZTIN9navigator6Navrel7PlantedE fails
+gone_symbol private_symbol_gone _ZTIN9navigator6Navrel7Private7PlantedE
+gone_symbol public_symbol_gone _ZTIN9navigator6Navrel7PlantedE
+wait
+expect private_symbol_gone passes "libtavrion_navigator: as in the baseline"
+expect public_symbol_gone fails "an ABI break that its soname libtavrion_navigator.so.1 does not announce" \
+  "_ZTIN9navigator6Navrel7PlantedE"
 
 step "copies of the button library with planted changes"
 planted=$work/planted
@@ -85,16 +114,14 @@ button=src/button
 # A data member added to the installed class.
 plant public_member 1
 insert_after "$planted/public_member/$button/ax_button.h" "    std::unique_ptr<Private> d;" "    int planted_ = 0;"
-# The same, with the soname bumped.
-plant announced 2
-cp "$planted/public_member/$button/ax_button.h" "$planted/announced/$button/ax_button.h"
+# The same, with the soname bumped: the same compiled sources, linked again.
+mkdir -p "$planted/announced"
+echo 2 > "$planted/announced/soversion"
+echo public_member > "$planted/announced/sources"
 # A published method taken out of the class.
 plant removed_function 1
 delete_line "$planted/removed_function/$button/ax_button.h" "    Q_INVOKABLE void ShowAbout();"
 delete_line "$planted/removed_function/$button/ax_button.cpp" "void axButton::ShowAbout() { support::showAbout(this); }"
-# A function kept out of the library's exports, its sources as they are.
-plant hidden_function 1
-echo '{ global: *; local: _ZN6button8axButton7RefreshEv; };' > "$planted/hidden_function/exports.map"
 # What the private part is for: a member and a routine added to it, a routine of it renamed
 # (one symbol gone, another come); and a function added.
 plant private_part 1
@@ -105,27 +132,20 @@ int button::axButton::Private::plantedHelper() const { return planted_; }
 int button::axButton::plantedAddition() const { return d->plantedHelper(); }
 CPP
 rename_word EndHover EndHoverPlanted "$planted/private_part/$button/ax_button_p.h" "$planted/private_part/$button/ax_button.cpp"
+# A function kept out of the exports: the private part's copy (whose own changes pass), linked so.
+mkdir -p "$planted/hidden_function"
+echo 1 > "$planted/hidden_function/soversion"
+echo private_part > "$planted/hidden_function/sources"
+echo '{ global: *; local: _ZN6button8axButton7RefreshEv; };' > "$planted/hidden_function/exports.map"
 
 cmake -S "$src/tests/package/abi" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_PREFIX_PATH="$prefix" -DPLANTED="$planted" > "$work/log" 2>&1 || { cat "$work/log"; fail "configuring the copies failed"; }
-cmake --build "$work/build" -j "${TAVRION_JOBS:-2}" > "$work/log" 2>&1 || { cat "$work/log"; fail "building the copies failed"; }
+cmake --build "$work/build" -j "$jobs" > "$work/log" 2>&1 || { cat "$work/log"; fail "building the copies failed"; }
 
-# expect CASE passes|fails TEXT...: the check of that copy ends as said, and its report holds
-# each TEXT.
-expect() {
-  local case=$1 outcome=$2 status=0
-  shift 2
-  "$src/scripts/abi" check "$work/build/$case" "$include" button > "$work/$case.out" 2>&1 || status=$?
-  sed 's/^/  /' "$work/$case.out"
-  case $outcome in
-    passes) [ "$status" -eq 0 ] || fail "$case: the check failed" ;;
-    fails) [ "$status" -eq 1 ] || fail "$case: the check ended with status $status, not 1" ;;
-  esac
-  local text
-  for text in "$@"; do
-    grep -qF -- "$text" "$work/$case.out" || fail "$case: the check does not say '$text'"
-  done
-}
+for case in public_member announced removed_function hidden_function private_part; do
+  run "$case" "$src/scripts/abi" check "$work/build/$case" "$include" button
+done
+wait
 expect public_member fails "an ABI break that its soname libtavrion_button.so.1 does not announce" \
   "'int planted_'" "type size changed"
 # abidiff names a removed function by its declaration, or by its symbol alone where abidw found
