@@ -32,8 +32,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstring>
@@ -108,7 +110,20 @@ void withoutQtNoise(QtMsgType type, const QMessageLogContext& context, const QSt
 
 }  // namespace
 
+// Qt paints the overlapping siblings that do not fill their rectangle by recursion, one frame
+// each: a form of tens of thousands of controls on one spot overflows the usual 8 MB stack.
+// The main thread's stack grows up to the soft limit as it is when it grows, so raising the
+// limit here gives it room (64 MB, well inside the gap the kernel leaves below a stack).
+static void deepenStack() {
+    constexpr rlim_t kDepth = rlim_t(64) << 20;
+    rlimit r{};
+    if (getrlimit(RLIMIT_STACK, &r) != 0 || r.rlim_cur == RLIM_INFINITY || r.rlim_cur >= kDepth) return;
+    r.rlim_cur = r.rlim_max == RLIM_INFINITY ? kDepth : std::min(kDepth, r.rlim_max);
+    setrlimit(RLIMIT_STACK, &r);
+}
+
 int main(int argc, char** argv) {
+    deepenStack();
     qtHandler = qInstallMessageHandler(withoutQtNoise);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--version") == 0) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 
 // Resources of a static library are registered by hand.
 static void initPictureResources() { Q_INIT_RESOURCE(pictures); }
@@ -19,7 +20,10 @@ platform::PicturePtr named(const char* name) {
     const QString key = QString::fromLatin1(name);
     if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
     initPictureResources();
-    const QImage img(QStringLiteral(":/navigator/%1.bmp").arg(key));
+    // Read as the BMP it is: telling the format from the bytes would load every image plugin.
+    QImageReader reader(QStringLiteral(":/navigator/%1.bmp").arg(key), "BMP");
+    reader.setAutoDetectImageFormat(false);
+    const QImage img = reader.read();
     Q_ASSERT(!img.isNull());
     platform::PicturePtr p = platform::Picture::fromBitmap(img);
     cache.insert(key, p);

@@ -91,6 +91,21 @@ TEST(App, ScreenshotsOfTheExamplesAndTheAboutBox) {
     }
 }
 
+// Qt paints controls that overlap and leave their background to what is under them by recursion,
+// a frame for each: 30,000 buttons on one spot overflowed the stack as the form was first painted.
+TEST(App, TensOfThousandsOfOverlappingControlsArePainted) {
+    QTemporaryDir dir;
+    QByteArray text = "[form]\nName = \"f\"\nWidth = 6000\nHeight = 4000\n";
+    for (int i = 0; i < 30000; ++i)
+        text += "\n[[control]]\nClass = \"Tavrion.axButton\"\nName = \"b" + QByteArray::number(i) +
+                "\"\nLeft = 100\nTop = 100\nWidth = 1200\nHeight = 400\nCaption = \"B" + QByteArray::number(i) + "\"\n";
+    write(dir.filePath(QStringLiteral("heap.form")), text);
+    const QString png = dir.filePath(QStringLiteral("heap.png"));
+    const Outcome r = tavrion({QStringLiteral("run"), dir.filePath(QStringLiteral("heap.form")), QStringLiteral("--screenshot"), png});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
 TEST(App, EventsArePrintedOneALine) {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("shot.png"));

@@ -96,13 +96,15 @@ bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& 
 }
 
 bool writeWholeImage(const QString& path, const QImage& image, QString* why) {
-    QByteArray format = "png";
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)) format = suffix;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, format.constData())) {
+    // The suffix's format where one can write it, PNG otherwise. Only that format's writer is
+    // looked for: listing every format would load each image plugin, for PNG, which needs none.
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageWriter writer(&buffer, suffix.isEmpty() ? QByteArray("png") : suffix);
+    if (!writer.canWrite()) writer.setFormat("png");
+    if (image.isNull() || !writer.write(image)) {
         if (why) *why = QCoreApplication::translate("platform::WholeFile", "the picture could not be encoded");
         return false;
     }
