@@ -1,4 +1,5 @@
 #include "button/ax_button.h"
+#include "button/ax_button_p.h"
 
 #include "button/button_accessible.h"
 #include "button/hand_cursor.h"
@@ -20,7 +21,7 @@ namespace button {
 
 using platform::PicturePtr;
 
-axButton::axButton(QWidget* parent) : platform::UserControl(parent) {
+axButton::axButton(QWidget* parent) : platform::UserControl(parent), d(std::make_unique<Private>(this)) {
     // Group members find each other through the class registry (this also links the
     // registration into every program that makes buttons).
     registerButtonClasses();
@@ -30,75 +31,99 @@ axButton::axButton(QWidget* parent) : platform::UserControl(parent) {
     setMousePointer(PointerCustom);
     resize(platform::units::twipsToPixels(NewWidthTwips), platform::units::twipsToPixels(NewHeightTwips));
     installAccessibleFactory();
-    initSurface();
+    d->initSurface();
 }
 
 axButton::~axButton() {
     // The hover timer must not tick into a half-destroyed button.
-    ExitTimer.reset();
+    d->ExitTimer.reset();
 }
 
 // --- surface properties ----------------------------------------------------------------------
 
 void axButton::setBackColor(quint32 c) {
     platform::UserControl::setBackColor(c);
-    syncSurface();
-    if (!notify(QStringLiteral("BackColor"))) return;
+    d->syncSurface();
+    if (!d->notify(QStringLiteral("BackColor"))) return;
     DrawButton();
 }
 
 void axButton::setForeColor(quint32 c) {
     platform::UserControl::setForeColor(c);
-    syncSurface();
-    if (!notify(QStringLiteral("ForeColor"))) return;
+    d->syncSurface();
+    if (!d->notify(QStringLiteral("ForeColor"))) return;
     DrawButton();
 }
 
 void axButton::setEnabled_(bool e) {
     platform::UserControl::setEnabled_(e);
-    if (!notify(QStringLiteral("Enabled"))) return;
+    if (!d->notify(QStringLiteral("Enabled"))) return;
     DrawButton();
 }
 
 void axButton::setFont_(const QFont& f) {
     platform::UserControl::setFont_(f);
-    syncSurface();
-    if (!notify(QStringLiteral("Font"))) return;
+    d->syncSurface();
+    if (!d->notify(QStringLiteral("Font"))) return;
     DrawButton();
 }
 
 // --- the button's own properties ------------------------------------------------------------
 
+PicturePtr axButton::Picture() const { return d->picture_; }
+envbuPictureAlign axButton::PictureAlign() const { return envbuPictureAlign(d->pictureAlign_); }
+QString axButton::Caption() const { return d->caption_; }
+quint32 axButton::MaskColor() const { return d->maskColor_; }
+vbuStyle axButton::Style() const { return vbuStyle(d->style_); }
+bool axButton::DropDown() const { return d->dropDown_; }
+quint32 axButton::ColorLightShadow() const { return d->colorLightShadow_; }
+quint32 axButton::ColorDarkShadow() const { return d->colorDarkShadow_; }
+quint32 axButton::ColorHighlight() const { return d->colorHighlight_; }
+PicturePtr axButton::DownPicture() const { return d->downPicture_; }
+PicturePtr axButton::FlatPicture() const { return d->flatPicture_; }
+bool axButton::ShowFlatGrey() const { return d->showFlatGrey_; }
+QString axButton::ButtonGroup() const { return d->buttonGroup_; }
+bool axButton::ButtonGroupDefault() const { return d->buttonGroupDefault_; }
+bool axButton::ButtonGroupDefault2() const { return d->buttonGroupDefault2_; }
+bool axButton::Value() const { return d->value_; }
+
+const axButton::State& axButton::state() const { return d->st_; }
+axButton::State& axButton::stateForTest() { return d->st_; }
+bool axButton::hoverTimerRunning() const { return d->ExitTimer != nullptr; }
+const platform::gdi::Brush* axButton::ditherBrush() const { return d->DitherBrush.get(); }
+int axButton::drawCount() const { return d->drawCount_; }
+bool axButton::defaultTabStop() const { return d->isPushStyle(); }
+
 void axButton::setPicture(const PicturePtr& p) {
     const auto was = Picture();
-    picture_ = p;
-    if (!notify(QStringLiteral("Picture"))) return;
+    d->picture_ = p;
+    if (!d->notify(QStringLiteral("Picture"))) return;
     DrawButton();
     if (Picture() != was) emit pictureChanged(Picture());
 }
 
 void axButton::setPictureAlign(int a) {
     const auto was = PictureAlign();
-    pictureAlign_ = a;
-    if (!notify(QStringLiteral("PictureAlign"))) return;
+    d->pictureAlign_ = a;
+    if (!d->notify(QStringLiteral("PictureAlign"))) return;
     DrawButton();
     if (PictureAlign() != was) emit pictureAlignChanged(PictureAlign());
 }
 
 void axButton::setCaption(const QString& c) {
     const auto was = Caption();
-    caption_ = c;
-    if (!notify(QStringLiteral("Caption"))) return;
-    SetAccessKey();
+    d->caption_ = c;
+    if (!d->notify(QStringLiteral("Caption"))) return;
+    d->SetAccessKey();
     DrawButton();
-    updateAccessibleName();
+    d->updateAccessibleName();
     if (Caption() != was) emit captionChanged(Caption());
 }
 
 void axButton::setMaskColor(quint32 c) {
     const auto was = MaskColor();
-    maskColor_ = c;
-    if (!notify(QStringLiteral("MaskColor"))) return;
+    d->maskColor_ = c;
+    if (!d->notify(QStringLiteral("MaskColor"))) return;
     DrawButton();
     if (MaskColor() != was) emit maskColorChanged(MaskColor());
 }
@@ -106,27 +131,27 @@ void axButton::setMaskColor(quint32 c) {
 void axButton::setStyle(int s) {
     const vbuStyle was = Style();
     const bool stop = TabStop();   // a push style is a tab stop unless set otherwise
-    style_ = s;
+    d->style_ = s;
     applyTabStop();
-    if (!notify(QStringLiteral("Style"))) return;
+    if (!d->notify(QStringLiteral("Style"))) return;
     DrawButton();
     const QPointer<axButton> self(this);
     if (Style() != was) emit styleChanged(Style());
     if (self && TabStop() != stop) emit tabStopChanged(TabStop());
 }
 
-void axButton::setDropDown(bool d) {
+void axButton::setDropDown(bool dropDown) {
     const auto was = DropDown();
-    dropDown_ = d;
-    if (!notify(QStringLiteral("DropDown"))) return;
+    d->dropDown_ = dropDown;
+    if (!d->notify(QStringLiteral("DropDown"))) return;
     DrawButton();
     if (DropDown() != was) emit dropDownChanged(DropDown());
 }
 
 void axButton::setColorLightShadow(quint32 c) {
-    const bool changed = c != colorLightShadow_;
+    const bool changed = c != d->colorLightShadow_;
     if (changed) {
-        colorLightShadow_ = c;
+        d->colorLightShadow_ = c;
         DrawButton();
     }
     const QPointer<axButton> self(this);
@@ -135,9 +160,9 @@ void axButton::setColorLightShadow(quint32 c) {
 }
 
 void axButton::setColorDarkShadow(quint32 c) {
-    const bool changed = c != colorDarkShadow_;
+    const bool changed = c != d->colorDarkShadow_;
     if (changed) {
-        colorDarkShadow_ = c;
+        d->colorDarkShadow_ = c;
         DrawButton();
     }
     const QPointer<axButton> self(this);
@@ -146,9 +171,9 @@ void axButton::setColorDarkShadow(quint32 c) {
 }
 
 void axButton::setColorHighlight(quint32 c) {
-    const bool changed = c != colorHighlight_;
+    const bool changed = c != d->colorHighlight_;
     if (changed) {
-        colorHighlight_ = c;
+        d->colorHighlight_ = c;
         DrawButton();
     }
     const QPointer<axButton> self(this);
@@ -157,24 +182,24 @@ void axButton::setColorHighlight(quint32 c) {
 }
 
 void axButton::setDownPicture(const PicturePtr& p) {
-    const bool changed = p != downPicture_;
-    downPicture_ = p;
-    if (!notify(QStringLiteral("DownPicture"))) return;
+    const bool changed = p != d->downPicture_;
+    d->downPicture_ = p;
+    if (!d->notify(QStringLiteral("DownPicture"))) return;
     if (changed) emit downPictureChanged(p);
 }
 
 void axButton::setFlatPicture(const PicturePtr& p) {
-    const bool changed = p != flatPicture_;
-    flatPicture_ = p;
+    const bool changed = p != d->flatPicture_;
+    d->flatPicture_ = p;
     DrawButton();
-    if (!notify(QStringLiteral("FlatPicture"))) return;
+    if (!d->notify(QStringLiteral("FlatPicture"))) return;
     if (changed) emit flatPictureChanged(p);
 }
 
 void axButton::setShowFlatGrey(bool g) {
     const auto was = ShowFlatGrey();
-    showFlatGrey_ = g;
-    if (!notify(QStringLiteral("ShowFlatGrey"))) return;
+    d->showFlatGrey_ = g;
+    if (!d->notify(QStringLiteral("ShowFlatGrey"))) return;
     DrawButton();
     if (ShowFlatGrey() != was) emit showFlatGreyChanged(ShowFlatGrey());
 }
@@ -182,68 +207,68 @@ void axButton::setShowFlatGrey(bool g) {
 // --- groups and value --------------------------------------------------------------------------
 
 void axButton::setValue(bool v) {
-    const bool changed = v != value_;
+    const bool changed = v != d->value_;
     if (changed) {
-        value_ = v;
-        if (style_ == UpDownButton) {
-            if (!UpdateGroup()) return;
-            clearSurface();
+        d->value_ = v;
+        if (d->style_ == UpDownButton) {
+            if (!d->UpdateGroup()) return;
+            d->clearSurface();
             DrawButton();
         }
-        updateAccessibleState();
+        d->updateAccessibleState();
     }
-    if (!notify(QStringLiteral("Value"))) return;
-    if (changed) emit valueChanged(value_);
+    if (!d->notify(QStringLiteral("Value"))) return;
+    if (changed) emit valueChanged(d->value_);
 }
 
 void axButton::setButtonGroup(const QString& g) {
-    const bool changed = g != buttonGroup_;
+    const bool changed = g != d->buttonGroup_;
     if (changed) {
-        buttonGroup_ = g;
-        if (style_ == UpDownButton) {
-            if (!UpdateGroup()) return;
-            clearSurface();
+        d->buttonGroup_ = g;
+        if (d->style_ == UpDownButton) {
+            if (!d->UpdateGroup()) return;
+            d->clearSurface();
             DrawButton();
         }
     }
-    if (!notify(QStringLiteral("ButtonGroup"))) return;
-    if (changed) emit buttonGroupChanged(buttonGroup_);
+    if (!d->notify(QStringLiteral("ButtonGroup"))) return;
+    if (changed) emit buttonGroupChanged(d->buttonGroup_);
 }
 
-void axButton::setButtonGroupDefault(bool d) {
-    const bool changed = d != buttonGroupDefault_;
+void axButton::setButtonGroupDefault(bool isDefault) {
+    const bool changed = isDefault != d->buttonGroupDefault_;
     if (changed) {
-        buttonGroupDefault_ = d;
-        if (style_ == UpDownButton) {
-            if (!ReleaseGroupDefault() || !UpdateGroup()) return;
-            clearSurface();
+        d->buttonGroupDefault_ = isDefault;
+        if (d->style_ == UpDownButton) {
+            if (!d->ReleaseGroupDefault() || !d->UpdateGroup()) return;
+            d->clearSurface();
             DrawButton();
         }
     }
-    if (!notify(QStringLiteral("ButtonGroupDefault"))) return;
-    if (changed) emit buttonGroupDefaultChanged(buttonGroupDefault_);
+    if (!d->notify(QStringLiteral("ButtonGroupDefault"))) return;
+    if (changed) emit buttonGroupDefaultChanged(d->buttonGroupDefault_);
 }
 
-void axButton::setButtonGroupDefault2(bool d) {
-    const bool changed = d != buttonGroupDefault2_;
+void axButton::setButtonGroupDefault2(bool isDefault) {
+    const bool changed = isDefault != d->buttonGroupDefault2_;
     if (changed) {
-        buttonGroupDefault2_ = d;
-        if (style_ == UpDownButton) {
-            if (!ReleaseGroupDefault2() || !UpdateGroup()) return;
-            clearSurface();
+        d->buttonGroupDefault2_ = isDefault;
+        if (d->style_ == UpDownButton) {
+            if (!d->ReleaseGroupDefault2() || !d->UpdateGroup()) return;
+            d->clearSurface();
             DrawButton();
         }
     }
-    if (!notify(QStringLiteral("ButtonGroupDefault2"))) return;
-    if (changed) emit buttonGroupDefault2Changed(buttonGroupDefault2_);
+    if (!d->notify(QStringLiteral("ButtonGroupDefault2"))) return;
+    if (changed) emit buttonGroupDefault2Changed(d->buttonGroupDefault2_);
 }
 
-QList<QPointer<QObject>> axButton::members() const {
+QList<QPointer<QObject>> axButton::Private::members() const {
     QList<QPointer<QObject>> out;
     if (buttonGroup_.isEmpty()) return out;
-    platform::ControlCollection* all = hostControls();
+    platform::ControlCollection* all = q->hostControls();
     if (!all) {
-        out.push_back(const_cast<axButton*>(this));
+        out.push_back(q);
         return out;
     }
     const int n = all->Count();
@@ -255,16 +280,16 @@ QList<QPointer<QObject>> axButton::members() const {
     return out;
 }
 
-QList<QPointer<QObject>> axButton::otherMembers() const {
+QList<QPointer<QObject>> axButton::Private::otherMembers() const {
     QList<QPointer<QObject>> out = members();
-    out.removeAll(const_cast<axButton*>(this)->Extender());
+    out.removeAll(q->Extender());
     return out;
 }
 
 // Writing a member's property runs its setter, whose notifications reach the host: any member,
 // this one included, may be gone afterwards.
-bool axButton::setOnOthers(const QString& property, bool v) {
-    const QPointer<axButton> self(this);
+bool axButton::Private::setOnOthers(const QString& property, bool v) {
+    const QPointer<axButton> self(q);
     for (const QPointer<QObject>& m : otherMembers()) {
         if (m) platform::setProperty(m, property, v);
         if (!self) return false;
@@ -272,17 +297,17 @@ bool axButton::setOnOthers(const QString& property, bool v) {
     return true;
 }
 
-bool axButton::ReleaseGroupDefault() {
+bool axButton::Private::ReleaseGroupDefault() {
     if (buttonGroup_.isEmpty() || !buttonGroupDefault_) return true;
     return setOnOthers(QStringLiteral("ButtonGroupDefault"), false);
 }
 
-bool axButton::ReleaseGroupDefault2() {
+bool axButton::Private::ReleaseGroupDefault2() {
     if (buttonGroup_.isEmpty() || !buttonGroupDefault2_) return true;
     return setOnOthers(QStringLiteral("ButtonGroupDefault2"), false);
 }
 
-bool axButton::UpdateGroup() {
+bool axButton::Private::UpdateGroup() {
     if (buttonGroup_.isEmpty()) return true;
     if (value_) return setOnOthers(QStringLiteral("Value"), false);
     QObject* def = nullptr;
@@ -293,54 +318,54 @@ bool axButton::UpdateGroup() {
         else if (platform::getProperty(m, QStringLiteral("ButtonGroupDefault2")).toBool()) def2 = m;
     }
     if (!def) return true;
-    const QPointer<axButton> self(this);
+    const QPointer<axButton> self(q);
     if (def2 && buttonGroupDefault_) platform::setProperty(def2, QStringLiteral("Value"), true);
     else platform::setProperty(def, QStringLiteral("Value"), true);
     return !self.isNull();
 }
 
-bool axButton::notify(const QString& key) {
-    const QPointer<axButton> self(this);
-    PropertyChanged(key);
+bool axButton::Private::notify(const QString& key) {
+    const QPointer<axButton> self(q);
+    q->PropertyChanged(key);
     return !self.isNull();
 }
 
 // --- methods ---------------------------------------------------------------------------------
 
-void axButton::Refresh() { showRetained(); }
+void axButton::Refresh() { d->showRetained(); }
 
-void axButton::SetAccessKey() {
+void axButton::Private::SetAccessKey() {
     const int amp = int(caption_.indexOf(QLatin1Char('&')));
     if (amp < 0) return;
     const QString next = caption_.mid(amp + 1, 1);
     if (next == QLatin1String("&")) return;
-    setAccessKeys(next.toLower());
+    q->setAccessKeys(next.toLower());
 }
 
 // --- persistence ---------------------------------------------------------------------------
 
 void axButton::InitProperties() {
     platform::UserControl::setFont_(Ambient().Font);
-    syncSurface();
-    picture_ = platform::Picture::empty();
-    pictureAlign_ = vbPicTop;
-    caption_.clear();
-    maskColor_ = 0x8000000Fu;
-    style_ = CoolButton;
-    value_ = false;
-    dropDown_ = false;
-    st_.HandleFaceColor = 0x8000000Fu;
-    colorLightShadow_ = 0x80000010u;
-    colorDarkShadow_ = 0x80000015u;
-    colorHighlight_ = 0x80000014u;
-    showFlatGrey_ = false;
-    buttonGroup_.clear();
-    buttonGroupDefault_ = false;
-    buttonGroupDefault2_ = false;
-    st_.PressedPart = -1;
-    st_.MouseOver = st_.ButtonPushed = st_.MouseIsDown = st_.HasFocus = st_.DropDownPushed = false;
+    d->syncSurface();
+    d->picture_ = platform::Picture::empty();
+    d->pictureAlign_ = vbPicTop;
+    d->caption_.clear();
+    d->maskColor_ = 0x8000000Fu;
+    d->style_ = CoolButton;
+    d->value_ = false;
+    d->dropDown_ = false;
+    d->st_.HandleFaceColor = 0x8000000Fu;
+    d->colorLightShadow_ = 0x80000010u;
+    d->colorDarkShadow_ = 0x80000015u;
+    d->colorHighlight_ = 0x80000014u;
+    d->showFlatGrey_ = false;
+    d->buttonGroup_.clear();
+    d->buttonGroupDefault_ = false;
+    d->buttonGroupDefault2_ = false;
+    d->st_.PressedPart = -1;
+    d->st_.MouseOver = d->st_.ButtonPushed = d->st_.MouseIsDown = d->st_.HasFocus = d->st_.DropDownPushed = false;
     applyTabStop();
-    updateAccessibleName();
+    d->updateAccessibleName();
 }
 
 void axButton::ReadProperties(const platform::PropertyBag& bag) {
@@ -348,27 +373,27 @@ void axButton::ReadProperties(const platform::PropertyBag& bag) {
     platform::UserControl::setForeColor(bag.readColor(QStringLiteral("ForeColor"), 0x80000012u));
     platform::UserControl::setEnabled_(bag.readBool(QStringLiteral("Enabled"), true));
     platform::UserControl::setFont_(bag.readFont(QStringLiteral("Font"), Ambient().Font));
-    syncSurface();
-    picture_ = bag.readPicture(QStringLiteral("Picture"));
-    downPicture_ = bag.readPicture(QStringLiteral("DownPicture"));
-    flatPicture_ = bag.readPicture(QStringLiteral("FlatPicture"));
-    pictureAlign_ = bag.readInt(QStringLiteral("PictureAlign"), vbPicTop);
-    caption_ = bag.readString(QStringLiteral("Caption"), QString());
-    maskColor_ = bag.readColor(QStringLiteral("MaskColor"), 0xC0C0C0u);
-    style_ = bag.readInt(QStringLiteral("Style"), CoolButton);
-    dropDown_ = bag.readBool(QStringLiteral("DropDown"), false);
-    colorDarkShadow_ = bag.readColor(QStringLiteral("ColorDarkShadow"), 0x80000015u);
-    colorLightShadow_ = bag.readColor(QStringLiteral("ColorLightShadow"), 0x80000010u);
-    colorHighlight_ = bag.readColor(QStringLiteral("ColorHighlight"), 0x80000014u);
-    showFlatGrey_ = bag.readBool(QStringLiteral("ShowFlatGrey"), false);
-    buttonGroup_ = bag.readString(QStringLiteral("ButtonGroup"), QString());
-    buttonGroupDefault_ = bag.readBool(QStringLiteral("ButtonGroupDefault"), false);
-    buttonGroupDefault2_ = bag.readBool(QStringLiteral("ButtonGroupDefault2"), false);
-    SetAccessKey();
-    st_.HandleFaceColor = 0x8000000Fu;
-    st_.PressedPart = -1;
+    d->syncSurface();
+    d->picture_ = bag.readPicture(QStringLiteral("Picture"));
+    d->downPicture_ = bag.readPicture(QStringLiteral("DownPicture"));
+    d->flatPicture_ = bag.readPicture(QStringLiteral("FlatPicture"));
+    d->pictureAlign_ = bag.readInt(QStringLiteral("PictureAlign"), vbPicTop);
+    d->caption_ = bag.readString(QStringLiteral("Caption"), QString());
+    d->maskColor_ = bag.readColor(QStringLiteral("MaskColor"), 0xC0C0C0u);
+    d->style_ = bag.readInt(QStringLiteral("Style"), CoolButton);
+    d->dropDown_ = bag.readBool(QStringLiteral("DropDown"), false);
+    d->colorDarkShadow_ = bag.readColor(QStringLiteral("ColorDarkShadow"), 0x80000015u);
+    d->colorLightShadow_ = bag.readColor(QStringLiteral("ColorLightShadow"), 0x80000010u);
+    d->colorHighlight_ = bag.readColor(QStringLiteral("ColorHighlight"), 0x80000014u);
+    d->showFlatGrey_ = bag.readBool(QStringLiteral("ShowFlatGrey"), false);
+    d->buttonGroup_ = bag.readString(QStringLiteral("ButtonGroup"), QString());
+    d->buttonGroupDefault_ = bag.readBool(QStringLiteral("ButtonGroupDefault"), false);
+    d->buttonGroupDefault2_ = bag.readBool(QStringLiteral("ButtonGroupDefault2"), false);
+    d->SetAccessKey();
+    d->st_.HandleFaceColor = 0x8000000Fu;
+    d->st_.PressedPart = -1;
     applyTabStop();
-    updateAccessibleName();
+    d->updateAccessibleName();
     DrawButton();
 }
 
@@ -377,35 +402,35 @@ void axButton::WriteProperties(platform::PropertyBag& bag) {
     bag.writeColor(QStringLiteral("ForeColor"), ForeColor(), 0x80000012u);
     bag.write(QStringLiteral("Enabled"), Enabled(), true);
     bag.write(QStringLiteral("Font"), Font(), Ambient().Font);
-    bag.writePicture(QStringLiteral("Picture"), picture_);
-    bag.writePicture(QStringLiteral("DownPicture"), downPicture_);
-    bag.writePicture(QStringLiteral("FlatPicture"), flatPicture_);
-    bag.write(QStringLiteral("PictureAlign"), pictureAlign_, int(vbPicTop));
-    bag.write(QStringLiteral("Caption"), caption_, QString());
-    bag.writeColor(QStringLiteral("MaskColor"), maskColor_, 0xC0C0C0u);
-    bag.write(QStringLiteral("Style"), style_, int(CoolButton));
-    bag.write(QStringLiteral("DropDown"), dropDown_, false);
-    bag.writeColor(QStringLiteral("ColorDarkShadow"), colorDarkShadow_, 0x80000015u);
-    bag.writeColor(QStringLiteral("ColorLightShadow"), colorLightShadow_, 0x80000010u);
-    bag.writeColor(QStringLiteral("ColorHighlight"), colorHighlight_, 0x80000014u);
-    bag.write(QStringLiteral("ShowFlatGrey"), showFlatGrey_, false);
-    bag.write(QStringLiteral("ButtonGroup"), buttonGroup_, QString());
-    bag.write(QStringLiteral("ButtonGroupDefault"), buttonGroupDefault_, false);
-    bag.write(QStringLiteral("ButtonGroupDefault2"), buttonGroupDefault2_, false);
+    bag.writePicture(QStringLiteral("Picture"), d->picture_);
+    bag.writePicture(QStringLiteral("DownPicture"), d->downPicture_);
+    bag.writePicture(QStringLiteral("FlatPicture"), d->flatPicture_);
+    bag.write(QStringLiteral("PictureAlign"), d->pictureAlign_, int(vbPicTop));
+    bag.write(QStringLiteral("Caption"), d->caption_, QString());
+    bag.writeColor(QStringLiteral("MaskColor"), d->maskColor_, 0xC0C0C0u);
+    bag.write(QStringLiteral("Style"), d->style_, int(CoolButton));
+    bag.write(QStringLiteral("DropDown"), d->dropDown_, false);
+    bag.writeColor(QStringLiteral("ColorDarkShadow"), d->colorDarkShadow_, 0x80000015u);
+    bag.writeColor(QStringLiteral("ColorLightShadow"), d->colorLightShadow_, 0x80000010u);
+    bag.writeColor(QStringLiteral("ColorHighlight"), d->colorHighlight_, 0x80000014u);
+    bag.write(QStringLiteral("ShowFlatGrey"), d->showFlatGrey_, false);
+    bag.write(QStringLiteral("ButtonGroup"), d->buttonGroup_, QString());
+    bag.write(QStringLiteral("ButtonGroupDefault"), d->buttonGroupDefault_, false);
+    bag.write(QStringLiteral("ButtonGroupDefault2"), d->buttonGroupDefault2_, false);
 }
 
 // --- interaction -----------------------------------------------------------------------------
 
-bool axButton::IsMouseOver() const { return platform::Services::pointer().isPointerOver(this); }
+bool axButton::Private::IsMouseOver() const { return platform::Services::pointer().isPointerOver(q); }
 
-void axButton::EndHover() {
+void axButton::Private::EndHover() {
     st_.MouseOver = false;
     ExitTimer.reset();   // stops it; safe from inside the timer's own tick
     DrawButton();
-    emit MouseExit();
+    emit q->MouseExit();
 }
 
-void axButton::ExitTimer_Timer() {
+void axButton::Private::ExitTimer_Timer() {
     if (!IsMouseOver()) EndHover();
 }
 
@@ -424,16 +449,16 @@ struct MouseArgs {
 
 void axButton::onMouseDown(int Button, int Shift, double X, double Y) {
     MouseArgs a(Button, Shift, X, Y);
-    if (dropDown_ && a.x > float(ScaleWidth() - 11)) {
-        st_.PressedPart = 1;
-        st_.DropDownPushed = true;
+    if (d->dropDown_ && a.x > float(ScaleWidth() - 11)) {
+        d->st_.PressedPart = 1;
+        d->st_.DropDownPushed = true;
     } else {
-        st_.PressedPart = 0;
-        st_.ButtonPushed = true;
+        d->st_.PressedPart = 0;
+        d->st_.ButtonPushed = true;
     }
-    st_.MouseIsDown = true;
+    d->st_.MouseIsDown = true;
     DrawButton();
-    updateAccessibleState();
+    d->updateAccessibleState();
     emit MouseDown(a.Button, a.Shift, a.x, a.y);
 }
 
@@ -442,22 +467,22 @@ void axButton::onMouseMove(int Button, int Shift, double X, double Y) {
     MouseArgs a(Button, Shift, X, Y);
     if (a.Button == platform::vbLeftButton) {
         const bool inside = a.x >= 0 && a.x < ScaleWidth() && a.y >= 0 && a.y < ScaleHeight();
-        if (st_.PressedPart == 0) st_.ButtonPushed = inside;
-        else st_.DropDownPushed = inside;
+        if (d->st_.PressedPart == 0) d->st_.ButtonPushed = inside;
+        else d->st_.DropDownPushed = inside;
         DrawButton();
     }
-    if (st_.MouseOver && !IsMouseOver()) {
-        EndHover();
+    if (d->st_.MouseOver && !d->IsMouseOver()) {
+        d->EndHover();
         if (!self) return;
-    } else if (!st_.MouseOver && IsMouseOver()) {
-        st_.MouseOver = true;
+    } else if (!d->st_.MouseOver && d->IsMouseOver()) {
+        d->st_.MouseOver = true;
         emit MouseEnter();
         if (!self) return;
         DrawButton();
-        ExitTimer = support::objTimer::create();
-        connect(ExitTimer.get(), &support::objTimer::Timer, this, &axButton::ExitTimer_Timer);
-        ExitTimer->setInterval(50);
-        ExitTimer->setEnabled(true);
+        d->ExitTimer = support::objTimer::create();
+        connect(d->ExitTimer.get(), &support::objTimer::Timer, this, [p = d.get()] { p->ExitTimer_Timer(); });
+        d->ExitTimer->setInterval(50);
+        d->ExitTimer->setEnabled(true);
     }
     emit MouseMove(a.Button, a.Shift, a.x, a.y);
 }
@@ -469,34 +494,34 @@ void axButton::onMouseUp(int Button, int Shift, double X, double Y) {
     if (!self) return;
     const double w = ScaleWidth();
     const bool inside = a.x >= 0 && a.x < w && a.y >= 0 && a.y < ScaleHeight();
-    if (st_.PressedPart == 1 && inside && a.x > float(w - 10)) {
+    if (d->st_.PressedPart == 1 && inside && a.x > float(w - 10)) {
         emit DropDownClick();
         if (!self) return;
     }
-    st_.ButtonPushed = st_.DropDownPushed = st_.MouseIsDown = false;
-    if (style_ == UpDownButton) {
-        value_ = !value_;
-        if (!UpdateGroup()) return;
-        updateAccessibleState();
-        emit valueChanged(value_);
+    d->st_.ButtonPushed = d->st_.DropDownPushed = d->st_.MouseIsDown = false;
+    if (d->style_ == UpDownButton) {
+        d->value_ = !d->value_;
+        if (!d->UpdateGroup()) return;
+        d->updateAccessibleState();
+        emit valueChanged(d->value_);
         if (!self) return;
     }
     DrawButton();
-    if (st_.PressedPart == 0 && inside && (!dropDown_ || a.x < float(w - 10)) && isPushStyle()) {
+    if (d->st_.PressedPart == 0 && inside && (!d->dropDown_ || a.x < float(w - 10)) && d->isPushStyle()) {
         emit Click();
         if (!self) return;
     }
-    st_.PressedPart = -1;
+    d->st_.PressedPart = -1;
     DrawButton();
-    updateAccessibleState();
+    d->updateAccessibleState();
 }
 
 void axButton::onKeyDown(int KeyCode, int Shift) {
     if (KeyCode == 32) {
-        st_.PressedPart = 0;
-        st_.ButtonPushed = true;
+        d->st_.PressedPart = 0;
+        d->st_.ButtonPushed = true;
         DrawButton();
-        updateAccessibleState();
+        d->updateAccessibleState();
     }
     qint16 code = qint16(KeyCode), shift = qint16(Shift);
     emit KeyDown(code, shift);
@@ -504,11 +529,11 @@ void axButton::onKeyDown(int KeyCode, int Shift) {
 
 void axButton::onKeyUp(int KeyCode, int Shift) {
     if (KeyCode == 32) {
-        st_.PressedPart = -1;
-        st_.ButtonPushed = false;
+        d->st_.PressedPart = -1;
+        d->st_.ButtonPushed = false;
         DrawButton();
-        updateAccessibleState();
-        if (isPushStyle()) {
+        d->updateAccessibleState();
+        if (d->isPushStyle()) {
             const QPointer<axButton> self(this);
             emit Click();
             if (!self) return;
@@ -584,14 +609,14 @@ void axButton::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void axButton::AccessKeyPress(int /*KeyAscii*/) {
-    if (isPushStyle()) emit Click();
+    if (d->isPushStyle()) emit Click();
 }
 
 void axButton::systemColorsChanged() {
     platform::UserControl::systemColorsChanged();
-    syncSurface();
-    DitherBrush.reset();   // its checkerboard holds the old colours; the next toggle draw makes it
-    if (drawnOnce_) DrawButton();
+    d->syncSurface();
+    d->DitherBrush.reset();   // its checkerboard holds the old colours; the next toggle draw makes it
+    if (d->drawnOnce_) DrawButton();
 }
 
 void axButton::AmbientChanged(const QString& PropertyName) {
@@ -599,18 +624,18 @@ void axButton::AmbientChanged(const QString& PropertyName) {
 }
 
 void axButton::EnterFocus() {
-    st_.HasFocus = true;
+    d->st_.HasFocus = true;
     DrawButton();
 }
 
 void axButton::ExitFocus() {
-    st_.HasFocus = false;
+    d->st_.HasFocus = false;
     DrawButton();
     Refresh();
 }
 
 void axButton::LostFocus() {
-    st_.HasFocus = false;
+    d->st_.HasFocus = false;
     DrawButton();
 }
 
@@ -620,14 +645,14 @@ void axButton::changeEvent(QEvent* e) {
     platform::UserControl::changeEvent(e);
     // A font set on the widget itself (code made by uic calls QWidget::setFont) or inherited
     // from its parent is the one the next drawing uses.
-    if (e->type() == QEvent::FontChange && surface_) surface_->setFont(font());
+    if (e->type() == QEvent::FontChange && d->surface_) d->surface_->setFont(font());
 }
 
 void axButton::Paint() {
     // The retained image is shown by the host; only a button never drawn, or drawn at another
     // size, is drawn here (drawing always ends with a repaint request, which would otherwise
     // paint forever).
-    if (!drawnOnce_ || image().size() != size()) DrawButton();
+    if (!d->drawnOnce_ || image().size() != size()) DrawButton();
 }
 
 void axButton::ShowAbout() { support::showAbout(this); }

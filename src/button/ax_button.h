@@ -7,13 +7,10 @@
 #include "platform/host/user_control.h"
 
 #include <QFont>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
-namespace platform::gdi { class Surface; class Brush; }
-namespace support { class objTimer; }
-namespace effects { class PaintEffects; }
+namespace platform::gdi { class Brush; }
 
 namespace button {
 Q_NAMESPACE
@@ -79,38 +76,38 @@ public:
     void setEnabled_(bool e) override;
     void setFont_(const QFont& f) override;
     Q_INVOKABLE void Refresh();
-    platform::PicturePtr Picture() const { return picture_; }
+    platform::PicturePtr Picture() const;
     void setPicture(const platform::PicturePtr& p);
-    envbuPictureAlign PictureAlign() const { return envbuPictureAlign(pictureAlign_); }
+    envbuPictureAlign PictureAlign() const;
     void setPictureAlign(int a);
-    QString Caption() const { return caption_; }
+    QString Caption() const;
     void setCaption(const QString& c);
-    quint32 MaskColor() const { return maskColor_; }
+    quint32 MaskColor() const;
     void setMaskColor(quint32 c);
-    vbuStyle Style() const { return vbuStyle(style_); }
+    vbuStyle Style() const;
     void setStyle(int s);
-    bool DropDown() const { return dropDown_; }
-    void setDropDown(bool d);
-    quint32 ColorLightShadow() const { return colorLightShadow_; }
+    bool DropDown() const;
+    void setDropDown(bool dropDown);
+    quint32 ColorLightShadow() const;
     void setColorLightShadow(quint32 c);
-    quint32 ColorDarkShadow() const { return colorDarkShadow_; }
+    quint32 ColorDarkShadow() const;
     void setColorDarkShadow(quint32 c);
-    quint32 ColorHighlight() const { return colorHighlight_; }
+    quint32 ColorHighlight() const;
     void setColorHighlight(quint32 c);
     Q_INVOKABLE void ShowAbout();
-    platform::PicturePtr DownPicture() const { return downPicture_; }
+    platform::PicturePtr DownPicture() const;
     void setDownPicture(const platform::PicturePtr& p);
-    platform::PicturePtr FlatPicture() const { return flatPicture_; }
+    platform::PicturePtr FlatPicture() const;
     void setFlatPicture(const platform::PicturePtr& p);
-    bool ShowFlatGrey() const { return showFlatGrey_; }
+    bool ShowFlatGrey() const;
     void setShowFlatGrey(bool g);
-    QString ButtonGroup() const { return buttonGroup_; }
+    QString ButtonGroup() const;
     void setButtonGroup(const QString& g);
-    bool ButtonGroupDefault() const { return buttonGroupDefault_; }
-    void setButtonGroupDefault(bool d);
-    bool ButtonGroupDefault2() const { return buttonGroupDefault2_; }
-    void setButtonGroupDefault2(bool d);
-    bool Value() const { return value_; }
+    bool ButtonGroupDefault() const;
+    void setButtonGroupDefault(bool isDefault);
+    bool ButtonGroupDefault2() const;
+    void setButtonGroupDefault2(bool isDefault);
+    bool Value() const;
     void setValue(bool v);
 
     // --- Qt Designer's faces of the colours and pictures ----------------------------------------
@@ -151,12 +148,12 @@ public:
         quint32 HandleFaceColor = 0x8000000Fu;
         qint16 ContentLeft = 0, ContentTop = 0, ContentWidth = 0, ContentHeight = 0;
     };
-    const State& state() const { return st_; }
+    const State& state() const;
     // Drawing tests put the button into a state directly, then call DrawButton.
-    State& stateForTest() { return st_; }
-    bool hoverTimerRunning() const { return ExitTimer != nullptr; }
-    const platform::gdi::Brush* ditherBrush() const { return DitherBrush.get(); }
-    int drawCount() const { return drawCount_; }
+    State& stateForTest();
+    bool hoverTimerRunning() const;
+    const platform::gdi::Brush* ditherBrush() const;
+    int drawCount() const;
     // The retained image the button draws into (what the window shows).
     const QImage& image() const;
 
@@ -173,7 +170,7 @@ public:
     void AmbientChanged(const QString& PropertyName) override;
 
     // Separators and toolbar handles are no tab stops unless TabStop says otherwise.
-    bool defaultTabStop() const override { return isPushStyle(); }
+    bool defaultTabStop() const override;
     // The surface's colours, the dither brush and the drawing are made again.
     void systemColorsChanged() override;
 
@@ -230,70 +227,11 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-
-    void SetAccessKey();
-    bool IsMouseOver() const;
-    void EndHover();
-    void ExitTimer_Timer();
-    bool isPushStyle() const { return style_ < 2 || style_ > 5; }   // styles that raise Click
-
-    // Groups: members are found afresh on every walk. The routines return false when the
-    // setters they ran destroyed this button.
-    QList<QPointer<QObject>> otherMembers() const;
-    QList<QPointer<QObject>> members() const;
-    bool setOnOthers(const QString& property, bool v);
-    bool ReleaseGroupDefault();
-    bool ReleaseGroupDefault2();
-    bool UpdateGroup();
-    // Notifies the container of a changed property; false when that destroyed this button.
-    bool notify(const QString& key);
-
-    // Drawing routines.
-    void DrawBorder(int x, int y, int w, int h, bool sunken, bool thick);
-    void DrawVSeparator(int x, int y, int length);
-    void DrawHSeparator(int x, int y, int length);
-    void DrawVHandle(int x, int y, int length);
-    void DrawHHandle(int x, int y, int length);
-    void FillDither(int left, int top, int width, int height);
-    void MakeDitherBrush();
-    void paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, const platform::PicturePtr& pic);
-
-    // The retained drawing surface.
-    void initSurface();
-    void syncSurface();   // BackColor, ForeColor and Font onto the surface
-    void setSurfaceForeColor(quint32 c);
-    // A system colour drawn on the face: on a face of a fixed colour, the colour it has in the
-    // classic scheme that such faces were chosen for, whatever the palette.
-    quint32 onFace(quint32 systemColor) const;
-    // The platform style's focus frame inside the face of the main part (w x h pixels).
-    void drawFocusFrame(int w, int h);
-    void clearSurface();
-    void showRetained();
-
-    void updateAccessibleName();
-    void updateAccessibleState();
-
-    platform::PicturePtr picture_, downPicture_, flatPicture_;
-    int pictureAlign_ = vbPicTop;
-    QString caption_;
-    quint32 maskColor_ = 0x8000000Fu;
-    int style_ = CoolButton;
-    bool dropDown_ = false;
-    quint32 colorLightShadow_ = 0x80000010u;
-    quint32 colorDarkShadow_ = 0x80000015u;
-    quint32 colorHighlight_ = 0x80000014u;
-    bool showFlatGrey_ = false;
-    QString buttonGroup_;
-    bool buttonGroupDefault_ = false;
-    bool buttonGroupDefault2_ = false;
-    bool value_ = false;
-
-    State st_;
-    std::shared_ptr<support::objTimer> ExitTimer;
-    std::unique_ptr<platform::gdi::Brush> DitherBrush;
-    std::unique_ptr<platform::gdi::Surface> surface_;
-    int drawCount_ = 0;
-    bool drawnOnce_ = false;
+    // Everything else of the button (ax_button_p.h): its property values, its state, its
+    // surface and its routines, out of the installed class so that they can change without
+    // changing its layout.
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 // Registers "Tavrion.axButton" with the container's class registry. Every button does so when

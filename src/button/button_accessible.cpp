@@ -1,6 +1,7 @@
 #include "button/button_accessible.h"
 
 #include "button/ax_button.h"
+#include "button/ax_button_p.h"
 
 namespace button {
 
@@ -82,16 +83,16 @@ void installAccessibleFactory() {
 
 namespace button {
 
-void axButton::updateAccessibleName() {
-    QAccessibleEvent e(this, QAccessible::NameChanged);
+void axButton::Private::updateAccessibleName() {
+    QAccessibleEvent e(q, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&e);
 }
 
-void axButton::updateAccessibleState() {
+void axButton::Private::updateAccessibleState() {
     QAccessible::State changed;
     changed.pressed = true;
     changed.checked = true;
-    QAccessibleStateChangeEvent e(this, changed);
+    QAccessibleStateChangeEvent e(q, changed);
     QAccessible::updateAccessibility(&e);
 }
 

@@ -1,6 +1,7 @@
 // DrawButton and its routines: the whole button is drawn anew into the retained image and
 // shown once at the end.
 #include "button/ax_button.h"
+#include "button/ax_button_p.h"
 
 #include "effects/paint_effects.h"
 #include "platform/gdi/surface.h"
@@ -45,27 +46,29 @@ quint32 pictureMask(quint32 maskColor) { return platform::classicColor(maskColor
 
 }  // namespace
 
-void axButton::initSurface() {
-    surface_ = std::make_unique<gdi::Surface>(this);
+void axButton::Private::initSurface() {
+    surface_ = std::make_unique<gdi::Surface>(q);
     syncSurface();
 }
 
-void axButton::syncSurface() {
-    surface_->setBackColor(platform::UserControl::BackColor());
-    surface_->setForeColor(platform::UserControl::ForeColor());
-    surface_->setFont(font());
+void axButton::Private::syncSurface() {
+    surface_->setBackColor(q->platform::UserControl::BackColor());
+    surface_->setForeColor(q->platform::UserControl::ForeColor());
+    surface_->setFont(q->font());
 }
 
-void axButton::clearSurface() { surface_->Cls(); }
-void axButton::showRetained() { surface_->Refresh(); }
-const QImage& axButton::image() const { return surface_->image(); }
+void axButton::Private::clearSurface() { surface_->Cls(); }
+void axButton::Private::showRetained() { surface_->Refresh(); }
+const QImage& axButton::image() const { return d->surface_->image(); }
 
-void axButton::DrawButton() {
+void axButton::DrawButton() { d->DrawButton(); }
+
+void axButton::Private::DrawButton() {
     ++drawCount_;
     drawnOnce_ = true;
     // A hidden widget gets its resize notifications late; the image always matches the widget.
-    if (surface_->image().width() != width() || surface_->image().height() != height())
-        surface_->resize(width(), height());
+    if (surface_->image().width() != q->width() || surface_->image().height() != q->height())
+        surface_->resize(q->width(), q->height());
 
     gdi::Surface& s = *surface_;
     if (style_ == UpDownButton && !DitherBrush) MakeDitherBrush();
@@ -117,20 +120,20 @@ void axButton::DrawButton() {
             }
             break;
         case Seperator:
-            s.FilledBox(0, 0, sw, sh, platform::UserControl::BackColor());
+            s.FilledBox(0, 0, sw, sh, q->platform::UserControl::BackColor());
             DrawVSeparator(sw / 2 - 1, 0, sh);
             break;
         case SeperatorH:
-            s.FilledBox(0, 0, sw, sh, platform::UserControl::BackColor());
+            s.FilledBox(0, 0, sw, sh, q->platform::UserControl::BackColor());
             DrawHSeparator(0, sh / 2 - 1, sw);
             break;
         case ToolbarHandle:
-            s.FilledBox(0, 0, sw, sh, platform::UserControl::BackColor());
+            s.FilledBox(0, 0, sw, sh, q->platform::UserControl::BackColor());
             DrawVHandle(sw / 2 - 4, 0, sh);
             DrawVHandle(sw / 2, 0, sh);
             break;
         case ToolbarHandleH:
-            s.FilledBox(0, 0, sw, sh, platform::UserControl::BackColor());
+            s.FilledBox(0, 0, sw, sh, q->platform::UserControl::BackColor());
             DrawHHandle(0, sh / 2 - 4, sw);
             DrawHHandle(0, sh / 2, sw);
             break;
@@ -241,18 +244,18 @@ void axButton::DrawButton() {
 
 // The frame lies three pixels inside the main part, where a tool button's focus frame lies,
 // clear of the border; a button too small for that gets it one pixel inside.
-void axButton::drawFocusFrame(int w, int h) {
+void axButton::Private::drawFocusFrame(int w, int h) {
     QRect r = QRect(0, 0, w, h).adjusted(3, 3, -3, -3);
     if (r.width() < 4 || r.height() < 4) r = QRect(0, 0, w, h).adjusted(1, 1, -1, -1);
     if (r.width() < 2 || r.height() < 2) return;
     QStyleOptionFocusRect o;
-    o.initFrom(this);
+    o.initFrom(q);
     o.rect = r;
     // Shown however the focus came, from the keyboard or from a click, as a standard button's.
     o.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-    o.backgroundColor = QColor(gdi::toQRgb(platform::translateColor(platform::UserControl::BackColor())));
+    o.backgroundColor = QColor(gdi::toQRgb(platform::translateColor(q->platform::UserControl::BackColor())));
     QPainter p(&surface_->Image()->image());
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+    q->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, q);
 }
 
 // The greyed picture is the picture ANDed with the face it is drawn on, which dims it on the
@@ -260,9 +263,9 @@ void axButton::drawFocusFrame(int w, int h) {
 // the palette has made something else (a dark face) would show that background as a dark
 // square: the picture is then ANDed with the classic face, and what comes out as that face is
 // left transparent.
-void axButton::paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, const platform::PicturePtr& pic) {
+void axButton::Private::paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, const platform::PicturePtr& pic) {
     gdi::Surface& s = *surface_;
-    const quint32 face = platform::UserControl::BackColor();
+    const quint32 face = q->platform::UserControl::BackColor();
     const quint32 classic = platform::classicColor(face);
     if (!platform::isSystemColor(face) || platform::translateColor(face) == classic || pic->Type() != platform::Picture::Bitmap) {
         fx.PaintGreyScaleStdPic(s.hDC(), x, y, w, h, pic, 0, 0, nullptr);
@@ -285,18 +288,18 @@ void axButton::paintGrey(effects::PaintEffects& fx, int x, int y, int w, int h, 
 
 // A dark palette's highlight and shadow embossed on a fixed light face (a toolbar's grey) would
 // make a disabled picture look enabled.
-quint32 axButton::onFace(quint32 systemColor) const {
-    return platform::isSystemColor(platform::UserControl::BackColor()) ? systemColor : platform::classicColor(systemColor);
+quint32 axButton::Private::onFace(quint32 systemColor) const {
+    return platform::isSystemColor(q->platform::UserControl::BackColor()) ? systemColor : platform::classicColor(systemColor);
 }
 
-void axButton::setSurfaceForeColor(quint32 c) {
+void axButton::Private::setSurfaceForeColor(quint32 c) {
     // The surface holds ForeColor: a disabled draw leaves the property at button text. The
     // control's copy changes only when it differs (a palette change is not free).
     surface_->setForeColor(c);
-    if (platform::UserControl::ForeColor() != c) platform::UserControl::setForeColor(c);
+    if (q->platform::UserControl::ForeColor() != c) q->platform::UserControl::setForeColor(c);
 }
 
-void axButton::DrawBorder(int x, int y, int w, int h, bool sunken, bool thick) {
+void axButton::Private::DrawBorder(int x, int y, int w, int h, bool sunken, bool thick) {
     gdi::Surface& s = *surface_;
     const int r = x + w - 1, b = y + h - 1;
     const quint32 topLeft = !thick ? (sunken ? colorLightShadow_ : colorHighlight_) : (sunken ? colorDarkShadow_ : colorHighlight_);
@@ -314,17 +317,17 @@ void axButton::DrawBorder(int x, int y, int w, int h, bool sunken, bool thick) {
     s.Line(x, b, x + w, b, bottomRight);
 }
 
-void axButton::DrawVSeparator(int x, int y, int length) {
+void axButton::Private::DrawVSeparator(int x, int y, int length) {
     surface_->Line(x + 1, y, x + 1, y + length, colorHighlight_);
     surface_->Line(x, y, x, y + length, colorLightShadow_);
 }
 
-void axButton::DrawHSeparator(int x, int y, int length) {
+void axButton::Private::DrawHSeparator(int x, int y, int length) {
     surface_->Line(x, y + 1, x + length, y + 1, colorHighlight_);
     surface_->Line(x, y, x + length, y, colorLightShadow_);
 }
 
-void axButton::DrawVHandle(int x, int y, int length) {
+void axButton::Private::DrawVHandle(int x, int y, int length) {
     gdi::Surface& s = *surface_;
     s.Line(x, y, x, y + length, colorHighlight_);
     s.Line(x + 1, y, x + 1, y + length, colorHighlight_);
@@ -336,7 +339,7 @@ void axButton::DrawVHandle(int x, int y, int length) {
     s.Line(x + 1, y + 1, x + 1, y + length - 1, st_.HandleFaceColor);
 }
 
-void axButton::DrawHHandle(int x, int y, int length) {
+void axButton::Private::DrawHHandle(int x, int y, int length) {
     gdi::Surface& s = *surface_;
     s.Line(x, y, x + length, y, colorHighlight_);
     s.Line(x, y + 1, x + length, y + 1, colorHighlight_);
@@ -348,11 +351,11 @@ void axButton::DrawHHandle(int x, int y, int length) {
     s.Line(x + 1, y + 1, x + length - 1, y + 1, st_.HandleFaceColor);
 }
 
-void axButton::FillDither(int left, int top, int width, int height) {
+void axButton::Private::FillDither(int left, int top, int width, int height) {
     gdi::fillRect(surface_->hDC(), gdi::Rect{left, top, left + width, top + height}, DitherBrush.get());
 }
 
-void axButton::MakeDitherBrush() {
+void axButton::Private::MakeDitherBrush() {
     gdi::Surface& s = *surface_;
     // A pattern brush takes the top-left 8 x 8 pixels only; painting more (and a wide button
     // has millions) would change nothing but the time it takes.

@@ -1,6 +1,7 @@
 // The navigator's core: its surface and toolbar, the attachment to the host's data control on
 // every show, the lookups by name, the fixed size and the persistence of NomeDB.
 #include "navigator/navrel.h"
+#include "navigator/navrel_p.h"
 
 #include "navigator/navrel_accessible.h"
 #include "navigator/navrel_pictures.h"
@@ -60,7 +61,7 @@ QString Navrel::tx(const char* italian) const {
     return language.translateId("navrel", italian);
 }
 
-Navrel::Navrel(QWidget* parent) : platform::UserControl(parent) {
+Navrel::Navrel(QWidget* parent) : platform::UserControl(parent), d(std::make_unique<Private>(this)) {
     // The language of everything the navigator shows, its message boxes and its preview
     // included: its own, whatever the desktop's, unless the application asked for its own.
     platform::TextLanguage::set(this, usesApplicationLanguage_ ? platform::installedLanguage() : QStringLiteral("it"));
@@ -69,14 +70,14 @@ Navrel::Navrel(QWidget* parent) : platform::UserControl(parent) {
     // The widgets are placed on the full layout surface; Resize then cuts it to the control.
     resize(platform::units::twipsToPixels(WidthTwips), platform::units::twipsToPixels(LayoutHeightTwips));
 
-    dbcr_ = addOwn<platform::Data>(QStringLiteral("DBCR"));
-    dbcr_->move(780, 3480, 1275, 345);
-    dbcr_->setConnect(QStringLiteral("Access"));
-    dbcr_->setCaption(QStringLiteral("Data1"));
-    dbcr_->setVisible_(false);
+    d->dbcr_ = addOwn<platform::Data>(QStringLiteral("DBCR"));
+    d->dbcr_->move(780, 3480, 1275, 345);
+    d->dbcr_->setConnect(QStringLiteral("Access"));
+    d->dbcr_->setCaption(QStringLiteral("Data1"));
+    d->dbcr_->setVisible_(false);
 
     // The search and print panels are built when first opened (navrel_panels.cpp).
-    buildToolbar();
+    d->buildToolbar();
 
     qApp->installEventFilter(this);
     Resize();
@@ -84,16 +85,16 @@ Navrel::Navrel(QWidget* parent) : platform::UserControl(parent) {
 
 Navrel::~Navrel() {
     qApp->removeEventFilter(this);
-    disconnect(dataConnection_);
+    disconnect(d->dataConnection_);
 }
 
-void Navrel::buildToolbar() {
-    panel1_ = addOwn<platform::Panel3D>(QStringLiteral("SSPanel1"));
+void Navrel::Private::buildToolbar() {
+    panel1_ = q->addOwn<platform::Panel3D>(QStringLiteral("SSPanel1"));
     panel1_->move(0, 3885, WidthTwips, 495);
     panel1_->setAlign(platform::Panel3D::AlignBottom);
 
     for (const ToolbarButton& t : kToolbar) {
-        auto* b = addOwn<button::axButton>(QStringLiteral("sdButton1"), t.index, panel1_);
+        auto* b = q->addOwn<button::axButton>(QStringLiteral("sdButton1"), t.index, panel1_);
         platform::PropertyBag bag = navigatorButtonBag(toolbarPicture(t.index), true);
         if (t.index == 9 || t.index == 10) bag.setRaw(QStringLiteral("Enabled"), false);
         b->move(t.left, 60, t.width, 375);
@@ -105,16 +106,16 @@ void Navrel::buildToolbar() {
         b->setFocusPolicy(Qt::TabFocus);
         buttons_[t.index] = b;
         const int index = t.index;
-        connect(b, &button::axButton::Click, this, [this, index] {
+        QObject::connect(b, &button::axButton::Click, q, [nav = q, index] {
             qint16 i = qint16(index);
-            sdButton1_Click(i);
+            nav->sdButton1_Click(i);
         });
     }
 
     for (const auto& s : kSeparators) {
-        auto* dark = addOwn<platform::Line>(QStringLiteral("Line1"), s.index, panel1_);
+        auto* dark = q->addOwn<platform::Line>(QStringLiteral("Line1"), s.index, panel1_);
         dark->setBorderColor(0x00808080u);
-        auto* light = addOwn<platform::Line>(QStringLiteral("Line2"), s.index, panel1_);
+        auto* light = q->addOwn<platform::Line>(QStringLiteral("Line2"), s.index, panel1_);
         light->setBorderColor(0x00FFFFFFu);
         for (auto [line, x] : {std::pair{dark, s.x}, std::pair{light, s.x + 60}}) {
             line->setX1(x);
@@ -124,7 +125,7 @@ void Navrel::buildToolbar() {
         }
     }
 
-    label1_ = addOwn<platform::Label>(QStringLiteral("Label1"), -1, panel1_);
+    label1_ = q->addOwn<platform::Label>(QStringLiteral("Label1"), -1, panel1_);
     label1_->move(5820, 120, 1635, 255);
     label1_->setAlignment(2);
     label1_->setBackStyle(0);
@@ -132,22 +133,49 @@ void Navrel::buildToolbar() {
     markStatusLine(label1_);
 }
 
-QString Navrel::commandName(int index) const {
+QString Navrel::Private::commandName(int index) const {
     for (const ToolbarButton& t : kToolbar)
         if (t.index == index && t.tooltip) return tx(t.tooltip);
     return {};
 }
 
 // The tooltip names the button's key too.
-QString Navrel::toolTipOf(int index) const {
+QString Navrel::Private::toolTipOf(int index) const {
     const QString name = commandName(index);
     const QString key = shortcutText(index);
     return name.isEmpty() || key.isEmpty() ? name : name + QStringLiteral(" (") + key + u')';
 }
 
 button::axButton* Navrel::sdButton1(int index) const {
-    return index >= 0 && index < ButtonCount ? buttons_[index] : nullptr;
+    return index >= 0 && index < ButtonCount ? d->buttons_[index] : nullptr;
 }
+
+platform::Label* Navrel::Label1() const { return d->label1_; }
+platform::Panel3D* Navrel::SSPanel1() const { return d->panel1_; }
+
+platform::Panel3D* Navrel::SSPanel2() {
+    d->buildSearchPanel();
+    return d->panel2_;
+}
+
+platform::Panel3D* Navrel::SSPanel3() {
+    d->buildPrintPanel();
+    return d->panel3_;
+}
+
+platform::Data* Navrel::DBCR() const { return d->dbcr_; }
+
+platform::DropDownList* Navrel::ComboBox1() {
+    d->buildSearchPanel();
+    return d->comboBox1_;
+}
+
+platform::Report* Navrel::CR() {
+    d->buildPrintPanel();
+    return d->cr_;
+}
+
+platform::Data* Navrel::DatiDB() const { return d->datiDB_.data(); }
 
 // --- names -------------------------------------------------------------------------------------
 
@@ -196,45 +224,49 @@ void Navrel::LeggiDB(const QString& Nome, QObject* Txt, QObject* Txt1) {
     platform::setProperty(Txt1, QStringLiteral("Text"), platform::getProperty(c, QStringLiteral("RecordSource")));
 }
 
+QString Navrel::NomeDB() const { return d->nomeDB_; }
+
 void Navrel::setNomeDB(const QString& n) {
     // No check and no attaching: the name takes effect at the next show.
-    const bool changed = n != nomeDB_;
-    nomeDB_ = n;
+    const bool changed = n != d->nomeDB_;
+    d->nomeDB_ = n;
     const QPointer<Navrel> self(this);
     PropertyChanged(QStringLiteral("NomeDB"));
-    if (changed && self) emit nomeDBChanged(nomeDB_);
+    if (changed && self) emit nomeDBChanged(d->nomeDB_);
 }
 
-void Navrel::setControlliDisattivati(bool d) {
-    if (d == controlliDisattivati_) return;
-    controlliDisattivati_ = d;
-    emit controlliDisattivatiChanged(d);
+bool Navrel::ControlliDisattivati() const { return d->controlliDisattivati_; }
+
+void Navrel::setControlliDisattivati(bool disattivati) {
+    if (disattivati == d->controlliDisattivati_) return;
+    d->controlliDisattivati_ = disattivati;
+    emit controlliDisattivatiChanged(disattivati);
 }
 
 // --- the container's notifications -------------------------------------------------------------
 
 void Navrel::ReadProperties(const platform::PropertyBag& bag) {
-    nomeDB_ = bag.readString(QStringLiteral("NomeDB"), QString());
+    d->nomeDB_ = bag.readString(QStringLiteral("NomeDB"), QString());
 }
 
 void Navrel::WriteProperties(platform::PropertyBag& bag) {
-    bag.write(QStringLiteral("NomeDB"), nomeDB_, QString());
+    bag.write(QStringLiteral("NomeDB"), d->nomeDB_, QString());
 }
 
 void Navrel::Show() {
     try {
-        platform::Control* found = TrovaControllo(nomeDB_);
+        platform::Control* found = TrovaControllo(d->nomeDB_);
         auto* data = qobject_cast<platform::Data*>(found);
         // A control of another kind ends the show and leaves the previous data control attached.
         if (found && !data) return;
-        watchData(data);
-        setStatus(rs()->RecordCount() != 0 ? tx("Voce n°") + QStringLiteral(" 1") : tx("Archivio vuoto"));
+        d->watchData(data);
+        d->setStatus(d->rs()->RecordCount() != 0 ? tx("Voce n°") + QStringLiteral(" 1") : tx("Archivio vuoto"));
         // The report reads the same database: a file, or the same server (its Connect).
-        dbcr_->setDatabaseName(dati().DatabaseName());
-        dbcr_->setConnect(dati().Connect());
+        d->dbcr_->setDatabaseName(d->dati().DatabaseName());
+        d->dbcr_->setConnect(d->dati().Connect());
     } catch (const Error&) {
         // Attaching ends silently at the first step that fails.
-    } catch (const Gone&) {
+    } catch (const Private::Gone&) {
         // A handler of the status line destroyed the navigator.
     }
 }
@@ -242,26 +274,27 @@ void Navrel::Show() {
 // Show attaches silently; a NomeDB that names no data control is told once as the form opens,
 // so that a misspelt name shows before a user presses the toolbar.
 QString Navrel::namingMistake() const {
-    if (nomeDB_.isEmpty() || !hostControls()) return {};
+    const QString& nomeDB = d->nomeDB_;
+    if (nomeDB.isEmpty() || !hostControls()) return {};
     try {
-        if (qobject_cast<platform::Data*>(TrovaControllo(nomeDB_))) return {};
+        if (qobject_cast<platform::Data*>(TrovaControllo(nomeDB))) return {};
     } catch (const Error&) {
         return {};
     }
     // Element 0 of a control array is named without its index: "Data1(0)" names nothing.
     QString hint;
-    if (nomeDB_.endsWith(QLatin1String("(0)"))) {
-        const QString base = nomeDB_.chopped(3);
+    if (nomeDB.endsWith(QLatin1String("(0)"))) {
+        const QString base = nomeDB.chopped(3);
         try {
-            if (auto* d = qobject_cast<platform::Data*>(TrovaControllo(base)))
-                hint = QCoreApplication::translate("navigator::Navrel", " (element 0 of a control array is named '%1')").arg(NomeControllo(d));
+            if (auto* data = qobject_cast<platform::Data*>(TrovaControllo(base)))
+                hint = QCoreApplication::translate("navigator::Navrel", " (element 0 of a control array is named '%1')").arg(NomeControllo(data));
         } catch (const Error&) {
         }
     }
     return QCoreApplication::translate("navigator::Navrel",
                                        "%1 names the data control '%2' in its NomeDB, which is no data control of this form%3, "
                                        "so its toolbar has no records to work on.")
-        .arg(objectName(), nomeDB_, hint);
+        .arg(objectName(), nomeDB, hint);
 }
 
 void Navrel::Resize() {
@@ -281,37 +314,37 @@ void Navrel::setHeight(int twips) {
 
 // --- the data control --------------------------------------------------------------------------
 
-platform::Data& Navrel::dati() const {
-    platform::Data* d = datiDB_.data();
-    if (!d) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "No data control is attached to the navigator."));
-    return *d;
+platform::Data& Navrel::Private::dati() const {
+    platform::Data* data = datiDB_.data();
+    if (!data) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "No data control is attached to the navigator."));
+    return *data;
 }
 
-std::shared_ptr<platform::Recordset> Navrel::rs() const {
-    platform::Data& d = dati();
+std::shared_ptr<platform::Recordset> Navrel::Private::rs() const {
+    platform::Data& data = dati();
     // Held for the one call it serves, so that a handler replacing the set cannot free it
     // under that call.
-    std::shared_ptr<platform::Recordset> r = d.recordset();
-    if (!r) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "The data control %1 has no open record set.").arg(d.Name()));
+    std::shared_ptr<platform::Recordset> r = data.recordset();
+    if (!r) throw Error(platform::ErrObjectNotSet, QCoreApplication::translate("navigator::Navrel", "The data control %1 has no open record set.").arg(data.Name()));
     return r;
 }
 
-void Navrel::watchData(platform::Data* d) {
-    if (d != datiDB_.data()) {
-        disconnect(dataConnection_);
-        datiDB_ = d;
-        if (d) dataConnection_ = connect(d, &platform::Data::Reposition, this, &Navrel::followRecord);
+void Navrel::Private::watchData(platform::Data* data) {
+    if (data != datiDB_.data()) {
+        QObject::disconnect(dataConnection_);
+        datiDB_ = data;
+        if (data) dataConnection_ = QObject::connect(data, &platform::Data::Reposition, q, [this] { followRecord(); });
     }
     updateCountTip();
 }
 
 // The grid, the data control's arrows or code moved the record: "Voce n°" with its position, as
 // the toolbar's moves say it; the navigator's own commands and panels keep their texts.
-void Navrel::followRecord() {
+void Navrel::Private::followRecord() {
     updateCountTip();
     if (acting_) return;
-    platform::Data* d = datiDB_.data();
-    const std::shared_ptr<platform::Recordset> r = d ? d->recordset() : nullptr;
+    platform::Data* data = datiDB_.data();
+    const std::shared_ptr<platform::Recordset> r = data ? data->recordset() : nullptr;
     if (!r) return;
     QString text;
     if (r->RecordCount() == 0) text = tx("Archivio vuoto");
@@ -325,10 +358,10 @@ void Navrel::followRecord() {
 }
 
 // The status line's tooltip tells how many records the set holds.
-void Navrel::updateCountTip() {
+void Navrel::Private::updateCountTip() {
     QString tip;
-    if (platform::Data* d = datiDB_.data(); d && d->recordsetObject()) {
-        const int n = d->recordsetObject()->RecordCount();
+    if (platform::Data* data = datiDB_.data(); data && data->recordsetObject()) {
+        const int n = data->recordsetObject()->RecordCount();
         tip = n == 0 ? tx("Nessuna voce") : n == 1 ? tx("1 voce") : tx("%1 voci").arg(n);
     }
     if (label1_->ToolTipText() != tip) label1_->setToolTipText(tip);

@@ -11,12 +11,10 @@
 #include "platform/host/user_control.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
 class QAction;
-class QKeySequence;
 
 namespace platform {
 class Label;
@@ -48,10 +46,10 @@ public:
     ~Navrel() override;
 
     // --- published members ------------------------------------------------------------------
-    bool ControlliDisattivati() const { return controlliDisattivati_; }
+    bool ControlliDisattivati() const;
     void setControlliDisattivati(bool d);
     Q_INVOKABLE void TrovaDBControlli(QObject* ListB);
-    QString NomeDB() const { return nomeDB_; }
+    QString NomeDB() const;
     void setNomeDB(const QString& n);
     Q_INVOKABLE void LeggiDB(const QString& Nome, QObject* Txt, QObject* Txt1);
     // Lock and unlock the data-entry controls of the host form, chosen by class; the first also
@@ -102,30 +100,18 @@ public:
     // --- what tests and hosts may look at -------------------------------------------------------
     // The attached data control; null before the first show, when NomeDB names none, or once
     // the data control has gone.
-    platform::Data* DatiDB() const { return datiDB_.data(); }
+    platform::Data* DatiDB() const;
     button::axButton* sdButton1(int index) const;
-    platform::Label* Label1() const { return label1_; }
-    platform::Panel3D* SSPanel1() const { return panel1_; }
+    platform::Label* Label1() const;
+    platform::Panel3D* SSPanel1() const;
     // The two panels are built the first time they are opened, or asked for here; until then
     // their widgets are not among the navigator's own controls.
-    platform::Panel3D* SSPanel2() {
-        buildSearchPanel();
-        return panel2_;
-    }
-    platform::Panel3D* SSPanel3() {
-        buildPrintPanel();
-        return panel3_;
-    }
-    platform::Data* DBCR() const { return dbcr_; }
-    platform::DropDownList* ComboBox1() {
-        buildSearchPanel();
-        return comboBox1_;
-    }
+    platform::Panel3D* SSPanel2();
+    platform::Panel3D* SSPanel3();
+    platform::Data* DBCR() const;
+    platform::DropDownList* ComboBox1();
     // The report control of the print panel, whose data source is DBCR.
-    platform::Report* CR() {
-        buildPrintPanel();
-        return cr_;
-    }
+    platform::Report* CR();
 
     // NomeControllo: a control's name as the navigator lists and matches it ("Data1",
     // "Data1(2)"); never fails.
@@ -165,133 +151,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Construction of the surface (navrel.cpp) and of the two panels (navrel_panels.cpp), each
-    // panel once, when it is first opened: most forms never open them.
-    void buildToolbar();
-    void buildSearchPanel();
-    void buildPrintPanel();   // after the search panel, so that the two stack in that order
-    // The search and sort panel (navrel_search.cpp).
-    void ComboBox1_Click();
-    void Text1_Change();
-    void List1_Click();
-    void sort(bool descending);
-    void sdButton2_Click();
-    void sdButton3_Click();
-    void applyLayout(bool search);
-    void fillFieldList();
-    QString chosenField() const;
-    void listMatches();
-    void showSearchRefusal(const QString& why);   // empty: the search was made
-    // The print panel (navrel_print.cpp).
-    void openPrintPanel();
-    void OACLabel1_Click();
-    void sdButton4_Click();
-    void pointDBCRBack();
-    void followHostDatabase();
-
-    // The toolbar (navrel_toolbar.cpp). A command that finds, after raising an event, that a
-    // handler destroyed the navigator throws Gone, which unwinds to the click's handler and
-    // ends it there without touching the navigator again.
-    struct Gone {};
-    void runCommand(int index);
-    void moveFirst();
-    void movePrevious();
-    void moveNext();
-    void moveLast();
-    void openPanel();
-    void addRecord();
-    void deleteRecord();
-    void editRecord();
-    void saveEdit();
-    void cancelEdit();
-    void savePending();
-    // Saves through the data control; when the data refuse, the status line reads
-    // `refusedStatus` and Salva and Annulla are offered before the refusal goes on to fail().
-    void saveBound(const QString& refusedStatus);
-    void fail(const platform::Error& e);
-    void raise(void (Navrel::*event)());
-    // Runs a call of the data control or of its record set, which raises events to the host
-    // (Reposition, the bound boxes' Change): a handler that destroyed the navigator meanwhile
-    // ends the command with Gone, whether the call returned or failed.
-    template <class F>
-    void act(F&& call) {
-        const QPointer<Navrel> self(this);
-        try {
-            call();
-        } catch (const Gone&) {
-            throw;
-        } catch (...) {
-            if (!self) throw Gone{};
-            throw;
-        }
-        if (!self) throw Gone{};
-    }
-    // Writes the status line and tells whoever listens (statusChanged): may throw Gone.
-    void setStatus(const QString& text);
-    void setEnabledRange(int from, int to, bool enabled);
-    // The data control and its current record set, read afresh at every use; error 91 when
-    // there is none.
-    platform::Data& dati() const;
-    std::shared_ptr<platform::Recordset> rs() const;
-    QString positionText() const;
-
-    // Keyboard (navrel_keys.cpp): the form's shortcuts for the toolbar.
-    bool handleShortcut(QObject* watched, QKeyEvent* e);
-    // Whether the navigator takes keys typed in `window`: at run time, shown there or with one
-    // of its actions shown there.
-    bool takesKeysIn(const QWidget* window) const;
-    Navrel* keyTarget(QWidget* focus, const QWidget* window) const;
-    // The toolbar button whose key `e` is, or -1.
-    int commandOfKey(const QKeyEvent* e) const;
-    // The key of toolbar button `index` as its tooltip shows it ("Ctrl+Home"); empty for none.
-    QString shortcutText(int index) const;
-    static QKeySequence defaultShortcut(int index);
-    // The command's name ("Avanti"); the button's tooltip: its name, and its key when it has one.
-    QString commandName(int index) const;
-    QString toolTipOf(int index) const;
-    // Actions (navrel_actions.cpp).
-    void buildActions();
-    void keyChanged(int index);
-    QAction* actions_[ButtonCount] = {};
-
-    void watchData(platform::Data* d);
-    void updateCountTip();
-    // The data control's record moved: by anything but the navigator itself, the status line
-    // tells where it now stands.
-    void followRecord();
-    // Held while the navigator itself moves the record set (a command, a reaction of a panel),
-    // whose moves write no status of their own; a handler may end the navigator meanwhile.
-    struct Acting {
-        explicit Acting(Navrel* n) : nav(n) { ++n->acting_; }
-        ~Acting() {
-            if (nav) --nav->acting_;
-        }
-        Acting(const Acting&) = delete;
-        Acting& operator=(const Acting&) = delete;
-        QPointer<Navrel> nav;
-    };
-    int acting_ = 0;
-    // The record set the panel's last search or sort made the data control's: on it, even
-    // empty, button 4 opens the panel again, so that the user can search anew or restore.
-    std::weak_ptr<platform::Recordset> panelSet_;
-
-    bool controlliDisattivati_ = false;
-    QString nomeDB_;
-    QPointer<platform::Data> datiDB_;
-    QMetaObject::Connection dataConnection_;
-
-    platform::Data* dbcr_ = nullptr;
-    platform::Panel3D* panel1_ = nullptr;
-    platform::Panel3D* panel2_ = nullptr;
-    platform::Panel3D* panel3_ = nullptr;
-    button::axButton* buttons_[ButtonCount] = {};
-    platform::Label* label1_ = nullptr;
-    platform::DropDownList* comboBox1_ = nullptr;
-    platform::DropDownList* comboBox2_ = nullptr;
-    platform::TextBox* text1_ = nullptr;
-    platform::ListBox* list1_ = nullptr;
-    platform::ListBox* list2_ = nullptr;
-    platform::Report* cr_ = nullptr;
+    // Everything else of the navigator (navrel_p.h): its widgets, its state and its routines,
+    // out of the installed class so that they can change without changing its layout.
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 // Registers "Tavrion.Navrel" with the container's class registry.

@@ -2,6 +2,7 @@
 // step with its button (enabled while the button is), triggering the button's very command, and
 // carrying the key that the navigator takes for it.
 #include "navigator/navrel.h"
+#include "navigator/navrel_p.h"
 
 #include "button/ax_button.h"
 #include "navigator/navrel_pictures.h"
@@ -32,20 +33,20 @@ QIcon iconOf(int index) {
 
 QAction* Navrel::action(int index) {
     if (index < 0 || index >= ButtonCount) return nullptr;
-    buildActions();
-    return actions_[index];
+    d->buildActions();
+    return d->actions_[index];
 }
 
 QList<QAction*> Navrel::commandActions() {
-    buildActions();
-    return QList<QAction*>(std::begin(actions_), std::end(actions_));
+    d->buildActions();
+    return QList<QAction*>(std::begin(d->actions_), std::end(d->actions_));
 }
 
-void Navrel::buildActions() {
+void Navrel::Private::buildActions() {
     if (actions_[0]) return;
     for (int i = 0; i < ButtonCount; ++i) {
         button::axButton* b = buttons_[i];
-        auto* a = new QAction(this);
+        auto* a = new QAction(q);
         a->setObjectName(QStringLiteral("sdButton1Action(%1)").arg(i));
         a->setText(commandName(i));
         a->setIcon(iconOf(i));
@@ -59,15 +60,15 @@ void Navrel::buildActions() {
         a->setEnabled(b->Enabled());
         a->setVisible(b->Visible());
         actions_[i] = a;
-        connect(b, &platform::Control::enabledChanged, a, &QAction::setEnabled);
+        QObject::connect(b, &platform::Control::enabledChanged, a, &QAction::setEnabled);
         // A click on the button: its Click, which the navigator's toolbar handler receives.
-        connect(a, &QAction::triggered, b, [b] { emit b->Click(); });
-        connect(a, &QAction::changed, this, [this, i] { keyChanged(i); });
+        QObject::connect(a, &QAction::triggered, b, [b] { emit b->Click(); });
+        QObject::connect(a, &QAction::changed, q, [this, i] { keyChanged(i); });
     }
 }
 
 // A key set or removed by the application: the button's tooltip and the action's name it.
-void Navrel::keyChanged(int index) {
+void Navrel::Private::keyChanged(int index) {
     QAction* a = actions_[index];
     button::axButton* b = buttons_[index];
     if (!a || !b || commandName(index).isEmpty()) return;

@@ -6,6 +6,7 @@
 // to the data control the focused control is bound to; a key that two navigators could take
 // drives neither. The keys are the actions' shortcuts; the table below gives their defaults.
 #include "navigator/navrel.h"
+#include "navigator/navrel_p.h"
 
 #include "button/ax_button.h"
 #include "platform/data/data_control.h"
@@ -110,19 +111,19 @@ platform::Data* dataOf(platform::Control* c, const platform::ControlCollection* 
 
 }  // namespace
 
-QKeySequence Navrel::defaultShortcut(int index) {
+QKeySequence Navrel::Private::defaultShortcut(int index) {
     for (const Shortcut& s : kShortcuts)
         if (s.index == index) return QKeySequence(QKeyCombination(s.modifiers, Qt::Key(s.key)));
     return {};
 }
 
 // The action's keys once it is made (the application may have changed them); the default until.
-QString Navrel::shortcutText(int index) const {
+QString Navrel::Private::shortcutText(int index) const {
     const QKeySequence k = index >= 0 && index < ButtonCount && actions_[index] ? actions_[index]->shortcut() : defaultShortcut(index);
     return k.toString(QKeySequence::PortableText);
 }
 
-int Navrel::commandOfKey(const QKeyEvent* e) const {
+int Navrel::Private::commandOfKey(const QKeyEvent* e) const {
     const QKeyCombination pressed(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key()));
     for (int i = 0; i < ButtonCount; ++i) {
         const QList<QKeySequence> keys = actions_[i] ? actions_[i]->shortcuts() : QList<QKeySequence>{defaultShortcut(i)};
@@ -133,13 +134,13 @@ int Navrel::commandOfKey(const QKeyEvent* e) const {
 }
 
 bool Navrel::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && handleShortcut(watched, static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::KeyPress && d->handleShortcut(watched, static_cast<QKeyEvent*>(e))) return true;
     return platform::UserControl::eventFilter(watched, e);
 }
 
-bool Navrel::takesKeysIn(const QWidget* w) const {
-    if (!w || !Ambient().UserMode) return false;
-    if (isVisible() && window() == w) return true;
+bool Navrel::Private::takesKeysIn(const QWidget* w) const {
+    if (!w || !q->Ambient().UserMode) return false;
+    if (q->isVisible() && q->window() == w) return true;
     for (QAction* a : actions_) {
         if (!a) continue;
         for (QObject* o : a->associatedObjects())
@@ -149,19 +150,19 @@ bool Navrel::takesKeysIn(const QWidget* w) const {
 }
 
 // The navigator that a key typed in `window` with the focus at `focus` (null: the window) drives.
-Navrel* Navrel::keyTarget(QWidget* focus, const QWidget* window) const {
-    platform::ControlCollection* host = hostControls();
-    if (!host) return takesKeysIn(window) ? const_cast<Navrel*>(this) : nullptr;
+Navrel* Navrel::Private::keyTarget(QWidget* focus, const QWidget* window) const {
+    platform::ControlCollection* host = q->hostControls();
+    if (!host) return takesKeysIn(window) ? q : nullptr;
     QList<Navrel*> navigators;
     for (platform::Control* c : host->all())
-        if (auto* n = qobject_cast<Navrel*>(c); n && n->takesKeysIn(window)) navigators << n;
+        if (auto* n = qobject_cast<Navrel*>(c); n && n->d->takesKeysIn(window)) navigators << n;
     platform::Control* focused = formControlOf(focus, host);
     if (auto* n = qobject_cast<Navrel*>(focused)) return navigators.contains(n) ? n : nullptr;
     Navrel* found = nullptr;
-    if (platform::Data* d = dataOf(focused, host)) {
+    if (platform::Data* data = dataOf(focused, host)) {
         // Bound to a data control: only a navigator of that data control, and only one.
         for (Navrel* n : navigators) {
-            if (n->DatiDB() != d) continue;
+            if (n->DatiDB() != data) continue;
             if (found) return nullptr;
             found = n;
         }
@@ -171,7 +172,7 @@ Navrel* Navrel::keyTarget(QWidget* focus, const QWidget* window) const {
     return navigators.size() == 1 ? navigators.front() : nullptr;
 }
 
-bool Navrel::handleShortcut(QObject* watched, QKeyEvent* e) {
+bool Navrel::Private::handleShortcut(QObject* watched, QKeyEvent* e) {
     const int command = commandOfKey(e);
     if (command < 0) return false;
     // A key press goes to the focus widget first; it is judged once, there.
@@ -182,11 +183,11 @@ bool Navrel::handleShortcut(QObject* watched, QKeyEvent* e) {
     if (focus ? target != focus : target != w) return false;
     if (!takesKeysIn(w)) return false;
     button::axButton* b = buttons_[command];
-    if (!b->isVisibleTo(this) || !b->isEnabled()) return false;
+    if (!b->isVisibleTo(q) || !b->isEnabled()) return false;
     if (focus && focusUses(focus, e, useOf(e))) return false;
-    if (keyTarget(focus, w) != this) return false;
+    if (keyTarget(focus, w) != q) return false;
     qint16 index = qint16(command);
-    sdButton1_Click(index);
+    q->sdButton1_Click(index);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // refuses a write keeps its state, and the pass goes on with the next kind and the next
 // control. Nothing is reported.
 #include "navigator/navrel.h"
+#include "navigator/navrel_p.h"
 
 #include "button/ax_button.h"
 #include "platform/host/class_registry.h"
@@ -100,7 +101,7 @@ void Navrel::DisattivaDBControlli() {
     setControlliDisattivati(true);
     if (!self) return;
     for (int j : {9, 10})
-        if (self) standAlone([&] { buttons_[j]->setEnabled_(false); });
+        if (self) standAlone([&] { d->buttons_[j]->setEnabled_(false); });
     if (self) pass(this, true);
 }
 

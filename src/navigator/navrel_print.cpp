@@ -3,6 +3,7 @@
 // data control DBCR, and the way back to the search panel. The host's data control is only
 // read here.
 #include "navigator/navrel.h"
+#include "navigator/navrel_p.h"
 
 #include "platform/data/data_control.h"
 #include "platform/data/query_dialect.h"
@@ -110,7 +111,7 @@ QString bracketed(const QString& name) {
 
 // Opening, when "Stampa" is chosen: the host's fields to choose from, none chosen, and DBCR on
 // the host's record source.
-void Navrel::openPrintPanel() {
+void Navrel::Private::openPrintPanel() {
     buildPrintPanel();
     panel2_->setVisible_(false);
     panel3_->setVisible_(true);
@@ -122,16 +123,16 @@ void Navrel::openPrintPanel() {
 
 // DBCR reads the database the host's data control reads now, which the host may have changed
 // or opened since the navigator was shown.
-void Navrel::followHostDatabase() {
-    platform::Data& d = dati();
-    dbcr_->setDatabaseName(d.DatabaseName());
-    dbcr_->setConnect(d.Connect());
+void Navrel::Private::followHostDatabase() {
+    const platform::Data& data = dati();
+    dbcr_->setDatabaseName(data.DatabaseName());
+    dbcr_->setConnect(data.Connect());
 }
 
 // DBCR back on the host's record source, rebuilt. Only the preview reads DBCR, and it points
 // DBCR at a query of its own first and tells the user when that cannot be read: a failure here
 // has nobody to concern.
-void Navrel::pointDBCRBack() {
+void Navrel::Private::pointDBCRBack() {
     try {
         followHostDatabase();
         dbcr_->setRecordSource(dati().RecordSource());
@@ -142,9 +143,9 @@ void Navrel::pointDBCRBack() {
 
 // The preview: the chosen columns (all of them when none is chosen), in the order of the list,
 // of the table that the host's record source names, whatever search or sort is in force.
-void Navrel::OACLabel1_Click() {
+void Navrel::Private::OACLabel1_Click() {
     const Acting acting(this);
-    const QPointer<Navrel> self(this);
+    const QPointer<Navrel> self(q);
     QString source;
     try {
         platform::setPropertyById(cr_, platform::Report::DispidPreviewWindowState, QVariant::fromValue<qint32>(2));
@@ -161,7 +162,7 @@ void Navrel::OACLabel1_Click() {
         if (!table) {
             platform::MsgBox(tx("La sorgente dati %1 non indica quale tabella stampare: dopo SELECT occorrono FROM e il "
                                 "nome della tabella tra parentesi quadre, come in SELECT * FROM [Clienti].").arg(quoted(source)),
-                             platform::vbExclamation, tx("Anteprima di stampa"), this);
+                             platform::vbExclamation, tx("Anteprima di stampa"), q);
             return;
         }
         const QString query = QStringLiteral("select ") + fields + QStringLiteral(" from ") + bracketed(*table);
@@ -185,14 +186,14 @@ void Navrel::OACLabel1_Click() {
         if (!self) return;
         platform::MsgBox(tx("Non è possibile preparare l'anteprima di stampa della sorgente dati %1.").arg(quoted(source)),
                          platform::vbExclamation, tx("Anteprima di stampa"), tx("Errore %1: %2").arg(e.number()).arg(e.description()),
-                         this);
+                         q);
     }
 }
 
 // Closing: back to the search panel in its search layout, DBCR on the host's record source.
-void Navrel::sdButton4_Click() {
+void Navrel::Private::sdButton4_Click() {
     const Acting acting(this);
-    const QPointer<Navrel> self(this);
+    const QPointer<Navrel> self(q);
     // Its Click lays the search panel out for searching and fills the field list again.
     comboBox1_->setText(tx("Cerca"));
     if (!self) return;

@@ -4,6 +4,7 @@
 // other reactions stop at a failure and tell the user with the toolbar's two messages, the
 // record set staying as it was before the failing step.
 #include "navigator/navrel.h"
+#include "navigator/navrel_p.h"
 
 #include "button/ax_button.h"
 #include "platform/data/data_control.h"
@@ -101,10 +102,10 @@ QString containsFilter(const QString& field, platform::Recordset::FieldKind kind
 
 // --- the function list and the layouts ----------------------------------------------------------
 
-void Navrel::ComboBox1_Click() {
+void Navrel::Private::ComboBox1_Click() {
     const Acting acting(this);
     const QString function = comboBox1_->Text();
-    const QPointer<Navrel> self(this);
+    const QPointer<Navrel> self(q);
     try {
         // Exactly as listed, letter case included.
         if (function == tx("Cerca") || function == tx("Ordina")) {
@@ -120,19 +121,19 @@ void Navrel::ComboBox1_Click() {
 }
 
 // Visibility only: the search text, the results and the options keep what they hold.
-void Navrel::applyLayout(bool search) {
-    for (const char* name : kSearchOnly) ownControls().find(QLatin1String(name))->setVisible_(search);
-    for (const char* name : kSortOnly) ownControls().find(QLatin1String(name))->setVisible_(!search);
+void Navrel::Private::applyLayout(bool search) {
+    for (const char* name : kSearchOnly) q->ownControls().find(QLatin1String(name))->setVisible_(search);
+    for (const char* name : kSortOnly) q->ownControls().find(QLatin1String(name))->setVisible_(!search);
 }
 
-void Navrel::fillFieldList() {
+void Navrel::Private::fillFieldList() {
     comboBox2_->Clear();
     const std::shared_ptr<platform::Recordset> r = rs();
     for (int i = 0; i < r->fieldCount(); ++i) comboBox2_->AddItem(r->fieldName(i));
 }
 
 // The entry of the field list equal to its text regardless of case; empty for none.
-QString Navrel::chosenField() const {
+QString Navrel::Private::chosenField() const {
     const QString text = comboBox2_->Text();
     if (text.isEmpty()) return {};
     for (int i = 0; i < comboBox2_->ListCount(); ++i)
@@ -143,14 +144,14 @@ QString Navrel::chosenField() const {
 // --- the search ---------------------------------------------------------------------------------
 
 // Every change of the search text searches afresh from the full record set.
-void Navrel::Text1_Change() {
+void Navrel::Private::Text1_Change() {
     const Acting acting(this);
     const QString field = chosenField();
     if (field.isEmpty()) return;
     // Bound controls' and the data control's handlers run inside these steps and may end the
     // navigator; a step that fails is skipped and the next one runs. A handler of the host that
     // fails on the way is told once the search is done.
-    const QPointer<Navrel> self(this);
+    const QPointer<Navrel> self(q);
     std::exception_ptr handlerFailed;
     const auto step = [&self, &handlerFailed](auto&& action) {
         if (!self) return;
@@ -205,8 +206,8 @@ void Navrel::Text1_Change() {
 
 // The title of the results says when the search could not be made, its tooltip why; the panel
 // shows no box of its own.
-void Navrel::showSearchRefusal(const QString& why) {
-    auto* title = qobject_cast<platform::Label*>(ownControls().find(QStringLiteral("Label5")));
+void Navrel::Private::showSearchRefusal(const QString& why) {
+    auto* title = qobject_cast<platform::Label*>(q->ownControls().find(QStringLiteral("Label5")));
     if (!title) return;
     title->setCaption(why.isEmpty() ? tx("Risultati ricerca...") : tx("Ricerca non possibile"));
     title->setToolTipText(why);
@@ -218,13 +219,13 @@ void Navrel::showSearchRefusal(const QString& why) {
 // only when drawn. A move is made for real only where it does more than step on: while typing
 // or an edit is pending (the move saves it first, or is refused and ends the listing) and on a
 // record deleted meanwhile.
-void Navrel::listMatches() {
+void Navrel::Private::listMatches() {
     // A result: "n°" and the position text.
     const QString number = tx("n°") + u' ';
     auto resultEntry = [number](qint64 position) { return number + QString::number(position); };
     QStringList walked;   // the entries of the moves made for real
     qint64 first = 0, counted = 0, widest = 0;
-    const QPointer<Navrel> self(this);
+    const QPointer<Navrel> self(q);
     try {
         for (;;) {
             const std::shared_ptr<platform::Recordset> r = rs();
@@ -253,9 +254,9 @@ void Navrel::listMatches() {
 }
 
 // Go to a result: entry k stands for the record at position k of the current set.
-void Navrel::List1_Click() {
+void Navrel::Private::List1_Click() {
     const Acting acting(this);
-    const QPointer<Navrel> self(this);
+    const QPointer<Navrel> self(q);
     try {
         const int k = list1_->ListIndex();
         const std::shared_ptr<platform::Recordset> r = rs();
@@ -271,11 +272,11 @@ void Navrel::List1_Click() {
 // --- the sort -----------------------------------------------------------------------------------
 
 // A sorted copy of the current record set, whatever it is: a search filter stays in force.
-void Navrel::sort(bool descending) {
+void Navrel::Private::sort(bool descending) {
     const Acting acting(this);
     const QString field = chosenField();
     if (field.isEmpty()) return;
-    const QPointer<Navrel> self(this);
+    const QPointer<Navrel> self(q);
     try {
         const std::shared_ptr<platform::Recordset> r = rs();
         const QString order = bracketed(field) + (descending ? QStringLiteral(" DESC") : QString());
@@ -299,9 +300,9 @@ void Navrel::sort(bool descending) {
 
 // Close and restore: the toolbar back, the panel hidden, the full record set rebuilt, and the
 // field list, search text and results emptied.
-void Navrel::sdButton2_Click() {
+void Navrel::Private::sdButton2_Click() {
     const Acting acting(this);
-    const QPointer<Navrel> self(this);
+    const QPointer<Navrel> self(q);
     setEnabledRange(0, 8, true);
     panel2_->setVisible_(false);
     try {
@@ -318,7 +319,7 @@ void Navrel::sdButton2_Click() {
 }
 
 // Close and accept: the record set the panel left stays the data control's.
-void Navrel::sdButton3_Click() {
+void Navrel::Private::sdButton3_Click() {
     const Acting acting(this);
     setEnabledRange(0, 8, true);
     panel2_->setVisible_(false);

@@ -1,6 +1,7 @@
 // The toolbar: one handler for the Click of every sdButton1 element, the eleven commands, and
 // the one failure path that ends a command the data control refused.
 #include "navigator/navrel.h"
+#include "navigator/navrel_p.h"
 #include "navigator/navrel_texts.h"
 
 #include "button/ax_button.h"
@@ -22,25 +23,25 @@ namespace navigator {
 
 void Navrel::sdButton1_Click(qint16& Index) {
     const QPointer<Navrel> self(this);
-    const Acting acting(this);
+    const Private::Acting acting(d.get());
     std::optional<platform::Error> failure;
     try {
-        runCommand(Index);
+        d->runCommand(Index);
         return;
-    } catch (const Gone&) {
+    } catch (const Private::Gone&) {
         return;   // a handler destroyed the navigator: nothing of it may be touched
     } catch (...) {
         // A refusal of the data, or a handler of the host that failed on the way.
         failure = platform::errorOf(std::current_exception());
     }
     // A handler that destroyed the navigator and then failed leaves nobody to report to.
-    if (self) fail(*failure);
+    if (self) d->fail(*failure);
 }
 
 // Classifies the failure and tells the user; nothing is undone and nothing more runs. Under the
 // box's fixed text, the cause of a refusal of the data in the user's words, naming the field by
 // the caption the form shows it under; the engine's own words stay behind Dettagli.
-void Navrel::fail(const platform::Error& e) {
+void Navrel::Private::fail(const platform::Error& e) {
     const QString detail = e.number() ? tx("Errore %1: %2").arg(e.number()).arg(e.description()) : e.description();
     if (e.number() == platform::ErrObjectNotSet) {
         updateCountTip();   // the data control, or its record set, may have gone since the last count
@@ -50,24 +51,24 @@ void Navrel::fail(const platform::Error& e) {
                                  "alla proprietà NomeDB il controllo DataBase selezionandolo dalla lista generata in modo "
                                  "automatico!!"),
                               QString(), detail},
-            platform::vbCritical, tx("Fonte DB non connessa..."), this);
+            platform::vbCritical, tx("Fonte DB non connessa..."), q);
         return;
     }
-    const platform::TextLanguage language = platform::TextLanguage::of(this);
+    const platform::TextLanguage language = platform::TextLanguage::of(q);
     const QString cause = datiDB_ ? datiDB_->causeLine(e, language) : platform::causeText(e.cause(), language);
     platform::MsgBox(platform::BoxText{tx("Il database utilizzato presenta indici o voci che non possono essere nulli.... "
                                           "Analizzare il database e i campi correlati!!"),
                                        cause, detail},
-                     platform::vbCritical, tx("Errore indici correlati"), this);
+                     platform::vbCritical, tx("Errore indici correlati"), q);
 }
 
-void Navrel::raise(void (Navrel::*event)()) {
-    const QPointer<Navrel> self(this);
-    (this->*event)();
+void Navrel::Private::raise(void (Navrel::*event)()) {
+    const QPointer<Navrel> self(q);
+    (q->*event)();
     if (!self) throw Gone{};
 }
 
-void Navrel::runCommand(int index) {
+void Navrel::Private::runCommand(int index) {
     setStatus(QString());
     if (rs()->RecordCount() != 0) {
         switch (index) {
@@ -92,23 +93,23 @@ void Navrel::runCommand(int index) {
     if (index == 6) addRecord();
     // The host may change its copy of the index; the navigator reads nothing back.
     qint16 i = qint16(index);
-    emit AfterButton(i);
+    emit q->AfterButton(i);
 }
 
 // --- shared steps -------------------------------------------------------------------------------
 
-void Navrel::savePending() {
+void Navrel::Private::savePending() {
     if (rs()->EditMode() != platform::Recordset::EditNone) saveBound(tx("Modifica non salvata"));
 }
 
 // A refused save leaves the edit or the addition pending with what the user typed: the status
 // line says it was not saved, and Salva (to try again) and Annulla (to go back to the stored
 // record) are offered, as are the moves, which try the save again.
-void Navrel::saveBound(const QString& refusedStatus) {
-    platform::Data& d = dati();
-    const QPointer<Navrel> self(this);
+void Navrel::Private::saveBound(const QString& refusedStatus) {
+    platform::Data& data = dati();
+    const QPointer<Navrel> self(q);
     try {
-        d.SaveBoundRecord();
+        data.SaveBoundRecord();
     } catch (const platform::Error&) {
         if (!self) throw Gone{};
         setStatus(refusedStatus);
@@ -121,22 +122,22 @@ void Navrel::saveBound(const QString& refusedStatus) {
     if (!self) throw Gone{};
 }
 
-QString Navrel::positionText() const {
+QString Navrel::Private::positionText() const {
     return QStringLiteral(" %1").arg(rs()->AbsolutePosition() + 1);
 }
 
-void Navrel::setStatus(const QString& text) {
+void Navrel::Private::setStatus(const QString& text) {
     if (label1_->Caption() == text) return;
     label1_->setCaption(text);
     // Announced to assistive technology as the status line's new name.
     QAccessibleEvent e(label1_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&e);
-    const QPointer<Navrel> self(this);
-    emit statusChanged(text);
+    const QPointer<Navrel> self(q);
+    emit q->statusChanged(text);
     if (!self) throw Gone{};
 }
 
-void Navrel::setEnabledRange(int from, int to, bool enabled) {
+void Navrel::Private::setEnabledRange(int from, int to, bool enabled) {
     for (int i = from; i <= to; ++i)
         // A button already in that state is not redrawn for nothing.
         if (buttons_[i]->Enabled() != enabled) buttons_[i]->setEnabled_(enabled);
@@ -144,7 +145,7 @@ void Navrel::setEnabledRange(int from, int to, bool enabled) {
 
 // --- the commands --------------------------------------------------------------------------------
 
-void Navrel::moveFirst() {
+void Navrel::Private::moveFirst() {
     savePending();
     raise(&Navrel::BeforeMoveFirst);
     act([&] { rs()->MoveFirst(); });
@@ -154,7 +155,7 @@ void Navrel::moveFirst() {
     setEnabledRange(9, 10, false);
 }
 
-void Navrel::movePrevious() {
+void Navrel::Private::movePrevious() {
     savePending();
     raise(&Navrel::BeforeMovePrevious);
     act([&] { rs()->MovePrevious(); });
@@ -168,7 +169,7 @@ void Navrel::movePrevious() {
     setEnabledRange(9, 10, false);
 }
 
-void Navrel::moveNext() {
+void Navrel::Private::moveNext() {
     savePending();
     raise(&Navrel::BeforeMoveNext);
     act([&] { rs()->MoveNext(); });
@@ -182,7 +183,7 @@ void Navrel::moveNext() {
     setEnabledRange(9, 10, false);
 }
 
-void Navrel::moveLast() {
+void Navrel::Private::moveLast() {
     savePending();
     raise(&Navrel::BeforeMoveLast);
     act([&] { rs()->MoveLast(); });
@@ -192,7 +193,7 @@ void Navrel::moveLast() {
     setEnabledRange(9, 10, false);
 }
 
-void Navrel::openPanel() {
+void Navrel::Private::openPanel() {
     savePending();
     buildSearchPanel();
     panel2_->setVisible_(true);
@@ -203,7 +204,7 @@ void Navrel::openPanel() {
     setEnabledRange(0, 10, false);
 }
 
-void Navrel::addRecord() {
+void Navrel::Private::addRecord() {
     saveBound(tx("Modifica non salvata"));
     raise(&Navrel::BeforeAdd);
     act([&] { rs()->AddNew(); });
@@ -222,14 +223,14 @@ void Navrel::addRecord() {
     setEnabledRange(9, 10, true);
 }
 
-void Navrel::deleteRecord() {
+void Navrel::Private::deleteRecord() {
     savePending();
     raise(&Navrel::BeforeDelete);
     setStatus(tx("Eliminazione voce"));
-    const QPointer<Navrel> self(this);
+    const QPointer<Navrel> self(q);
     // No is the default button: an Enter meant for the form never deletes a record.
     const int answer = platform::MsgBox(tx("Sei sicuro di eliminare la voce n°") + positionText(),
-                                        platform::vbYesNo | platform::vbDefaultButton2, tx("Attenzione...!!"), this);
+                                        platform::vbYesNo | platform::vbDefaultButton2, tx("Attenzione...!!"), q);
     // The box is modal: anything may have happened meanwhile, the navigator's end included.
     if (!self) throw Gone{};
     if (answer == platform::vbYes) {
@@ -243,7 +244,7 @@ void Navrel::deleteRecord() {
     setEnabledRange(9, 10, false);
 }
 
-void Navrel::editRecord() {
+void Navrel::Private::editRecord() {
     savePending();
     raise(&Navrel::BeforeEdit);
     setStatus(tx("Modifica voce"));
@@ -253,7 +254,7 @@ void Navrel::editRecord() {
     raise(&Navrel::AfterEdit);
 }
 
-void Navrel::saveEdit() {
+void Navrel::Private::saveEdit() {
     raise(&Navrel::BeforeUpdate);
     setStatus(tx("Modifica effettuata"));
     setEnabledRange(0, 7, true);
@@ -271,7 +272,7 @@ void Navrel::saveEdit() {
     raise(&Navrel::AfterUpdate);
 }
 
-void Navrel::cancelEdit() {
+void Navrel::Private::cancelEdit() {
     setStatus(tx("Modifica annullata"));
     setEnabledRange(0, 7, true);
     setEnabledRange(9, 10, false);

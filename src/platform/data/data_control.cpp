@@ -151,104 +151,170 @@ bool isEmptyValue(const QVariant& v) {
 
 }  // namespace
 
-Data::Data(QWidget* parent) : Control(parent) {
+// The data control's state and routines, out of the installed class so that they can change
+// without changing its layout.
+struct Data::Private {
+    explicit Private(Data* owner) : q(owner) {}
+    Private(const Private&) = delete;
+    Private& operator=(const Private&) = delete;
+
+    Data* const q;
+
+    void onArrow(Arrow a);
+    // Shows the current record and raises Reposition.
+    void onCurrentChanged();
+    void showCurrent();
+    void watchTyping(const QList<QPointer<Control>>& bound);
+    void onBoundValueEdited();
+    void release(std::shared_ptr<platform::Recordset> rs) const;
+    // Changed by the user or by code since the control last showed the record.
+    bool changedSinceShown(const Control* c) const;
+    bool anyChanged(const QList<Control*>& bound) const;
+    QString resolvedDatabasePath() const;
+
+    QString connect_, databaseName_, recordSource_;
+    bool exclusive_ = false;
+    bool readOnly_ = false;
+    QLabel* caption_ = nullptr;
+    QAbstractButton* arrows_[4] = {};
+    std::shared_ptr<sql::Database> db_;
+    // The server's engine, and what it was opened for.
+    std::shared_ptr<sql::Engine> server_;
+    QString serverConnect_;
+    bool serverReadOnly_ = false;
+    // The set opened from RecordSource stays alive while another one is assigned, so that a
+    // caller that set a filtered set can put this one back.
+    std::shared_ptr<platform::Recordset> opened_;
+    std::shared_ptr<platform::Recordset> current_;
+    QMetaObject::Connection currentConnection_;
+    RecordModel* model_ = nullptr;
+    RecordSelection* selection_ = nullptr;
+    const platform::Error* reported_ = nullptr;   // while Error is raised
+    // What each bound control reported right after it was given the current record.
+    QHash<const Control*, QVariant> shown_;
+    bool showing_ = false;     // the bound controls are being given a record
+    quint64 showSerial_ = 0;   // tells a show that a handler began another one under it
+    int raising_ = 0;          // events raised and not yet returned
+    // Hears typing begin in the bound controls: an object of its own, so that each control is
+    // connected to it once however often it is shown, and no longer once this part goes.
+    class TypingWatch : public QObject {
+    public:
+        explicit TypingWatch(Private* d) : d_(d) {}
+        void edited() { d_->onBoundValueEdited(); }
+
+    private:
+        Private* d_;
+    };
+    TypingWatch typing_{this};
+};
+
+Data::Data(QWidget* parent) : Control(parent), d(std::make_unique<Private>(this)) {
     setClassName(QStringLiteral("Data"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    caption_ = new CaptionPanel(this);
-    caption_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    caption_->setIndent(3);
+    d->caption_ = new CaptionPanel(this);
+    d->caption_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    d->caption_->setIndent(3);
     static const char* const names[] = {"MoveFirst", "MovePrevious", "MoveNext", "MoveLast"};
     const QString texts[] = {tr("First record"), tr("Previous record"), tr("Next record"), tr("Last record")};
     const QString tips[] = {tr("First record (Home)"), tr("Previous record (Left)"), tr("Next record (Right)"),
                             tr("Last record (End)")};
     for (int a = First; a <= Last; ++a) {
-        arrows_[a] = new ArrowButton(Arrow(a), this);
-        arrows_[a]->setObjectName(QLatin1String(names[a]));
-        arrows_[a]->setAccessibleName(texts[a]);
-        arrows_[a]->setToolTip(tips[a]);
-        connect(arrows_[a], &QAbstractButton::clicked, this, [this, a] { onArrow(Arrow(a)); });
+        d->arrows_[a] = new ArrowButton(Arrow(a), this);
+        d->arrows_[a]->setObjectName(QLatin1String(names[a]));
+        d->arrows_[a]->setAccessibleName(texts[a]);
+        d->arrows_[a]->setToolTip(tips[a]);
+        connect(d->arrows_[a], &QAbstractButton::clicked, this, [this, a] { d->onArrow(Arrow(a)); });
     }
     // Tab reaches the bar; a click on an arrow leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     setAccessibleDescription(tr("Left and Right move to the previous and the next record, Home and End to the first and "
                                 "the last"));
-    new ArrowKeys(this, caption_);
-    layout->addWidget(arrows_[First]);
-    layout->addWidget(arrows_[Previous]);
-    layout->addWidget(caption_, 1);
-    layout->addWidget(arrows_[Next]);
-    layout->addWidget(arrows_[Last]);
+    new ArrowKeys(this, d->caption_);
+    layout->addWidget(d->arrows_[First]);
+    layout->addWidget(d->arrows_[Previous]);
+    layout->addWidget(d->caption_, 1);
+    layout->addWidget(d->arrows_[Next]);
+    layout->addWidget(d->arrows_[Last]);
 }
 
 Data::~Data() {
     // The model and its views go while this control is still whole.
-    delete std::exchange(model_, nullptr);
-    selection_ = nullptr;   // the model's
-    disconnect(currentConnection_);
-    if (current_ && current_->owner() == this) current_->setOwner(nullptr);
-    release(std::move(current_));
-    release(std::move(opened_));
+    delete std::exchange(d->model_, nullptr);
+    d->selection_ = nullptr;   // the model's
+    disconnect(d->currentConnection_);
+    if (d->current_ && d->current_->owner() == this) d->current_->setOwner(nullptr);
+    d->release(std::move(d->current_));
+    d->release(std::move(d->opened_));
 }
 
 // A handler that lets go of a record set (deleting this control or its form, assigning another
 // set) may run under a call of that set's own, a move or a save by code: the set then goes once
 // control is back in the event loop, not under its own feet.
-void Data::release(std::shared_ptr<platform::Recordset> rs) const {
+void Data::Private::release(std::shared_ptr<platform::Recordset> rs) const {
     if (rs && raising_ > 0 && QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [rs] {});
 }
 
-QString Data::Caption() const { return caption_->text(); }
+QString Data::Caption() const { return d->caption_->text(); }
+QString Data::Connect() const { return d->connect_; }
+QString Data::DatabaseName() const { return d->databaseName_; }
+QString Data::RecordSource() const { return d->recordSource_; }
+bool Data::Exclusive() const { return d->exclusive_; }
+bool Data::ReadOnly() const { return d->readOnly_; }
+std::shared_ptr<platform::Recordset> Data::recordset() const { return d->current_; }
+platform::Recordset* Data::recordsetObject() const { return d->current_.get(); }
+QAbstractButton* Data::arrow(Arrow a) const { return d->arrows_[a]; }
+const platform::Error* Data::reportedError() const { return d->reported_; }
 
 void Data::setCaption(const QString& c) {
-    if (c == caption_->text()) return;
-    caption_->setText(c);
+    if (c == d->caption_->text()) return;
+    d->caption_->setText(c);
     emit captionChanged(c);
 }
 
 void Data::setConnect(const QString& c) {
-    if (c == connect_) return;
-    connect_ = c;
+    if (c == d->connect_) return;
+    d->connect_ = c;
     emit connectChanged(c);
 }
 
-void Data::setDatabaseName(const QString& d) {
-    if (d == databaseName_) return;
-    databaseName_ = d;
-    emit databaseNameChanged(d);
+void Data::setDatabaseName(const QString& name) {
+    if (name == d->databaseName_) return;
+    d->databaseName_ = name;
+    emit databaseNameChanged(name);
 }
 
 void Data::setRecordSource(const QString& s) {
-    if (s == recordSource_) return;
-    recordSource_ = s;
+    if (s == d->recordSource_) return;
+    d->recordSource_ = s;
     emit recordSourceChanged(s);
 }
 
 void Data::setExclusive(bool e) {
-    if (e == exclusive_) return;
-    exclusive_ = e;
+    if (e == d->exclusive_) return;
+    d->exclusive_ = e;
     emit exclusiveChanged(e);
 }
 
 void Data::setReadOnly(bool r) {
-    if (r == readOnly_) return;
-    readOnly_ = r;
+    if (r == d->readOnly_) return;
+    d->readOnly_ = r;
     emit readOnlyChanged(r);
 }
 
-QString Data::resolvedDatabasePath() const {
-    if (const Form* f = form()) return f->resolvePath(databaseName_);
+QString Data::Private::resolvedDatabasePath() const {
+    if (const Form* f = q->form()) return f->resolvePath(databaseName_);
     return databaseName_;
 }
 
 void Data::attached() {
-    if (caption_->text().isEmpty()) setCaption(Name());
+    if (d->caption_->text().isEmpty()) setCaption(Name());
 }
 
 void Data::formLoaded() {
-    if ((databaseName_.isEmpty() && !sql::namesServer(connect_)) || recordSource_.isEmpty()) return;
+    if ((d->databaseName_.isEmpty() && !sql::namesServer(d->connect_)) || d->recordSource_.isEmpty()) return;
     if (const Form* f = form(); f && !f->userMode()) return;
     const QPointer<Data> self(this);
     try {
@@ -262,30 +328,30 @@ void Data::formLoaded() {
 void Data::reportError(const platform::Error& e) {
     const QPointer<Data> self(this);
     int response = ErrorDisplay;
-    const platform::Error* outer = std::exchange(reported_, &e);
+    const platform::Error* outer = std::exchange(d->reported_, &e);
     try {
         emit Error(e.number(), response);
     } catch (...) {
         response = ErrorDisplay;
     }
-    if (self) reported_ = outer;
+    if (self) d->reported_ = outer;
     if (!self || response == ErrorContinue) return;
     MsgBox(BoxText{e.description(), causeLine(e)}, vbCritical, Name(), this);
 }
 
 QString Data::bindingMistake(const Control* bound) const {
-    if (!current_) return {};   // not open: the user has been told why
+    if (!d->current_) return {};   // not open: the user has been told why
     if (qobject_cast<const DataGrid*>(bound)) return {};   // shows the whole set, no one field
     if (bound->DataField().isEmpty())
         return tr("%1 is bound to %2 but names no field (DataField)").arg(bound->objectName(), Name());
-    if (current_->fieldIndex(bound->DataField()) >= 0) return {};
+    if (d->current_->fieldIndex(bound->DataField()) >= 0) return {};
     QStringList fields;
-    for (int i = 0; i < current_->fieldCount(); ++i) fields << current_->fieldName(i);
+    for (int i = 0; i < d->current_->fieldCount(); ++i) fields << d->current_->fieldName(i);
     if (const QString near = platform::nearestName(bound->DataField(), fields); !near.isEmpty())
         return tr("%1 is bound to the field '%2', which the record source '%3' of %4 lacks (did you mean '%5'?)")
-            .arg(bound->objectName(), bound->DataField(), current_->RecordSource(), Name(), near);
+            .arg(bound->objectName(), bound->DataField(), d->current_->RecordSource(), Name(), near);
     return tr("%1 is bound to the field '%2', which the record source '%3' of %4 lacks")
-        .arg(bound->objectName(), bound->DataField(), current_->RecordSource(), Name());
+        .arg(bound->objectName(), bound->DataField(), d->current_->RecordSource(), Name());
 }
 
 void Data::Refresh() {
@@ -295,44 +361,44 @@ void Data::Refresh() {
         SaveBoundRecord();
         if (!self) return;
     }
-    if (recordSource_.trimmed().isEmpty())
+    if (d->recordSource_.trimmed().isEmpty())
         throw platform::Error(ErrNoSuchTable, tr("The data control '%1' has no record source.").arg(Name()));
     std::shared_ptr<sql::Engine> engine;
-    if (sql::namesServer(connect_)) {
+    if (sql::namesServer(d->connect_)) {
         // A server: the Connect names it and the database; DatabaseName is not used. Data
         // controls with the same Connect share the engine's session.
         sql::EngineOptions opts;
-        opts.readOnly = readOnly_;
-        engine = server_ && serverConnect_ == connect_ && serverReadOnly_ == readOnly_ ? server_ : sql::openServer(connect_, opts);
+        opts.readOnly = d->readOnly_;
+        engine = d->server_ && d->serverConnect_ == d->connect_ && d->serverReadOnly_ == d->readOnly_ ? d->server_ : sql::openServer(d->connect_, opts);
         if (!self) return;
     } else {
-        const QString path = resolvedDatabasePath();
-        const sql::Database::Options opts{readOnly_, exclusive_};
-        std::shared_ptr<sql::Database> db = db_;
+        const QString path = d->resolvedDatabasePath();
+        const sql::Database::Options opts{d->readOnly_, d->exclusive_};
+        std::shared_ptr<sql::Database> db = d->db_;
         if (!db || db->path() != path || db->options().readOnly != opts.readOnly || db->options().exclusive != opts.exclusive) {
             // An exclusive connection must go before the file can be opened again.
-            if (db_ && db_->options().exclusive) {
+            if (d->db_ && d->db_->options().exclusive) {
                 setRecordset(nullptr);
                 if (!self) return;
-                release(std::exchange(opened_, nullptr));
-                db_.reset();
+                d->release(std::exchange(d->opened_, nullptr));
+                d->db_.reset();
                 db.reset();
             }
             db = sql::Database::open(path, opts);
         }
-        auto rs = platform::Recordset::open(db, recordSource_, readOnly_);
-        db_ = db;
-        server_.reset();
-        release(std::exchange(opened_, rs));
+        auto rs = platform::Recordset::open(db, d->recordSource_, d->readOnly_);
+        d->db_ = db;
+        d->server_.reset();
+        d->release(std::exchange(d->opened_, rs));
         setRecordset(rs);
         return;
     }
-    auto rs = platform::Recordset::open(engine, recordSource_, readOnly_);
-    server_ = engine;
-    serverConnect_ = connect_;
-    serverReadOnly_ = readOnly_;
-    db_.reset();
-    release(std::exchange(opened_, rs));
+    auto rs = platform::Recordset::open(engine, d->recordSource_, d->readOnly_);
+    d->server_ = engine;
+    d->serverConnect_ = d->connect_;
+    d->serverReadOnly_ = d->readOnly_;
+    d->db_.reset();
+    d->release(std::exchange(d->opened_, rs));
     setRecordset(rs);
 }
 
@@ -342,25 +408,25 @@ void Data::setRecordset(std::shared_ptr<platform::Recordset> rs) {
         SaveBoundRecord();
         if (!self) return;
     }
-    disconnect(currentConnection_);
-    std::shared_ptr<platform::Recordset> old = std::exchange(current_, std::move(rs));
+    disconnect(d->currentConnection_);
+    std::shared_ptr<platform::Recordset> old = std::exchange(d->current_, std::move(rs));
     if (old && old->owner() == this) old->setOwner(nullptr);
-    if (current_) {
-        current_->setOwner(this);
-        currentConnection_ = connect(current_.get(), &platform::Recordset::currentChanged, this, &Data::onCurrentChanged);
+    if (d->current_) {
+        d->current_->setOwner(this);
+        d->currentConnection_ = connect(d->current_.get(), &platform::Recordset::currentChanged, this, [this] { d->onCurrentChanged(); });
     }
-    const bool replaced = old != current_;
-    release(std::move(old));
-    if (model_) model_->follow(current_);
+    const bool replaced = old != d->current_;
+    d->release(std::move(old));
+    if (d->model_) d->model_->follow(d->current_);
     if (replaced) {
-        emit recordsetChanged(current_.get());
+        emit recordsetChanged(d->current_.get());
         if (!self) return;
     }
-    onCurrentChanged();
+    d->onCurrentChanged();
 }
 
-void Data::onCurrentChanged() {
-    const QPointer<Data> self(this);
+void Data::Private::onCurrentChanged() {
+    const QPointer<Data> self(q);
     ++raising_;   // showing raises the bound controls' Change events
     const AtExit done{[&] {
         if (self) --raising_;
@@ -371,23 +437,23 @@ void Data::onCurrentChanged() {
         selection_->follow();
         if (!self) return;
     }
-    emit Reposition();
+    emit q->Reposition();
 }
 
 QAbstractTableModel* Data::itemModel() {
-    if (!model_) {
-        model_ = new RecordModel(this);
-        model_->follow(current_);
+    if (!d->model_) {
+        d->model_ = new RecordModel(this);
+        d->model_->follow(d->current_);
     }
-    return model_;
+    return d->model_;
 }
 
 QItemSelectionModel* Data::selectionModel() {
-    if (!selection_) {
-        selection_ = new RecordSelection(static_cast<RecordModel*>(itemModel()), this);
-        selection_->follow();
+    if (!d->selection_) {
+        d->selection_ = new RecordSelection(static_cast<RecordModel*>(itemModel()), this);
+        d->selection_->follow();
     }
-    return selection_;
+    return d->selection_;
 }
 
 void Data::setRecordsetObject(platform::Recordset* rs) {
@@ -407,12 +473,12 @@ QList<Control*> Data::boundControls() const {
     return out;
 }
 
-void Data::showCurrent() {
-    const QPointer<Data> self(this);
+void Data::Private::showCurrent() {
+    const QPointer<Data> self(q);
     const quint64 serial = ++showSerial_;
     shown_.clear();
     QList<QPointer<Control>> bound;
-    for (Control* c : boundControls()) bound << c;
+    for (Control* c : q->boundControls()) bound << c;
     showing_ = true;
     const AtExit done{[&] {
         if (self && showSerial_ == serial) showing_ = false;
@@ -441,48 +507,48 @@ void Data::showCurrent() {
 
 // EditMode counts what was typed into the bound controls: the set hears when typing begins,
 // and when a show ends it, for those who watch EditMode.
-void Data::watchTyping(const QList<QPointer<Control>>& bound) {
+void Data::Private::watchTyping(const QList<QPointer<Control>>& bound) {
     if (!current_->watchesEditMode()) return;
     for (const QPointer<Control>& c : bound)
-        if (c) connect(c, &Control::boundValueEdited, this, &Data::onBoundValueEdited, Qt::UniqueConnection);
+        if (c) QObject::connect(c, &Control::boundValueEdited, &typing_, &TypingWatch::edited, Qt::UniqueConnection);
     current_->ownerTypingChanged();
 }
 
-void Data::onBoundValueEdited() {
+void Data::Private::onBoundValueEdited() {
     if (current_) current_->ownerTypingChanged();
 }
 
 bool Data::hasPendingTyping() const {
-    if (showing_ || !current_ || !current_->hasCurrent()) return false;
-    return anyChanged(boundControls());
+    if (d->showing_ || !d->current_ || !d->current_->hasCurrent()) return false;
+    return d->anyChanged(boundControls());
 }
 
 // A handler that writes a bound control from code (a BeforeUpdate stamping a field) changes
 // what is saved just as typing does, though the control does not count it as an edit.
-bool Data::changedSinceShown(const Control* c) const {
+bool Data::Private::changedSinceShown(const Control* c) const {
     if (c->DataChanged()) return true;
     const auto it = shown_.constFind(c);
     return it != shown_.constEnd() && c->boundValue() != *it;
 }
 
-bool Data::anyChanged(const QList<Control*>& bound) const {
+bool Data::Private::anyChanged(const QList<Control*>& bound) const {
     return std::any_of(bound.begin(), bound.end(), [this](Control* c) { return changedSinceShown(c); });
 }
 
 void Data::UpdateControls() {
-    if (!current_) throw platform::Error(ErrObjectNotSet);
-    showCurrent();
+    if (!d->current_) throw platform::Error(ErrObjectNotSet);
+    d->showCurrent();
 }
 
 void Data::SaveBoundRecord() {
-    if (!current_) throw platform::Error(ErrObjectNotSet);
-    platform::Recordset& rs = *current_;
+    if (!d->current_) throw platform::Error(ErrObjectNotSet);
+    platform::Recordset& rs = *d->current_;
     const QList<Control*> bound = boundControls();
     if (rs.ownEditMode() == platform::Recordset::EditNone) {
         // Typing with no record to hold it (an empty set, before the first or after the last
         // record) has nowhere to go: there is nothing to save. Typing over a record deleted
         // meanwhile cannot be saved either, and the user is told so.
-        if (!anyChanged(bound)) return;
+        if (!d->anyChanged(bound)) return;
         if (!rs.hasCurrent() && !rs.isCurrentDeleted()) return;
         if (rs.isCurrentDeleted())
             throw platform::Error(ErrNoCurrentRecord, tr("No current record: the record was deleted, so what was typed into it cannot be saved."),
@@ -498,7 +564,7 @@ void Data::SaveBoundRecord() {
         }
         const QVariant v = c->boundValue();
         // A control the user changed is written; in an addition so is any value set by code.
-        if (!changedSinceShown(c) && !(adding && !isEmptyValue(v))) continue;
+        if (!d->changedSinceShown(c) && !(adding && !isEmptyValue(v))) continue;
         const int i = rs.fieldIndex(c->DataField());
         if (i < 0)
             throw platform::Error(ErrNoSuchField, tr("The control '%1' is bound to the field '%2', which the record source lacks.")
@@ -509,16 +575,16 @@ void Data::SaveBoundRecord() {
     rs.Update();
 }
 
-void Data::onArrow(Arrow a) {
+void Data::Private::onArrow(Arrow a) {
     // Reposition handlers may delete this control or its form, or assign another set.
-    const QPointer<Data> self(this);
+    const QPointer<Data> self(q);
     const std::shared_ptr<platform::Recordset> held = current_;
     if (!held) return;
     platform::Recordset& rs = *held;
     fromQtReporting([&] {
         // A pending edit or addition is saved even when nothing was typed into it.
         if (rs.EditMode() != platform::Recordset::EditNone) {
-            SaveBoundRecord();
+            q->SaveBoundRecord();
             if (!self) return;
         }
         if (current_ != held || rs.RecordCount() == 0) return;
@@ -537,7 +603,7 @@ void Data::onArrow(Arrow a) {
             break;
         }
     }, [&](const platform::Error& e) {
-        if (self) reportError(e);
+        if (self) q->reportError(e);
     });
 }
 
@@ -560,7 +626,7 @@ QString Data::causeLine(const platform::Error& e) const { return causeLine(e, Te
 bool Data::canClose() {
     if (!hasPendingTyping()) return true;
     const QPointer<Data> self(this);
-    const std::shared_ptr<platform::Recordset> held = current_;
+    const std::shared_ptr<platform::Recordset> held = d->current_;
     try {
         SaveBoundRecord();
         return true;

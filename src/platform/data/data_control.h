@@ -46,22 +46,22 @@ public:
 
     QString Caption() const;
     void setCaption(const QString& c);
-    QString Connect() const { return connect_; }
+    QString Connect() const;
     void setConnect(const QString& c);
     // A path; a relative one is taken from the form file's directory.
-    QString DatabaseName() const { return databaseName_; }
+    QString DatabaseName() const;
     void setDatabaseName(const QString& d);
-    QString RecordSource() const { return recordSource_; }
+    QString RecordSource() const;
     void setRecordSource(const QString& s);
-    bool Exclusive() const { return exclusive_; }
+    bool Exclusive() const;
     void setExclusive(bool e);
-    bool ReadOnly() const { return readOnly_; }
+    bool ReadOnly() const;
     void setReadOnly(bool r);
 
     // The record set the bound controls show; null when none is open.
-    std::shared_ptr<platform::Recordset> recordset() const { return current_; }
+    std::shared_ptr<platform::Recordset> recordset() const;
     void setRecordset(std::shared_ptr<platform::Recordset> rs);
-    platform::Recordset* recordsetObject() const { return current_.get(); }
+    platform::Recordset* recordsetObject() const;
     void setRecordsetObject(platform::Recordset* rs);
 
     // Opens the record source anew; its first record becomes current.
@@ -81,7 +81,7 @@ public:
     // captions on the form; empty for a failure that is no refusal of the data.
     QString causeLine(const platform::Error& e, const TextLanguage& language) const;
     QString causeLine(const platform::Error& e) const;   // in the language of this control's texts
-    QAbstractButton* arrow(Arrow a) const { return arrows_[a]; }
+    QAbstractButton* arrow(Arrow a) const;
 
     // The records of the current record set as an item model for Qt's views and mappers, and
     // the current record as its current row, both ways (see record_model.h). Made when first
@@ -94,7 +94,7 @@ public:
     void reportError(const platform::Error& e);
     // While Error is raised, the failure it tells of: its text and cause, for a handler that
     // tells the user itself; null at any other time.
-    const platform::Error* reportedError() const { return reported_; }
+    const platform::Error* reportedError() const;
 
     // Bound controls changed since they were given the current record (or the addition).
     // Typing with no record to store it in (before the first, after the last, on a deleted
@@ -133,41 +133,10 @@ signals:
     void recordsetChanged(platform::Recordset* Recordset);
 
 private:
-    void onArrow(Arrow a);
-    // Shows the current record and raises Reposition.
-    void onCurrentChanged();
-    void showCurrent();
-    void watchTyping(const QList<QPointer<Control>>& bound);
-    void onBoundValueEdited();
-    void release(std::shared_ptr<platform::Recordset> rs) const;
-    // Changed by the user or by code since the control last showed the record.
-    bool changedSinceShown(const Control* c) const;
-    bool anyChanged(const QList<Control*>& bound) const;
-    QString resolvedDatabasePath() const;
-
-    QString connect_, databaseName_, recordSource_;
-    bool exclusive_ = false;
-    bool readOnly_ = false;
-    QLabel* caption_ = nullptr;
-    QAbstractButton* arrows_[4] = {};
-    std::shared_ptr<sql::Database> db_;
-    // The server's engine, and what it was opened for.
-    std::shared_ptr<sql::Engine> server_;
-    QString serverConnect_;
-    bool serverReadOnly_ = false;
-    // The set opened from RecordSource stays alive while another one is assigned, so that a
-    // caller that set a filtered set can put this one back.
-    std::shared_ptr<platform::Recordset> opened_;
-    std::shared_ptr<platform::Recordset> current_;
-    QMetaObject::Connection currentConnection_;
-    RecordModel* model_ = nullptr;
-    RecordSelection* selection_ = nullptr;
-    const platform::Error* reported_ = nullptr;   // while Error is raised
-    // What each bound control reported right after it was given the current record.
-    QHash<const Control*, QVariant> shown_;
-    bool showing_ = false;     // the bound controls are being given a record
-    quint64 showSerial_ = 0;   // tells a show that a handler began another one under it
-    int raising_ = 0;          // events raised and not yet returned
+    // The data control's state and routines (data_control.cpp), out of the installed class so
+    // that they can change without changing its layout.
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 // Registers "Data" with the class registry.

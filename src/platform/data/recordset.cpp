@@ -1,4 +1,5 @@
 #include "platform/data/recordset.h"
+#include "platform/data/recordset_p.h"
 
 #include "platform/data/decimal.h"
 #include "platform/data/sqlite_engine.h"
@@ -275,7 +276,7 @@ void Field::connectNotify(const QMetaMethod& signal) {
     if (watched_ || signal != QMetaMethod::fromSignal(&Field::valueChanged)) return;
     watched_ = true;
     told_ = shownValue();
-    ++rs_->watchedFields_;
+    ++rs_->d->watchedFields_;
 }
 
 void Field::notify() {
@@ -305,14 +306,14 @@ Field* Fields::Item(const QVariant& key) const {
 // --- the keyset --------------------------------------------------------------------------------
 
 template <class T>
-void Recordset::Blocks<T>::push_back(const T& v) {
+void Recordset::Private::Blocks<T>::push_back(const T& v) {
     // A block is made as the last one fills; its pages are touched only as values arrive.
     if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::unique_ptr<T[]>(new T[kBlock]));
     (*this)[size_++] = v;
 }
 
 template <class T>
-void Recordset::Blocks<T>::erase(size_t i) {
+void Recordset::Private::Blocks<T>::erase(size_t i) {
     for (size_t b = i / kBlock; b < blocks_.size() && b * kBlock < size_; ++b) {
         T* block = blocks_[b].get();
         const size_t from = b == i / kBlock ? i % kBlock : 0;
@@ -324,19 +325,19 @@ void Recordset::Blocks<T>::erase(size_t i) {
     if (blocks_.size() > (size_ + kBlock - 1) / kBlock) blocks_.pop_back();
 }
 
-Recordset::Identity Recordset::Keyset::at(size_t i) const {
+Recordset::Private::Identity Recordset::Private::Keyset::at(size_t i) const {
     if (!general_) return {QVariant(qlonglong(ints_[i]))};
     Identity id;
     decode(bytesOf(entries_[i]), entries_[i].length, id);
     return id;
 }
 
-QByteArray Recordset::Keyset::encodedAt(size_t i) const {
+QByteArray Recordset::Private::Keyset::encodedAt(size_t i) const {
     if (!general_) return encode({QVariant(qlonglong(ints_[i]))});
     return QByteArray(bytesOf(entries_[i]), entries_[i].length);
 }
 
-void Recordset::Keyset::appendEncoded(const QByteArray& e) {
+void Recordset::Private::Keyset::appendEncoded(const QByteArray& e) {
     const size_t n = size_t(e.size());
     if (bytes_.empty() || bytesCapacity_ - bytesUsed_ < n) {
         constexpr size_t kBytes = size_t(1) << 20;
@@ -349,20 +350,20 @@ void Recordset::Keyset::appendEncoded(const QByteArray& e) {
     bytesUsed_ += n;
 }
 
-void Recordset::Keyset::generalise() {
+void Recordset::Private::Keyset::generalise() {
     if (general_) return;
     general_ = true;
     for (size_t i = 0; i < ints_.size(); ++i) appendEncoded(encode({QVariant(qlonglong(ints_[i]))}));
     ints_ = {};
 }
 
-void Recordset::Keyset::append(const Identity& id) {
+void Recordset::Private::Keyset::append(const Identity& id) {
     if (id.size() == 1 && id[0].typeId() == QMetaType::LongLong && !general_) return appendInt(id[0].toLongLong());
     generalise();
     appendEncoded(encode(id));
 }
 
-void Recordset::Keyset::replace(size_t i, const Identity& id) {
+void Recordset::Private::Keyset::replace(size_t i, const Identity& id) {
     if (!general_ && id.size() == 1 && id[0].typeId() == QMetaType::LongLong) {
         const qint64 k = id[0].toLongLong();
         ints_[i] = k;
@@ -376,12 +377,12 @@ void Recordset::Keyset::replace(size_t i, const Identity& id) {
     entries_.erase(entries_.size() - 1);
 }
 
-void Recordset::Keyset::erase(size_t i) {
+void Recordset::Private::Keyset::erase(size_t i) {
     if (!general_) ints_.erase(i);
     else entries_.erase(i);
 }
 
-qint64 Recordset::Keyset::find(const Identity& id, qint64 hint) const {
+qint64 Recordset::Private::Keyset::find(const Identity& id, qint64 hint) const {
     const qint64 n = qint64(size());
     if (!general_) {
         if (id.size() != 1 || id[0].typeId() != QMetaType::LongLong) return -1;
@@ -416,11 +417,12 @@ qint64 Recordset::Keyset::find(const Identity& id, qint64 hint) const {
 std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Engine> engine, const QString& recordSource, bool readOnly) {
     if (!engine) throw Error(ErrObjectNotSet);
     std::shared_ptr<Recordset> rs(new Recordset);
-    rs->engine_ = std::move(engine);
-    rs->recordSource_ = recordSource;
-    rs->readOnly_ = readOnly;
-    rs->source_ = rs->engine_->source(recordSource);
-    rs->load();
+    Private& n = *rs->d;
+    n.engine_ = std::move(engine);
+    n.recordSource_ = recordSource;
+    n.readOnly_ = readOnly;
+    n.source_ = n.engine_->source(recordSource);
+    n.load();
     return rs;
 }
 
@@ -429,9 +431,11 @@ std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<sql::Database> db, co
     return open(std::make_shared<sql::SqliteEngine>(std::move(db)), recordSource, readOnly);
 }
 
-Recordset::~Recordset() { stopLoading(); }
+Recordset::Recordset() : d(std::make_unique<Private>(this)) {}
 
-int Recordset::fieldCount() const { return int(source_->fields.size()); }
+Recordset::~Recordset() { d->stopLoading(); }
+
+int Recordset::Private::fieldCount() const { return int(source_->fields.size()); }
 
 namespace {
 
@@ -501,14 +505,14 @@ bool canStep() {
 }  // namespace
 
 // The rest of the keyset, read from the event loop, and since when it has been read.
-struct Recordset::Loader {
+struct Recordset::Private::Loader {
     std::unique_ptr<sql::KeyStream> stream;
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
     bool watched = false;               // Esc may stop it
 };
 
 // The keyset as the engine's streams fill it.
-class Recordset::Sink final : public sql::KeySink {
+class Recordset::Private::Sink final : public sql::KeySink {
 public:
     explicit Sink(Keyset& keys) : keys_(keys) {}
     void appendInt(qint64 key) override { keys_.appendInt(key); }
@@ -519,14 +523,14 @@ private:
     Keyset& keys_;
 };
 
-void Recordset::load() {
+void Recordset::Private::load() {
     stopLoading();
     const sql::EngineSource& s = *source_;
     keys_ = Keyset();
     total_.reset();
     readError_.reset();
     reader_ = source_->rows();
-    if (!fields_) fields_ = new platform::Fields(this, s.fields);
+    if (!fields_) fields_ = new platform::Fields(q, s.fields);
     std::unique_ptr<sql::KeyStream> stream;
     {
         const auto limit = engine_->limitTime(sql::readWaitMs());
@@ -555,7 +559,7 @@ void Recordset::load() {
     if (loader_) scheduleLoading();
 }
 
-void Recordset::readMoreOrThrow(qint64 rows) {
+void Recordset::Private::readMoreOrThrow(qint64 rows) {
     if (!loader_) return;
     const auto limit = engine_->limitTime(sql::readWaitMs());
     try {
@@ -567,54 +571,54 @@ void Recordset::readMoreOrThrow(qint64 rows) {
     }
 }
 
-void Recordset::readMore(qint64 rows) {
+void Recordset::Private::readMore(qint64 rows) {
     const qint64 before = qint64(count());
     try {
         readMoreOrThrow(rows);
     } catch (const Error& e) {
-        if (qint64(count()) > before) emit rowsInserted(before, qint64(count()) - before);
+        if (qint64(count()) > before) emit q->rowsInserted(before, qint64(count()) - before);
         fail(e);
         return;
     }
-    if (qint64(count()) > before) emit rowsInserted(before, qint64(count()) - before);
+    if (qint64(count()) > before) emit q->rowsInserted(before, qint64(count()) - before);
 }
 
-void Recordset::readAhead(qint64 rows) {
+void Recordset::Private::readAhead(qint64 rows) {
     if (loader_ && rows > 0) readMore(rows);
 }
 
-void Recordset::loadUntil(qint64 pos) const {
-    auto& self = const_cast<Recordset&>(*this);   // reading further changes what the set knows, not what it is
+void Recordset::Private::loadUntil(qint64 pos) const {
+    auto& self = const_cast<Private&>(*this);   // reading further changes what the set knows, not what it is
     while (self.loader_ && (pos < -1 || qint64(count()) <= pos))
         self.readMore(pos < -1 ? -1 : std::max<qint64>(pos + 1 - qint64(count()), 4096));
 }
 
-void Recordset::finishLoading() {
+void Recordset::Private::finishLoading() {
     stopLoading();
     total_.reset();
 }
 
-void Recordset::stopLoading() {
+void Recordset::Private::stopLoading() {
     if (loadTimer_) loadTimer_->stop();
     if (loader_ && loader_->watched)
-        if (EscapeWatch* watch = EscapeWatch::instance()) watch->remove(this);
+        if (EscapeWatch* watch = EscapeWatch::instance()) watch->remove(q);
     loader_.reset();
     if (engine_) engine_->removePendingRead(this);
 }
 
-void Recordset::scheduleLoading() {
+void Recordset::Private::scheduleLoading() {
     if (!canStep()) return loadAll();
     if (!loadTimer_) {
-        loadTimer_ = new QTimer(this);
+        loadTimer_ = new QTimer(q);
         loadTimer_->setSingleShot(true);
         loadTimer_->setInterval(0);
-        connect(loadTimer_, &QTimer::timeout, this, &Recordset::loadStep);
+        QObject::connect(loadTimer_, &QTimer::timeout, q, [this] { loadStep(); });
     }
     loadTimer_->start();
 }
 
 // A step from the event loop: reads for a few milliseconds, then lets the loop go on.
-void Recordset::loadStep() {
+void Recordset::Private::loadStep() {
     if (!loader_) return;
     const auto until = std::chrono::steady_clock::now() + kStepTime;
     while (loader_ && std::chrono::steady_clock::now() < until) readMore(4096);
@@ -622,7 +626,7 @@ void Recordset::loadStep() {
     if (!loader_->watched && std::chrono::steady_clock::now() - loader_->began >= kLongRead) {
         if (EscapeWatch* watch = EscapeWatch::instance()) {
             loader_->watched = true;
-            watch->add(this, [this] { fail(interrupted(qint64(count()))); });
+            watch->add(q, [this] { fail(interrupted(qint64(count()))); });
         }
     }
     loadTimer_->start();
@@ -630,7 +634,7 @@ void Recordset::loadStep() {
 
 // The set could not be read to its end: it is empty from then on. Whoever shows it is told
 // from the event loop, not under the call that was reading.
-void Recordset::fail(const Error& e) {
+void Recordset::Private::fail(const Error& e) {
     stopLoading();
     readError_ = e;
     const qint64 had = qint64(count());
@@ -639,21 +643,21 @@ void Recordset::fail(const Error& e) {
     pos_ = -1;
     currentDeleted_ = false;
     cache_ = Cache::None;
-    if (had > 0) emit rowsRemoved(0, had);
-    if (canStep()) QMetaObject::invokeMethod(this, &Recordset::reportFailure, Qt::QueuedConnection);
+    if (had > 0) emit q->rowsRemoved(0, had);
+    if (canStep()) QMetaObject::invokeMethod(q, [this] { reportFailure(); }, Qt::QueuedConnection);
 }
 
-void Recordset::reportFailure() {
-    const QPointer<Recordset> self(this);
+void Recordset::Private::reportFailure() {
+    const QPointer<Recordset> self(q);
     try {
-        emit currentChanged();
+        emit q->currentChanged();
         if (self && owner_ && readError_) owner_->recordsetFailed(*readError_);
     } catch (const Error&) {
         // Told as far as it could be: the set stays empty.
     }
 }
 
-void Recordset::settleReads() {
+void Recordset::Private::settleReads() {
     const bool wasReading = loader_ != nullptr;
     engine_->finishReads();
     // An added record joins the end of the set: the keyset is read to its end first. (An engine
@@ -665,12 +669,12 @@ void Recordset::settleReads() {
 
 // A record of the set gone from it while its keyset is still being read: the count taken of
 // the whole set goes down with it.
-void Recordset::eraseKey(size_t i) {
+void Recordset::Private::eraseKey(size_t i) {
     keys_.erase(i);
     if (loader_ && total_) --*total_;
 }
 
-int Recordset::RecordCount() const {
+int Recordset::Private::RecordCount() const {
     if (loader_ && !total_) {
         // The whole set as far as it is read, where the engine can count it without reading the
         // keyset.
@@ -682,60 +686,62 @@ int Recordset::RecordCount() const {
     return int(count());
 }
 
-bool Recordset::isBOF() const {
+bool Recordset::Private::isBOF() const {
     loadUntil(0);
     return count() == 0 || pos_ < 0;
 }
 
-bool Recordset::isEOF() const {
+bool Recordset::Private::isEOF() const {
     loadUntil(std::max<qint64>(pos_, 0));
     return count() == 0 || pos_ >= qint64(count());
 }
 
-std::shared_ptr<Recordset> Recordset::openRecordset() const {
+std::shared_ptr<Recordset> Recordset::Private::openRecordset() const {
     std::shared_ptr<Recordset> rs(new Recordset);
-    rs->engine_ = engine_;
-    rs->recordSource_ = recordSource_;
-    rs->source_ = source_;
-    rs->readOnly_ = readOnly_;
-    rs->where_ = where_;
-    rs->whereParams_ = whereParams_;
-    rs->order_ = order_;
+    Private& n = *rs->d;
+    n.engine_ = engine_;
+    n.recordSource_ = recordSource_;
+    n.source_ = source_;
+    n.readOnly_ = readOnly_;
+    n.where_ = where_;
+    n.whereParams_ = whereParams_;
+    n.order_ = order_;
     if (!filter_.trimmed().isEmpty()) {
         const sql::Fragment f = source_->filter(filter_, int(whereParams_.size()) + 1);
-        rs->where_ << f.sql;
-        rs->whereParams_ << f.params;
+        n.where_ << f.sql;
+        n.whereParams_ << f.params;
     }
-    if (!sort_.trimmed().isEmpty()) rs->order_ = source_->order(sort_);
-    rs->load();
+    if (!sort_.trimmed().isEmpty()) n.order_ = source_->order(sort_);
+    n.load();
     return rs;
 }
 
-std::shared_ptr<Recordset> Recordset::openSource() const {
+std::shared_ptr<Recordset> Recordset::Private::openSource() const {
     std::shared_ptr<Recordset> rs(new Recordset);
-    rs->engine_ = engine_;
-    rs->recordSource_ = recordSource_;
-    rs->source_ = source_;
-    rs->readOnly_ = readOnly_;
-    rs->load();
+    Private& n = *rs->d;
+    n.engine_ = engine_;
+    n.recordSource_ = recordSource_;
+    n.source_ = source_;
+    n.readOnly_ = readOnly_;
+    n.load();
     return rs;
 }
 
-Recordset* Recordset::OpenRecordset() {
+Recordset* Recordset::Private::OpenRecordset() {
     lastOpened_ = openRecordset();
     return lastOpened_.get();
 }
 
 // --- reading -----------------------------------------------------------------------------------
 
-bool Recordset::readRow(qint64 pos, QVariantList& row) const {
+bool Recordset::Private::readRow(qint64 pos, QVariantList& row) const {
     if (keys_.integral()) return reader_->read(keys_.intAt(size_t(pos)), row);
     return reader_->read(identityAt(pos), row);
 }
 
-bool Recordset::readRow(const Identity& id, QVariantList& row) const { return reader_->read(id, row); }
+bool Recordset::Private::readRow(const Identity& id, QVariantList& row) const { return reader_->read(id, row); }
 
-std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const {
+std::vector<QVariantList> Recordset::Private::readRows(qint64 first, qint64 count) const {
     std::vector<QVariantList> rows;
     first = std::max<qint64>(first, 0);
     if (count <= 0) return rows;
@@ -757,7 +763,7 @@ std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const 
     return rows;
 }
 
-const QVariantList& Recordset::currentRow() const {
+const QVariantList& Recordset::Private::currentRow() const {
     if (cache_ == Cache::None) cache_ = readRow(pos_, cacheRow_) ? Cache::Held : Cache::Gone;
     // Another program, or another set of the same table, may have deleted the row meanwhile.
     if (cache_ == Cache::Gone) throw Error(ErrNoCurrentRecord, QCoreApplication::translate("platform::Recordset", "No current record: the record was deleted."));
@@ -766,11 +772,11 @@ const QVariantList& Recordset::currentRow() const {
 
 // --- position ----------------------------------------------------------------------------------
 
-bool Recordset::hasCurrent() const {
+bool Recordset::Private::hasCurrent() const {
     return editMode_ == EditAdd || (!currentDeleted_ && pos_ >= 0 && pos_ < qint64(count()));
 }
 
-void Recordset::moveTo(qint64 pos) {
+void Recordset::Private::moveTo(qint64 pos) {
     loadUntil(pos);
     pos = std::clamp<qint64>(pos, -1, qint64(count()));
     // The record is read before anything changes, so that a read the engine refuses leaves
@@ -785,27 +791,27 @@ void Recordset::moveTo(qint64 pos) {
     cacheRow_ = std::move(row);
     cache_ = !onRecord ? Cache::None : found ? Cache::Held : Cache::Gone;
     notifyState(true);
-    emit currentChanged();
+    emit q->currentChanged();
 }
 
 // The save may raise events and add a record; each move reads the set's state only after it.
-void Recordset::saveOwnersTyping() {
+void Recordset::Private::saveOwnersTyping() {
     if (owner_ && owner_->hasPendingTyping()) owner_->savePendingTyping();
 }
 
-void Recordset::MoveFirst() {
+void Recordset::Private::MoveFirst() {
     saveOwnersTyping();
     loadUntil(0);
     moveTo(count() ? 0 : -1);
 }
 
-void Recordset::MoveLast() {
+void Recordset::Private::MoveLast() {
     saveOwnersTyping();
     loadAll();
     moveTo(count() ? qint64(count()) - 1 : -1);
 }
 
-void Recordset::MoveNext() {
+void Recordset::Private::MoveNext() {
     saveOwnersTyping();
     // After a delete pos_ already names the record that followed the deleted one.
     if (currentDeleted_) return moveTo(pos_);
@@ -813,13 +819,13 @@ void Recordset::MoveNext() {
     moveTo(pos_ + 1);
 }
 
-void Recordset::MovePrevious() {
+void Recordset::Private::MovePrevious() {
     saveOwnersTyping();
     if (isBOF()) throw Error(ErrNoCurrentRecord);
     moveTo(pos_ - 1);
 }
 
-void Recordset::setAbsolutePosition(int position) {
+void Recordset::Private::setAbsolutePosition(int position) {
     saveOwnersTyping();
     loadUntil(position);
     if (position < 0 || position >= qint64(count()))
@@ -827,13 +833,13 @@ void Recordset::setAbsolutePosition(int position) {
     moveTo(position);
 }
 
-QByteArray Recordset::Bookmark() const {
+QByteArray Recordset::Private::Bookmark() const {
     requireCurrent();
     if (editMode_ == EditAdd) throw Error(ErrNoCurrentRecord);
     return keys_.encodedAt(size_t(pos_));
 }
 
-void Recordset::setBookmark(const QByteArray& b) {
+void Recordset::Private::setBookmark(const QByteArray& b) {
     saveOwnersTyping();
     loadAll();
     Identity id;
@@ -842,7 +848,7 @@ void Recordset::setBookmark(const QByteArray& b) {
     moveTo(pos);
 }
 
-QByteArray Recordset::LastModified() const {
+QByteArray Recordset::Private::LastModified() const {
     if (!lastModified_) throw Error(ErrNoCurrentRecord, QCoreApplication::translate("platform::Recordset", "No record has been added or changed yet."));
     return *lastModified_;
 }
@@ -851,19 +857,19 @@ QByteArray Recordset::LastModified() const {
 
 // --- the NOTIFY signals ----------------------------------------------------------------------
 
-void Recordset::setFilter(const QString& f) {
+void Recordset::Private::setFilter(const QString& f) {
     if (f == filter_) return;
     filter_ = f;
-    emit filterChanged(f);
+    emit q->filterChanged(f);
 }
 
-void Recordset::setSort(const QString& s) {
+void Recordset::Private::setSort(const QString& s) {
     if (s == sort_) return;
     sort_ = s;
-    emit sortChanged(s);
+    emit q->sortChanged(s);
 }
 
-QVariant Recordset::watchedValue(int w) const {
+QVariant Recordset::Private::watchedValue(int w) const {
     switch (w) {
     case WatchCount: return RecordCount();
     case WatchEditMode: return EditMode();
@@ -877,17 +883,17 @@ QVariant Recordset::watchedValue(int w) const {
 }
 
 void Recordset::connectNotify(const QMetaMethod& signal) {
-    static const QMetaMethod watched[WatchedCount] = {
+    static const QMetaMethod watched[Private::WatchedCount] = {
         QMetaMethod::fromSignal(&Recordset::recordCountChanged), QMetaMethod::fromSignal(&Recordset::editModeChanged),
         QMetaMethod::fromSignal(&Recordset::bofChanged),         QMetaMethod::fromSignal(&Recordset::eofChanged),
         QMetaMethod::fromSignal(&Recordset::absolutePositionChanged), QMetaMethod::fromSignal(&Recordset::bookmarkChanged),
         QMetaMethod::fromSignal(&Recordset::lastModifiedChanged)};
-    for (int w = 0; w < WatchedCount; ++w)
-        if (signal == watched[w] && !told_[w].watched) told_[w] = {true, watchedValue(w)};
+    for (int w = 0; w < Private::WatchedCount; ++w)
+        if (signal == watched[w] && !d->told_[w].watched) d->told_[w] = {true, d->watchedValue(w)};
 }
 
-void Recordset::notifyState(bool beforeShow) {
-    const QPointer<Recordset> self(this);
+void Recordset::Private::notifyState(bool beforeShow) {
+    const QPointer<Recordset> self(q);
     for (int w = 0; w < WatchedCount && self; ++w) {
         if (!told_[w].watched) continue;
         // The owner's typing is what its controls show until it shows the record, which it
@@ -897,13 +903,13 @@ void Recordset::notifyState(bool beforeShow) {
         if (now == told_[w].value) continue;
         told_[w].value = now;
         switch (w) {
-        case WatchCount: emit recordCountChanged(now.toInt()); break;
-        case WatchEditMode: emit editModeChanged(now.toInt()); break;
-        case WatchBOF: emit bofChanged(now.toBool()); break;
-        case WatchEOF: emit eofChanged(now.toBool()); break;
-        case WatchPosition: emit absolutePositionChanged(now.toInt()); break;
-        case WatchBookmark: emit bookmarkChanged(now.toByteArray()); break;
-        case WatchLastModified: emit lastModifiedChanged(now.toByteArray()); break;
+        case WatchCount: emit q->recordCountChanged(now.toInt()); break;
+        case WatchEditMode: emit q->editModeChanged(now.toInt()); break;
+        case WatchBOF: emit q->bofChanged(now.toBool()); break;
+        case WatchEOF: emit q->eofChanged(now.toBool()); break;
+        case WatchPosition: emit q->absolutePositionChanged(now.toInt()); break;
+        case WatchBookmark: emit q->bookmarkChanged(now.toByteArray()); break;
+        case WatchLastModified: emit q->lastModifiedChanged(now.toByteArray()); break;
         default: break;
         }
     }
@@ -912,7 +918,7 @@ void Recordset::notifyState(bool beforeShow) {
         if (Field* f = fields_->Item(i); f->watched_) f->notify();
 }
 
-QMetaType Recordset::fieldMetaType(int i) const {
+QMetaType Recordset::Private::fieldMetaType(int i) const {
     switch (source_->types[size_t(checkIndex(i))]) {
     case FieldType::Text: return QMetaType::fromType<QString>();
     case FieldType::Integer: return QMetaType::fromType<qlonglong>();
@@ -927,9 +933,9 @@ QMetaType Recordset::fieldMetaType(int i) const {
     return {};
 }
 
-QString Recordset::fieldName(int i) const { return source_->fields[checkIndex(i)]; }
+QString Recordset::Private::fieldName(int i) const { return source_->fields[checkIndex(i)]; }
 
-Recordset::FieldKind Recordset::fieldKind(int i) const {
+Recordset::FieldKind Recordset::Private::fieldKind(int i) const {
     switch (source_->types[size_t(checkIndex(i))]) {
     case FieldType::Boolean: return FieldKind::Boolean;
     case FieldType::Date: return FieldKind::Date;
@@ -939,23 +945,23 @@ Recordset::FieldKind Recordset::fieldKind(int i) const {
     }
 }
 
-int Recordset::fieldIndex(const QString& name) const {
+int Recordset::Private::fieldIndex(const QString& name) const {
     const QStringList& names = source_->fields;
     for (int i = 0; i < names.size(); ++i)
         if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-int Recordset::checkIndex(int i) const {
+int Recordset::Private::checkIndex(int i) const {
     if (i < 0 || i >= fieldCount()) throw Error(ErrNoSuchField);
     return i;
 }
 
-void Recordset::requireCurrent() const {
+void Recordset::Private::requireCurrent() const {
     if (!hasCurrent()) throw Error(ErrNoCurrentRecord);
 }
 
-QVariant Recordset::value(int i) const {
+QVariant Recordset::Private::value(int i) const {
     checkIndex(i);
     if (editMode_ != EditNone) return sql::shownValue(buffer_[i]);
     requireCurrent();
@@ -968,7 +974,7 @@ QVariant Recordset::value(const QString& name) const {
     return value(i);
 }
 
-void Recordset::setValue(int i, const QVariant& v) {
+void Recordset::Private::setValue(int i, const QVariant& v) {
     checkIndex(i);
     if (editMode_ == EditNone) throw Error(ErrUpdateWithoutEdit);
     buffer_[i] = convert(i, v);
@@ -983,7 +989,7 @@ void Recordset::setValue(const QString& name, const QVariant& v) {
     setValue(i, v);
 }
 
-QVariant Recordset::convert(int field, const QVariant& v) const {
+QVariant Recordset::Private::convert(int field, const QVariant& v) const {
     const FieldType type = source_->types[size_t(field)];
     if (type == FieldType::Any || type == FieldType::Text || !v.isValid() || v.isNull()) return v;
     const int id = v.typeId();
@@ -1102,11 +1108,11 @@ QVariant Recordset::convert(int field, const QVariant& v) const {
 
 // --- changes -----------------------------------------------------------------------------------
 
-bool Recordset::Updatable() const {
+bool Recordset::Private::Updatable() const {
     return !source_->copy && source_->whyReadOnly.isEmpty() && !readOnly_ && !engine_->readOnly();
 }
 
-void Recordset::requireUpdatable() const {
+void Recordset::Private::requireUpdatable() const {
     if (Updatable()) return;
     QString why = source_->whyReadOnly;
     if (why.isEmpty() && readOnly_) why = QCoreApplication::translate("platform::Recordset", "the data control is read-only");
@@ -1114,14 +1120,14 @@ void Recordset::requireUpdatable() const {
     throw Error(ErrReadOnly, QCoreApplication::translate("platform::Recordset", "Cannot update: %1.").arg(why));
 }
 
-void Recordset::discardPending() {
+void Recordset::Private::discardPending() {
     editMode_ = EditNone;
     buffer_.clear();
     original_.clear();
     dirty_.clear();
 }
 
-void Recordset::AddNew() {
+void Recordset::Private::AddNew() {
     requireUpdatable();
     saveOwnersTyping();
     if (editMode_ != EditAdd) addReturnPos_ = pos_;
@@ -1130,15 +1136,15 @@ void Recordset::AddNew() {
     dirty_.assign(size_t(fieldCount()), false);
     editMode_ = EditAdd;
     notifyState(true);
-    emit currentChanged();
+    emit q->currentChanged();
 }
 
-void Recordset::Edit() {
+void Recordset::Private::Edit() {
     requireUpdatable();
     if (editMode_ == EditAdd) {
         discardPending();
         notifyState(true);
-        emit currentChanged();
+        emit q->currentChanged();
     }
     requireCurrent();
     // The record as it was read, which is what the user saw: the save checks it is still so.
@@ -1152,14 +1158,14 @@ void Recordset::Edit() {
 }
 
 // What a save or a delete found in place of the record that was read.
-struct Recordset::Conflict {
+struct Recordset::Private::Conflict {
     enum Kind { Gone, Replaced, Changed } kind = Gone;
     QVariantList now;            // the record as it is now, unless gone
     std::vector<int> changed;    // the columns that hold other bytes than were read
     bool overlaps = false;       // a field the user changed is among them
 };
 
-Recordset::Conflict Recordset::conflictOf(const Identity& id, const QVariantList& read) const {
+Recordset::Private::Conflict Recordset::Private::conflictOf(const Identity& id, const QVariantList& read) const {
     const sql::EngineSource& s = *source_;
     Conflict c;
     if (!readRow(id, c.now)) return c;
@@ -1207,7 +1213,7 @@ QString quotedValue(const QVariant& v) {
 
 }  // namespace
 
-Error Recordset::conflictError(const Conflict& c, bool deleting) const {
+Error Recordset::Private::conflictError(const Conflict& c, bool deleting) const {
     const sql::EngineSource& s = *source_;
     if (c.kind != Conflict::Changed)
         return Error(ErrDataChanged, deleting
@@ -1247,9 +1253,9 @@ Error Recordset::conflictError(const Conflict& c, bool deleting) const {
 // fields the user did not change show it, so saving again writes the user's fields over the
 // record as it is now, keeping the other change. A record deleted, or replaced by another under
 // its key, is gone from the set; the typing stays on screen until the next move.
-void Recordset::settleConflict(const Conflict& c) {
+void Recordset::Private::settleConflict(const Conflict& c) {
     if (c.kind == Conflict::Changed) {
-        emit rowChanged(pos_);   // as it is now
+        emit q->rowChanged(pos_);   // as it is now
         if (editMode_ != EditInProgress) return;
         original_ = c.now;
         for (int i = 0; i < fieldCount() && i < c.now.size(); ++i)
@@ -1260,11 +1266,11 @@ void Recordset::settleConflict(const Conflict& c) {
     eraseKey(size_t(pos_));
     currentDeleted_ = true;
     cache_ = Cache::None;
-    emit rowsRemoved(pos_, 1);
+    emit q->rowsRemoved(pos_, 1);
     notifyState();
 }
 
-void Recordset::Update() {
+void Recordset::Private::Update() {
     if (editMode_ == EditNone) throw Error(ErrUpdateWithoutEdit);
     requireUpdatable();
     settleReads();
@@ -1284,7 +1290,7 @@ void Recordset::Update() {
             lastModified_ = keys_.encodedAt(size_t(pos_));
             discardPending();
             notifyState(true);
-        emit currentChanged();
+        emit q->currentChanged();
             return;
         }
         // Written only where the record is still, column by column, what was read; only the
@@ -1315,7 +1321,7 @@ void Recordset::Update() {
         discardPending();
         cacheRow_ = std::move(newRow);
         cache_ = found ? Cache::Held : Cache::Gone;
-        emit rowChanged(pos_);
+        emit q->rowChanged(pos_);
     } else {
         Identity newId;
         engine_->transaction([&] {
@@ -1331,13 +1337,13 @@ void Recordset::Update() {
         discardPending();
         // The record that was current before AddNew is current again; its row is still the one read.
         pos_ = addReturnPos_ >= oldCount ? qint64(count()) : addReturnPos_;
-        emit rowsInserted(oldCount, 1);
+        emit q->rowsInserted(oldCount, 1);
     }
     notifyState(true);
-    emit currentChanged();
+    emit q->currentChanged();
 }
 
-void Recordset::CancelUpdate(int) {
+void Recordset::Private::CancelUpdate(int) {
     // Even with nothing pending, what the form shows goes back to the stored record, so that
     // text typed after a save is discarded too. It is read anew, showing another user's change;
     // a read that fails leaves everything as it was.
@@ -1348,13 +1354,13 @@ void Recordset::CancelUpdate(int) {
     if (onRecord) {
         cacheRow_ = std::move(row);
         cache_ = found ? Cache::Held : Cache::Gone;
-        emit rowChanged(pos_);   // read anew: another user's change shows
+        emit q->rowChanged(pos_);   // read anew: another user's change shows
     }
     notifyState(true);
-    emit currentChanged();
+    emit q->currentChanged();
 }
 
-void Recordset::Delete() {
+void Recordset::Private::Delete() {
     requireUpdatable();
     if (editMode_ == EditAdd) throw Error(ErrNoCurrentRecord);
     settleReads();
@@ -1384,9 +1390,67 @@ void Recordset::Delete() {
     eraseKey(size_t(pos_));
     currentDeleted_ = true;
     cache_ = Cache::None;
-    emit rowsRemoved(pos_, 1);
+    emit q->rowsRemoved(pos_, 1);
     notifyState(true);
-    emit currentChanged();
+    emit q->currentChanged();
 }
+
+// --- the published members, each done by the private part --------------------------------------
+
+int Recordset::RecordCount() const { return d->RecordCount(); }
+int Recordset::EditMode() const { return d->EditMode(); }
+int Recordset::ownEditMode() const { return d->editMode_; }
+RecordsetOwner* Recordset::owner() const { return d->owner_; }
+void Recordset::setOwner(RecordsetOwner* o) { d->owner_ = o; }
+bool Recordset::isBOF() const { return d->isBOF(); }
+bool Recordset::isEOF() const { return d->isEOF(); }
+int Recordset::AbsolutePosition() const { return d->AbsolutePosition(); }
+void Recordset::setAbsolutePosition(int position) { d->setAbsolutePosition(position); }
+QByteArray Recordset::Bookmark() const { return d->Bookmark(); }
+void Recordset::setBookmark(const QByteArray& b) { d->setBookmark(b); }
+QByteArray Recordset::LastModified() const { return d->LastModified(); }
+QString Recordset::Filter() const { return d->filter_; }
+void Recordset::setFilter(const QString& f) { d->setFilter(f); }
+QString Recordset::Sort() const { return d->sort_; }
+void Recordset::setSort(const QString& s) { d->setSort(s); }
+platform::Fields* Recordset::fields() const { return d->fields_; }
+bool Recordset::Updatable() const { return d->Updatable(); }
+QString Recordset::RecordSource() const { return d->recordSource_; }
+
+void Recordset::MoveFirst() { d->MoveFirst(); }
+void Recordset::MoveLast() { d->MoveLast(); }
+void Recordset::MoveNext() { d->MoveNext(); }
+void Recordset::MovePrevious() { d->MovePrevious(); }
+void Recordset::AddNew() { d->AddNew(); }
+void Recordset::Edit() { d->Edit(); }
+void Recordset::Update() { d->Update(); }
+void Recordset::Delete() { d->Delete(); }
+void Recordset::CancelUpdate(int updateType) { d->CancelUpdate(updateType); }
+Recordset* Recordset::OpenRecordset() { return d->OpenRecordset(); }
+Field* Recordset::Fields(const QVariant& key) const { return d->fields_->Item(key); }
+
+std::shared_ptr<Recordset> Recordset::openRecordset() const { return d->openRecordset(); }
+std::shared_ptr<Recordset> Recordset::openSource() const { return d->openSource(); }
+bool Recordset::fullyRead() const { return !d->loader_; }
+const std::optional<Error>& Recordset::readError() const { return d->readError_; }
+
+int Recordset::fieldCount() const { return d->fieldCount(); }
+QString Recordset::fieldName(int i) const { return d->fieldName(i); }
+int Recordset::fieldIndex(const QString& name) const { return d->fieldIndex(name); }
+Recordset::FieldKind Recordset::fieldKind(int i) const { return d->fieldKind(i); }
+bool Recordset::hasCurrent() const { return d->hasCurrent(); }
+bool Recordset::isCurrentDeleted() const { return d->currentDeleted_; }
+QVariant Recordset::value(int i) const { return d->value(i); }
+void Recordset::setValue(int i, const QVariant& v) { d->setValue(i, v); }
+std::shared_ptr<sql::Engine> Recordset::engine() const { return d->engine_; }
+std::shared_ptr<sql::Database> Recordset::database() const { return d->engine_->fileDatabase(); }
+
+std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 count) const { return d->readRows(first, count); }
+qint64 Recordset::loadedCount() const { return qint64(d->count()); }
+void Recordset::readAhead(qint64 rows) { d->readAhead(rows); }
+QMetaType Recordset::fieldMetaType(int i) const { return d->fieldMetaType(i); }
+QVariant Recordset::storedForm(int i, const QVariant& v) const { return d->convert(d->checkIndex(i), v); }
+void Recordset::ownerTypingChanged() { d->notifyState(); }
+bool Recordset::watchesEditMode() const { return d->told_[Private::WatchEditMode].watched; }
 
 }  // namespace platform

@@ -157,29 +157,27 @@ public:
     // Exact: counts the whole table, or reads the rest of the keyset, when it is not all read yet.
     int RecordCount() const;
     // EditInProgress also while the owner holds typing that no Edit or AddNew began.
-    int EditMode() const {
-        return editMode_ == EditNone && owner_ && owner_->hasPendingTyping() ? int(EditInProgress) : editMode_;
-    }
+    int EditMode() const;
     // What Edit or AddNew began, without the owner's typing.
-    int ownEditMode() const { return editMode_; }
+    int ownEditMode() const;
     // At most one owner: the data control that shows the set. A set without one moves as asked.
-    RecordsetOwner* owner() const { return owner_; }
-    void setOwner(RecordsetOwner* o) { owner_ = o; }
+    RecordsetOwner* owner() const;
+    void setOwner(RecordsetOwner* o);
     bool isBOF() const;
     bool isEOF() const;
     // An addition in progress is no record of the set yet: it has no position.
-    int AbsolutePosition() const { return hasCurrent() && editMode_ != EditAdd ? int(pos_) : -1; }
+    int AbsolutePosition() const;
     void setAbsolutePosition(int position);   // 3001 outside 0 .. RecordCount-1
     QByteArray Bookmark() const;              // 3021 without a current record
     void setBookmark(const QByteArray& b);    // 3159 for a bookmark of no record of this set
     QByteArray LastModified() const;          // 3021 before any save of this set
-    QString Filter() const { return filter_; }
+    QString Filter() const;
     void setFilter(const QString& f);
-    QString Sort() const { return sort_; }
+    QString Sort() const;
     void setSort(const QString& s);
-    platform::Fields* fields() const { return fields_; }
+    platform::Fields* fields() const;
     bool Updatable() const;
-    QString RecordSource() const { return recordSource_; }
+    QString RecordSource() const;
 
     // A move reads its record first: one the engine cannot read (the file locked by another
     // program, a damaged page) fails the move and leaves the set, and its record, as they were.
@@ -202,7 +200,7 @@ public:
     // so that a caller holding only the object can assign it to a data control.
     Q_INVOKABLE platform::Recordset* OpenRecordset();
     // Fields(i) and Fields("name") as a caller writes them: the field's object.
-    Q_INVOKABLE platform::Field* Fields(const QVariant& key) const { return fields_->Item(key); }
+    Q_INVOKABLE platform::Field* Fields(const QVariant& key) const;
 
     // A new record set over the same source with this set's rows, narrowed by Filter and
     // ordered by Sort when they are set; its first record is current.
@@ -213,8 +211,8 @@ public:
     std::shared_ptr<Recordset> openSource() const;
 
     // Whether the whole keyset has been read; what stopped reading it, if anything did.
-    bool fullyRead() const { return !loader_; }
-    const std::optional<Error>& readError() const { return readError_; }
+    bool fullyRead() const;
+    const std::optional<Error>& readError() const;
 
     // Fields of the current record (or of the pending edit or addition).
     int fieldCount() const;
@@ -225,7 +223,7 @@ public:
     enum class FieldKind { Other, Boolean, Date, DateTime, Time };
     FieldKind fieldKind(int i) const;
     bool hasCurrent() const;                     // a record, or a pending addition, to show
-    bool isCurrentDeleted() const { return currentDeleted_; }   // the current record went meanwhile
+    bool isCurrentDeleted() const;               // the current record went meanwhile
     // 3021 without a current record. Stored text that is not UTF-8 comes as its Latin-1 reading.
     QVariant value(int i) const;
     QVariant value(const QString& name) const;   // 3265 for a missing field
@@ -234,9 +232,9 @@ public:
     // the user's locale or in the C one.
     void setValue(int i, const QVariant& v);
     void setValue(const QString& name, const QVariant& v);
-    std::shared_ptr<sql::Engine> engine() const { return engine_; }
+    std::shared_ptr<sql::Engine> engine() const;
     // The SQLite file the set reads; none on a server.
-    std::shared_ptr<sql::Database> database() const { return engine_->fileDatabase(); }
+    std::shared_ptr<sql::Database> database() const;
 
     // The field values of the rows at positions first .. first+count-1 of the set, clamped to
     // it, read without moving the current record or touching a pending edit. A row deleted
@@ -244,7 +242,7 @@ public:
     // (see value()).
     std::vector<QVariantList> readRows(qint64 first, qint64 count) const;
     // The rows whose identities have been read: those readRows() reaches at no further cost.
-    qint64 loadedCount() const { return qint64(count()); }
+    qint64 loadedCount() const;
     // Reads up to `rows` more identities of a keyset still being read (rowsInserted tells of
     // them); nothing once it is all read.
     void readAhead(qint64 rows);
@@ -253,7 +251,7 @@ public:
     // a numeric one, a computed field).
     QMetaType fieldMetaType(int i) const;
     // What setValue() would store for `v`; throws what it would refuse.
-    QVariant storedForm(int i, const QVariant& v) const { return convert(checkIndex(i), v); }
+    QVariant storedForm(int i, const QVariant& v) const;
 
 signals:
     // The current record changed, or its pending values were replaced (moves, AddNew,
@@ -281,155 +279,20 @@ signals:
 public:
     // What the owner holds changed (typing began in a bound box, or was saved or shown
     // anew): EditMode may read otherwise.
-    void ownerTypingChanged() { notifyState(); }
-    bool watchesEditMode() const { return told_[WatchEditMode].watched; }
+    void ownerTypingChanged();
+    bool watchesEditMode() const;
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
     friend class Field;
-    // The properties that follow the current record, as last told, for those watched.
-    enum Watched { WatchCount, WatchEditMode, WatchBOF, WatchEOF, WatchPosition, WatchBookmark, WatchLastModified, WatchedCount };
-    QVariant watchedValue(int w) const;
-    // Emits the NOTIFY signal of each watched property that changed since told; beforeShow:
-    // currentChanged follows, and the owner shows the record.
-    void notifyState(bool beforeShow = false);
-    struct Told {
-        bool watched = false;
-        QVariant value;
-    };
-    Told told_[WatchedCount];
-    int watchedFields_ = 0;
-
-    struct Loader;
-    class Sink;
-    struct Conflict;
-    using Identity = sql::Identity;   // the values of a row's identity columns
-
-    // Values in blocks of a fixed size that never move once made: the keyset grows without
-    // copying what it holds.
-    template <class T>
-    class Blocks {
-    public:
-        size_t size() const { return size_; }
-        const T& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
-        T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-        void push_back(const T& v);
-        void erase(size_t i);   // the values after it move down by one
-
-    private:
-        static constexpr size_t kBlock = 65536;
-        std::vector<std::unique_ptr<T[]>> blocks_;
-        size_t size_ = 0;
-    };
-
-    // Identities in the set's order, each found by its position in constant time.
-    class Keyset {
-    public:
-        size_t size() const { return general_ ? entries_.size() : ints_.size(); }
-        // One integer for each row (bindable as it is) rather than encoded values.
-        bool integral() const { return !general_; }
-        qint64 intAt(size_t i) const { return ints_[i]; }
-        Identity at(size_t i) const;
-        QByteArray encodedAt(size_t i) const;
-        void append(const Identity& id);
-        void appendInt(qint64 k) {
-            if (general_) return append({QVariant(qlonglong(k))});
-            if (ints_.size() && k <= ints_[ints_.size() - 1]) ascending_ = false;
-            ints_.push_back(k);
-        }
-        void replace(size_t i, const Identity& id);
-        void erase(size_t i);
-        // The position of an identity, looked at first at `hint`; -1 when it is not in the set.
-        qint64 find(const Identity& id, qint64 hint) const;
-
-    private:
-        // Where an encoded identity is: its block of bytes, its offset there and its length.
-        struct Entry {
-            quint32 block, offset, length;
-        };
-        void generalise();
-        void appendEncoded(const QByteArray& e);
-        const char* bytesOf(const Entry& e) const { return bytes_[e.block].get() + e.offset; }
-        Blocks<qint64> ints_;
-        bool ascending_ = true;          // ints_ strictly ascending, so lookups may bisect
-        bool general_ = false;
-        Blocks<Entry> entries_;
-        std::vector<std::unique_ptr<char[]>> bytes_;   // encoded identities, one after another
-        size_t bytesUsed_ = 0, bytesCapacity_ = 0;     // of the last block
-    };
-
-    Recordset() = default;
-    size_t count() const { return keys_.size(); }   // the identities read so far
-    // Opens the keyset's stream and reads the first screen and the first row; throws what
-    // stopped it.
-    void load();
-    // Reading the rest of the keyset: up to `rows` more identities (all when rows < 0), throwing
-    // what stops them; readMore() instead empties the set and tells its owner (fail()).
-    void readMoreOrThrow(qint64 rows);
-    void readMore(qint64 rows);
-    // Reads until the position exists or the keyset ends; loadAll() to the end.
-    void loadUntil(qint64 pos) const;
-    void loadAll() const { loadUntil(-2); }
-    void finishLoading();
-    void stopLoading();
-    void scheduleLoading();
-    void loadStep();
-    void fail(const Error& e);
-    void reportFailure();
-    // Writes need the whole keyset and the connection's reads finished.
-    void settleReads();
-    void eraseKey(size_t i);
-    void moveTo(qint64 pos);
-    void saveOwnersTyping();
-    void settleConflict(const Conflict& c);
-    void discardPending();
-    void requireUpdatable() const;
-    void requireCurrent() const;
-    // The current record's stored values as last read: what the user saw.
-    const QVariantList& currentRow() const;
-    // Reads the stored values of the row at a position; false when no row has its identity.
-    bool readRow(qint64 pos, QVariantList& row) const;
-    bool readRow(const Identity& id, QVariantList& row) const;
-    Identity identityAt(qint64 pos) const { return keys_.at(size_t(pos)); }
-    QVariant convert(int field, const QVariant& v) const;
-    // What became of a record that a save or a delete found no longer as `read`.
-    Conflict conflictOf(const Identity& id, const QVariantList& read) const;
-    Error conflictError(const Conflict& c, bool deleting) const;
-    int checkIndex(int i) const;
-
-    std::shared_ptr<sql::Engine> engine_;
-    QString recordSource_;
-    std::shared_ptr<sql::EngineSource> source_;
-    bool readOnly_ = false;
-    QStringList where_;          // conditions combined with AND, from this set and its sources
-    QVariantList whereParams_;
-    QString order_;
-    QString filter_, sort_;      // what the next openRecordset() applies
-    platform::Fields* fields_ = nullptr;
-
-    Keyset keys_;
-    qint64 pos_ = -1;                        // -1 before the first, count() after the last
-    bool currentDeleted_ = false;            // the current record was deleted; pos_ is its successor
-    int editMode_ = EditNone;
-    QVariantList buffer_;                    // the pending values of the fields
-    QVariantList original_;                  // the row as read when the edit began
-    std::vector<bool> dirty_;
-    qint64 addReturnPos_ = -1;
-    std::optional<QByteArray> lastModified_;   // an encoded identity
-    std::unique_ptr<sql::RowReader> reader_;
-    // The row at pos_ as last read, or that it was gone; nothing before the first read.
-    enum class Cache { None, Held, Gone };
-    mutable Cache cache_ = Cache::None;
-    mutable QVariantList cacheRow_;
-    std::shared_ptr<Recordset> lastOpened_;
-    RecordsetOwner* owner_ = nullptr;
-    // While the keyset is still being read (declared last: it goes first).
-    std::unique_ptr<Loader> loader_;
-    QTimer* loadTimer_ = nullptr;
-    mutable std::optional<qint64> total_;   // the whole table's count, taken while reading
-    std::optional<Error> readError_;
+    // Everything else of the record set (recordset_p.h): its keyset, its position and pending
+    // edit, its reading in steps and its routines, out of the installed class so that they can
+    // change without changing its layout.
+    struct Private;
+    Recordset();
+    std::unique_ptr<Private> d;
 };
 
 }  // namespace platform

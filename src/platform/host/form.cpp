@@ -11,53 +11,100 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPointer>
-#include <utility>
 #include <QDir>
+#include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window), controls_(this) {
+struct Form::Private {
+    explicit Private(Form* owner) : q(owner), controls_(owner) {}
+
+    Form* const q;
+
+    void notifyAmbient(const QString& name);
+    void notifySize();
+    void notifyAfter(QEvent* e);
+    void listChildControls(QWidget* parent);
+    bool routeAccessKey(QChar c);
+    Control* accessKeyOwner(QChar c) const;
+    void reportBindingMistakes();
+    void applyTabOrder();
+    // Enter or Esc pressed in `focus`: presses the default or cancel control unless the focused
+    // widget uses the key itself; true when pressed.
+    bool routeDefaultKey(QWidget* focus, QKeyEvent* e);
+
+    ControlCollection controls_;
+    QString directory_;
+    bool userMode_ = true;
+    quint32 backColor_ = 0x8000000Fu;
+    QPointer<Control> defaultControl_, cancelControl_;
+    QEventLoop* modalLoop_ = nullptr;
+    bool unloaded_ = false;
+    bool filterInstalled_ = false;
+    bool loadedOnce_ = false;
+    int routedKey_ = 0;   // the Enter or Esc key whose release is the default's, not the focus's
+    QStringList warnings_;
+    int widthTold_ = 0, heightTold_ = 0;
+    QFont fontTold_;
+    QString captionTold_;
+    std::pair<int, int> keptWidth_{0, -1}, keptHeight_{0, -1};   // twips as set, and their pixels
+};
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window), d(std::make_unique<Private>(this)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    setBackColor(backColor_);
-    directory_ = QDir::currentPath();
-    widthTold_ = Width();
-    heightTold_ = Height();
-    fontTold_ = font();
+    setBackColor(d->backColor_);
+    d->directory_ = QDir::currentPath();
+    d->widthTold_ = Width();
+    d->heightTold_ = Height();
+    d->fontTold_ = font();
 }
 
 Form::~Form() {
-    if (filterInstalled_) qApp->removeEventFilter(this);
-    if (modalLoop_) modalLoop_->quit();
+    if (d->filterInstalled_) qApp->removeEventFilter(this);
+    if (d->modalLoop_) d->modalLoop_->quit();
 }
+
+ControlCollection& Form::controls() { return d->controls_; }
+const ControlCollection& Form::controls() const { return d->controls_; }
+quint32 Form::BackColor() const { return d->backColor_; }
+QString Form::directory() const { return d->directory_; }
+void Form::setDirectory(const QString& directory) { d->directory_ = directory; }
+bool Form::userMode() const { return d->userMode_; }
+Control* Form::defaultControl() const { return d->defaultControl_; }
+Control* Form::cancelControl() const { return d->cancelControl_; }
+bool Form::isLoaded() const { return !d->unloaded_; }
+const QStringList& Form::warnings() const { return d->warnings_; }
+void Form::addWarning(const QString& what) { d->warnings_ << what; }
 
 // As a control's: the twips set read back as set while the window keeps the size they gave.
 // A hidden window hears of its new size only when shown: the setters tell of it at once.
-int Form::Width() const { return width() == keptWidth_.second ? keptWidth_.first : units::pixelsToTwips(width()); }
-int Form::Height() const { return height() == keptHeight_.second ? keptHeight_.first : units::pixelsToTwips(height()); }
+int Form::Width() const { return width() == d->keptWidth_.second ? d->keptWidth_.first : units::pixelsToTwips(width()); }
+int Form::Height() const { return height() == d->keptHeight_.second ? d->keptHeight_.first : units::pixelsToTwips(height()); }
 void Form::setWidth(int twips) {
     const int t = units::clampSize(twips);
-    keptWidth_ = {t, units::twipsToPixels(t)};
-    resize(keptWidth_.second, height());
-    notifySize();
+    d->keptWidth_ = {t, units::twipsToPixels(t)};
+    resize(d->keptWidth_.second, height());
+    d->notifySize();
 }
 void Form::setHeight(int twips) {
     const int t = units::clampSize(twips);
-    keptHeight_ = {t, units::twipsToPixels(t)};
-    resize(width(), keptHeight_.second);
-    notifySize();
+    d->keptHeight_ = {t, units::twipsToPixels(t)};
+    resize(width(), d->keptHeight_.second);
+    d->notifySize();
 }
 
-void Form::notifySize() {
-    const int w = Width(), h = Height();
+void Form::Private::notifySize() {
+    const int w = q->Width(), h = q->Height();
     const bool width = std::exchange(widthTold_, w) != w, height = std::exchange(heightTold_, h) != h;
-    const QPointer<Form> self(this);
-    if (width) emit widthChanged(w);
-    if (height && self) emit heightChanged(h);
+    const QPointer<Form> self(q);
+    if (width) emit q->widthChanged(w);
+    if (height && self) emit q->heightChanged(h);
 }
 
 bool Form::event(QEvent* e) {
@@ -67,26 +114,26 @@ bool Form::event(QEvent* e) {
         case QEvent::WindowTitleChange:
         case QEvent::FontChange:
             // Qt called for the event: a failing handler of a NOTIFY signal is told here.
-            fromQt(this, [&] { notifyAfter(e); });
+            fromQt(this, [&] { d->notifyAfter(e); });
             break;
         default: break;
     }
     return r;
 }
 
-void Form::notifyAfter(QEvent* e) {
+void Form::Private::notifyAfter(QEvent* e) {
     switch (e->type()) {
         case QEvent::Resize: notifySize(); break;
         case QEvent::WindowTitleChange:
-            if (windowTitle() != captionTold_) {
-                captionTold_ = windowTitle();
-                emit captionChanged(captionTold_);
+            if (q->windowTitle() != captionTold_) {
+                captionTold_ = q->windowTitle();
+                emit q->captionChanged(captionTold_);
             }
             break;
         case QEvent::FontChange:
-            if (font() != fontTold_) {
-                fontTold_ = font();
-                emit fontChanged(fontTold_);
+            if (q->font() != fontTold_) {
+                fontTold_ = q->font();
+                emit q->fontChanged(fontTold_);
             }
             break;
         default: break;
@@ -94,8 +141,8 @@ void Form::notifyAfter(QEvent* e) {
 }
 
 void Form::setBackColor(quint32 c) {
-    const bool changed = c != backColor_;
-    backColor_ = c;
+    const bool changed = c != d->backColor_;
+    d->backColor_ = c;
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(c));
     setPalette(p);
@@ -105,29 +152,29 @@ void Form::setBackColor(quint32 c) {
 
 void Form::setFont_(const QFont& f) {
     setFont(f);
-    notifyAmbient(QStringLiteral("Font"));
+    d->notifyAmbient(QStringLiteral("Font"));
 }
 
 void Form::place(Control* c, const QString& name, int index) {
     if (c->parentWidget() == nullptr) c->setParent(this);
-    controls_.add(c, name, index);
+    d->controls_.add(c, name, index);
 }
 
 QString Form::resolvePath(const QString& path) const {
     if (path.isEmpty() || QDir::isAbsolutePath(path)) return path;
-    return QDir(directory_).filePath(path);
+    return QDir(d->directory_).filePath(path);
 }
 
 void Form::setUserMode(bool u) {
-    if (u == userMode_) return;
-    userMode_ = u;
-    notifyAmbient(QStringLiteral("UserMode"));
+    if (u == d->userMode_) return;
+    d->userMode_ = u;
+    d->notifyAmbient(QStringLiteral("UserMode"));
 }
 
 void Form::setDefaultControl(Control* c) {
-    Control* old = defaultControl_;
+    Control* old = d->defaultControl_;
     if (old == c) return;
-    defaultControl_ = c;
+    d->defaultControl_ = c;
     for (Control* x : {old, c})
         if (auto* u = qobject_cast<UserControl*>(x)) u->AmbientChanged(QStringLiteral("DisplayAsDefault"));
     const QPointer<Control> was(old), now(c);
@@ -136,27 +183,27 @@ void Form::setDefaultControl(Control* c) {
 }
 
 void Form::setCancelControl(Control* c) {
-    Control* old = cancelControl_;
+    Control* old = d->cancelControl_;
     if (old == c) return;
-    cancelControl_ = c;
+    d->cancelControl_ = c;
     const QPointer<Control> was(old), now(c);
     if (was) was->formRolesChanged();
     if (now) now->formRolesChanged();
 }
 
-void Form::notifyAmbient(const QString& name) {
+void Form::Private::notifyAmbient(const QString& name) {
     for (Control* c : controls_.all())
         if (auto* u = qobject_cast<UserControl*>(c)) u->AmbientChanged(name);
 }
 
 void Form::showModal() {
-    unloaded_ = false;
+    d->unloaded_ = false;
     setWindowModality(Qt::ApplicationModal);
     show();
     QEventLoop loop;
-    modalLoop_ = &loop;
-    if (!unloaded_) loop.exec();
-    modalLoop_ = nullptr;
+    d->modalLoop_ = &loop;
+    if (!d->unloaded_) loop.exec();
+    d->modalLoop_ = nullptr;
 }
 
 static QList<QPointer<Control>> guarded(const QList<Control*>& list) {
@@ -167,16 +214,16 @@ static QList<QPointer<Control>> guarded(const QList<Control*>& list) {
 }
 
 bool Form::unload() {
-    if (unloaded_) return true;
+    if (d->unloaded_) return true;
     // A control's answer may raise events whose handlers delete controls, or the form.
     const QPointer<Form> self(this);
-    for (const QPointer<Control>& c : guarded(controls_.all())) {
+    for (const QPointer<Control>& c : guarded(d->controls_.all())) {
         const bool ok = !c || c->canClose();
         if (!self) return true;
         if (!ok) return false;
     }
-    if (unloaded_) return true;   // a handler unloaded it meanwhile
-    unloaded_ = true;
+    if (d->unloaded_) return true;   // a handler unloaded it meanwhile
+    d->unloaded_ = true;
     // The form goes even when a handler of Unload fails; the failure follows.
     std::exception_ptr failed;
     try {
@@ -186,7 +233,7 @@ bool Form::unload() {
     }
     if (self) {
         hide();
-        if (modalLoop_) modalLoop_->quit();
+        if (d->modalLoop_) d->modalLoop_->quit();
     }
     if (failed) std::rethrow_exception(failed);
     return true;
@@ -200,30 +247,30 @@ void Form::closeEvent(QCloseEvent* e) {
 
 void Form::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!filterInstalled_) {
+    if (!d->filterInstalled_) {
         qApp->installEventFilter(this);
-        filterInstalled_ = true;
+        d->filterInstalled_ = true;
     }
-    unloaded_ = false;
+    d->unloaded_ = false;
 }
 
 void Form::setVisible(bool visible) {
     // Load runs before anything is shown, so that a control's first Show already finds the
     // data controls open.
-    if (visible && !loadedOnce_) {
-        loadedOnce_ = true;
-        if (userMode_) listChildControls(this);
+    if (visible && !d->loadedOnce_) {
+        d->loadedOnce_ = true;
+        if (d->userMode_) d->listChildControls(this);
         const QPointer<Form> self(this);
-        unloaded_ = false;
+        d->unloaded_ = false;
         // Shown from Qt's show(): a Load handler's failure is told here, and the form opens.
         fromQt(this, [this] { emit Load(); });
-        if (!self || unloaded_) return;   // a Load handler deleted or unloaded the form
-        for (const QPointer<Control>& c : guarded(controls_.all())) {
+        if (!self || d->unloaded_) return;   // a Load handler deleted or unloaded the form
+        for (const QPointer<Control>& c : guarded(d->controls_.all())) {
             if (c) c->formLoaded();
             if (!self) return;
         }
-        applyTabOrder();
-        reportBindingMistakes();
+        d->applyTabOrder();
+        d->reportBindingMistakes();
         if (!self) return;
     }
     QWidget::setVisible(visible);
@@ -232,18 +279,18 @@ void Form::setVisible(bool visible) {
 // Tab follows TabIndex, once a form gives one (until then the order in which the controls were
 // placed, which is the form's order): each control's widgets that take the focus by Tab, in
 // the order they had among themselves, one control after the other.
-void Form::applyTabOrder() {
+void Form::Private::applyTabOrder() {
     const QList<Control*> order = controls_.inTabOrder();
     if (std::all_of(order.begin(), order.end(), [](const Control* c) { return c->TabIndex() == 0; })) return;
     QList<QWidget*> chain;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) chain << w;
+    for (QWidget* w = q->nextInFocusChain(); w && w != q; w = w->nextInFocusChain()) chain << w;
     QWidget* previous = nullptr;
     for (Control* c : order) {
         for (QWidget* w : std::as_const(chain)) {
             if (!(w->focusPolicy() & Qt::TabFocus) || w->isWindow() || w->focusProxy()) continue;
             // Its own widgets, not those of another control placed inside it (a frame's).
             Control* owner = nullptr;
-            for (QWidget* x = w; x && x != this; x = x->parentWidget())
+            for (QWidget* x = w; x && x != q; x = x->parentWidget())
                 if (auto* xc = qobject_cast<Control*>(x); xc && xc->collection() == &controls_) {
                     owner = xc;
                     break;
@@ -258,7 +305,7 @@ void Form::applyTabOrder() {
 // Controls made on the form as plain child widgets (by code that uic generated from a .ui
 // file, or by QUiLoader) are listed under their object names, in the order they were made, as
 // if a form file had placed them. A user control's widgets are its own.
-void Form::listChildControls(QWidget* parent) {
+void Form::Private::listChildControls(QWidget* parent) {
     for (QObject* o : parent->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow()) continue;
@@ -266,12 +313,12 @@ void Form::listChildControls(QWidget* parent) {
         if (c && !c->collection() && !c->objectName().isEmpty()) {
             if (c->isHidden() && c->Visible()) c->setVisible_(false);   // hidden by QWidget::setVisible
             try {
-                place(c, c->objectName());
+                q->place(c, c->objectName());
             } catch (const Error& e) {
                 // A name that another widget has already (two widgets of one name in a .ui
                 // file): the form opens without listing this one, and says so.
                 const ClassInfo* info = ClassRegistry::instance().findByMeta(c->metaObject());
-                addWarning(QCoreApplication::translate("platform::Form", "%1 (a %2) is left out of the form's controls, and so bound to nothing: %3")
+                q->addWarning(QCoreApplication::translate("platform::Form", "%1 (a %2) is left out of the form's controls, and so bound to nothing: %3")
                                .arg(c->objectName(), info ? info->progId : QString::fromLatin1(c->metaObject()->className()), e.description()));
             }
         }
@@ -283,7 +330,7 @@ void Form::listChildControls(QWidget* parent) {
 // DataSource naming no data control of the form, what each data source finds wrong with the
 // controls bound to it, and what a control finds wrong with the controls it names (a
 // navigator's data control). The form still runs.
-void Form::reportBindingMistakes() {
+void Form::Private::reportBindingMistakes() {
     if (!userMode_) return;
     const QList<Control*> all = controls_.all();
     QHash<QString, Control*> sources;   // the first data control of each name
@@ -317,7 +364,7 @@ void Form::reportBindingMistakes() {
     if (!warnings_.isEmpty())
         parts << QCoreApplication::translate("platform::Form", "Some of this form's settings were left out:\n") + warnings_.join(QLatin1Char('\n'));
     if (parts.isEmpty()) return;
-    MsgBox(parts.join(QStringLiteral("\n\n")), vbExclamation, Name(), this);
+    MsgBox(parts.join(QStringLiteral("\n\n")), vbExclamation, q->Name(), q);
 }
 
 static bool clickable(Control* c) {
@@ -343,7 +390,7 @@ static bool usesKey(QWidget* w, const QKeyEvent* k) {
     return ask.isAccepted();
 }
 
-bool Form::routeDefaultKey(QWidget* focus, QKeyEvent* e) {
+bool Form::Private::routeDefaultKey(QWidget* focus, QKeyEvent* e) {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (!enter && e->key() != Qt::Key_Escape) return false;
     routedKey_ = 0;   // a release that went to another window leaves nothing behind
@@ -359,12 +406,12 @@ bool Form::routeDefaultKey(QWidget* focus, QKeyEvent* e) {
 }
 
 void Form::keyPressEvent(QKeyEvent* e) {
-    if (!routeDefaultKey(this, e)) QWidget::keyPressEvent(e);
+    if (!d->routeDefaultKey(this, e)) QWidget::keyPressEvent(e);
 }
 
 // Alt with a key reaches the first control of the form, in its order, that answers to it: a
 // library control with the key among its access keys, or a label whose buddy takes the focus.
-Control* Form::accessKeyOwner(QChar ch) const {
+Control* Form::Private::accessKeyOwner(QChar ch) const {
     const QChar up = ch.toUpper();
     for (Control* c : controls_.all()) {
         if (!c->isVisible() || !c->isEnabled()) continue;
@@ -378,7 +425,7 @@ Control* Form::accessKeyOwner(QChar ch) const {
     return nullptr;
 }
 
-bool Form::routeAccessKey(QChar ch) {
+bool Form::Private::routeAccessKey(QChar ch) {
     Control* c = accessKeyOwner(ch);
     if (!c) return false;
     if (auto* u = qobject_cast<UserControl*>(c)) {
@@ -398,14 +445,14 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
     if (!w || (w != this && !isAncestorOf(w))) return QWidget::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (type == QEvent::KeyRelease) {
-        if (!routedKey_ || k->key() != routedKey_) return false;
-        if (!k->isAutoRepeat()) routedKey_ = 0;
+        if (!d->routedKey_ || k->key() != d->routedKey_) return false;
+        if (!k->isAutoRepeat()) d->routedKey_ = 0;
         return true;
     }
     // Enter and Esc reach the default and cancel controls whatever has the focus, before the
     // focused control takes them. A key the focused widget declined and Qt passes on to its
     // parents is theirs first (a list ends its editor's edit), then the form's (keyPressEvent).
-    if (type == QEvent::KeyPress && w == QApplication::focusWidget() && routeDefaultKey(w, k)) return true;
+    if (type == QEvent::KeyPress && w == QApplication::focusWidget() && d->routeDefaultKey(w, k)) return true;
     const bool alt = (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier);
     QChar key;
     if (alt && !k->text().isEmpty()) key = k->text().at(0);
@@ -415,11 +462,11 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         // A key the form routes is claimed before Qt looks for a shortcut of its own (a label
         // draws its access key through one), so that the press comes here.
         if (type == QEvent::ShortcutOverride) {
-            if (!accessKeyOwner(key)) return false;
+            if (!d->accessKeyOwner(key)) return false;
             e->accept();
             return true;
         }
-        if (routeAccessKey(key)) return true;
+        if (d->routeAccessKey(key)) return true;
     }
     return QWidget::eventFilter(watched, e);
 }

@@ -5,13 +5,11 @@
 #include "platform/host/control.h"
 #include "platform/host/control_collection.h"
 
-#include <QEventLoop>
 #include <QFont>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
-#include <utility>
 
 namespace platform {
 
@@ -43,7 +41,7 @@ public:
     int Height() const;
     void setWidth(int twips);
     void setHeight(int twips);
-    quint32 BackColor() const { return backColor_; }
+    quint32 BackColor() const;
     void setBackColor(quint32 c);
     QColor BackColorRgb() const { return platform::toQColor(BackColor()); }
     void setBackColorRgb(const QColor& c) { setBackColor(platform::withRgb(BackColor(), c)); }
@@ -53,8 +51,8 @@ public:
     void setFont_(const QFont& f);
 
     // The controls of the form in a stable order: what a control sees as HostControls.
-    ControlCollection& controls() { return controls_; }
-    const ControlCollection& controls() const { return controls_; }
+    ControlCollection& controls();
+    const ControlCollection& controls() const;
 
     // Places a control on the form (or inside `container`, a control or the form itself),
     // lists it under its name, and returns it. The form owns it through Qt parenthood.
@@ -67,18 +65,18 @@ public:
     void place(Control* c, const QString& name, int index = -1);
 
     // The directory that relative paths of this form (database names, pictures) resolve against.
-    QString directory() const { return directory_; }
-    void setDirectory(const QString& d) { directory_ = d; }
+    QString directory() const;
+    void setDirectory(const QString& directory);
     QString resolvePath(const QString& path) const;
 
     // Design time (the designer) or run time (the finished application): the ambient UserMode.
-    bool userMode() const { return userMode_; }
+    bool userMode() const;
     void setUserMode(bool u);
 
     // The control that shows as the form's default (Enter) button; ambient "DisplayAsDefault".
-    Control* defaultControl() const { return defaultControl_; }
+    Control* defaultControl() const;
     void setDefaultControl(Control* c);
-    Control* cancelControl() const { return cancelControl_; }
+    Control* cancelControl() const;
     void setCancelControl(Control* c);
 
     // Modal show: returns once the form is unloaded (closed or unload() called).
@@ -86,14 +84,14 @@ public:
     // Unloads the form unless one of its controls refuses (canClose); whether it unloaded.
     // Destroying a form does not ask.
     bool unload();
-    bool isLoaded() const { return !unloaded_; }
+    bool isLoaded() const;
     void setVisible(bool visible) override;
 
     // What the form was made without, each a line "file:line: what" or "what": a key of its
     // form file that no control has, a widget whose name another one has. Told as the form
     // first opens at run time, with the binding mistakes; a designer shows them itself.
-    const QStringList& warnings() const { return warnings_; }
-    void addWarning(const QString& what) { warnings_ << what; }
+    const QStringList& warnings() const;
+    void addWarning(const QString& what);
 
 signals:
     void Load();
@@ -113,32 +111,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void notifyAmbient(const QString& name);
-    void notifySize();
-    void notifyAfter(QEvent* e);
-    void listChildControls(QWidget* parent);
-    bool routeAccessKey(QChar c);
-    Control* accessKeyOwner(QChar c) const;
-    void reportBindingMistakes();
-    void applyTabOrder();
-    // Enter or Esc pressed in `focus`: presses the default or cancel control unless the focused
-    // widget uses the key itself; true when pressed.
-    bool routeDefaultKey(QWidget* focus, QKeyEvent* e);
-    ControlCollection controls_;
-    QString directory_;
-    bool userMode_ = true;
-    quint32 backColor_ = 0x8000000Fu;
-    QPointer<Control> defaultControl_, cancelControl_;
-    QEventLoop* modalLoop_ = nullptr;
-    bool unloaded_ = false;
-    bool filterInstalled_ = false;
-    bool loadedOnce_ = false;
-    int routedKey_ = 0;   // the Enter or Esc key whose release is the default's, not the focus's
-    QStringList warnings_;
-    int widthTold_ = 0, heightTold_ = 0;
-    QFont fontTold_;
-    QString captionTold_;
-    std::pair<int, int> keptWidth_{0, -1}, keptHeight_{0, -1};   // twips as set, and their pixels
+    // The form's state and routines (form.cpp), out of the installed class so that they can
+    // change without changing its layout.
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 // The form a widget sits on, if any.
