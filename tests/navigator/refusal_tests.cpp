@@ -210,7 +210,9 @@ TEST_P(RefusalTest, SaysWhyAndSaveTriesAgain) {
     EXPECT_EQ(status(), QString::fromUtf8(c.status));
     EXPECT_EQ(enabled(), QString::fromLatin1(c.buttons));
     EXPECT_EQ(editMode(), c.editMode);
-    if (!holding || onServer()) EXPECT_EQ(stored(c.storedSql), QString::fromUtf8(c.stored));   // a locked file cannot be read
+    if (!holding || onServer()) {
+        EXPECT_EQ(stored(c.storedSql), QString::fromUtf8(c.stored));   // a locked file cannot be read
+    }
     EXPECT_EQ(afterUpdates, 0);
     EXPECT_EQ(afterButtons, 0);
     if (c.retry < 0) return;   // nothing was pending: nothing to try again
@@ -222,7 +224,9 @@ TEST_P(RefusalTest, SaysWhyAndSaveTriesAgain) {
         expectRefusalBox(lastBox(), c.retryCause);
         EXPECT_EQ(status(), QStringLiteral("Modifica non salvata"));
         EXPECT_EQ(enabled(), kAll);
-        if (!holding || onServer()) EXPECT_EQ(stored(c.storedSql), QString::fromUtf8(c.stored));
+        if (!holding || onServer()) {
+            EXPECT_EQ(stored(c.storedSql), QString::fromUtf8(c.stored));
+        }
         if (c.correct) c.correct(*this);
     }
     if (!c.storedAfter) {

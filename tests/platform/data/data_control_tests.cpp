@@ -302,7 +302,9 @@ TEST_P(DataControlTest, SaveBoundRecordForAnAddition) {
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), ErrRequiredField);
     }
-    if (!onServer()) EXPECT_EQ(datatest::fileHash(path), before);   // not a byte written
+    if (!onServer()) {
+        EXPECT_EQ(datatest::fileHash(path), before);   // not a byte written
+    }
     EXPECT_EQ(stored("SELECT count(*) FROM Contatti"), QStringLiteral("6"));
     EXPECT_EQ(rs->EditMode(), Recordset::EditAdd);
     EXPECT_EQ(nome->text, QStringLiteral("Giulia"));   // what the user typed is kept

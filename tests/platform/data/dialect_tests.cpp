@@ -62,8 +62,9 @@ TEST(LikePattern, CharactersAreCodePointsAndBytesThatAreNoUtf8StandForThemselves
         const QByteArray pattern(c.pattern);
         EXPECT_EQ(LikePattern(pattern.constData(), int(pattern.size())).matchesUtf8(c.value.constData(), int(c.value.size())), c.match)
             << c.pattern << " ~ " << c.value.toStdString();
-        if (platform::sql::isUtf8(c.value.constData(), c.value.size()) && platform::sql::isUtf8(pattern.constData(), pattern.size()))
+        if (platform::sql::isUtf8(c.value.constData(), c.value.size()) && platform::sql::isUtf8(pattern.constData(), pattern.size())) {
             EXPECT_EQ(LikePattern(QString::fromUtf8(pattern)).matches(QString::fromUtf8(c.value)), c.match) << c.pattern;
+        }
     }
 }
 
