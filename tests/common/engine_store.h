@@ -8,6 +8,7 @@
 // INTEGER PRIMARY KEY is numbered by the engine (the file's row number, the server's identity).
 // The SQL a test runs afterwards may write the schema's names bare, as SQLite reads them
 // regardless of case: on the server they are quoted as the schema spells them.
+#include "common/pg_server.h"
 #include "common/sqlite_file.h"
 
 #include "platform/data/data_control.h"
@@ -43,38 +44,6 @@ inline std::string engineParamName(const ::testing::TestParamInfo<Engine>& i) { 
 template <class Case>
 std::string engineCaseName(const ::testing::TestParamInfo<std::tuple<Engine, Case>>& i) {
     return engineName(std::get<0>(i.param)) + "_" + std::get<1>(i.param).name;
-}
-
-inline QString testServer() { return qEnvironmentVariable("TAVRION_TEST_PG"); }
-
-// A server's libpq connection, closed when it goes.
-using PgConn = std::unique_ptr<PGconn, decltype(&PQfinish)>;
-
-inline PgConn pgConnect(const QString& uri) {
-    PgConn c(PQconnectdb(uri.toUtf8().constData()), &PQfinish);
-    EXPECT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
-    // The server's remarks (a DROP ... CASCADE's list) are no concern of a test.
-    PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr);
-    return c;
-}
-
-inline bool pgExec(PGconn* c, const QString& sql) {
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const ExecStatusType s = PQresultStatus(r);
-    const bool ok = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
-    EXPECT_TRUE(ok) << PQresultErrorMessage(r) << " in " << sql.toStdString();
-    PQclear(r);
-    return ok;
-}
-
-// The URI of another database of the same server.
-inline QString withDatabase(const QString& uri, const QString& db) {
-    QString out = uri;
-    const qsizetype start = out.indexOf(QLatin1String("://")) + 3;
-    const qsizetype slash = out.indexOf(u'/', start);
-    const qsizetype query = out.indexOf(u'?', slash);
-    out.replace(slash + 1, (query < 0 ? out.size() : query) - slash - 1, db);
-    return out;
 }
 
 // The test program's own database on the server, made on first use and dropped at exit.

@@ -3,6 +3,8 @@
 // which each test program makes a database of its own, and each test starts with an empty public
 // schema and no other.
 // Set-up and read-back go through libpq directly, apart from the code under test.
+#include "common/pg_server.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -15,7 +17,7 @@
 
 namespace pgtest {
 
-inline QString serverUri() { return qEnvironmentVariable("TAVRION_TEST_PG"); }
+inline QString serverUri() { return tavtest::testServer(); }
 
 // Skips a test without a server, saying so; fails it where a server is required.
 #define PG_REQUIRE_SERVER()                                                                                  \
@@ -27,21 +29,12 @@ inline QString serverUri() { return qEnvironmentVariable("TAVRION_TEST_PG"); }
         }                                                                                                    \
     } while (0)
 
-using Conn = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+using Conn = tavtest::PgConn;
 
-inline Conn connectRaw(const QString& uri) {
-    Conn c(PQconnectdb(uri.toUtf8().constData()), &PQfinish);
-    EXPECT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
-    return c;
-}
+inline Conn connectRaw(const QString& uri) { return tavtest::pgConnect(uri); }
 
 // Runs SQL (several statements allowed); fails the test when the server refuses it.
-inline void exec(PGconn* c, const QString& sql) {
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const ExecStatusType s = PQresultStatus(r);
-    EXPECT_TRUE(s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) << PQresultErrorMessage(r) << " in " << sql.toStdString();
-    PQclear(r);
-}
+inline void exec(PGconn* c, const QString& sql) { tavtest::pgExec(c, sql); }
 
 // The first column of every row, as text ("NULL" for Null).
 inline QStringList column(PGconn* c, const QString& sql) {
@@ -54,15 +47,7 @@ inline QStringList column(PGconn* c, const QString& sql) {
     return out;
 }
 
-// The URI of another database on the same server.
-inline QString withDatabase(const QString& uri, const QString& db) {
-    QString out = uri;
-    const qsizetype start = out.indexOf(QLatin1String("://")) + 3;
-    const qsizetype slash = out.indexOf(u'/', start);
-    const qsizetype query = out.indexOf(u'?', slash);
-    out.replace(slash + 1, (query < 0 ? out.size() : query) - slash - 1, db);
-    return out;
-}
+using tavtest::withDatabase;
 
 // A query parameter of the server's URI ("host", "port", "user").
 inline QString uriParameter(const QString& uri, const QString& key) {
