@@ -4,6 +4,7 @@
 // what the user and the host see, in order: the navigator's events, the status texts as they
 // are announced, beeps and message boxes. The tests of the fixture run over both engines: a
 // SQLite file and the test server (common/engine_store.h).
+#include "navrel_events.h"
 #include "navigator/navrel.h"
 
 #include "common/engine_store.h"
@@ -167,18 +168,7 @@ class SequenceLog {
 public:
     SequenceLog(Navrel* nav, platform::testing::MessageBoxGuard& box, platform::testing::BeepGuard& beeps)
         : box_(box), beeps_(beeps) {
-        using E = void (Navrel::*)();
-        const std::pair<const char*, E> events[] = {
-            {"BeforeMoveNext", &Navrel::BeforeMoveNext}, {"AfterMoveNext", &Navrel::AfterMoveNext},
-            {"BeforeMovePrevious", &Navrel::BeforeMovePrevious}, {"AfterMovePrevious", &Navrel::AfterMovePrevious},
-            {"BeforeMoveLast", &Navrel::BeforeMoveLast}, {"AfterMoveLast", &Navrel::AfterMoveLast},
-            {"BeforeMoveFirst", &Navrel::BeforeMoveFirst}, {"AfterMoveFirst", &Navrel::AfterMoveFirst},
-            {"AfterDelete", &Navrel::AfterDelete}, {"BeforeDelete", &Navrel::BeforeDelete},
-            {"BeforeUpdate", &Navrel::BeforeUpdate}, {"AfterUpdate", &Navrel::AfterUpdate},
-            {"BeforeAdd", &Navrel::BeforeAdd}, {"AfterAdd", &Navrel::AfterAdd},
-            {"BeforeEdit", &Navrel::BeforeEdit}, {"AfterEdit", &Navrel::AfterEdit},
-        };
-        for (const auto& [name, signal] : events)
+        for (const auto& [name, signal] : navtest::navrelEvents())
             QObject::connect(nav, signal, &context_, [this, name = QString::fromLatin1(name)] { add(name); });
         QObject::connect(nav, &Navrel::AfterButton, &context_, [this](qint16& i) { add(QStringLiteral("AfterButton(%1)").arg(i)); });
         QObject::connect(nav, &Navrel::statusChanged, &context_, [this](const QString& t) { add(QStringLiteral("status: ") + t); });

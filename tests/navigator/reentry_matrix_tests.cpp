@@ -11,6 +11,7 @@
 // TAVRION_REENTRY_ISOLATE=1 runs each cell in a program of its own, so that one fault does not
 // hide the ones after it (to count them); TAVRION_REENTRY_LIST=1 prints each gesture's points.
 #include "navigator/navrel.h"
+#include "navrel_events.h"
 
 #include "common/sqlite_file.h"
 
@@ -178,18 +179,7 @@ struct Scene {
                 if (onEvent) onEvent(e);
             };
         };
-        using E = void (Navrel::*)();
-        const std::pair<const char*, E> events[] = {
-            {"BeforeMoveNext", &Navrel::BeforeMoveNext}, {"AfterMoveNext", &Navrel::AfterMoveNext},
-            {"BeforeMovePrevious", &Navrel::BeforeMovePrevious}, {"AfterMovePrevious", &Navrel::AfterMovePrevious},
-            {"BeforeMoveLast", &Navrel::BeforeMoveLast}, {"AfterMoveLast", &Navrel::AfterMoveLast},
-            {"BeforeMoveFirst", &Navrel::BeforeMoveFirst}, {"AfterMoveFirst", &Navrel::AfterMoveFirst},
-            {"AfterDelete", &Navrel::AfterDelete}, {"BeforeDelete", &Navrel::BeforeDelete},
-            {"BeforeUpdate", &Navrel::BeforeUpdate}, {"AfterUpdate", &Navrel::AfterUpdate},
-            {"BeforeAdd", &Navrel::BeforeAdd}, {"AfterAdd", &Navrel::AfterAdd},
-            {"BeforeEdit", &Navrel::BeforeEdit}, {"AfterEdit", &Navrel::AfterEdit},
-        };
-        for (const auto& [name, signal] : events) QObject::connect(nav, signal, h, raise(name));
+        for (const auto& [name, signal] : navtest::navrelEvents()) QObject::connect(nav, signal, h, raise(name));
         QObject::connect(nav, &Navrel::AfterButton, h, [f = raise("AfterButton")](qint16&) { f(); });
         QObject::connect(nav, &Navrel::statusChanged, h, [f = raise("statusChanged")](const QString&) { f(); });
         QObject::connect(data, &Data::Reposition, h, raise("Reposition"));
